@@ -1,0 +1,29 @@
+#include "platform/qt/ansi_text.h"
+
+#include "platform/text/codepage.h"
+
+#include <QList>
+
+namespace plat {
+
+QString to_qstring(std::string_view ansi)
+{
+    QString out;
+    out.reserve(static_cast<qsizetype>(ansi.size()));
+    for (char c : ansi)
+        out.append(QChar(static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(c)))));
+    return out;
+}
+
+std::string from_qstring(const QString& text)
+{
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    for (char32_t cp : text.toUcs4()) {
+        unsigned char b;
+        out += unicode_to_cp1252(cp, b) ? static_cast<char>(b) : '?';
+    }
+    return out;
+}
+
+}  // namespace plat

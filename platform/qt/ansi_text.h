@@ -1,0 +1,13 @@
+#pragma once
+// The one place where the programs' Windows-1252 bytes meet Qt's Unicode strings.
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+QString to_qstring(std::string_view ansi);
+// Characters that Windows-1252 cannot hold become '?'.
+std::string from_qstring(const QString& text);
+
+}  // namespace plat

@@ -1,0 +1,23 @@
+#pragma once
+// Windows-1252 is the byte encoding of every stored text (glossaries, settings, journals). These are the only
+// conversions between it and Unicode; everything else in the programs works on the bytes.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+// Unicode code point of a Windows-1252 byte. The five bytes that code page leaves undefined
+// (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the C1 control of the same value, as Windows does.
+char32_t cp1252_to_unicode(unsigned char byte);
+
+// Windows-1252 byte of a code point; false when the code page has none.
+bool unicode_to_cp1252(char32_t code_point, unsigned char& byte);
+
+// UTF-8 text to Windows-1252; characters the code page lacks become `replacement`.
+std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
+
+// Windows-1252 text to UTF-8.
+std::string cp1252_to_utf8(std::string_view ansi);
+
+}  // namespace plat

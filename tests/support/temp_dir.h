@@ -1,0 +1,44 @@
+#pragma once
+// Scratch folders and environment overrides for tests. Every test that touches the per-user configuration
+// folder points XDG_CONFIG_HOME at a TempDir of its own, so tests run in parallel without meeting.
+#include <filesystem>
+#include <string>
+
+namespace qxtest {
+
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::string str() const { return path_.string(); }
+    // Path of a file below the folder (not created).
+    std::string file(const std::string& relative) const { return (path_ / relative).string(); }
+    // Writes bytes exactly as given (no line-end translation); creates parent folders.
+    std::string write(const std::string& relative, const std::string& bytes) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Reads a whole file as bytes; empty when missing.
+std::string read_file(const std::string& path);
+
+// Sets an environment variable for the life of the object and restores the old value after.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    std::string name_;
+    std::string old_;
+    bool had_old_ = false;
+};
+
+}  // namespace qxtest
