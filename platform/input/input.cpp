@@ -206,11 +206,13 @@ void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
     Hwnd target = focus_window();
     if (!target)
         target = foreground_window();
-    if (!target || !is_window(target))
-        return;
-    const ThreadId thread = window_thread(target);
+    if (target && !is_window(target))
+        target = 0;
+    // With no window to take it, the key still reaches a thread (the program's own), as the system's
+    // input always does; only no handler sees it.
+    const ThreadId thread = target ? window_thread(target) : main_thread_id();
     post_to_main_thread([k, message, alt_down, target, thread] {
-        if (!is_window(target))
+        if (target && !is_window(target))
             return;
         const int plain = plain_key(k.vk);
         const bool was_down = (thread_key_state(thread)[static_cast<std::size_t>(plain & 0xFF)] & 0x80) != 0;
@@ -229,7 +231,8 @@ void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
             if (is_alive(*h))
                 h->key_delivery(d);
         }
-        dispatch_message(Message{target, message, d.wparam, d.lparam, k.time, cursor_pos(), thread});
+        if (target)
+            dispatch_message(Message{target, message, d.wparam, d.lparam, k.time, cursor_pos(), thread});
     });
 }
 
