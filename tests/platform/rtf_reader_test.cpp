@@ -2,7 +2,6 @@
 
 #include "support/temp_dir.h"
 
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -10,8 +9,7 @@ namespace {
 
 std::string fixture(const std::string& name)
 {
-    const char* root = std::getenv("QX_SOURCE_DIR");
-    return qxtest::read_file(std::string(root ? root : ".") + "/tests/data/rtf/" + name);
+    return qxtest::read_file(std::string(QX_TEST_DATA_DIR) + "/rtf/" + name);
 }
 
 struct PlainCase {
@@ -37,6 +35,7 @@ const PlainCase kPlainCases[] = {
     {"tab_word_and_raw_tab", "{\\rtf1 a\\tab b\tc}", "a\tb\tc"},
     // characters
     {"hex_escape", "{\\rtf1 caf\\'e9 \\'80}", "caf\xE9 \x80"},
+    {"control_bytes_dropped_escaped_cr_ends_paragraph", "{\\rtf1 a\\'00\\'01\x02\\'0db\\'0a}", "a\r\nb"},
     {"hex_escape_uppercase", "{\\rtf1 \\'B7}", "\xB7"},
     {"unicode_in_cp1252_skips_fallback", "{\\rtf1 \\u233\\'e9 x}", "\xE9 x"},
     {"unicode_negative", "{\\rtf1\\uc1 \\u-3913 ?}", "?"},
@@ -196,7 +195,7 @@ const BrokenCase kBroken[] = {
     {"huge_parameter", "{\\rtf1\\fs99999999999999999999 a\\u99999999999999999 b}", "ab"},
     {"huge_uc", "{\\rtf1\\uc2147483647 \\u233 abc\\par d}", "\xE9\r\nd"},
     {"truncated_hex", "{\\rtf1 a\\'", "a"},
-    {"half_hex", "{\\rtf1 a\\'4", "a\x04"},
+    {"half_hex", "{\\rtf1 a\\'4", "a"},
     {"trailing_backslash", "{\\rtf1 a\\", "a"},
     {"overlong_word", "{\\rtf1 a\\" + std::string(5000, 'x') + " b}", "ab"},
 };

@@ -8,7 +8,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,8 +146,7 @@ TEST(RtfDocument, CountingRulesGiveTheExpectedFigures)
 
 TEST(RtfDocument, LibreOfficeLetterShowsItsFormatting)
 {
-    const char* root = std::getenv("QX_SOURCE_DIR");
-    std::string rtf = qxtest::read_file(std::string(root ? root : ".") + "/tests/data/rtf/letter.rtf");
+    std::string rtf = qxtest::read_file(std::string(QX_TEST_DATA_DIR) + "/rtf/letter.rtf");
     ASSERT_FALSE(rtf.empty());
     QTextDocument doc;
     plat::read_rtf_into_document(rtf, doc);
