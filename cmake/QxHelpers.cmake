@@ -71,9 +71,6 @@ function(qx_test_folder)
   endif()
   add_executable(${A_NAME} ${srcs})
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
-  # Fixture files are found through this path: the ENVIRONMENT list below reaches the tests with its first
-  # variable only (gtest_discover_tests flattens it).
-  target_compile_definitions(${A_NAME} PRIVATE QX_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data")
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qx_test_support GTest::gtest GTest::gmock Qt6::Test)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # Only one environment value can pass here (this CMake splits a list-valued property); the test main sets

@@ -2,6 +2,7 @@
 
 #include "support/temp_dir.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -9,7 +10,7 @@ namespace {
 
 std::string fixture(const std::string& name)
 {
-    return qxtest::read_file(std::string(QX_TEST_DATA_DIR) + "/rtf/" + name);
+    return qxtest::read_file(std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/data/rtf/" + name);
 }
 
 struct PlainCase {

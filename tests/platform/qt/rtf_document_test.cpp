@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,7 +147,7 @@ TEST(RtfDocument, CountingRulesGiveTheExpectedFigures)
 
 TEST(RtfDocument, LibreOfficeLetterShowsItsFormatting)
 {
-    std::string rtf = qxtest::read_file(std::string(QX_TEST_DATA_DIR) + "/rtf/letter.rtf");
+    std::string rtf = qxtest::read_file(std::string(std::getenv("QX_SOURCE_DIR")) + "/tests/data/rtf/letter.rtf");
     ASSERT_FALSE(rtf.empty());
     QTextDocument doc;
     plat::read_rtf_into_document(rtf, doc);
