@@ -2,7 +2,7 @@
 
 #include "core/glossary_files.h"
 #include "core/glossary_strings.h"
-#include "core/installation.h"
+#include "core/install/environment.h"
 #include "core/message_boxes.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
@@ -44,7 +44,7 @@ bool copy_or_report(const std::string& path, const std::string& extension)
 
 void Reset_Backup_Ini()
 {
-    const std::string ini = Backup_Ini();
+    const std::string ini = installation().Backup_Ini;
     if (ini.empty() || !plat::file_exists(ini) || plat::is_read_only(ini))
         return;
     plat::replace_file_atomically(ini, "");
@@ -52,12 +52,16 @@ void Reset_Backup_Ini()
 
 bool Is_Backed_Up(const std::string& path)
 {
-    return plat::get_profile_int(Backup_Ini(), backup_section(path), "Backup", 0) != 0;
+    if (installation().Backup_Ini.empty())
+        return false;
+    return plat::get_profile_int(installation().Backup_Ini, backup_section(path), "Backup", 0) != 0;
 }
 
 void Mark_Backed_Up(const std::string& path)
 {
-    plat::write_profile_string(Backup_Ini(), backup_section(path), "Backup", "1");
+    if (installation().Backup_Ini.empty())
+        return;
+    plat::write_profile_string(installation().Backup_Ini, backup_section(path), "Backup", "1");
 }
 
 CopyResult Copy_With_Extension(const std::string& path, const std::string& extension)

@@ -2,6 +2,7 @@
 
 #include "core/glossary.h"
 #include "core/glossary_files.h"
+#include "core/glossary_line.h"
 #include "core/glossary_strings.h"
 #include "core/message_boxes.h"
 #include "core/preferences.h"
@@ -176,14 +177,14 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
         case kPhrasesLine:
         case kEndLine:
             return;
-        case kWordEntryLine:
+        case kWordEntry:
             if (collection == glossary_.words.get() ||
                 (glossary_.kind() == kTypoGlossary && collection == glossary_.phrases.get()))
                 take_entry(collection, parsed);
             break;
-        case kPlainEntryLine:
-        case kCommandEntryLine:
-        case kRichEntryLine:
+        case kPlainEntry:
+        case kCommandEntry:
+        case kRichEntry:
             if (collection == glossary_.phrases.get())
                 take_entry(collection, parsed);
             break;

@@ -4,6 +4,7 @@
 #include "core/glossary_backup.h"
 #include "core/glossary_entry.h"
 #include "core/glossary_files.h"
+#include "core/glossary_line.h"
 #include "core/glossary_strings.h"
 #include "core/line_editor.h"
 #include "core/message_boxes.h"
@@ -45,10 +46,10 @@ bool same_group(const EntryView& a, const EntryView& b, size_t group_length)
 std::vector<EntryView> collection_entries(const pairCollectionT& collection)
 {
     std::vector<EntryView> entries;
-    entries.reserve(static_cast<size_t>(collection.count()));
-    for (int i = 0; i < collection.count(); ++i) {
-        const pairT* p = collection.item(i);
-        entries.push_back({&p->short_form, &p->long_form, &p->display_form, p->number});
+    entries.reserve(static_cast<size_t>(collection.Count()));
+    for (int32_t i = 0; i < collection.Count(); ++i) {
+        const pairT& p = collection[i];
+        entries.push_back({&p.short_form, &p.long_form, &p.display_form, p.number});
     }
     return entries;
 }
