@@ -62,6 +62,7 @@ void BM_LoadGlossary(benchmark::State& state)
 {
     const std::string& path = glossary_file();
     qx::preferences().glossary_word_letters = 1;
+    qx::preferences().continue_phrases = state.range(0) != 0;
     int64_t loaded = 0;
     for (auto _ : state) {
         qx::glossaryT glossary(path, qx::kGeneralGlossary);
@@ -75,7 +76,7 @@ void BM_LoadGlossary(benchmark::State& state)
 }
 
 BENCHMARK(BM_ReadGlossaryBytes)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadGlossary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGlossary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include "core/glossary_files.h"
 #include "core/glossary_reader.h"
+#include "core/letters.h"
 #include "core/preferences.h"
 #include "platform/files/files.h"
 
@@ -18,20 +19,17 @@ glossaryT::~glossaryT() = default;
 
 void glossaryT::create_collections()
 {
-    switch (kind_) {
-    case kGeneralGlossary:
-        words = std::make_unique<wordCollectionT>(false);
-        phrases = std::make_unique<phraseCollectionT>(false, true, true);
-        break;
-    case kPickListGlossary:
-        phrases = std::make_unique<phraseCollectionT>(true, true, false);
-        break;
-    case kSinglesGlossary:
-        words = std::make_unique<wordCollectionT>(true);
-        break;
-    default:  // shorts and typo correction
-        phrases = std::make_unique<phraseCollectionT>(true, false, false);
-        break;
+    const auto& prefs = preferences();
+    if (kind_ == kGeneralGlossary || kind_ == kSinglesGlossary)
+        words = std::make_unique<wordCollectionT>(Word_Options_For_Kind(kind_));
+    if (kind_ != kSinglesGlossary) {
+        PhraseOrder order;
+        // A key that expands phrases needs the shorter short forms first.
+        order.by_length = prefs.phrase_sorting || Phrases_Accepted_By_Key(prefs.markers);
+        order.alphabetize = prefs.phrase_alphabetization;
+        ClauseRules rules{prefs.min_words_before_continue, prefs.min_continue_length};
+        phrases = std::make_unique<phraseCollectionT>(
+            Phrase_Options_For_Kind(kind_, order, prefs.continue_phrases, rules));
     }
 }
 
@@ -39,8 +37,8 @@ void glossaryT::load()
 {
     create_collections();
     Load_File();
-    if (phrases)
-        phrases->Sort_Clauses();
+    if (phrases && phrases->Clauses())
+        phrases->Clauses()->Sort();
 }
 
 void glossaryT::Reload()

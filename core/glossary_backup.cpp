@@ -4,6 +4,7 @@
 #include "core/glossary_strings.h"
 #include "core/install/environment.h"
 #include "core/message_boxes.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
 

@@ -1,6 +1,7 @@
 #include "core/glossary_files.h"
 
-#include <algorithm>
+#include "platform/files/files.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <filesystem>
@@ -10,12 +11,6 @@
 namespace qx {
 
 namespace {
-
-std::string with_slashes(std::string path)
-{
-    std::replace(path.begin(), path.end(), '\\', '/');
-    return path;
-}
 
 class FileDescriptor {
 public:
@@ -28,31 +23,10 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return fd_; }
-    int release()
-    {
-        int fd = fd_;
-        fd_ = -1;
-        return fd;
-    }
 
 private:
     int fd_;
 };
-
-bool write_all(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -62,7 +36,7 @@ FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
     if (path.empty())
         return FileReadStatus::cannot_open;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never come.
-    FileDescriptor fd(::open(with_slashes(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(::open(plat::to_native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return FileReadStatus::cannot_open;
     struct stat st {};
@@ -86,56 +60,15 @@ FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
     return FileReadStatus::ok;
 }
 
-bool write_file_atomically(const std::string& path, const std::string& bytes)
-{
-    const std::string target = with_slashes(path);
-    if (target.empty())
-        return false;
-    std::string temp = target + ".~qxtmp.XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0)
-        return false;
-    mode_t mode = 0666;
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode &= ~mask;
-    }
-    bool ok = ::fchmod(fd.get(), mode) == 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
-    ok = (::close(fd.release()) == 0) && ok;
-    if (ok && ::rename(temp.c_str(), target.c_str()) == 0)
-        return true;
-    ::unlink(temp.c_str());
-    return false;
-}
-
-bool is_read_only_file(const std::string& path)
-{
-    struct stat st {};
-    if (::stat(with_slashes(path).c_str(), &st) != 0)
-        return false;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return true;
-    return ::access(with_slashes(path).c_str(), W_OK) != 0;
-}
-
-bool is_regular_file(const std::string& path)
-{
-    struct stat st {};
-    return !path.empty() && ::stat(with_slashes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 std::string canonical_path(const std::string& path)
 {
     if (path.empty())
         return path;
+    const std::string native = plat::to_native_path(path);
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::weakly_canonical(with_slashes(path), ec);
+    std::filesystem::path p = std::filesystem::weakly_canonical(native, ec);
     if (ec)
-        return std::filesystem::absolute(with_slashes(path), ec).lexically_normal().string();
+        return std::filesystem::absolute(native, ec).lexically_normal().string();
     return p.string();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// File access for glossary files: whole-file reads that never block or follow a non-file, atomic replacement,
-// and the canonical form under which two names are known to be one file.
+// File access for glossary files: whole-file reads that never block on or read from anything but a regular file,
+// and the canonical form under which two names are known to be one file. (Atomic replacement and the read-only
+// test are the platform's: platform/files/files.h.)
 #include <string>
 
 namespace qx {
@@ -13,16 +14,6 @@ enum class FileReadStatus {
 
 // Reads the whole of a regular file into `bytes`. A FIFO or device is refused without waiting on it.
 FileReadStatus read_regular_file(const std::string& path, std::string& bytes);
-
-// Replaces `path` with `bytes` atomically: the bytes go to a new file beside it, which is then renamed over it,
-// so a reader sees either the old file or the new one, never a half-written one. An existing file keeps its
-// permission bits. False when anything failed; the old file is then untouched.
-bool write_file_atomically(const std::string& path, const std::string& bytes);
-
-// True when the file exists and nobody may write to it (no write permission bit), whoever we run as.
-bool is_read_only_file(const std::string& path);
-
-bool is_regular_file(const std::string& path);
 
 // The absolute form of a path with '\' read as '/', "." and ".." resolved and symbolic links followed as far as
 // they exist. Two names are one file when their canonical paths are equal byte for byte (case counts).

@@ -243,7 +243,7 @@ bool Read_Glossary_File_Into(GlossaryLoad& load, std::int32_t mode, const std::s
 void Read_Shorts_Into(GlossaryLoad& load, glossaryT& glossary)
 {
     const std::string& shorts = glossary_store_settings().shorts_path;
-    if (!shorts.empty() && is_regular_file(plat::to_native_path(shorts)))
+    if (!shorts.empty() && plat::file_exists(plat::to_native_path(shorts)))
         Read_Glossary_File_Into(load, kMergedShortsNumber, plat::to_native_path(shorts), glossary);
 }
 

@@ -183,9 +183,9 @@ void Build_Glossary_Text(lineEditorT& lines, const glossaryT& glossary)
 bool Create_Empty_Glossary(const std::string& path)
 {
     const std::string target = plat::to_native_path(path);
-    if (is_read_only_file(target))
+    if (plat::is_read_only(target))
         return refuse(target, kStrNotRewrittenReadOnly);
-    if (is_regular_file(target) && !Backup_Glossary(target))
+    if (plat::file_exists(target) && !Backup_Glossary(target))
         return false;
     lineEditorT lines;
     Build_Empty_Glossary(lines, target);
@@ -197,7 +197,7 @@ bool Write_Glossary_Text(const glossaryT& glossary, bool backup)
     const std::string& path = glossary.path();
     if (!glossary.loaded_whole())
         return refuse(path, kStrNotRewrittenIncomplete);
-    if (is_read_only_file(path))
+    if (plat::is_read_only(path))
         return refuse(path, kStrNotRewrittenReadOnly);
     lineEditorT lines;
     Build_Glossary_Text(lines, glossary);

@@ -1,6 +1,7 @@
 #include "core/line_editor.h"
 
 #include "core/glossary_files.h"
+#include "platform/files/files.h"
 
 namespace qx {
 
@@ -87,9 +88,9 @@ std::string lineEditorT::text() const
 
 bool lineEditorT::save(const std::string& path) const
 {
-    if (is_read_only_file(path))
+    if (plat::is_read_only(path))
         return false;
-    return write_file_atomically(path, text());
+    return plat::replace_file_atomically(path, text());
 }
 
 }  // namespace qx

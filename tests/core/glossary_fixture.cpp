@@ -9,6 +9,8 @@ GlossaryStoreTest::GlossaryStoreTest() : config_home_("XDG_CONFIG_HOME", dir.fil
     qx::reset_open_glossary_pool();
     qx::reset_glossary_store_settings();
     qx::reset_preferences();
+    // Word entries of every length load unless a test asks for the word-letter filter.
+    qx::preferences().glossary_word_letters = 1;
     plat::scripted_message_boxes().reset();
 }
 

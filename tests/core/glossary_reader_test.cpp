@@ -141,14 +141,16 @@ TEST_F(GlossaryReaderTest, MissingOwnFileShowsTheBoxAndCountsAsNotWhole)
 
 TEST_F(GlossaryReaderTest, LineLengthLimit)
 {
-    const std::string phrase_start = "lo\t";
+    // A bracket line is ignored inside a section, so only its length matters here.
+    auto long_line = [](size_t length) { return "[" + std::string(length - 1, 'x'); };
     // 19998 characters are read; 19999 stop the load with the box, whatever follows.
-    auto ok = load(dir.write("ok.glo", "[Phrases]\r\n" + phrase_start + std::string(19998 - 3, 'x') + "\r\n"));
+    auto ok = load(dir.write("ok.glo", "[Phrases]\r\n" + long_line(19998) + "\r\nzz\tafter\r\n"));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(ok->phrases->Count(), 1);
+    EXPECT_EQ(entries(ok->phrases.get()), (Strings{"zz=after#0"}));
+    EXPECT_TRUE(ok->loaded_whole());
 
-    const std::string too_long = dir.write(
-        "long.glo", "[Phrases]\r\naa\tbefore\r\n" + phrase_start + std::string(19999 - 3, 'x') + "\r\nzz\tafter\r\n");
+    const std::string too_long =
+        dir.write("long.glo", "[Phrases]\r\naa\tbefore\r\n" + long_line(19999) + "\r\nzz\tafter\r\n");
     auto bad = load(too_long);
     EXPECT_EQ(boxes(), (Strings{"Error in files - operation terminated:\n\n|" + too_long +
                                 " Glossary file is incorrect."}));

@@ -29,7 +29,6 @@ protected:
         qx::reset_installation();
         qx::installation().Backup_Ini = dir.file("settings/Backup.ini");
         std::filesystem::create_directories(dir.file("settings"));
-        qx::preferences().glossary_word_letters = 1;
     }
     ~GlossaryWriterTest() override { qx::reset_installation(); }
 
