@@ -3,7 +3,8 @@
 #include "core/glossary_files.h"
 #include "core/glossary_strings.h"
 #include "core/install/environment.h"
-#include "core/message_boxes.h"
+#include "core/minidos/file_routines.h"
+#include "core/minidos/message_boxes.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
@@ -67,20 +68,10 @@ void Mark_Backed_Up(const std::string& path)
 
 CopyResult Copy_With_Extension(const std::string& path, const std::string& extension)
 {
-    std::string bytes;
-    switch (read_regular_file(path, bytes)) {
-    case FileReadStatus::ok:
-        break;
-    case FileReadStatus::cannot_open:
-        if (!plat::file_exists(plat::to_native_path(path)))
-            return CopyResult::no_file;
-        return CopyResult::failed;
-    case FileReadStatus::read_error:
-        return CopyResult::failed;
-    }
-    return plat::replace_file_atomically(replace_extension(plat::to_native_path(path), extension), bytes)
-               ? CopyResult::copied
-               : CopyResult::failed;
+    const std::string source = plat::to_native_path(path);
+    if (!plat::file_exists(source))
+        return CopyResult::no_file;
+    return Copy_File(replace_extension(source, extension), source) ? CopyResult::copied : CopyResult::failed;
 }
 
 bool Backup_Glossary_Once(const std::string& path)

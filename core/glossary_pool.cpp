@@ -2,7 +2,8 @@
 
 #include "core/glossary_files.h"
 #include "core/glossary_strings.h"
-#include "core/message_boxes.h"
+#include "core/minidos/clipboard_cursor.h"
+#include "core/minidos/message_boxes.h"
 #include "platform/dialogs/message_box.h"
 
 namespace qx {
@@ -34,8 +35,11 @@ glossaryT* Acquire_Glossary(const std::string& path, int kind)
     }
     std::unique_ptr<glossaryT> glossary;
     try {
+        Show_Hourglass();
         glossary = std::make_unique<glossaryT>(path, kind);
+        Show_Arrow();
     } catch (const InvalidGlossaryType&) {
+        Show_Arrow();
         Res_Message_Box(0, kStrInvalidGlossaryType, kStrGlossaryInternalError, plat::MB_OK | plat::MB_ICONSTOP);
         return nullptr;
     }

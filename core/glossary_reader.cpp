@@ -4,7 +4,7 @@
 #include "core/glossary_files.h"
 #include "core/glossary_line.h"
 #include "core/glossary_strings.h"
-#include "core/message_boxes.h"
+#include "core/minidos/message_boxes.h"
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"

@@ -7,7 +7,8 @@
 #include "core/glossary_line.h"
 #include "core/glossary_strings.h"
 #include "core/line_editor.h"
-#include "core/message_boxes.h"
+#include "core/minidos/file_routines.h"
+#include "core/minidos/message_boxes.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 
@@ -113,11 +114,8 @@ bool save_lines(const lineEditorT& lines, const std::string& path)
 
 std::string Glossary_Header_Name(const std::string& path)
 {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.find('.');
-    if (dot != std::string::npos)
-        name.resize(dot);
+    std::string folder, name, extension;
+    Split_File_Name(path, folder, name, extension);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;
