@@ -22,15 +22,9 @@ void glossaryT::create_collections()
     const auto& prefs = preferences();
     if (kind_ == kGeneralGlossary || kind_ == kSinglesGlossary)
         words = std::make_unique<wordCollectionT>(Word_Options_For_Kind(kind_));
-    if (kind_ != kSinglesGlossary) {
-        PhraseOrder order;
-        // A key that expands phrases needs the shorter short forms first.
-        order.by_length = prefs.phrase_sorting || Phrases_Accepted_By_Key(prefs.markers);
-        order.alphabetize = prefs.phrase_alphabetization;
-        ClauseRules rules{prefs.min_words_before_continue, prefs.min_continue_length};
+    if (kind_ != kSinglesGlossary)
         phrases = std::make_unique<phraseCollectionT>(
-            Phrase_Options_For_Kind(kind_, order, prefs.continue_phrases, rules));
-    }
+            Phrase_Options_For_Kind(kind_, prefs.phrase_order(), prefs.continue_phrases, prefs.clause_rules()));
 }
 
 void glossaryT::load()
