@@ -1,8 +1,8 @@
 #include "core/collections.h"
 
 #include "core/binary_search.h"
-#include "core/glossary_line.h"
 #include "core/letters.h"
+#include "core/text/text_routines.h"
 
 #include <algorithm>
 #include <numeric>
@@ -200,7 +200,7 @@ bool pairCollectionT::Find_Pair_Containing(const char* position, const pairT** e
             continue;
         int32_t counted = 0;
         for (const char* p = text.data(); p != position; ++p)
-            counted += static_cast<unsigned char>(*p) == kPilcrow ? 2 : 1;
+            counted += *p == kPilcrow ? 2 : 1;
         if (entry)
             *entry = item.get();
         if (offset)

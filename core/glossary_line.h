@@ -60,6 +60,5 @@ constexpr std::string_view kDisplayOpenTag = "<displayform>";
 constexpr std::string_view kDisplayCloseTag = "</displayform>";
 constexpr unsigned char kLeftChevron = 0xAB;
 constexpr unsigned char kRightChevron = 0xBB;
-constexpr unsigned char kPilcrow = 0xB6;  // line break inside an expansion
 
 }  // namespace qx

@@ -1,7 +1,7 @@
 #include "core/text_tests.h"
 
-#include "core/glossary_line.h"
 #include "core/letters.h"
+#include "core/text/text_routines.h"
 
 namespace qx {
 
@@ -14,7 +14,7 @@ inline unsigned char at(std::string_view text, int i)
 
 inline bool ends_token(unsigned char c)
 {
-    return c == 0 || c == '\t' || c == ' ' || c == kPilcrow;
+    return c == 0 || c == '\t' || c == ' ' || c == static_cast<unsigned char>(kPilcrow);
 }
 
 inline bool is_sentence_mark(unsigned char c)
@@ -36,7 +36,7 @@ Token Scan_Token(std::string_view text, bool forward, int& position)
         position = p < 0 ? -1 : length;
         return token;
     }
-    if (at(text, p) == kPilcrow || at(text, p) == 0) {
+    if (at(text, p) == static_cast<unsigned char>(kPilcrow) || at(text, p) == 0) {
         // A line break ends the scan; a stray NUL is stepped over the same way so the walk always advances.
         position = p + step;
         return token;
