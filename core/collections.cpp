@@ -133,10 +133,12 @@ void pairCollectionT::Insert_All(std::vector<pairT> entries)
         plan.push_back(-1 - static_cast<int64_t>(order[j++]));
     }
 
+    found_index_ = -1;
     if (one_by_one) {
         for (auto& entry : fresh)
             if (insert_entry(std::move(entry)) < 0)
                 break;
+        found_index_ = -1;
         return;
     }
     std::vector<const pairT*> added;

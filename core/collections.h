@@ -62,7 +62,8 @@ public:
     // index, or -1 when the collection is full.
     int32_t Insert(std::string_view short_form, std::string_view long_form, std::string_view display_form,
                    int32_t number);
-    // Adds entries given in reading order with one sort: the result equals inserting them one by one.
+    // Adds entries given in reading order with one sort: the result equals inserting them one by one (ties in
+    // reading order). Duplicate tests are the caller's, before the call. Found_Index is -1 afterwards.
     void Insert_All(std::vector<pairT> entries);
     // Act on the entry Find_Exact finds; false when there is none.
     bool Delete(std::string_view short_form, std::string_view long_form, int32_t number);

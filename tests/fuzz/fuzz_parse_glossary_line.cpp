@@ -1,7 +1,9 @@
-// Any bytes as a glossary line: the parser never crashes, a valid entry is within the format's limits, and
+// Any bytes as a glossary line: the parser and the clause walk never crash, a valid entry is within the format's limits, and
 // writing it out again reads back as the same entry.
+#include "core/clause_index.h"
 #include "core/glossary_entry.h"
 #include "core/glossary_line.h"
+#include "core/text_tests.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +12,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view line(reinterpret_cast<const char*>(data), size);
+    // The clause walk over the same bytes: every key lies inside the text, and a backward walk ends.
+    for (const char* key : qx::Clause_Keys(line, qx::ClauseRules{static_cast<int>(size % 3), 1}))
+        if (key < line.data() || key >= line.data() + size)
+            __builtin_trap();
+    for (int pos = static_cast<int>(size) - 1; pos >= 0;)
+        (void)qx::Find_Clause_End(line, false, pos);
+
     const qx::ParsedLine p = qx::Parse_Glossary_Line(line);
     if (!qx::is_entry_kind(p.kind))
         return 0;
