@@ -74,6 +74,8 @@ function(qx_test_folder)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qx_test_support GTest::gtest GTest::gmock Qt6::Test)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${A_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_PROGRAM_DIR=${QX_PROGRAM_DIR};QX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    # One variable only: a list here would be split into separate properties. The test main sets QX_PROGRAM_DIR
+    # and QX_SOURCE_DIR itself.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
