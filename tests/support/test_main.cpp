@@ -7,8 +7,8 @@ int main(int argc, char** argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // The build's program folder (the programs and the outside-library stand-ins) and the source tree, for tests
-    // that look at the installation; the environment may name others.
+    // The build tree's program folder (programs, stand-in libraries) and the sources, unless the caller names
+    // others; a test binary run by hand then finds them too.
     setenv("QX_PROGRAM_DIR", QX_TEST_PROGRAM_DIR, 0);
     setenv("QX_SOURCE_DIR", QX_TEST_SOURCE_DIR, 0);
     QApplication app(argc, argv);
