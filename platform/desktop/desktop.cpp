@@ -373,6 +373,21 @@ void end_thread(ThreadId thread)
         ended->set();
 }
 
+void end_process(ProcessId process)
+{
+    std::vector<ThreadId> threads;
+    {
+        Desktop& d = ready();
+        std::lock_guard lock(d.mutex);
+        for (const auto& [t, r] : d.threads) {
+            if (r.process == process && r.ended && r.alive)
+                threads.push_back(t);
+        }
+    }
+    for (ThreadId t : threads)
+        end_thread(t);
+}
+
 Hwnd create_foreign_window(ThreadId thread, WindowSpec spec, WindowProc proc)
 {
     ready();

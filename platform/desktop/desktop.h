@@ -63,6 +63,8 @@ ProcessId thread_process(ThreadId thread);
 bool thread_alive(ThreadId thread);
 std::shared_ptr<Waitable> open_thread(ThreadId thread);
 void end_thread(ThreadId thread);
+// Ends every thread of a simulated process (the program is closed).
+void end_process(ProcessId process);
 
 // A window of another program: made on `thread`, owned by its process. Without a handler it answers 0.
 Hwnd create_foreign_window(ThreadId thread, WindowSpec spec, WindowProc proc = {});
