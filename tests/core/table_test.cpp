@@ -172,6 +172,9 @@ TEST_F(TableTest, TopRowCursorAndVisibleRows)
     table.Set_Top_Row(0);
     table.Scroll_To_Row(20);
     EXPECT_EQ(table.Top_Row(), 20 - 11 + 1) << "scrolling brings the row to the bottom line";
+    table.Set_Scroll_Rows(3);
+    send_message(table.handle, WM_MOUSEWHEEL, make_wparam(0, static_cast<std::uint16_t>(-240)), 0);
+    EXPECT_EQ(table.Top_Row(), 10 + 2 * 3) << "two notches down scroll twice the scroll step";
 }
 
 TEST_F(TableTest, HighlightOneRowAtATime)

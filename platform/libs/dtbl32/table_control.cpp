@@ -225,6 +225,14 @@ LResult TableControl::handle_input(MessageId message, WParam wparam, LParam lpar
         notify(kNotifyKey);
         return 0;
     }
+    case WM_MOUSEWHEEL: {
+        // A notch (120) scrolls by the table's scroll step.
+        int notches = static_cast<std::int16_t>(hiword(wparam)) / 120;
+        m.top_row -= notches * m.scroll_rows;
+        m.clamp_top_row();
+        changed();
+        return 0;
+    }
     case WM_SETFOCUS: notify(kNotifyFocusGained); return 0;
     case WM_KILLFOCUS: notify(kNotifyFocusLost); return 0;
     default: return 0;
@@ -264,6 +272,7 @@ LResult TableControl::handle(MessageId message, WParam wparam, LParam lparam)
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:
     case WM_KEYDOWN:
+    case WM_MOUSEWHEEL:
     case WM_SETFOCUS:
     case WM_KILLFOCUS: return handle_input(message, wparam, lparam);
     case kRefresh: changed(); return 0;

@@ -4,6 +4,7 @@
 #include "platform/window/qt/widget_window.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,34 @@ TEST(TableRender, HighlightedRowIsDrawnInTheHighlightColours)
     table.Highlight_Row(2);
     image = host.grab().toImage();
     EXPECT_EQ(count(image, row1, plain.highlight_background), 0);
+    reset_window_system();
+}
+
+TEST(TableRender, ScrollBarFollowsTheOptionAndMovesTheTopRow)
+{
+    reset_window_system();
+    ASSERT_TRUE(qx::load_table_library(0));
+    QWidget host;
+    host.resize(200, 100);
+    Hwnd parent = register_widget(&host, "Host", [](Hwnd, MessageId, WParam, LParam) -> LResult { return 0; });
+    qx::Table table;
+    table.Create(parent, WS_CHILD | WS_VISIBLE);
+    table.Set_Column_Count(1);
+    table.Define_Text_Column(0, "Key", 10);
+    table.Set_Row_Height(20);
+    table.Set_Header_Height(20);
+    table.Append_Rows(29, nullptr);
+    auto* view = static_cast<QWidget*>(window_native(table.handle));
+    auto* bar = view->findChild<QScrollBar*>();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isHidden());
+    table.Show_Vertical_Scroll_Bar();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->maximum(), 29 - 4) << "four rows show under the header";
+    bar->setValue(7);
+    EXPECT_EQ(table.Top_Row(), 7);
+    table.Set_Top_Row(2);
+    EXPECT_EQ(bar->value(), 2);
     reset_window_system();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 namespace plat::dtbl {
 namespace {
@@ -64,11 +65,47 @@ WParam virtual_key(const QKeyEvent* e)
 }  // namespace
 
 TableWidget::TableWidget(std::shared_ptr<TableControl> control, QWidget* parent)
-    : QWidget(parent), control_(std::move(control)), hwnd_(control_->handle_of_window())
+    : QWidget(parent),
+      control_(std::move(control)),
+      hwnd_(control_->handle_of_window()),
+      scroll_bar_(new QScrollBar(Qt::Vertical, this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    scroll_bar_->hide();
+    scroll_bar_->setFocusPolicy(Qt::NoFocus);
+    connect(scroll_bar_, &QScrollBar::valueChanged, this, [this](int top) {
+        if (top != control_->model().top_row)
+            send(kSetTopRow, 0, top);
+    });
     control_->set_view(this);
+}
+
+void TableWidget::model_changed()
+{
+    sync_scroll_bar();
+    update();
+}
+
+// The scroll bar shows while the table's option asks for it; it moves the top row over every row.
+void TableWidget::sync_scroll_bar()
+{
+    const TableModel& m = control_->model();
+    bool wanted = (m.options & kOptionVerticalScrollBar) != 0;
+    int width = vertical_scroll_bar_width();
+    scroll_bar_->setGeometry(this->width() - width, 0, width, height());
+    scroll_bar_->setVisible(wanted);
+    int last_top = std::max(0, static_cast<int>(m.rows.size()) - std::max(1, m.visible_row_count()));
+    QSignalBlocker quiet(scroll_bar_);
+    scroll_bar_->setRange(0, std::max(last_top, m.top_row));
+    scroll_bar_->setPageStep(std::max(1, m.visible_row_count()));
+    scroll_bar_->setSingleStep(std::max(1, m.scroll_rows));
+    scroll_bar_->setValue(m.top_row);
+}
+
+void TableWidget::wheelEvent(QWheelEvent* e)
+{
+    send(WM_MOUSEWHEEL, make_wparam(0, static_cast<std::uint16_t>(e->angleDelta().y())), 0);
 }
 
 TableWidget::~TableWidget()
@@ -107,7 +144,11 @@ void TableWidget::sync_rect()
     }
 }
 
-void TableWidget::resizeEvent(QResizeEvent*) { sync_rect(); }
+void TableWidget::resizeEvent(QResizeEvent*)
+{
+    sync_rect();
+    sync_scroll_bar();
+}
 void TableWidget::moveEvent(QMoveEvent*) { sync_rect(); }
 
 void TableWidget::mousePressEvent(QMouseEvent* e)

@@ -4,6 +4,7 @@
 // itself stays the one place where input has meaning.
 #include "platform/libs/dtbl32/table_control.h"
 
+#include <QScrollBar>
 #include <QWidget>
 #include <memory>
 
@@ -14,7 +15,7 @@ public:
     TableWidget(std::shared_ptr<TableControl> control, QWidget* parent);
     ~TableWidget() override;
 
-    void model_changed() override { update(); }
+    void model_changed() override;
     void place(const Rect& rect) override;
     void set_shown(bool shown) override { setVisible(shown); }
     void window_destroyed() override;
@@ -28,13 +29,17 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void send(MessageId message, WParam wparam, LParam lparam);
     void sync_rect();
 
+    void sync_scroll_bar();
+
     std::shared_ptr<TableControl> control_;
     Hwnd hwnd_;
+    QScrollBar* scroll_bar_;
 };
 
 // Gives a new table window its widget when its parent window has one (the programs); headless tables
