@@ -63,6 +63,8 @@ ProcessId thread_process(ThreadId thread);
 bool thread_alive(ThreadId thread);
 std::shared_ptr<Waitable> open_thread(ThreadId thread);
 void end_thread(ThreadId thread);
+// Ends every thread of a simulated process (the program is closed).
+void end_process(ProcessId process);
 
 // A window of another program: made on `thread`, owned by its process. Without a handler it answers 0.
 Hwnd create_foreign_window(ThreadId thread, WindowSpec spec, WindowProc proc = {});
@@ -126,6 +128,8 @@ void remove_desktop_listener(int id);
 
 void post_to_main_thread(std::function<void()> call);
 ThreadId main_thread_id();
+// True on the OS thread that drains the main queue (whatever thread identity it acts under).
+bool on_main_thread();
 
 void reset_desktop();
 

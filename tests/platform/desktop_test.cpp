@@ -99,6 +99,13 @@ TEST_F(Desktop, EndingAThreadClosesItsWindowsAndWakesItsWatcher)
     EXPECT_FALSE(plat::is_window(client.focus));
     EXPECT_FALSE(plat::thread_alive(client.thread));
     EXPECT_EQ(plat::open_thread(client.thread), nullptr);
+
+    auto other = plat::create_program_window({});
+    const plat::ThreadId second = plat::create_thread(other.process);
+    plat::end_process(other.process);
+    EXPECT_FALSE(plat::thread_alive(other.thread));
+    EXPECT_FALSE(plat::thread_alive(second));
+    EXPECT_FALSE(plat::is_window(other.top));
 }
 
 TEST_F(Desktop, WindowFromPointFollowsZOrderAndChildren)
