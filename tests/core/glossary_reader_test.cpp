@@ -228,7 +228,8 @@ TEST_F(GlossaryReaderTest, Duplicates)
 
 TEST_F(GlossaryReaderTest, ShortsKeepOnlyEntriesThatExpandToTheirShortForm)
 {
-    auto path = write_lines("shorts.glo", {"[Phrases]", "the\tthe", "the\tthem", "and\t<displayform>A</displayform>and"});
+    auto path = write_lines("shorts.glo",
+                            {"[Phrases]", "the\tthe", "the\tthem", "and\t<displayform>A</displayform>and"});
     auto g = load(path, qx::kShortsGlossary);
     EXPECT_EQ(entries(g->phrases.get()), (Strings{"and=and#0", "the=the#0"}));
     EXPECT_EQ((*g->phrases)[0].display_form, "");
