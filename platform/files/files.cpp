@@ -1,0 +1,206 @@
+#include "platform/files/files.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+
+namespace {
+
+struct CommandLineState {
+    std::mutex lock;
+    std::vector<std::string> args;
+};
+
+CommandLineState& command_line_state()
+{
+    static CommandLineState state;
+    return state;
+}
+
+bool write_all(int fd, std::string_view bytes)
+{
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Opens a regular file for reading only; -1 when it cannot be opened or is no regular file.
+int open_for_reading(const std::string& path, struct stat& st)
+{
+    if (path.empty())
+        return -1;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+std::string to_native_path(std::string_view path)
+{
+    std::string out(path);
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+std::string program_folder()
+{
+    std::string folder;
+    if (const char* over = std::getenv("QX_PROGRAM_DIR"); over && *over) {
+        folder = over;
+    } else {
+        char buf[PATH_MAX];
+        ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+        if (n <= 0)
+            return ".";
+        folder.assign(buf, static_cast<size_t>(n));
+        auto slash = folder.rfind('/');
+        folder.erase(slash == std::string::npos ? 0 : slash);
+    }
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    if (folder.empty())
+        folder = "/";
+    return folder;
+}
+
+void set_command_line(int argc, const char* const* argv)
+{
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    set_command_line(std::move(args));
+}
+
+void set_command_line(std::vector<std::string> args)
+{
+    auto& s = command_line_state();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.args = std::move(args);
+}
+
+const std::vector<std::string>& command_line_args()
+{
+    return command_line_state().args;
+}
+
+bool file_exists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folder_exists(const std::string& path)
+{
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool is_read_only(const std::string& path)
+{
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return false;
+    // The owner write bit plays the part of the read-only attribute; root passes access() regardless of it.
+    return (st.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+std::optional<std::uint64_t> file_size(const std::string& path)
+{
+    struct stat st {};
+    int fd = open_for_reading(path, st);
+    if (fd < 0)
+        return std::nullopt;
+    ::close(fd);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+std::optional<std::string> read_whole_file(const std::string& path)
+{
+    struct stat st {};
+    int fd = open_for_reading(path, st);
+    if (fd < 0)
+        return std::nullopt;
+    std::string out;
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+bool replace_file_atomically(const std::string& path, std::string_view bytes)
+{
+    if (path.empty() || folder_exists(path))
+        return false;
+    mode_t mode = 0;
+    struct stat st {};
+    bool existed = ::stat(path.c_str(), &st) == 0;
+    if (existed) {
+        if (is_read_only(path))
+            return false;
+        mode = st.st_mode & 07777;
+    } else {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string tmp = path + ".~XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0)
+        return false;
+    bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(tmp.c_str());
+    return false;
+}
+
+bool make_folders(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string partial;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = path.find('/', pos + 1);
+        partial = path.substr(0, pos);
+        if (!partial.empty() && !folder_exists(partial) && ::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST)
+            return false;
+    }
+    return folder_exists(path);
+}
+
+}  // namespace plat

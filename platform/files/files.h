@@ -1,0 +1,41 @@
+#pragma once
+// Paths and files as the programs see them.
+//
+// Contract:
+// - The code builds paths with '/'. A '\' in a path read from a settings file, a glossary file or the command line
+//   is a separator too: `to_native_path` turns every '\' into '/' (call it on such outside paths before use).
+// - `program_folder()` is the folder of the running program file, without a trailing '/' (the root stays "/").
+//   The environment value QX_PROGRAM_DIR, when set, names it instead (tests and the build tree use it).
+// - `set_command_line` is called once by each program entry with main's arguments; `command_line_args()` then
+//   gives the arguments after the program name (empty before the call).
+// - `replace_file_atomically` writes the bytes to a file beside the target and renames it over the target, so a
+//   crash leaves either the old or the new file, never half of one. A target that exists and is read-only (no
+//   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode.
+// - None of these throw.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+std::string to_native_path(std::string_view path);
+
+std::string program_folder();
+void set_command_line(int argc, const char* const* argv);
+void set_command_line(std::vector<std::string> args);
+const std::vector<std::string>& command_line_args();
+
+bool file_exists(const std::string& path);       // a regular file (or a link to one)
+bool folder_exists(const std::string& path);     // a folder (or a link to one)
+bool is_read_only(const std::string& path);      // exists and has no owner write bit, or cannot be written
+// Size in bytes; nullopt when the file cannot be read.
+std::optional<std::uint64_t> file_size(const std::string& path);
+// Whole file as bytes; nullopt when it cannot be read.
+std::optional<std::string> read_whole_file(const std::string& path);
+bool replace_file_atomically(const std::string& path, std::string_view bytes);
+// Creates the folder and its parents; true when it exists afterwards.
+bool make_folders(const std::string& path);
+
+}  // namespace plat

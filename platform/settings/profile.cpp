@@ -1,0 +1,325 @@
+#include "platform/settings/profile.h"
+
+#include "platform/files/files.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <optional>
+#include <string_view>
+
+namespace plat {
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool same_name(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// One line of the file, split into what a lookup needs. The original text is kept for writing back.
+struct Line {
+    std::string text;
+    bool is_section = false;
+    bool is_key = false;
+    std::string name;  // section or key name, trimmed
+};
+
+Line classify(std::string text)
+{
+    Line line;
+    std::string_view t = trim(text);
+    if (!t.empty() && t.front() == '[') {
+        t.remove_prefix(1);
+        auto close = t.find(']');
+        line.is_section = true;
+        line.name = std::string(trim(t.substr(0, close)));
+    } else if (!t.empty() && t.front() != ';') {
+        auto eq = t.find('=');
+        if (eq != std::string_view::npos) {
+            line.is_key = true;
+            line.name = std::string(trim(t.substr(0, eq)));
+        }
+    }
+    line.text = std::move(text);
+    return line;
+}
+
+std::vector<Line> parse(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        std::string text = bytes.substr(start, end - start);
+        if (!text.empty() && text.back() == '\r')
+            text.pop_back();
+        lines.push_back(classify(std::move(text)));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string join(const std::vector<Line>& lines)
+{
+    std::string out;
+    for (const auto& l : lines) {
+        out += l.text;
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string_view value_of(const Line& line)
+{
+    std::string_view t = line.text;
+    std::string_view v = trim(t.substr(t.find('=') + 1));
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        v = v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Range [first, last) of the lines of the first section named `section` (header excluded); nullopt if none.
+struct SectionRange {
+    size_t header;
+    size_t first;
+    size_t last;
+};
+
+std::optional<SectionRange> find_section(const std::vector<Line>& lines, const std::string& section,
+                                         size_t from = 0)
+{
+    for (size_t i = from; i < lines.size(); ++i) {
+        if (lines[i].is_section && same_name(lines[i].name, trim(section))) {
+            size_t j = i + 1;
+            while (j < lines.size() && !lines[j].is_section)
+                ++j;
+            return SectionRange{i, i + 1, j};
+        }
+    }
+    return std::nullopt;
+}
+
+const Line* find_key(const std::vector<Line>& lines, const std::string& section, const std::string& key)
+{
+    auto range = find_section(lines, section);
+    if (!range)
+        return nullptr;
+    for (size_t i = range->first; i < range->last; ++i)
+        if (lines[i].is_key && same_name(lines[i].name, trim(key)))
+            return &lines[i];
+    return nullptr;
+}
+
+std::vector<Line> load(const std::string& path)
+{
+    auto bytes = read_whole_file(path);
+    return bytes ? parse(*bytes) : std::vector<Line>{};
+}
+
+bool store(const std::string& file, const std::string& path, const std::vector<Line>& lines)
+{
+    std::string folder = path.substr(0, path.rfind('/'));
+    bool bare = to_native_path(file).find('/') == std::string::npos;
+    if (bare && !folder.empty() && !folder_exists(folder))
+        make_folders(folder);
+    return replace_file_atomically(path, join(lines));
+}
+
+}  // namespace
+
+std::string windows_folder()
+{
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::string base;
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::string(home && *home ? home : "/tmp") + "/.config";
+    }
+    while (base.size() > 1 && base.back() == '/')
+        base.pop_back();
+    return base + "/quillex";
+}
+
+std::string profile_path(const std::string& file)
+{
+    std::string path = to_native_path(file);
+    if (path.find('/') != std::string::npos)
+        return path;
+    std::string folder = windows_folder();
+    std::string exact = folder + "/" + path;
+    if (file_exists(exact))
+        return exact;
+    // Windows file names do not care about case; a bare name finds its file whatever case it was written in.
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        std::string found;
+        while (dirent* e = ::readdir(dir)) {
+            if (same_name(e->d_name, path)) {
+                found = folder + "/" + e->d_name;
+                break;
+            }
+        }
+        ::closedir(dir);
+        if (!found.empty())
+            return found;
+    }
+    return exact;
+}
+
+std::string get_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                               const std::string& def, size_t buffer_size)
+{
+    auto lines = load(profile_path(file));
+    const Line* line = find_key(lines, section, key);
+    std::string value = line ? std::string(value_of(*line)) : def;
+    if (buffer_size == 0)
+        return {};
+    if (value.size() > buffer_size - 1)
+        value.resize(buffer_size - 1);
+    return value;
+}
+
+int get_profile_int(const std::string& file, const std::string& section, const std::string& key, int def)
+{
+    auto lines = load(profile_path(file));
+    const Line* line = find_key(lines, section, key);
+    if (!line)
+        return def;
+    std::string_view v = value_of(*line);
+    bool negative = false;
+    if (!v.empty() && (v.front() == '-' || v.front() == '+')) {
+        negative = v.front() == '-';
+        v.remove_prefix(1);
+    }
+    long long n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9')
+            break;
+        n = n * 10 + (c - '0');
+        if (n > 0x7FFFFFFFLL)
+            n = 0x7FFFFFFFLL;
+    }
+    return static_cast<int>(negative ? -n : n);
+}
+
+bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& value)
+{
+    std::string path = profile_path(file);
+    auto lines = load(path);
+    std::string sec = std::string(trim(section));
+    std::string k = std::string(trim(key));
+    std::string text = k + "=" + value;
+    auto range = find_section(lines, sec);
+    if (!range) {
+        lines.push_back(classify("[" + sec + "]"));
+        lines.push_back(classify(text));
+        return store(file, path, lines);
+    }
+    size_t insert_at = range->first;
+    for (size_t i = range->first; i < range->last; ++i) {
+        if (lines[i].is_key && same_name(lines[i].name, k)) {
+            // Keep the key as it is spelt in the file; only the value changes.
+            std::string_view old = lines[i].text;
+            auto eq = old.find('=');
+            std::string_view lead = trim(old.substr(0, eq));
+            lines[i] = classify(std::string(lead) + "=" + value);
+            return store(file, path, lines);
+        }
+        if (!trim(lines[i].text).empty())
+            insert_at = i + 1;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(text));
+    return store(file, path, lines);
+}
+
+bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key)
+{
+    std::string path = profile_path(file);
+    auto lines = load(path);
+    auto range = find_section(lines, section);
+    if (!range)
+        return true;
+    bool changed = false;
+    for (size_t i = range->last; i-- > range->first;) {
+        if (lines[i].is_key && same_name(lines[i].name, trim(key))) {
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            changed = true;
+        }
+    }
+    return changed ? store(file, path, lines) : true;
+}
+
+bool delete_profile_section(const std::string& file, const std::string& section)
+{
+    std::string path = profile_path(file);
+    auto lines = load(path);
+    bool changed = false;
+    // Every section of that name goes, so that a later read cannot find a second copy of it.
+    while (auto range = find_section(lines, section)) {
+        lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                    lines.begin() + static_cast<std::ptrdiff_t>(range->last));
+        changed = true;
+    }
+    return changed ? store(file, path, lines) : true;
+}
+
+std::vector<std::string> get_profile_sections(const std::string& file)
+{
+    std::vector<std::string> names;
+    for (const auto& l : load(profile_path(file))) {
+        if (!l.is_section)
+            continue;
+        bool seen = false;
+        for (const auto& n : names)
+            seen = seen || same_name(n, l.name);
+        if (!seen)
+            names.push_back(l.name);
+    }
+    return names;
+}
+
+std::vector<std::string> get_profile_keys(const std::string& file, const std::string& section)
+{
+    std::vector<std::string> names;
+    auto lines = load(profile_path(file));
+    auto range = find_section(lines, section);
+    if (!range)
+        return names;
+    for (size_t i = range->first; i < range->last; ++i) {
+        if (!lines[i].is_key)
+            continue;
+        bool seen = false;
+        for (const auto& n : names)
+            seen = seen || same_name(n, lines[i].name);
+        if (!seen)
+            names.push_back(lines[i].name);
+    }
+    return names;
+}
+
+}  // namespace plat

@@ -1,0 +1,45 @@
+#pragma once
+// Settings files ("profile" files: INI text with [Section] headers and key=value lines).
+//
+// Contract:
+// - `file` is a path; a bare file name (no '/' or '\') is looked up in the Windows folder, which is
+//   `windows_folder()` = $XDG_CONFIG_HOME/quillex (default ~/.config/quillex). '\' in a path is a separator.
+//   A bare name matches a file of the Windows folder whatever its case.
+// - Section and key names compare without regard to case (ASCII); spaces around names and values are ignored.
+//   A value wrapped in matching double or single quotes is read without them. The first section of a name and the
+//   first key of a name in it count. Lines starting with ';' and lines outside any section are never keys.
+// - `get_profile_string` gives the value, or `def` when the file, section or key is missing; the result is cut
+//   to `buffer_size` - 1 characters, as a fixed buffer of that size would hold. The settings files use "###" as
+//   the default that marks a missing value.
+// - `get_profile_int` gives the leading decimal digits of the value (an optional '-' first; no digits gives 0);
+//   `def` when the key is missing.
+// - Writes change only the named lines: every other line, comment and blank line stays as it was. The file is
+//   written with CR LF line ends and replaced atomically (written beside, then renamed), so it is never left
+//   half-written. A missing file is created (and, for a bare name, the Windows folder too); a read-only file is
+//   left untouched and the write returns false. Deleting what is not there succeeds and writes nothing.
+// - Section and key lists come in file order, each name once.
+// - Text is Windows-1252 bytes, taken and given as they are.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+std::string windows_folder();
+// The path a profile call uses for `file` (see the rules above).
+std::string profile_path(const std::string& file);
+
+std::string get_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                               const std::string& def, size_t buffer_size = 261);
+int get_profile_int(const std::string& file, const std::string& section, const std::string& key, int def);
+
+bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& value);
+// The "null value" write of the profile functions: removes the key.
+bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key);
+// The "null key" write: removes the section with all its lines.
+bool delete_profile_section(const std::string& file, const std::string& section);
+
+std::vector<std::string> get_profile_sections(const std::string& file);
+std::vector<std::string> get_profile_keys(const std::string& file, const std::string& section);
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+#include "platform/window/clock.h"
+
+#include "platform/window/window_state.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace plat {
+namespace {
+std::atomic<int> g_manual_clocks{0};
+std::atomic<std::uint64_t> g_manual_now{0};
+}  // namespace
+
+std::uint64_t now_ms()
+{
+    if (g_manual_clocks.load() > 0)
+        return g_manual_now.load();
+    using namespace std::chrono;
+    return static_cast<std::uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::uint32_t tick_count() { return static_cast<std::uint32_t>(now_ms()); }
+
+ManualClock::ManualClock(std::uint64_t start_ms)
+{
+    g_manual_now = start_ms;
+    ++g_manual_clocks;
+}
+
+ManualClock::~ManualClock() { --g_manual_clocks; }
+
+void ManualClock::advance(std::uint64_t ms)
+{
+    g_manual_now += ms;
+    detail::wake_all();
+}
+
+void ManualClock::set(std::uint64_t ms)
+{
+    g_manual_now = ms;
+    detail::wake_all();
+}
+
+std::uint64_t ManualClock::now() const { return g_manual_now.load(); }
+
+}  // namespace plat

@@ -1,0 +1,54 @@
+#include "platform/window/qt/queue_driver.h"
+
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+namespace plat {
+
+QueueDriver::QueueDriver(QObject* parent) : QObject(parent)
+{
+    timer_.setSingleShot(true);
+    connect(&timer_, &QTimer::timeout, this, &QueueDriver::drain);
+    set_main_queue_wakeup([this] { wake(); });
+    set_pump_hook([this] {
+        QCoreApplication::processEvents();
+        drain();
+    });
+    wake();
+}
+
+QueueDriver::~QueueDriver()
+{
+    set_main_queue_wakeup(nullptr);
+    set_pump_hook(nullptr);
+}
+
+void QueueDriver::wake()
+{
+    if (!scheduled_.exchange(true))
+        QMetaObject::invokeMethod(this, &QueueDriver::drain, Qt::QueuedConnection);
+}
+
+void QueueDriver::drain()
+{
+    scheduled_ = false;
+    process_pending();
+    if (quit_requested() && !quit_sent_) {
+        quit_sent_ = true;
+        QCoreApplication::exit(quit_code());
+    }
+    if (pending_message_count() > 0)
+        wake();
+    std::uint64_t next = next_main_timer_due();
+    if (next) {
+        std::uint64_t now = now_ms();
+        timer_.start(static_cast<int>(next > now ? std::min<std::uint64_t>(next - now, 1u << 30) : 0));
+    } else {
+        timer_.stop();
+    }
+}
+
+}  // namespace plat

@@ -1,0 +1,61 @@
+#include "platform/window/qt/widget_window.h"
+
+#include "platform/qt/ansi_text.h"
+
+#include <QEvent>
+
+namespace plat {
+namespace {
+
+Rect rect_of(const QWidget* w)
+{
+    QRect g = w->geometry();
+    return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+// Keeps the layer's record in step with the widget.
+class WidgetTracker : public QObject {
+public:
+    WidgetTracker(QWidget* widget, Hwnd hwnd) : QObject(widget), hwnd_(hwnd) { widget->installEventFilter(this); }
+    ~WidgetTracker() override { destroy_window(hwnd_); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = static_cast<QWidget*>(watched);
+        switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Resize: move_window(hwnd_, rect_of(w)); break;
+        case QEvent::Show: show_window(hwnd_, SW_SHOWNA); break;
+        case QEvent::Hide: show_window(hwnd_, SW_HIDE); break;
+        case QEvent::WindowTitleChange: set_window_text(hwnd_, from_qstring(w->windowTitle())); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    Hwnd hwnd_;
+};
+
+}  // namespace
+
+Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc proc, Hwnd parent)
+{
+    WindowSpec spec;
+    spec.class_name = class_name;
+    spec.title = from_qstring(widget->windowTitle());
+    spec.parent = parent;
+    spec.rect = rect_of(widget);
+    spec.style = (widget->isVisible() ? WS_VISIBLE : 0) | (parent ? WS_CHILD : 0);
+    Hwnd h = create_window(spec, std::move(proc));
+    if (!h)
+        return 0;
+    set_window_native(h, widget);
+    new WidgetTracker(widget, h);
+    return h;
+}
+
+QWidget* widget_of(Hwnd hwnd) { return static_cast<QWidget*>(window_native(hwnd)); }
+
+}  // namespace plat

@@ -1,0 +1,189 @@
+#include "platform/settings/profile.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+using qxtest::read_file;
+using qxtest::ScopedEnv;
+using qxtest::TempDir;
+
+const char* const kSample =
+    "; settings of a test\r\n"
+    "[Directories]\r\n"
+    "Program Directory=/data/root\r\n"
+    "Glossary Directory = \"/g l o\" \r\n"
+    "\r\n"
+    "[Usage]\r\n"
+    "Count=42abc\r\n"
+    "Negative=-7\r\n"
+    "Word=abc\r\n"
+    "Empty=\r\n"
+    "; a comment that stays\r\n"
+    "[usage]\r\n"
+    "Count=99\r\n";
+
+struct ProfileTest : ::testing::Test {
+    TempDir dir;
+    std::string file = dir.write("Test.ini", kSample);
+};
+
+struct ReadCase {
+    const char* section;
+    const char* key;
+    const char* expected;
+};
+
+TEST_F(ProfileTest, ReadsStringsWithDefaultMarker)
+{
+    const ReadCase cases[] = {
+        {"Directories", "Program Directory", "/data/root"},
+        {"directories", "PROGRAM DIRECTORY", "/data/root"},  // names without case
+        {" Directories ", " Program Directory ", "/data/root"},
+        {"Directories", "Glossary Directory", "/g l o"},     // quotes and spaces taken off
+        {"Directories", "Missing", "###"},                   // missing key
+        {"Nowhere", "Program Directory", "###"},             // missing section
+        {"Usage", "Empty", ""},                              // present but empty is not missing
+        {"Usage", "Count", "42abc"},                         // the first section of a name counts
+        {"Usage", "; a comment that stays", "###"},          // comments are not keys
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::get_profile_string(file, c.section, c.key, "###"), c.expected)
+            << c.section << "/" << c.key;
+}
+
+TEST_F(ProfileTest, ReadIsCutToTheBuffer)
+{
+    EXPECT_EQ(plat::get_profile_string(file, "Directories", "Program Directory", "###", 5), "/dat");
+    EXPECT_EQ(plat::get_profile_string(file, "Directories", "Missing", "###", 3), "##");
+    EXPECT_EQ(plat::get_profile_string(file, "Directories", "Program Directory", "###", 0), "");
+}
+
+TEST_F(ProfileTest, ReadsIntegers)
+{
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"Count", 42}, {"Negative", -7}, {"Word", 0}, {"Empty", 0}, {"Missing", 13}};
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::get_profile_int(file, "Usage", c.key, 13), c.expected) << c.key;
+    EXPECT_EQ(plat::get_profile_int(dir.file("absent.ini"), "Usage", "Count", 5), 5);
+}
+
+TEST_F(ProfileTest, WritesKeepEveryOtherLine)
+{
+    ASSERT_TRUE(plat::write_profile_string(file, "usage", "WORD", "xyz"));       // replace, case of file kept
+    ASSERT_TRUE(plat::write_profile_string(file, "Directories", "New Key", "1"));  // added after the last line
+    ASSERT_TRUE(plat::write_profile_string(file, "Fresh", "A", "b"));              // new section at the end
+    EXPECT_EQ(read_file(file),
+              "; settings of a test\r\n"
+              "[Directories]\r\n"
+              "Program Directory=/data/root\r\n"
+              "Glossary Directory = \"/g l o\" \r\n"
+              "New Key=1\r\n"
+              "\r\n"
+              "[Usage]\r\n"
+              "Count=42abc\r\n"
+              "Negative=-7\r\n"
+              "Word=xyz\r\n"
+              "Empty=\r\n"
+              "; a comment that stays\r\n"
+              "[usage]\r\n"
+              "Count=99\r\n"
+              "[Fresh]\r\n"
+              "A=b\r\n");
+}
+
+TEST_F(ProfileTest, DeletesKeysAndSections)
+{
+    ASSERT_TRUE(plat::delete_profile_key(file, "USAGE", "negative"));
+    EXPECT_EQ(plat::get_profile_string(file, "Usage", "Negative", "###"), "###");
+    EXPECT_EQ(plat::get_profile_string(file, "Usage", "Word", "###"), "abc");
+
+    ASSERT_TRUE(plat::delete_profile_section(file, "usage"));
+    EXPECT_EQ(plat::get_profile_sections(file), std::vector<std::string>{"Directories"});
+    EXPECT_EQ(plat::get_profile_string(file, "Usage", "Count", "###"), "###");
+    EXPECT_EQ(read_file(file),
+              "; settings of a test\r\n[Directories]\r\nProgram Directory=/data/root\r\n"
+              "Glossary Directory = \"/g l o\" \r\n\r\n");
+
+    // Deleting what is not there succeeds and leaves the file as it is.
+    std::string before = read_file(file);
+    EXPECT_TRUE(plat::delete_profile_key(file, "Directories", "nothing"));
+    EXPECT_TRUE(plat::delete_profile_section(file, "nothing"));
+    EXPECT_TRUE(plat::delete_profile_key(dir.file("absent.ini"), "A", "B"));
+    EXPECT_EQ(read_file(file), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("absent.ini")));
+}
+
+TEST_F(ProfileTest, EnumeratesSectionsAndKeysInFileOrder)
+{
+    EXPECT_EQ(plat::get_profile_sections(file), (std::vector<std::string>{"Directories", "Usage"}));
+    EXPECT_EQ(plat::get_profile_keys(file, "USAGE"),
+              (std::vector<std::string>{"Count", "Negative", "Word", "Empty"}));
+    EXPECT_TRUE(plat::get_profile_keys(file, "none").empty());
+}
+
+TEST_F(ProfileTest, ReadsLfOnlyFilesAndWritesCrLf)
+{
+    std::string lf = dir.write("lf.ini", "[A]\nx=1\ny=2");
+    EXPECT_EQ(plat::get_profile_string(lf, "a", "y", "###"), "2");
+    ASSERT_TRUE(plat::write_profile_string(lf, "A", "x", "3"));
+    EXPECT_EQ(read_file(lf), "[A]\r\nx=3\r\ny=2\r\n");
+}
+
+TEST_F(ProfileTest, WriteReplacesTheFileAtomically)
+{
+    // A reader that opened the old file keeps the whole old content: the new file is a new inode.
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    ASSERT_TRUE(plat::write_profile_string(file, "Usage", "Word", "new"));
+    struct stat after {};
+    ASSERT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(after.st_mode & 0777, before.st_mode & 0777);
+    // Nothing is left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced)
+{
+    ::chmod(file.c_str(), 0444);
+    EXPECT_FALSE(plat::write_profile_string(file, "Usage", "Word", "new"));
+    EXPECT_FALSE(plat::delete_profile_key(file, "Usage", "Word"));
+    EXPECT_FALSE(plat::delete_profile_section(file, "Usage"));
+    EXPECT_EQ(read_file(file), kSample);
+}
+
+TEST_F(ProfileTest, WriteIntoAMissingFolderFails)
+{
+    EXPECT_FALSE(plat::write_profile_string(dir.file("no/such/folder/x.ini"), "A", "b", "c"));
+}
+
+TEST(ProfileWindowsFolder, BareNamesLiveInTheWindowsFolder)
+{
+    TempDir config;
+    ScopedEnv xdg("XDG_CONFIG_HOME", config.str());
+    EXPECT_EQ(plat::windows_folder(), config.str() + "/quillex");
+    EXPECT_EQ(plat::get_profile_string("Quillex.ini", "Directories", "Program Directory", "###"), "###");
+    ASSERT_TRUE(plat::write_profile_string("Quillex.ini", "Directories", "Program Directory", "/r"));
+    EXPECT_EQ(read_file(config.file("quillex/Quillex.ini")), "[Directories]\r\nProgram Directory=/r\r\n");
+    // A bare name finds its file whatever its case.
+    EXPECT_EQ(plat::get_profile_string("QUILLEX.INI", "Directories", "Program Directory", "###"), "/r");
+    EXPECT_EQ(plat::profile_path("quillex.ini"), config.file("quillex/Quillex.ini"));
+}
+
+TEST(ProfileWindowsFolder, BackslashesAreSeparators)
+{
+    TempDir dir;
+    std::string file = dir.write("sub/A.ini", "[S]\r\nk=v\r\n");
+    std::string windows_style = dir.str() + "\\sub\\A.ini";
+    EXPECT_EQ(plat::get_profile_string(windows_style, "S", "k", "###"), "v");
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/queue_driver.h"
+#include "platform/window/qt/widget_window.h"
+
+#include <QCoreApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+class QueueDriverTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_window_system(); }
+    void TearDown() override { reset_window_system(); }
+    ManualClock clock;
+};
+
+TEST_F(QueueDriverTest, QtEventLoopDrainsPostsAndFiresTimers)
+{
+    QueueDriver driver;
+    std::vector<MessageId> seen;
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+        if (m != WM_CREATE)
+            seen.push_back(m);
+        return 0;
+    });
+    post_message(w, WM_USER, 0, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, std::vector<MessageId>{WM_USER});
+
+    set_timer(w, 1, 600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen.size(), 1u) << "expected no tick before the clock moves";
+    clock.advance(600);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, (std::vector<MessageId>{WM_USER, WM_TIMER}));
+}
+
+TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)
+{
+    QueueDriver driver;
+    int handled = 0;
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+        handled += m == WM_USER;
+        return 0;
+    });
+    post_message(w, WM_USER, 0, 0);
+    pump_messages();
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(QueueDriverTest, WidgetHandleFollowsTheWidgetAndGoesWithIt)
+{
+    Hwnd h = 0;
+    {
+        QWidget widget;
+        widget.setWindowTitle("Quillex");
+        h = register_widget(&widget, "Quillex", [](Hwnd, MessageId, WParam, LParam) -> LResult { return 7; });
+        ASSERT_NE(h, 0u);
+        EXPECT_EQ(widget_of(h), &widget);
+        EXPECT_EQ(find_window("Quillex", "Quillex"), h);
+        widget.resize(200, 100);
+        widget.show();
+        EXPECT_TRUE(is_window_visible(h));
+        EXPECT_EQ(window_rect(h).width(), 200);
+        EXPECT_EQ(send_message(h, WM_USER, 0, 0), 7);
+    }
+    EXPECT_FALSE(is_window(h));
+}
+
+}  // namespace
