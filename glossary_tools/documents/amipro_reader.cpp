@@ -193,9 +193,7 @@ bool Ami_Pro_To_Text(const std::string& source, const std::string& target)
     Line_Reader in(source, 1024);
     Text_Writer out(target, 1024, false);
     if (out.status() != kStreamOk) {
-        auto& state = documents_state();
-        if (state.services.message_box)
-            state.services.message_box(state.message_owner, "", kMsgInternalCompileError, kCaptionAmiProFile);
+        show_document_message("", kMsgInternalCompileError, kCaptionAmiProFile);
         return false;
     }
     AmiProReader reader(in, out);

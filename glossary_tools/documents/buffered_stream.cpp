@@ -132,8 +132,10 @@ void Buffered_Stream_Object::write(const void* source, std::size_t count)
         buffer_pos_ += take;
         in += take;
         count -= take;
-        if (buffer_pos_ == buffer_.size())
+        if (buffer_pos_ == buffer_.size()) {
             flush();
+            writing_ = true;
+        }
     }
 }
 

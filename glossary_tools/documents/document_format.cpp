@@ -29,13 +29,10 @@ void set_version(const char* version)
 
 void show_file_box(const std::string& path, int text_id)
 {
-    auto& state = documents_state();
-    if (!state.services.message_box)
-        return;
     std::string text = path;
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    state.services.message_box(state.message_owner, text, text_id, kCaptionErrorInFiles);
+    show_document_message(text, text_id, kCaptionErrorInFiles);
 }
 
 // Reads up to `size` bytes from the start of the file; -1 when it cannot be opened.
@@ -267,7 +264,7 @@ const std::string& Document_Version()
     return documents_state().version;
 }
 
-void Set_Document_Message_Owner(std::uintptr_t window)
+void Set_Document_Message_Owner(std::uint32_t window)
 {
     documents_state().message_owner = window;
 }

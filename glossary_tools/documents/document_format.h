@@ -39,7 +39,7 @@ int Read_Document_Header(const std::string& path, unsigned char* buffer);
 DocumentFormat Detect_Document_Format(const std::string& path);
 // The version text of the last successful header test ("3.0", "1", "2", "6", "5", "3.1", "OLE" or empty).
 const std::string& Document_Version();
-void Set_Document_Message_Owner(std::uintptr_t window);
+void Set_Document_Message_Owner(std::uint32_t window);
 const char* Document_Format_Name(int code);
 
 // Header tests on a header of `length` usable bytes; each sets the version text when it succeeds.

@@ -1,5 +1,8 @@
 #include "glossary_tools/documents/documents_state.h"
 
+#include "core/strings/string_table.h"
+#include "platform/dialogs/message_box.h"
+
 namespace qx {
 
 namespace {
@@ -18,6 +21,13 @@ DocumentsState& documents_state()
 void reset_documents_state()
 {
     state_instance() = DocumentsState{};
+}
+
+void show_document_message(const std::string& text, int text_id, int caption_id)
+{
+    plat::message_box(state_instance().message_owner, text + res_string(static_cast<unsigned>(text_id)),
+                      res_string(static_cast<unsigned>(caption_id)),
+                      plat::MB_ICONEXCLAMATION | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND);
 }
 
 unsigned char document_char_class(unsigned char c)

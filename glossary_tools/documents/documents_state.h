@@ -34,11 +34,6 @@ struct ReaderVariant {
 // Opens `path` for reading the way the variant says (the buffered file stream with a 1024-byte buffer by default).
 std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant, const std::string& path);
 
-// Message box of this module: the text given followed by string `text_id`, captioned by string `caption_id`,
-// exclamation icon, owned by `owner`.
-using DocumentMessageBox = std::function<void(std::uintptr_t owner, const std::string& text, int text_id,
-                                              int caption_id)>;
-
 struct DocumentServices {
     // Class of each ANSI byte in the program's character class table (letter 1, "other" 4, blank 12, ...).
     std::function<unsigned char(unsigned char)> char_class;
@@ -46,19 +41,22 @@ struct DocumentServices {
     std::function<void(char* bytes, std::size_t count)> oem_to_ansi;
     // Writes the plain text of an RTF file; false when it could not be read.
     std::function<bool(const std::string& source, std::string& plain_text)> rtf_to_text;
-    DocumentMessageBox message_box;
 };
 
 struct DocumentsState {
     DocumentServices services;
     StreamErrorHook stream_error_hook;
     std::string version;            // of the last successful header test
-    std::uintptr_t message_owner = 0;
+    std::uint32_t message_owner = 0;  // window that owns the module's message boxes
 };
 
 DocumentsState& documents_state();
 // Starts again from an empty state (tests), keeping nothing of the services.
 void reset_documents_state();
+
+// The module's message box: `text` followed directly by string `text_id`, captioned by string `caption_id`,
+// exclamation icon, task-modal and in the foreground, owned by the message owner.
+void show_document_message(const std::string& text, int text_id, int caption_id);
 
 // Class of a byte through the installed table; "other" (4) for everything when none is installed.
 unsigned char document_char_class(unsigned char c);

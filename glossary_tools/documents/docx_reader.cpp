@@ -63,9 +63,9 @@ bool is_main_part(const std::string& name)
     return true;
 }
 
-// Inflates the raw deflate data at the stream's position for exactly `expected` bytes of output. The data's
-// own end and checksum are not needed; a stream that breaks or ends early is a failure.
-bool inflate_to(Buffered_Stream_Object& in, std::uint32_t compressed, std::uint32_t expected,
+// Inflates the raw deflate data at the stream's position for exactly `expected` bytes of output. A stream that
+// breaks, ends early or gives bytes whose CRC-32 is not the one recorded for the entry is damaged.
+bool inflate_to(Buffered_Stream_Object& in, std::uint32_t compressed, std::uint32_t expected, std::uint32_t crc,
                 Buffered_Stream_Object& out)
 {
     z_stream z{};
@@ -75,6 +75,7 @@ bool inflate_to(Buffered_Stream_Object& in, std::uint32_t compressed, std::uint3
     std::vector<unsigned char> output(65536);
     std::uint32_t input_left = compressed;
     std::uint32_t produced = 0;
+    uLong sum = crc32(0, Z_NULL, 0);
     bool ok = true;
     while (produced < expected) {
         if (z.avail_in == 0 && input_left > 0) {
@@ -93,6 +94,7 @@ bool inflate_to(Buffered_Stream_Object& in, std::uint32_t compressed, std::uint3
         int rc = inflate(&z, Z_NO_FLUSH);
         uInt got = room - z.avail_out;
         out.write(output.data(), got);
+        sum = crc32(sum, output.data(), got);
         produced += got;
         if (rc == Z_STREAM_END) {
             ok = produced == expected;
@@ -108,13 +110,13 @@ bool inflate_to(Buffered_Stream_Object& in, std::uint32_t compressed, std::uint3
         }
     }
     inflateEnd(&z);
-    return ok && out.status() == kStreamOk;
+    return ok && sum == crc && out.status() == kStreamOk;
 }
 
 // Streaming writers leave the sizes of the local headers to a data descriptor after the data; the central
 // directory at the end of the file holds them all.
 bool find_in_central_directory(Buffered_Stream_Object& in, std::int64_t& data_offset, std::uint32_t& compressed,
-                               std::uint32_t& uncompressed)
+                               std::uint32_t& uncompressed, std::uint32_t& crc)
 {
     std::int64_t size = in.size();
     std::int64_t tail = std::min<std::int64_t>(size, 22 + 65535);
@@ -141,6 +143,7 @@ bool find_in_central_directory(Buffered_Stream_Object& in, std::int64_t& data_of
         unsigned char c[46];
         if (!in.read(c, sizeof c) || le32(c) != kCentralSignature)
             return false;
+        std::uint32_t entry_crc = le32(c + 16);
         std::uint32_t csize = le32(c + 20);
         std::uint32_t usize = le32(c + 24);
         std::uint16_t name_length = le16(c + 28);
@@ -157,6 +160,7 @@ bool find_in_central_directory(Buffered_Stream_Object& in, std::int64_t& data_of
             data_offset = static_cast<std::int64_t>(local) + 30 + le16(l + 26) + le16(l + 28);
             compressed = csize;
             uncompressed = usize;
+            crc = entry_crc;
             return true;
         }
         if (!in.seek(in.position() + extra_length + comment_length))
@@ -195,13 +199,13 @@ bool Read_Docx_Text(const std::string& source, const std::string& target)
                 break;
             if (header.flags & kDataDescriptorFlag) {
                 std::int64_t data = 0;
-                std::uint32_t compressed = 0, uncompressed = 0;
-                extracted = find_in_central_directory(in, data, compressed, uncompressed) && in.seek(data) &&
-                            inflate_to(in, compressed, uncompressed, mid);
+                std::uint32_t compressed = 0, uncompressed = 0, crc = 0;
+                extracted = find_in_central_directory(in, data, compressed, uncompressed, crc) && in.seek(data) &&
+                            inflate_to(in, compressed, uncompressed, crc, mid);
                 break;
             }
             if (is_main_part(name)) {
-                extracted = inflate_to(in, header.compressed_size, header.uncompressed_size, mid);
+                extracted = inflate_to(in, header.compressed_size, header.uncompressed_size, header.crc32, mid);
                 break;
             }
             if (!in.seek(in.position() + header.compressed_size))

@@ -106,7 +106,10 @@ public:
     void run()
     {
         unsigned char c = 0;
+        unsigned char last = 0;
         while (next(c)) {
+            unsigned char before = last;
+            last = c;
             switch (c) {
             case '<':
                 if (!tag())
@@ -117,6 +120,10 @@ public:
                     return;
                 break;
             case '\n':
+                // LF after CR belongs to it; a file with LF line ends breaks its lines (and separates the words
+                // at them) the same way.
+                if (before != '\r')
+                    put("\r\n", 2);
                 break;
             case '\r':
                 put("\r\n", 2);
