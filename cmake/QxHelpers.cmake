@@ -73,7 +73,9 @@ function(qx_test_folder)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qx_test_support GTest::gtest GTest::gmock Qt6::Test)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # Only one environment value can pass here (this CMake splits a list-valued property); the test main sets
+  # QX_PROGRAM_DIR and QX_SOURCE_DIR itself.
   gtest_discover_tests(${A_NAME}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QX_PROGRAM_DIR=${QX_PROGRAM_DIR};QX_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

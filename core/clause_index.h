@@ -1,0 +1,50 @@
+#pragma once
+// The clause index of a phrase collection: positions inside its long forms where a clause continues, sorted by
+// the text that follows them, so the continuation of a phrase can be found while the user types it.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+// "Min Words before Continue" and "Min Continue Length": a key is recorded only when at least `min_words` words
+// of its clause follow it and the rest of the clause after them is at least `min_length` characters long.
+struct ClauseRules {
+    int min_words = 2;
+    int min_length = 8;
+};
+
+// Words recorded per clause; further words of a long clause are walked over.
+constexpr int kMaxClauseWords = 32;
+
+// The clause keys of one long form, in text order. `long_form` must be the stored text: the keys point into it.
+// Command and rich-text long forms have none.
+std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules);
+
+class clauseCollectionT {
+public:
+    static constexpr int32_t kGrowth = 10000;
+
+    clauseCollectionT();
+
+    // While collecting (from creation until Sort) keys are appended unsorted; afterwards they go to their sorted
+    // place.
+    void Add(const char* position);
+    void Remove(const char* position);
+    // Binary search; true only for the same position. `index` is the position found or the insertion point.
+    bool Search(const char* position, int32_t* index) const;
+    bool Is_Empty() const { return keys_.empty() && collecting_list_.empty(); }
+    // Ends the collecting phase with one sort of everything collected.
+    void Sort();
+
+    bool Collecting() const { return collecting_; }
+    int32_t Count() const { return static_cast<int32_t>(keys_.size()); }
+    const char* At(int32_t index) const { return keys_[static_cast<size_t>(index)]; }
+
+private:
+    bool collecting_ = true;
+    std::vector<const char*> keys_;
+    std::vector<const char*> collecting_list_;
+};
+
+}  // namespace qx

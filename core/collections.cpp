@@ -1,0 +1,416 @@
+#include "core/collections.h"
+
+#include "core/binary_search.h"
+#include "core/letters.h"
+#include "core/text/text_routines.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace qx {
+
+namespace {
+
+StoreHooks& hooks_state()
+{
+    static StoreHooks hooks;
+    return hooks;
+}
+
+inline unsigned char byte_or_zero(std::string_view s, size_t i)
+{
+    return i < s.size() ? static_cast<unsigned char>(s[i]) : 0;
+}
+
+bool same_first_two(std::string_view a, std::string_view b)
+{
+    return byte_or_zero(a, 0) == byte_or_zero(b, 0) && byte_or_zero(a, 1) == byte_or_zero(b, 1);
+}
+
+bool in_range(const char* position, std::string_view text)
+{
+    const std::less_equal<const char*> le;
+    return le(text.data(), position) && le(position, text.data() + text.size());
+}
+
+}  // namespace
+
+void Register_Store_Hooks(StoreHooks hooks)
+{
+    hooks_state() = std::move(hooks);
+}
+
+void Unregister_Store_Hooks()
+{
+    hooks_state() = StoreHooks{};
+}
+
+const StoreHooks& store_hooks()
+{
+    return hooks_state();
+}
+
+// ---- pairCollectionT ----
+
+pairCollectionT::~pairCollectionT() = default;
+
+bool pairCollectionT::strictly_before(const PairKey& a, const PairKey& b) const
+{
+    return Strictly_Before([this](const PairKey& x, const PairKey& y) { return Compare(x, y); }, a, b);
+}
+
+bool pairCollectionT::Search(std::string_view short_form, std::string_view long_form, int32_t number,
+                             int32_t* index) const
+{
+    const PairKey key{short_form, long_form, number};
+    return binary_search_at(
+        Count(), [&](int32_t i) { return Compare(items_[static_cast<size_t>(i)]->key(), key); }, index);
+}
+
+int32_t pairCollectionT::insert_entry(std::unique_ptr<pairT> entry)
+{
+    if (Is_Full())
+        return -1;
+    if (items_.size() == items_.capacity())
+        items_.reserve(items_.capacity() + kGrowth);
+    // The entry's own (folded) key decides its place, so a caller's unfolded short form cannot break the order.
+    Search(entry->short_form, entry->long_form, entry->number, &found_index_);
+    const pairT& stored = **items_.insert(items_.begin() + found_index_, std::move(entry));
+    entry_added(stored);
+    return found_index_;
+}
+
+int32_t pairCollectionT::Insert(std::string_view short_form, std::string_view long_form,
+                                std::string_view display_form, int32_t number)
+{
+    return insert_entry(std::make_unique<pairT>(std::string(short_form), std::string(long_form),
+                                                std::string(display_form), number));
+}
+
+void pairCollectionT::Insert_All(std::vector<pairT> entries)
+{
+    std::vector<std::unique_ptr<pairT>> fresh;
+    fresh.reserve(entries.size());
+    for (pairT& e : entries)
+        fresh.push_back(std::make_unique<pairT>(std::move(e)));
+
+    // Reading order is the last key, which makes the sort equal to inserting one by one: a new entry goes after
+    // every entry it is not strictly before.
+    std::vector<size_t> order(fresh.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const PairKey ka = fresh[a]->key();
+        const PairKey kb = fresh[b]->key();
+        if (strictly_before(ka, kb))
+            return true;
+        if (strictly_before(kb, ka))
+            return false;
+        return a < b;
+    });
+
+    // Plan the merge first (old entries go before new ones they are not after). Entries the comparator calls
+    // equal land wherever one-by-one binary searches happen to put them, and a full collection stops taking
+    // entries part way: only a real one-by-one insert reproduces those, so such batches take the slow road.
+    bool one_by_one = Count() + static_cast<int64_t>(fresh.size()) > kFullCount;
+    for (size_t k = 1; k < order.size() && !one_by_one; ++k)
+        one_by_one = Compare(fresh[order[k - 1]]->key(), fresh[order[k]]->key()) == 0;
+    std::vector<int64_t> plan;  // >= 0: an old entry; < 0: new entry order[-1 - value]
+    plan.reserve(items_.size() + order.size());
+    for (size_t i = 0, j = 0; !one_by_one && (i < items_.size() || j < order.size());) {
+        if (j == order.size()) {
+            plan.push_back(static_cast<int64_t>(i++));
+            continue;
+        }
+        if (i < items_.size()) {
+            const PairKey old_key = items_[i]->key();
+            const PairKey new_key = fresh[order[j]]->key();
+            if (!strictly_before(new_key, old_key)) {
+                one_by_one = !strictly_before(old_key, new_key) && Compare(old_key, new_key) == 0;
+                plan.push_back(static_cast<int64_t>(i++));
+                continue;
+            }
+        }
+        plan.push_back(-1 - static_cast<int64_t>(order[j++]));
+    }
+
+    found_index_ = -1;
+    if (one_by_one) {
+        for (auto& entry : fresh)
+            if (insert_entry(std::move(entry)) < 0)
+                break;
+        found_index_ = -1;
+        return;
+    }
+    std::vector<const pairT*> added;
+    added.reserve(fresh.size());
+    for (const auto& entry : fresh)
+        added.push_back(entry.get());
+    std::vector<std::unique_ptr<pairT>> merged;
+    merged.reserve(std::max(items_.capacity(), items_.size() + fresh.size() + kGrowth));
+    for (int64_t step : plan)
+        merged.push_back(step >= 0 ? std::move(items_[static_cast<size_t>(step)])
+                                   : std::move(fresh[static_cast<size_t>(-1 - step)]));
+    items_ = std::move(merged);
+    for (const pairT* entry : added)
+        entry_added(*entry);
+}
+
+bool pairCollectionT::Delete(std::string_view short_form, std::string_view long_form, int32_t number)
+{
+    if (!Find_Exact(short_form, long_form, number))
+        return false;
+    const auto at = items_.begin() + found_index_;
+    entry_removing(**at);
+    items_.erase(at);
+    return true;
+}
+
+bool pairCollectionT::Replace(std::string_view short_form, std::string_view long_form, int32_t number,
+                              std::string_view new_short_form, std::string_view new_long_form,
+                              std::string_view new_display_form)
+{
+    if (!Find_Exact(short_form, long_form, number))
+        return false;
+    pairT& entry = *items_[static_cast<size_t>(found_index_)];
+    entry_removing(entry);
+    // Fresh strings rather than assignment: the old texts are gone, as the hooks were told.
+    entry.short_form = std::string(new_short_form);
+    entry.long_form = std::string(new_long_form);
+    entry.display_form = std::string(new_display_form);
+    entry_added(entry);
+    return true;
+}
+
+void pairCollectionT::entry_removing(const pairT& entry)
+{
+    if (store_hooks().long_form_freed)
+        store_hooks().long_form_freed(entry.long_form);
+}
+
+bool pairCollectionT::Contains_Short(std::string_view short_form) const
+{
+    int32_t index = 0;
+    Search(short_form, {}, -1, &index);
+    return index < Count() && items_[static_cast<size_t>(index)]->short_form == short_form;
+}
+
+bool pairCollectionT::Find_Pair_Containing(const char* position, const pairT** entry, int32_t* offset) const
+{
+    for (const auto& item : items_) {
+        const std::string_view text = item->long_form;
+        if (!in_range(position, text))
+            continue;
+        int32_t counted = 0;
+        for (const char* p = text.data(); p != position; ++p)
+            counted += *p == kPilcrow ? 2 : 1;
+        if (entry)
+            *entry = item.get();
+        if (offset)
+            *offset = counted;
+        return true;
+    }
+    return false;
+}
+
+// ---- wordCollectionT ----
+
+wordCollectionT::wordCollectionT(WordCollectionOptions options)
+    : pairCollectionT(options.variant), options_(options)
+{
+}
+
+wordCollectionT::~wordCollectionT()
+{
+    if (store_hooks().collection_destroyed)
+        store_hooks().collection_destroyed(this);
+}
+
+int wordCollectionT::Compare(const PairKey& a, const PairKey& b) const
+{
+    return options_.plain_order ? Compare_Pairs_Plain(a, b) : Compare_Word_Pairs(a, b);
+}
+
+int32_t wordCollectionT::First_Of_Letter(unsigned char letter) const
+{
+    const char folded = static_cast<char>(fold_char(letter));
+    int32_t index = 0;
+    Search(std::string_view(&folded, 1), {}, -1, &index);
+    if (variant_ == LookupVariant::kImporter)
+        return index;
+    if (index < Count() && items_[static_cast<size_t>(index)]->short_form[0] == folded)
+        return index;
+    return -1;
+}
+
+bool wordCollectionT::Find_Exact(std::string_view letter, std::string_view word, int32_t number)
+{
+    found_index_ = -1;
+    if (letter.empty())
+        return false;
+    const bool importer = variant_ == LookupVariant::kImporter;
+    const bool any_number = importer && number == -1;
+    const bool holds_letter = word.find(letter[0]) != std::string_view::npos;
+    if (holds_letter && (importer || !options_.plain_order)) {
+        if (Search(letter, word, number, &found_index_))
+            return true;
+        // A key numbered -1 sorts before every equal entry, so the first of them sits at the insertion point.
+        if (any_number && found_index_ < Count()) {
+            const pairT& e = *items_[static_cast<size_t>(found_index_)];
+            if (e.short_form[0] == letter[0] && e.long_form == word)
+                return true;
+        }
+        return false;
+    }
+    found_index_ = -1;
+    int32_t i = First_Of_Letter(static_cast<unsigned char>(letter[0]));
+    if (i < 0)
+        return false;
+    for (; i < Count(); ++i) {
+        const pairT& e = *items_[static_cast<size_t>(i)];
+        if (e.short_form[0] != letter[0])
+            break;
+        if (e.long_form == word && (!importer || any_number || e.number == number)) {
+            found_index_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- phraseCollectionT ----
+
+phraseCollectionT::phraseCollectionT(PhraseCollectionOptions options)
+    : pairCollectionT(options.variant), options_(options)
+{
+    if (options_.clause_index)
+        clauses_ = std::make_unique<clauseCollectionT>();
+}
+
+phraseCollectionT::~phraseCollectionT()
+{
+    if (store_hooks().collection_destroyed)
+        store_hooks().collection_destroyed(this);
+}
+
+int phraseCollectionT::Compare(const PairKey& a, const PairKey& b) const
+{
+    return options_.plain_order ? Compare_Pairs_Plain(a, b) : Compare_Phrase_Pairs(a, b, options_.order);
+}
+
+int32_t phraseCollectionT::First_Of_Prefix(unsigned char first, unsigned char second) const
+{
+    char key[2] = {static_cast<char>(fold_char(first)), static_cast<char>(fold_char(second))};
+    const std::string_view prefix(key, second ? 2 : 1);
+    int32_t index = 0;
+    Search(prefix, {}, -1, &index);
+    if (index < Count() && items_[static_cast<size_t>(index)]->short_form.substr(0, prefix.size()) == prefix)
+        return index;
+    return -1;
+}
+
+bool phraseCollectionT::Find_Exact(std::string_view short_form, std::string_view long_form, int32_t number)
+{
+    found_index_ = -1;
+    int32_t start = 0;
+    Search(short_form, {}, -1, &start);
+    auto matches = [&](const pairT& e, bool any_number) {
+        return e.short_form == short_form && e.long_form == long_form && (any_number || e.number == number);
+    };
+
+    if (variant_ == LookupVariant::kImporter) {
+        for (int32_t i = start; i < Count(); ++i) {
+            const pairT& e = *items_[static_cast<size_t>(i)];
+            if (e.short_form != short_form)
+                break;
+            if (matches(e, number == -1)) {
+                found_index_ = i;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (!options_.exact_by_scan) {
+        if (start < Count() && matches(*items_[static_cast<size_t>(start)], false)) {
+            found_index_ = start;
+            return true;
+        }
+        return false;
+    }
+    // The group scan: in plain order every entry of the short form follows the start; in phrase order the
+    // entries of one short form may be spread over its two-letter group (and length).
+    const bool by_length = !options_.plain_order && options_.order.by_length;
+    const bool sorted_by_short = options_.plain_order || options_.order.alphabetize;
+    for (int32_t i = start; i < Count(); ++i) {
+        const pairT& e = *items_[static_cast<size_t>(i)];
+        if (!same_first_two(e.short_form, short_form))
+            break;
+        if (by_length && e.short_form.size() != short_form.size()) {
+            if (e.short_form.size() < short_form.size())
+                continue;
+            break;
+        }
+        if (sorted_by_short && std::string_view(e.short_form) > short_form)
+            break;
+        if (matches(e, false)) {
+            found_index_ = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+void phraseCollectionT::Index_Clauses(std::string_view long_form, bool add)
+{
+    if (!clauses_)
+        return;
+    for (const char* key : Clause_Keys(long_form, options_.clause_rules)) {
+        if (add)
+            clauses_->Add(key);
+        else
+            clauses_->Remove(key);
+    }
+}
+
+void phraseCollectionT::entry_added(const pairT& entry)
+{
+    Index_Clauses(entry.long_form, true);
+}
+
+void phraseCollectionT::entry_removing(const pairT& entry)
+{
+    Index_Clauses(entry.long_form, false);
+    pairCollectionT::entry_removing(entry);
+}
+
+// ---- collections by glossary kind ----
+
+WordCollectionOptions Word_Options_For_Kind(int kind)
+{
+    WordCollectionOptions o;
+    o.plain_order = kind == 2;
+    return o;
+}
+
+PhraseCollectionOptions Phrase_Options_For_Kind(int kind, PhraseOrder order, bool continue_phrases,
+                                                ClauseRules rules)
+{
+    PhraseCollectionOptions o;
+    o.plain_order = kind != 0;
+    o.exact_by_scan = kind == 0 || kind == 1;
+    o.clause_index = kind == 0 && continue_phrases;
+    o.order = order;
+    o.clause_rules = rules;
+    return o;
+}
+
+PhraseCollectionOptions Importer_Phrase_Options()
+{
+    PhraseCollectionOptions o;
+    o.order.by_length = false;
+    o.order.alphabetize = true;
+    o.clause_index = false;
+    o.variant = LookupVariant::kImporter;
+    return o;
+}
+
+}  // namespace qx

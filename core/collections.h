@@ -1,0 +1,166 @@
+#pragma once
+// The sorted entry collections of a loaded glossary: words (one-letter short forms) and phrases (all others),
+// with the searches of the engine and the advisory lists, and the edits of the glossary editors.
+//
+// A collection owns its entries. Each entry is allocated once and never moves (the array holds pointers), and
+// its texts are never edited in place, so positions inside long forms stay valid until the entry is deleted or
+// replaced; the store hooks below announce those moments.
+#include "core/clause_index.h"
+#include "core/glossary_entry.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace qx {
+
+class pairCollectionT;
+
+// Announcements for whoever holds positions inside long forms (the engine's resume stack). Both are empty
+// unless registered; they are called before the data goes.
+struct StoreHooks {
+    // An entry's long form is about to be freed (Delete or Replace). The view covers the whole text; positions
+    // from its first character up to its terminator lie within it.
+    std::function<void(std::string_view long_form)> long_form_freed;
+    // A collection is about to be destroyed (the collection is passed for its identity only).
+    std::function<void(const pairCollectionT* collection)> collection_destroyed;
+};
+void Register_Store_Hooks(StoreHooks hooks);
+void Unregister_Store_Hooks();
+const StoreHooks& store_hooks();
+
+// The Importer links an older build of the collections whose exact finds differ (see Find_Exact and
+// First_Of_Letter); everything else is shared.
+enum class LookupVariant { kQuillex, kImporter };
+
+class pairCollectionT {
+public:
+    static constexpr int32_t kGrowth = 10000;
+    static constexpr int32_t kFullCount = 0x10000000;
+
+    virtual ~pairCollectionT();
+    pairCollectionT(const pairCollectionT&) = delete;
+    pairCollectionT& operator=(const pairCollectionT&) = delete;
+
+    bool Is_Empty() const { return items_.empty(); }
+    bool Is_Full() const { return Count() >= kFullCount; }
+    // Set by Find_Exact (the entry found, -1 when a scan found nothing) and by Insert (where the entry went).
+    int32_t Found_Index() const { return found_index_; }
+    int32_t Count() const { return static_cast<int32_t>(items_.size()); }
+    int32_t Capacity() const { return static_cast<int32_t>(items_.capacity()); }
+    const pairT& operator[](int32_t index) const { return *items_[static_cast<size_t>(index)]; }
+
+    // Binary search for the key (short form, long form, number; an empty long form is none). True when the
+    // comparator calls an entry equal; `index` is that entry or else the insertion point. The plain and phrase
+    // orders never say equal, so there it is always the insertion point: before the key's group for a key
+    // without long form, after the entries equal on every criterion for a complete one.
+    bool Search(std::string_view short_form, std::string_view long_form, int32_t number, int32_t* index) const;
+
+    // Adds a copy of the entry at its sorted place (the short form is folded; empty texts are none). Answers the
+    // index, or -1 when the collection is full.
+    int32_t Insert(std::string_view short_form, std::string_view long_form, std::string_view display_form,
+                   int32_t number);
+    // Adds entries given in reading order with one sort: the result equals inserting them one by one (ties in
+    // reading order). Duplicate tests are the caller's, before the call. Found_Index is -1 afterwards.
+    void Insert_All(std::vector<pairT> entries);
+    // Act on the entry Find_Exact finds; false when there is none.
+    bool Delete(std::string_view short_form, std::string_view long_form, int32_t number);
+    // The entry keeps its place: a new short form is neither folded nor re-sorted (change a short form by
+    // Delete and Insert).
+    bool Replace(std::string_view short_form, std::string_view long_form, int32_t number,
+                 std::string_view new_short_form, std::string_view new_long_form, std::string_view new_display_form);
+
+    // The entry at the search position of the short form has exactly this short form. Exact for word, plain and
+    // alphabetized phrase collections; otherwise only the first entry of the key's group is examined.
+    bool Contains_Short(std::string_view short_form) const;
+    virtual bool Find_Exact(std::string_view short_form, std::string_view long_form, int32_t number) = 0;
+    virtual int Compare(const PairKey& a, const PairKey& b) const = 0;
+
+    // The first entry whose long form spans the position (from its first character to its terminator), and the
+    // offset of the position as an edit control counts it (a pilcrow counts 2, for CR LF).
+    bool Find_Pair_Containing(const char* position, const pairT** entry, int32_t* offset) const;
+
+protected:
+    explicit pairCollectionT(LookupVariant variant) : variant_(variant) {}
+
+    virtual void entry_added(const pairT&) {}
+    // Called before an entry's texts are freed.
+    virtual void entry_removing(const pairT& entry);
+    bool strictly_before(const PairKey& a, const PairKey& b) const;
+
+    std::vector<std::unique_ptr<pairT>> items_;
+    int32_t found_index_ = -1;
+    LookupVariant variant_;
+
+private:
+    int32_t insert_entry(std::unique_ptr<pairT> entry);
+};
+
+struct WordCollectionOptions {
+    bool plain_order = false;  // singles glossary: plain order; general glossary: word order
+    LookupVariant variant = LookupVariant::kQuillex;
+};
+
+class wordCollectionT : public pairCollectionT {
+public:
+    explicit wordCollectionT(WordCollectionOptions options = {});
+    ~wordCollectionT() override;
+
+    // (letter, word, number). In word order, when the word holds the letter itself (a capitalised initial does
+    // not count), a search for the equal entry; otherwise a scan of the letter's entries for a byte-equal word,
+    // whatever its number.
+    bool Find_Exact(std::string_view letter, std::string_view word, int32_t number) override;
+    int Compare(const PairKey& a, const PairKey& b) const override;
+    // Index of the first word of the (folded) letter, or -1.
+    int32_t First_Of_Letter(unsigned char letter) const;
+
+    bool Plain_Order() const { return options_.plain_order; }
+
+private:
+    WordCollectionOptions options_;
+};
+
+struct PhraseCollectionOptions {
+    bool plain_order = false;    // pick lists, shorts and typo glossaries
+    bool exact_by_scan = true;   // Find_Exact scans the key's group (general glossaries and pick lists)
+    bool clause_index = false;   // keep a clause index (general glossaries while "Continue Phrases" is on)
+    PhraseOrder order;           // phrase order of a general glossary
+    ClauseRules clause_rules;
+    LookupVariant variant = LookupVariant::kQuillex;
+};
+
+class phraseCollectionT : public pairCollectionT {
+public:
+    explicit phraseCollectionT(PhraseCollectionOptions options = {});
+    ~phraseCollectionT() override;
+
+    bool Find_Exact(std::string_view short_form, std::string_view long_form, int32_t number) override;
+    int Compare(const PairKey& a, const PairKey& b) const override;
+    // Index of the first phrase whose short form begins with the two (folded) characters, or -1.
+    int32_t First_Of_Prefix(unsigned char first, unsigned char second) const;
+    // Adds or removes the clause keys of a stored long form (nothing without a clause index).
+    void Index_Clauses(std::string_view long_form, bool add);
+
+    clauseCollectionT* Clauses() { return clauses_.get(); }
+    const clauseCollectionT* Clauses() const { return clauses_.get(); }
+    const PhraseCollectionOptions& Options() const { return options_; }
+
+protected:
+    void entry_added(const pairT& entry) override;
+    void entry_removing(const pairT& entry) override;
+
+private:
+    PhraseCollectionOptions options_;
+    std::unique_ptr<clauseCollectionT> clauses_;
+};
+
+// Collections of each glossary kind (0 general, 1 pick list, 2 singles, 3 shorts, 4 typo correction).
+WordCollectionOptions Word_Options_For_Kind(int kind);
+PhraseCollectionOptions Phrase_Options_For_Kind(int kind, PhraseOrder order, bool continue_phrases,
+                                                ClauseRules rules);
+// The Importer's phrase collections: alphabetized, not by length, no clause index, its own exact finds.
+PhraseCollectionOptions Importer_Phrase_Options();
+
+}  // namespace qx

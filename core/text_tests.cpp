@@ -1,0 +1,130 @@
+#include "core/text_tests.h"
+
+#include "core/letters.h"
+#include "core/text/text_routines.h"
+
+namespace qx {
+
+namespace {
+
+inline unsigned char at(std::string_view text, int i)
+{
+    return static_cast<unsigned char>(text[static_cast<size_t>(i)]);
+}
+
+inline bool ends_token(unsigned char c)
+{
+    return c == 0 || c == '\t' || c == ' ' || c == static_cast<unsigned char>(kPilcrow);
+}
+
+inline bool is_sentence_mark(unsigned char c)
+{
+    return class_of(c) == kPunctuationClass;
+}
+
+}  // namespace
+
+Token Scan_Token(std::string_view text, bool forward, int& position)
+{
+    Token token;
+    const int length = static_cast<int>(text.size());
+    const int step = forward ? 1 : -1;
+    int p = position;
+    while (p >= 0 && p < length && (at(text, p) == ' ' || at(text, p) == '\t'))
+        p += step;
+    if (p < 0 || p >= length) {
+        position = p < 0 ? -1 : length;
+        return token;
+    }
+    if (at(text, p) == static_cast<unsigned char>(kPilcrow) || at(text, p) == 0) {
+        // A line break ends the scan; a stray NUL is stepped over the same way so the walk always advances.
+        position = p + step;
+        return token;
+    }
+    const int begin = p;
+    bool word_chars = false;
+    while (p >= 0 && p < length && !ends_token(at(text, p))) {
+        const unsigned char c = at(text, p);
+        if (is_word_char(c) && c != '-' && c != '_')
+            word_chars = true;
+        p += step;
+    }
+    token.found = true;
+    token.first = forward ? begin : p + 1;
+    token.last = forward ? p - 1 : begin;
+    token.no_word_chars = !word_chars;
+    position = p;
+    return token;
+}
+
+bool Is_Abbreviation_Word(std::string_view word)
+{
+    static constexpr std::string_view kAbbreviations[] = {"Dr", "Jr", "Mr", "Ms", "al", "cf", "vs", "Mrs", "etc"};
+    for (std::string_view a : kAbbreviations)
+        if (word == a)
+            return true;
+    return false;
+}
+
+bool Is_Single_Letter_Word(std::string_view word)
+{
+    if (word.size() != 1)
+        return false;
+    const char c = word[0];
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool Is_Dotted_Abbreviation(std::string_view text, int index, bool skip_blanks)
+{
+    if (index < 0 || index >= static_cast<int>(text.size()))
+        return false;
+    int i = index;
+    if (skip_blanks)
+        while (i >= 0 && class_of(at(text, i)) == kBlankClass)
+            --i;
+    if (i < 0 || at(text, i) != '.')
+        return false;
+    bool letter_met = false;
+    for (--i; i >= 0 && is_word_char(at(text, i)); --i) {
+        const uint8_t cl = class_of(at(text, i));
+        if (cl == kAccentedClass || cl == kLetterClass)
+            letter_met = true;
+    }
+    return i >= 0 && letter_met && at(text, i) == '.';
+}
+
+ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
+{
+    ClauseWord word;
+    for (;;) {
+        const Token token = Scan_Token(text, forward, position);
+        if (!token.found)
+            return word;
+        if (token.no_word_chars) {
+            if (token.first == token.last && is_sentence_mark(at(text, token.first)))
+                return word;
+            continue;
+        }
+        int start = token.first;
+        while (start < token.last && !is_word_char(at(text, start)))
+            ++start;
+        word.found = true;
+        word.start = start;
+        word.end = token.last;
+        const unsigned char last = at(text, token.last);
+        if (last == '.') {
+            const std::string_view before = text.substr(static_cast<size_t>(start), static_cast<size_t>(token.last - start));
+            if (Is_Single_Letter_Word(before) || Is_Abbreviation_Word(before) ||
+                Is_Dotted_Abbreviation(text, token.last, false))
+                return word;
+        }
+        if (last == '!' || last == '.' || last == ':' || last == ';' || last == '?') {
+            word.ends_clause = true;
+            while (word.end > word.start && is_sentence_mark(at(text, word.end)))
+                --word.end;
+        }
+        return word;
+    }
+}
+
+}  // namespace qx

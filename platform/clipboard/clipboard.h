@@ -1,0 +1,53 @@
+#pragma once
+// The clipboard: formats by number, open/empty/set/get/close as the programs use them.
+//
+// Contract:
+// - Formats: CF_TEXT (1) for Windows-1252 text with CR LF line ends; `register_clipboard_format(name)` gives the
+//   number of a named format (the same number for the same name, without regard to case), e.g. "Rich Text Format".
+//   Data are bytes, stored as given (no terminator is added or needed).
+// - `open_clipboard` fails while the clipboard is already open or while a test has made it busy
+//   (`set_clipboard_busy`). `empty_clipboard`, `set_clipboard_data` and `get_clipboard_data` work only while open;
+//   `close_clipboard` ends the session.
+// - The contents live in the layer (the in-memory backend: tests read and write them directly through
+//   `clipboard_snapshot`). The programs install the Qt backend (platform/qt/clipboard_qt.h): opening takes the
+//   system clipboard's text and rich text in, closing after a change hands the contents to the system clipboard.
+// - Clipboard calls come from the main thread.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace plat {
+
+constexpr unsigned CF_TEXT = 1;
+constexpr const char* kRichTextFormatName = "Rich Text Format";
+
+using ClipboardContents = std::map<unsigned, std::string>;
+
+unsigned register_clipboard_format(const std::string& name);
+
+bool open_clipboard(std::uint32_t owner);
+bool empty_clipboard();
+bool set_clipboard_data(unsigned format, std::string data);
+std::optional<std::string> get_clipboard_data(unsigned format);
+bool is_clipboard_format_available(unsigned format);
+void close_clipboard();
+bool clipboard_is_open();
+
+// Test hooks: make opening fail; read or replace the contents without opening.
+void set_clipboard_busy(bool busy);
+ClipboardContents clipboard_snapshot();
+void set_clipboard_snapshot(ClipboardContents contents);
+
+class ClipboardBackend {
+public:
+    virtual ~ClipboardBackend() = default;
+    // Called by open_clipboard: may replace `contents` with what the system holds.
+    virtual void load(ClipboardContents& contents) = 0;
+    // Called by close_clipboard when the session changed the contents.
+    virtual void publish(const ClipboardContents& contents) = 0;
+};
+// Not owned; nullptr goes back to the in-memory clipboard.
+void set_clipboard_backend(ClipboardBackend* backend);
+
+}  // namespace plat

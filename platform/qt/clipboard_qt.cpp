@@ -1,0 +1,66 @@
+#include "platform/qt/clipboard_qt.h"
+
+#include "platform/clipboard/clipboard.h"
+#include "platform/qt/ansi_text.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
+namespace plat {
+
+namespace {
+
+const QString kRtfMime = QStringLiteral("text/rtf");
+
+std::string crlf(const std::string& lf_text)
+{
+    std::string out;
+    for (size_t i = 0; i < lf_text.size(); ++i) {
+        if (lf_text[i] == '\n' && (i == 0 || lf_text[i - 1] != '\r'))
+            out += '\r';
+        out += lf_text[i];
+    }
+    return out;
+}
+
+class QtClipboard : public ClipboardBackend {
+public:
+    void load(ClipboardContents& contents) override
+    {
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (!mime)
+            return;
+        contents.clear();
+        if (mime->hasText())
+            contents[CF_TEXT] = crlf(from_qstring(mime->text()));
+        if (mime->hasFormat(kRtfMime)) {
+            QByteArray rtf = mime->data(kRtfMime);
+            contents[register_clipboard_format(kRichTextFormatName)] = std::string(rtf.constData(), rtf.size());
+        }
+    }
+
+    void publish(const ClipboardContents& contents) override
+    {
+        auto* mime = new QMimeData;
+        if (auto it = contents.find(CF_TEXT); it != contents.end()) {
+            std::string text = it->second;
+            // Text placed with its terminator ends at the first NUL, as a C string would.
+            text = text.substr(0, text.find('\0'));
+            mime->setText(to_qstring(text));
+        }
+        if (auto it = contents.find(register_clipboard_format(kRichTextFormatName)); it != contents.end())
+            mime->setData(kRtfMime, QByteArray(it->second.data(), static_cast<qsizetype>(it->second.size())));
+        QGuiApplication::clipboard()->setMimeData(mime);
+    }
+};
+
+}  // namespace
+
+void install_qt_clipboard()
+{
+    static QtClipboard backend;
+    set_clipboard_backend(&backend);
+}
+
+}  // namespace plat

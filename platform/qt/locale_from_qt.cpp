@@ -1,0 +1,89 @@
+#include "platform/qt/locale_from_qt.h"
+
+#include "platform/qt/ansi_text.h"
+
+namespace plat {
+
+namespace {
+
+// Copies quoted text as it stands and hands every unquoted run of one letter to `field`.
+template <typename Field>
+std::string convert_format(const QString& qt_format, Field field)
+{
+    const std::string format = from_qstring(qt_format);
+    std::string out;
+    for (std::size_t i = 0; i < format.size();) {
+        if (format[i] == '\'') {
+            std::size_t end = format.find('\'', i + 1);
+            end = end == std::string::npos ? format.size() : end + 1;
+            out += format.substr(i, end - i);
+            i = end;
+            continue;
+        }
+        std::size_t run = i;
+        while (run < format.size() && format[run] == format[i])
+            ++run;
+        field(out, format[i], run - i);
+        i = run;
+    }
+    return out;
+}
+
+// Drops the separator left behind by a field that was dropped.
+void trim_separator(std::string& text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '.' || text.back() == ',' || text.back() == ':'))
+        text.pop_back();
+}
+
+}  // namespace
+
+std::string date_picture_from_qt(const QString& qt_format)
+{
+    return convert_format(qt_format, [](std::string& out, char c, std::size_t count) {
+        out.append(count, c);
+    });
+}
+
+std::string time_picture_from_qt(const QString& qt_format)
+{
+    bool twelve_hour = false;
+    convert_format(qt_format, [&twelve_hour](std::string&, char c, std::size_t) {
+        twelve_hour = twelve_hour || c == 'A' || c == 'a';
+    });
+    std::string picture = convert_format(qt_format, [twelve_hour](std::string& out, char c, std::size_t count) {
+        switch (c) {
+        case 'h': out.append(count > 1 ? 2 : 1, twelve_hour ? 'h' : 'H'); break;
+        case 'H': out.append(count > 1 ? 2 : 1, 'H'); break;
+        case 'A': case 'a': out += "tt"; break;
+        case 'P': case 'p': break;  // the second letter of "AP"
+        case 't': case 'z': trim_separator(out); break;
+        default: out.append(count, c); break;
+        }
+    });
+    trim_separator(picture);
+    return picture;
+}
+
+LocaleFormats locale_formats_from_qt(const QLocale& locale)
+{
+    LocaleFormats formats;
+    formats.short_date = date_picture_from_qt(locale.dateFormat(QLocale::ShortFormat));
+    formats.long_date = date_picture_from_qt(locale.dateFormat(QLocale::LongFormat));
+    formats.time = time_picture_from_qt(locale.timeFormat(QLocale::LongFormat));
+    formats.am = from_qstring(locale.amText());
+    formats.pm = from_qstring(locale.pmText());
+    for (int m = 1; m <= 12; ++m) {
+        formats.month_names[m - 1] = from_qstring(locale.monthName(m, QLocale::LongFormat));
+        formats.month_abbreviations[m - 1] = from_qstring(locale.monthName(m, QLocale::ShortFormat));
+    }
+    for (int d = 0; d < 7; ++d) {
+        const int qt_day = d == 0 ? 7 : d;  // Qt counts from Monday (1) to Sunday (7)
+        formats.day_names[d] = from_qstring(locale.dayName(qt_day, QLocale::LongFormat));
+        formats.day_abbreviations[d] = from_qstring(locale.dayName(qt_day, QLocale::ShortFormat));
+    }
+    formats.currency_symbol = from_qstring(locale.currencySymbol());
+    return formats;
+}
+
+}  // namespace plat

@@ -1,0 +1,17 @@
+#pragma once
+// The user's formats as the desktop knows them, for plat::set_locale_formats at start-up.
+#include "platform/locale/locale_formats.h"
+
+#include <QLocale>
+
+namespace plat {
+
+LocaleFormats locale_formats_from_qt(const QLocale& locale);
+
+// Qt's date and time format strings in the pictures of LocaleFormats. Qt writes the 12-hour clock as "h" with
+// "AP" somewhere in the string and the 24-hour clock as "h" without it; time zones and milliseconds have no
+// place in a picture and are dropped.
+std::string date_picture_from_qt(const QString& qt_format);
+std::string time_picture_from_qt(const QString& qt_format);
+
+}  // namespace plat

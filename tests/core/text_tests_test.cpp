@@ -1,0 +1,114 @@
+#include "core/text_tests.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace qx;
+
+namespace {
+
+TEST(TextTests, ScanTokenForwardAndBackward)
+{
+    const std::string text = "  ab--cd \t?! x\xB6y ";
+    int pos = 0;
+    Token t = Scan_Token(text, true, pos);
+    ASSERT_TRUE(t.found);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "ab--cd");
+    EXPECT_FALSE(t.no_word_chars);
+    t = Scan_Token(text, true, pos);
+    ASSERT_TRUE(t.found);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "?!");
+    EXPECT_TRUE(t.no_word_chars);
+    t = Scan_Token(text, true, pos);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "x");
+    t = Scan_Token(text, true, pos);  // the pilcrow ends the scan
+    EXPECT_FALSE(t.found);
+    t = Scan_Token(text, true, pos);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "y");
+    t = Scan_Token(text, true, pos);
+    EXPECT_FALSE(t.found);
+    EXPECT_EQ(pos, static_cast<int>(text.size()));
+
+    pos = static_cast<int>(text.size()) - 1;
+    t = Scan_Token(text, false, pos);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "y");
+    t = Scan_Token(text, false, pos);
+    EXPECT_FALSE(t.found);
+    t = Scan_Token(text, false, pos);
+    EXPECT_EQ(text.substr(t.first, t.last - t.first + 1), "x");
+
+    pos = 0;
+    EXPECT_TRUE(Scan_Token("--__", true, pos).no_word_chars);
+}
+
+TEST(TextTests, Abbreviations)
+{
+    for (const char* w : {"Dr", "Jr", "Mr", "Ms", "al", "cf", "vs", "Mrs", "etc"})
+        EXPECT_TRUE(Is_Abbreviation_Word(w)) << w;
+    for (const char* w : {"dr", "MRS", "Etc", "Mrss", ""})
+        EXPECT_FALSE(Is_Abbreviation_Word(w)) << w;
+    EXPECT_TRUE(Is_Single_Letter_Word("a"));
+    EXPECT_TRUE(Is_Single_Letter_Word("Z"));
+    EXPECT_FALSE(Is_Single_Letter_Word("1"));
+    EXPECT_FALSE(Is_Single_Letter_Word("ab"));
+
+    struct Case { std::string text; bool skip; bool dotted; } cases[] = {
+        {"see e.g.", false, true},
+        {"see e.g.  ", true, true},
+        {"see e.g.  ", false, false},
+        {"the U.S.", false, true},
+        {"a.", false, false},       // reaches the start
+        {"x a.", false, false},     // no second full stop
+        {"x .1.", false, false},    // no letter between them
+        {"x .-.", false, true},     // '-' counts as a letter
+        {"end", false, false},
+    };
+    for (const auto& c : cases) {
+        const int last = static_cast<int>(c.text.size()) - 1;
+        EXPECT_EQ(Is_Dotted_Abbreviation(c.text, last, c.skip), c.dotted) << c.text;
+    }
+}
+
+struct Found {
+    std::string word;
+    bool ends;
+};
+
+std::vector<Found> clause_words(const std::string& text)
+{
+    std::vector<Found> out;
+    int pos = 0;
+    while (pos < static_cast<int>(text.size())) {
+        const ClauseWord w = Find_Clause_End(text, true, pos);
+        if (w.found)
+            out.push_back({text.substr(w.start, w.end - w.start + 1), w.ends_clause});
+        else
+            out.push_back({"|", false});
+    }
+    return out;
+}
+
+TEST(TextTests, ClauseEnds)
+{
+    struct Case { std::string text; std::vector<Found> words; } cases[] = {
+        {"Hi there. Bye", {{"Hi", false}, {"there", true}, {"Bye", false}}},
+        {"Ask Mr. Smith!?", {{"Ask", false}, {"Mr.", false}, {"Smith", true}}},
+        {"e.g. this", {{"e.g.", false}, {"this", false}}},
+        {"item a. next", {{"item", false}, {"a.", false}, {"next", false}}},
+        {"(quoted) yes; no: maybe, so", {{"quoted)", false}, {"yes", true}, {"no", true}, {"maybe,", false}, {"so", false}}},
+        {"one , two", {{"one", false}, {"|", false}, {"two", false}}},
+        {"one -- two", {{"one", false}, {"two", false}}},
+        {"line\xB6next", {{"line", false}, {"|", false}, {"next", false}}},
+    };
+    for (const auto& c : cases) {
+        const auto got = clause_words(c.text);
+        ASSERT_EQ(got.size(), c.words.size()) << c.text;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].word, c.words[i].word) << c.text;
+            EXPECT_EQ(got[i].ends, c.words[i].ends) << c.text << " word " << i;
+        }
+    }
+}
+
+}  // namespace

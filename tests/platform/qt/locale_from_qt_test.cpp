@@ -1,0 +1,33 @@
+#include "platform/qt/locale_from_qt.h"
+
+#include <gtest/gtest.h>
+
+TEST(LocaleFromQt, QtFormatsBecomePictures)
+{
+    struct Case {
+        const char* qt;
+        const char* picture;
+    } times[] = {
+        {"h:mm:ss AP t", "h:mm:ss tt"},
+        {"h:mm:ss ap", "h:mm:ss tt"},
+        {"HH:mm:ss t", "HH:mm:ss"},
+        {"h:mm:ss", "H:mm:ss"},
+        {"hh:mm:ss.zzz", "HH:mm:ss"},
+        {"HH' h 'mm", "HH' h 'mm"},
+    };
+    for (const Case& c : times)
+        EXPECT_EQ(plat::time_picture_from_qt(QString::fromLatin1(c.qt)), c.picture) << c.qt;
+    EXPECT_EQ(plat::date_picture_from_qt(QStringLiteral("dddd, d. MMMM yyyy")), "dddd, d. MMMM yyyy");
+}
+
+TEST(LocaleFromQt, AGermanLocaleGivesGermanDates)
+{
+    const plat::LocaleFormats formats = plat::locale_formats_from_qt(QLocale(QLocale::German, QLocale::Germany));
+    std::string out;
+    ASSERT_TRUE(plat::format_date(formats, formats.short_date, {2026, 3, 2}, out));
+    EXPECT_EQ(out, "02.03.26");
+    ASSERT_TRUE(plat::format_date(formats, formats.long_date, {2026, 3, 2}, out));
+    EXPECT_EQ(out, "Montag, 2. M\xE4rz 2026");
+    ASSERT_TRUE(plat::format_time(formats, formats.time, {2026, 3, 2, 7, 4, 9}, true, out));
+    EXPECT_EQ(out, "07:04");
+}
