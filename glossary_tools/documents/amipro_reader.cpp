@@ -1,7 +1,10 @@
 #include "glossary_tools/documents/amipro_reader.h"
 
+#include "core/letters.h"
+#include "core/minidos/message_boxes.h"
 #include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/line_reader.h"
+#include "platform/dialogs/message_box.h"
 
 #include <array>
 
@@ -27,7 +30,7 @@ public:
     }
 
 private:
-    static bool is_letter(unsigned char c) { return document_char_class(c) == kClassLetter; }
+    static bool is_letter(unsigned char c) { return class_of(c) == kLetterClass; }
     void line_end() { out_.Write_Line_End(); }
 
     void text_section()
@@ -119,10 +122,10 @@ private:
     void write_code(int value)
     {
         auto code = static_cast<unsigned char>(value & 0xFF);
-        unsigned char cls = document_char_class(code);
+        unsigned char cls = class_of(code);
         if (code == 0 || code == '\r' || code == '\n')
             out_.Write_Text(".\r\n");
-        else if (cls == kClassOther || cls == kClassOtherSign)
+        else if (cls == kControlClass || cls == kOtherSignClass)
             out_.Write_Text(". ");
         else
             out_.write(&code, 1);
@@ -193,7 +196,8 @@ bool Ami_Pro_To_Text(const std::string& source, const std::string& target)
     Line_Reader in(source, 1024);
     Text_Writer out(target, 1024, false);
     if (out.status() != kStreamOk) {
-        show_document_message("", kMsgInternalCompileError, kCaptionAmiProFile);
+        Res_Message_Box(documents_state().message_owner, kMsgInternalCompileError, kCaptionAmiProFile,
+                        plat::MB_ICONEXCLAMATION);
         return false;
     }
     AmiProReader reader(in, out);

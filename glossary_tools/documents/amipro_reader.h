@@ -6,7 +6,7 @@
 namespace qx {
 
 // Message and caption shown when the target cannot be created.
-enum : int {
+enum : unsigned {
     kMsgInternalCompileError = 1961,  // "Internal Error in glossary compilation"
     kCaptionAmiProFile = 43,          // "Processing an AmiPro File"
 };

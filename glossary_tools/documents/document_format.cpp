@@ -1,5 +1,7 @@
 #include "glossary_tools/documents/document_format.h"
 
+#include "core/letters.h"
+#include "core/minidos/message_boxes.h"
 #include "glossary_tools/documents/amipro_reader.h"
 #include "glossary_tools/documents/docx_reader.h"
 #include "glossary_tools/documents/documents_state.h"
@@ -8,6 +10,7 @@
 #include "glossary_tools/documents/word_readers.h"
 #include "glossary_tools/documents/wordperfect_reader.h"
 #include "glossary_tools/documents/write_works_readers.h"
+#include "platform/dialogs/message_box.h"
 
 #include <cstring>
 #include <fcntl.h>
@@ -32,7 +35,8 @@ void show_file_box(const std::string& path, int text_id)
     std::string text = path;
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    show_document_message(text, text_id, kCaptionErrorInFiles);
+    Text_Res_Message_Box(documents_state().message_owner, text, static_cast<unsigned>(text_id), plat::MB_ICONEXCLAMATION,
+                         kCaptionErrorInFiles);
 }
 
 // Reads up to `size` bytes from the start of the file; -1 when it cannot be opened.
@@ -205,7 +209,7 @@ bool Is_Ansi_Text_Header(const unsigned char* header, int length)
     set_version("");
     int others = 0;
     for (int i = 0; i <= length && i < static_cast<int>(kDocumentHeaderSize); ++i)
-        if (document_char_class(header[i]) == kClassOther)
+        if (class_of(header[i]) == kControlClass)
             ++others;
     return others <= length * 10 / 100;
 }

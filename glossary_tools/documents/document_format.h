@@ -24,7 +24,7 @@ enum DocumentFormat : unsigned char {
 };
 
 // String numbers of the module's message box.
-enum : int {
+enum : unsigned {
     kMsgCannotBeOpened = 196,  // " cannot be opened."
     kMsgTooSmall = 197,        // " cannot be opened.\nIt is either already opened by \nanother application or too small."
     kCaptionErrorInFiles = 97, // "Error in files"

@@ -1,8 +1,5 @@
 #include "glossary_tools/documents/documents_state.h"
 
-#include "core/strings/string_table.h"
-#include "platform/dialogs/message_box.h"
-
 namespace qx {
 
 namespace {
@@ -21,19 +18,6 @@ DocumentsState& documents_state()
 void reset_documents_state()
 {
     state_instance() = DocumentsState{};
-}
-
-void show_document_message(const std::string& text, int text_id, int caption_id)
-{
-    plat::message_box(state_instance().message_owner, text + res_string(static_cast<unsigned>(text_id)),
-                      res_string(static_cast<unsigned>(caption_id)),
-                      plat::MB_ICONEXCLAMATION | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND);
-}
-
-unsigned char document_char_class(unsigned char c)
-{
-    const auto& classify = state_instance().services.char_class;
-    return classify ? classify(c) : static_cast<unsigned char>(kClassOther);
 }
 
 std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant, const std::string& path)

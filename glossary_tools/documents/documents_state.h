@@ -35,10 +35,6 @@ struct ReaderVariant {
 std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant, const std::string& path);
 
 struct DocumentServices {
-    // Class of each ANSI byte in the program's character class table (letter 1, "other" 4, blank 12, ...).
-    std::function<unsigned char(unsigned char)> char_class;
-    // Converts bytes from the OEM (DOS) code page to ANSI in place.
-    std::function<void(char* bytes, std::size_t count)> oem_to_ansi;
     // Writes the plain text of an RTF file; false when it could not be read.
     std::function<bool(const std::string& source, std::string& plain_text)> rtf_to_text;
 };
@@ -54,19 +50,5 @@ DocumentsState& documents_state();
 // Starts again from an empty state (tests), keeping nothing of the services.
 void reset_documents_state();
 
-// The module's message box: `text` followed directly by string `text_id`, captioned by string `caption_id`,
-// exclamation icon, task-modal and in the foreground, owned by the message owner.
-void show_document_message(const std::string& text, int text_id, int caption_id);
-
-// Class of a byte through the installed table; "other" (4) for everything when none is installed.
-unsigned char document_char_class(unsigned char c);
-
-// Character classes the readers test.
-enum : unsigned char {
-    kClassLetter = 1,
-    kClassOther = 4,
-    kClassOtherSign = 8,
-    kClassBlank = 12,
-};
 
 }  // namespace qx

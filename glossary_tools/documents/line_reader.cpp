@@ -1,6 +1,6 @@
 #include "glossary_tools/documents/line_reader.h"
 
-#include "glossary_tools/documents/documents_state.h"
+#include "core/letters.h"
 
 namespace qx {
 
@@ -23,12 +23,12 @@ bool Line_Reader::Read_Line()
             return !line_.empty();
         }
         last_ = c;
-        unsigned char cls = document_char_class(c);
-        if (cls == kClassOther || line_.size() >= kMaxLine) {
+        unsigned char cls = class_of(c);
+        if (cls == kControlClass || line_.size() >= kMaxLine) {
             at_end_ = true;
             return true;
         }
-        if (cls != kClassBlank)
+        if (cls != kBlankClass)
             blank_ = false;
         if (c == '\n')
             continue;

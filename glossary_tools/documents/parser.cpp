@@ -1,5 +1,7 @@
 #include "glossary_tools/documents/parser.h"
 
+#include "platform/text/oem_codepage.h"
+
 namespace qx {
 
 bool TParser::open_source(const std::string& path)
@@ -88,9 +90,9 @@ bool Buffered_Parser::Convert(const std::string& source_path, const std::string&
 
 void OEM_Parser::Convert_Chunk()
 {
-    output.assign(chunk, static_cast<std::size_t>(chunk_length));
-    if (const auto& convert = documents_state().services.oem_to_ansi)
-        convert(output.data(), output.size());
+    output.resize(static_cast<std::size_t>(chunk_length));
+    for (std::int32_t i = 0; i < chunk_length; ++i)
+        output[static_cast<std::size_t>(i)] = static_cast<char>(plat::oem_to_char(static_cast<unsigned char>(chunk[i])));
 }
 
 bool Ansi_Text_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant)

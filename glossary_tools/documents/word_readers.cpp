@@ -1,11 +1,14 @@
 #include "glossary_tools/documents/word_readers.h"
 
+#include "core/letters.h"
+#include "platform/text/oem_codepage.h"
+
 namespace qx {
 
 void MSWord_Parser::Convert_Chunk()
 {
-    if (const auto& convert = documents_state().services.oem_to_ansi)
-        convert(chunk, static_cast<std::size_t>(chunk_length));
+    for (std::int32_t i = 0; i < chunk_length; ++i)
+        chunk[i] = static_cast<char>(plat::oem_to_char(static_cast<unsigned char>(chunk[i])));
     output.reserve(static_cast<std::size_t>(chunk_length) * 3);
     for (std::int32_t i = 0; i < chunk_length; ++i) {
         auto c = static_cast<unsigned char>(chunk[i]);
@@ -15,7 +18,7 @@ void MSWord_Parser::Convert_Chunk()
         case 12:
         case '\r': output += ".\r\n"; break;
         default:
-            if (document_char_class(c) == kClassOther)
+            if (class_of(c) == kControlClass)
                 output += '.';
             else
                 output += static_cast<char>(c);

@@ -162,20 +162,6 @@ void install_reader_services()
 {
     qx::reset_documents_state();
     plat::scripted_message_boxes().reset();
-    auto& services = qx::documents_state().services;
-    // Stand-in for the program's character class table until the readers use it directly.
-    services.char_class = [](unsigned char c) -> unsigned char {
-        if (c == 9 || c == 10 || c == 13 || c == 32)
-            return qx::kClassBlank;
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-' || c == '_')
-            return qx::kClassLetter;
-        if (c < 32 || c == 127 || c == 129 || (c >= 141 && c <= 144) || c == 157 || c == 158)
-            return qx::kClassOther;
-        if (c == 128 || (c >= 130 && c <= 137) || c == 139 || (c >= 145 && c <= 153) || c == 155 ||
-            (c >= 160 && c <= 191) || c == 215 || c == 247)
-            return qx::kClassOtherSign;
-        return 7;
-    };
 }
 
 }  // namespace qxtest

@@ -145,6 +145,13 @@ TEST_F(StreamTest, AnsiCopyKeepsEveryByteAndMissingSourceWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+TEST_F(StreamTest, OemTextComesOutInAnsi)
+{
+    // Code page 437: e acute, u umlaut, a horizontal line, a box corner.
+    auto run = run_reader(QX_READER(Oem_Text_To_Text), "caf\x82 \x81 \xC4\xDA\r\n");
+    EXPECT_EQ(run.text, "caf\xE9 \xFC -+\r\n");
+}
+
 TEST_F(StreamTest, FieldReadersGiveLittleEndianValuesOrMinusOne)
 {
     class Probe : public TParser {
