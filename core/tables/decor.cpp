@@ -272,6 +272,46 @@ void Save_Advisory_Font(const std::string& name, const std::string& style, int s
     Write_Advisory_Font();
 }
 
+namespace {
+
+bool units_in_range(int units) { return units >= kUnitsMinimum && units <= kUnitsMaximum; }
+
+int units_changed(int& preference, int position)
+{
+    if (!units_in_range(position))
+        return preference;
+    preference = position;
+    if (usable(state().sample_table))
+        state().sample_table->Set_Column_Width(0, position);
+    return position;
+}
+
+}  // namespace
+
+int Init_Word_Units_Bar()
+{
+    int units = preferences().word_units;
+    return units_in_range(units) ? units : kUnitsFallback;
+}
+
+int Init_Phrase_Units_Bar()
+{
+    int units = preferences().phrase_units;
+    return units_in_range(units) ? units : kUnitsFallback;
+}
+
+int Word_Units_Changed(int position)
+{
+    if (state().units_frozen)
+        return position;
+    return units_changed(preferences().word_units, position);
+}
+
+int Phrase_Units_Changed(int position) { return units_changed(preferences().phrase_units, position); }
+
+void Decor_Freeze_Units() { state().units_frozen = true; }
+void Decor_Unfreeze_Units() { state().units_frozen = false; }
+
 int Decor_Message(unsigned caption_id, unsigned text_id)
 {
     return Res_Message_Box(state().options_dialog, text_id, caption_id, plat::MB_ICONEXCLAMATION);

@@ -47,6 +47,7 @@ struct DecorState {
     plat::ColorRef sample_odd = kDefaultOddRow;
     Table* sample_table = nullptr;
     plat::Hwnd options_dialog = 0;
+    bool units_frozen = false;  // while the options dialog loads, word-unit changes are ignored
 
     // The layouts keep the advisory row height (Set_Layout_Row_Height).
     std::function<void(int)> layout_row_height;
@@ -88,6 +89,18 @@ void Odd_Row_Like_Advisory();
 void Default_Advisory_Colors();
 bool Save_Advisory_Colors();
 void Save_Advisory_Font(const std::string& name, const std::string& style, int size);
+
+// Column-width bars of the option page (range 20 to 80). `Init_..._Units_Bar` gives the opening position;
+// `..._Units_Changed` takes a new position and answers the position the bar shows afterwards.
+constexpr int kUnitsMinimum = 20;
+constexpr int kUnitsMaximum = 80;
+constexpr int kUnitsFallback = 32;
+int Init_Word_Units_Bar();
+int Init_Phrase_Units_Bar();
+int Word_Units_Changed(int position);
+int Phrase_Units_Changed(int position);
+void Decor_Freeze_Units();
+void Decor_Unfreeze_Units();
 
 int Decor_Message(unsigned caption_id, unsigned text_id);
 

@@ -294,19 +294,29 @@ bool post_thread_message(ThreadId thread, MessageId message, WParam wparam, LPar
     if (!thread)
         return false;
     if (message == WM_QUIT) {
+        // WM_QUIT ends the loop of the thread it is posted to: a loop thread's own queue, or the main
+        // thread's. For a thread that shares the main queue (or has not started its loop yet) it is an
+        // ordinary thread message, so it never ends the main loop by mistake.
         auto& s = window_system();
         std::shared_ptr<Queue> q;
         bool is_main = false;
         {
             std::lock_guard lock(s.mutex);
-            Queue& found = detail::queue_of(s, thread);
-            is_main = &found == s.main_queue.get();
-            q = is_main ? s.main_queue : s.own_queues[thread];
-            q->quit = true;
-            q->quit_code = static_cast<int>(wparam);
+            auto own = s.own_queues.find(thread);
+            if (own != s.own_queues.end())
+                q = own->second;
+            else if (thread == s.main_os_thread)
+                q = s.main_queue;
+            is_main = q == s.main_queue;
+            if (q) {
+                q->quit = true;
+                q->quit_code = static_cast<int>(wparam);
+            }
         }
-        wake(*q, is_main);
-        return true;
+        if (q) {
+            wake(*q, is_main);
+            return true;
+        }
     }
     return enqueue(thread, Message{0, message, wparam, lparam, tick_count(), cursor_now(), thread});
 }
@@ -535,6 +545,8 @@ bool get_message(Message& out)
         if (!q->posted.empty()) {
             out = q->posted.front();
             q->posted.pop_front();
+            if (out.message == WM_QUIT && out.hwnd == 0)
+                return false;  // posted before this thread had a queue of its own
             return true;
         }
         if (q->quit) {

@@ -230,4 +230,35 @@ TEST_F(DecorTest, SavingTheFontWritesAdvisoryAndFollowsWithTheRowHeight)
     EXPECT_EQ(ini("Advisory Font Size"), "14");
 }
 
+TEST_F(DecorTest, WidthBarsKeepTheirRangeAndSetTheSampleColumn)
+{
+    auto& p = preferences();
+    struct Case { int preference, opening; } openings[] = {{45, 45}, {20, 20}, {80, 80}, {19, 32}, {81, 32}};
+    for (const auto& c : openings) {
+        p.word_units = c.preference;
+        p.phrase_units = c.preference;
+        EXPECT_EQ(Init_Word_Units_Bar(), c.opening) << c.preference;
+        EXPECT_EQ(Init_Phrase_Units_Bar(), c.opening) << c.preference;
+    }
+
+    Table& t = advisory_table();
+    decor().sample_table = &t;
+    p.word_units = 40;
+    EXPECT_EQ(Word_Units_Changed(55), 55);
+    EXPECT_EQ(p.word_units, 55);
+    EXPECT_EQ(model().columns[0].width, 55);
+    EXPECT_EQ(Word_Units_Changed(90), 55) << "out of range: the bar goes back to the preference";
+    EXPECT_EQ(p.word_units, 55);
+
+    Decor_Freeze_Units();
+    Word_Units_Changed(60);
+    EXPECT_EQ(p.word_units, 55) << "ignored while the dialog loads";
+    p.phrase_units = 30;
+    Phrase_Units_Changed(33);
+    EXPECT_EQ(p.phrase_units, 33) << "phrase units are not frozen";
+    Decor_Unfreeze_Units();
+    Word_Units_Changed(60);
+    EXPECT_EQ(p.word_units, 60);
+}
+
 }  // namespace

@@ -236,6 +236,40 @@ TEST_F(WindowTest, ThreadWithItsOwnLoopGetsItsMessagesAndQuits)
     EXPECT_EQ(run_until_idle(), 0u) << "the loop thread's messages never reach the main queue";
 }
 
+TEST_F(WindowTest, QuitForAnotherThreadNeverEndsTheMainLoop)
+{
+    ThreadId simulated = new_simulated_thread_id();
+    std::vector<MessageId> got;
+    set_thread_message_handler(simulated, [&](const Message& m) { got.push_back(m.message); });
+    post_thread_message(simulated, WM_QUIT, 0, 0);
+    run_until_idle();
+    EXPECT_FALSE(quit_requested());
+    EXPECT_EQ(got, std::vector<MessageId>{WM_QUIT}) << "it reaches the simulated thread as a message";
+
+    // A loop thread that starts after its WM_QUIT was posted still ends.
+    std::atomic<ThreadId> tid{0};
+    std::atomic<bool> go{false};
+    bool ended = false;
+    std::thread loop([&] {
+        tid = current_thread_id();
+        tid.notify_all();
+        go.wait(false);
+        Message m;
+        ended = !get_message(m);
+    });
+    tid.wait(0);
+    post_thread_message(tid, WM_QUIT, 0, 0);
+    go = true;
+    go.notify_all();
+    loop.join();
+    EXPECT_TRUE(ended);
+    EXPECT_FALSE(quit_requested());
+
+    post_quit_message(3);
+    EXPECT_TRUE(quit_requested());
+    EXPECT_EQ(quit_code(), 3);
+}
+
 TEST_F(WindowTest, ThreadMessagesOfTheMainThreadReachItsHandler)
 {
     std::vector<WParam> got;

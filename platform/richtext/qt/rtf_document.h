@@ -1,0 +1,30 @@
+#pragma once
+// Rich text in Qt text documents: what the editor window, the entry editor and the previews show, and how their
+// contents become RTF again. Qt reads and writes no RTF itself; these go through the platform's reader and writer.
+//
+// Contract:
+// - One QTextBlock per paragraph, one fragment per run; bold, italic, underline, font face, point size and colour
+//   are carried both ways (a colour that is not set stays automatic). Tabs stay tabs; a line break within a
+//   paragraph is U+2028. Consecutive bulleted paragraphs form one disc list.
+// - Page breaks are the blocks' "page break before" policy; alignment and indents are the block format (indents
+//   at 15 twips to the pixel).
+// - Text crosses the boundary as Windows-1252: characters that code page lacks are written as '?'.
+#include "platform/richtext/rich_text.h"
+
+#include <string>
+#include <string_view>
+
+class QTextDocument;
+
+namespace plat {
+
+// Replaces the document's content with the text.
+void rich_text_to_document(const RichText& text, QTextDocument& document);
+RichText rich_text_from_document(const QTextDocument& document);
+
+// RTF (or plain text, see read_rtf) into the document, replacing its content.
+void read_rtf_into_document(std::string_view rtf, QTextDocument& document);
+// The document as the RTF a rich edit writes (see rtf_writer.h for its forms).
+std::string document_to_rtf(const QTextDocument& document);
+
+}  // namespace plat

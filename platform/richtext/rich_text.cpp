@@ -1,0 +1,61 @@
+#include "platform/richtext/rich_text.h"
+
+namespace plat {
+
+bool RichParagraph::empty() const
+{
+    for (const RichRun& run : runs)
+        if (!run.text.empty())
+            return false;
+    return true;
+}
+
+std::string plain_text_of(const RichText& text)
+{
+    std::string out;
+    bool first = true;
+    for (const RichParagraph& paragraph : text.paragraphs) {
+        if (!first)
+            out += "\r\n";
+        first = false;
+        for (const RichRun& run : paragraph.runs) {
+            for (char c : run.text) {
+                if (c == '\v')
+                    out += "\r\n";
+                else
+                    out += c;
+            }
+        }
+    }
+    return out;
+}
+
+RichText rich_text_from_plain(std::string_view text, std::string_view font_name)
+{
+    RichText rich;
+    rich.fonts.emplace_back(font_name);
+    rich.paragraphs.clear();
+    RichParagraph paragraph;
+    std::string line;
+    auto end_paragraph = [&] {
+        paragraph.runs.clear();
+        if (!line.empty())
+            paragraph.runs.push_back(RichRun{line, RichCharFormat{}});
+        rich.paragraphs.push_back(paragraph);
+        line.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            end_paragraph();
+        } else {
+            line += c;
+        }
+    }
+    end_paragraph();
+    return rich;
+}
+
+}  // namespace plat

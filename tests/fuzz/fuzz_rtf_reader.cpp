@@ -1,0 +1,36 @@
+// Reading arbitrary bytes as RTF must never crash, hang or read past the input; the plain and the formatted
+// reader must agree, and what the writer makes of the formatted text must read back to the same text.
+#include "platform/richtext/rtf_reader.h"
+#include "platform/richtext/rtf_writer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// The writer leaves out control bytes that have no place in rich text.
+std::string without_controls(const std::string& s)
+{
+    std::string out;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || c == '\r' || c == '\n')
+            out += c;
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    std::string_view in(reinterpret_cast<const char*>(data), size);
+    std::string plain = plat::rtf_to_plain_text(in);
+    plat::RichText text = plat::read_rtf(in);
+    if (plat::plain_text_of(text) != plain)
+        __builtin_trap();
+    std::string rtf = plat::write_rtf(text);
+    if (without_controls(plat::rtf_to_plain_text(rtf)) != without_controls(plain))
+        __builtin_trap();
+    return 0;
+}
