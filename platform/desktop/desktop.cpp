@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct Desktop {
     Rect work{0, 0, 1920, 1040};
     Point cursor{};
     ThreadId main_thread = 0;
+    std::thread::id main_os_thread;
     Hwnd internal = 0;
     int observer = 0;
     std::map<std::uintptr_t, std::function<void()>> calls;
@@ -82,8 +84,10 @@ Desktop& ready()
         return d;
     {
         std::lock_guard lock(d.mutex);
-        if (d.main_thread == 0)
+        if (d.main_thread == 0) {
             d.main_thread = current_thread_id();
+            d.main_os_thread = std::this_thread::get_id();
+        }
         d.z.clear();
         d.minimized.clear();
         d.foreground = 0;
@@ -729,6 +733,13 @@ ThreadId main_thread_id()
     return d.main_thread;
 }
 
+bool on_main_thread()
+{
+    Desktop& d = ready();
+    std::lock_guard lock(d.mutex);
+    return d.main_os_thread == std::this_thread::get_id();
+}
+
 void reset_desktop()
 {
     reset_window_system();
@@ -746,6 +757,7 @@ void reset_desktop()
         d.work = Rect{0, 0, 1920, 1040};
         d.cursor = Point{};
         d.main_thread = current_thread_id();
+        d.main_os_thread = std::this_thread::get_id();
         d.internal = 0;
         d.observer = 0;  // the window layer's reset dropped it
     }

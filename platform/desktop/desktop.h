@@ -128,6 +128,8 @@ void remove_desktop_listener(int id);
 
 void post_to_main_thread(std::function<void()> call);
 ThreadId main_thread_id();
+// True on the OS thread that drains the main queue (whatever thread identity it acts under).
+bool on_main_thread();
 
 void reset_desktop();
 

@@ -135,8 +135,7 @@ HookHandle install(std::shared_ptr<HookNode> node)
             return 0;
     }
     node->os_thread = std::this_thread::get_id();
-    if ((node->kind == HookKind::keyboard || node->kind == HookKind::mouse) &&
-        current_thread_id() != main_thread_id()) {
+    if ((node->kind == HookKind::keyboard || node->kind == HookKind::mouse) && !on_main_thread()) {
         // The main thread reaches this hook through a window of the installing thread, whose loop runs it.
         attach_thread_queue();
         WindowSpec spec;

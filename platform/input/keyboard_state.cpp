@@ -60,28 +60,41 @@ int side_key(int vk)
     }
 }
 
+// The same key on the other side of the keyboard (0 for keys that have no pair).
+int other_side(int vk)
+{
+    switch (vk) {
+    case kVkLeftShift: return kVkRightShift;
+    case kVkRightShift: return kVkLeftShift;
+    case kVkLeftControl: return kVkRightControl;
+    case kVkRightControl: return kVkLeftControl;
+    case kVkLeftAlt: return kVkRightAlt;
+    case kVkRightAlt: return kVkLeftAlt;
+    default: return 0;
+    }
+}
+
+void set_key(KeyStateBytes& k, int vk, bool down)
+{
+    auto& b = k[static_cast<std::size_t>(vk & 0xFF)];
+    if (down) {
+        if (!(b & 0x80))
+            b ^= 0x01;
+        b |= 0x80;
+    } else {
+        b &= 0x7F;
+    }
+}
+
 void apply(KeyStateBytes& k, int vk, bool down)
 {
-    auto set = [&](int key) {
-        auto& b = k[static_cast<std::size_t>(key & 0xFF)];
-        if (down) {
-            if (!(b & 0x80))
-                b ^= 0x01;
-            b |= 0x80;
-        } else {
-            b &= 0x7F;
-        }
-    };
-    set(vk);
-    if (int plain = plain_key(vk)) {
+    set_key(k, vk, down);
+    if (const int plain = plain_key(vk)) {
         // The plain key stays down while the other side's key is down.
-        const int other = vk == kVkLeftShift ? kVkRightShift : vk == kVkRightShift ? kVkLeftShift
-                        : vk == kVkLeftControl ? kVkRightControl : vk == kVkRightControl ? kVkLeftControl
-                        : vk == kVkLeftAlt ? kVkRightAlt : kVkLeftAlt;
-        if (down || !(k[static_cast<std::size_t>(other)] & 0x80))
-            set(plain);
-    } else if (int side = side_key(vk)) {
-        set(side);
+        if (down || !(k[static_cast<std::size_t>(other_side(vk))] & 0x80))
+            set_key(k, plain, down);
+    } else if (const int side = side_key(vk)) {
+        set_key(k, side, down);
     }
 }
 

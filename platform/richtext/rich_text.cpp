@@ -58,4 +58,29 @@ RichText rich_text_from_plain(std::string_view text, std::string_view font_name)
     return rich;
 }
 
+void limit_rich_text(RichText& text, size_t max_chars)
+{
+    size_t used = 0;
+    for (size_t p = 0; p < text.paragraphs.size(); ++p) {
+        if (p > 0) {
+            if (used == max_chars) {
+                text.paragraphs.resize(p);
+                return;
+            }
+            ++used;  // the break before this paragraph
+        }
+        std::vector<RichRun>& runs = text.paragraphs[p].runs;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            size_t room = max_chars - used;
+            if (runs[r].text.size() >= room) {
+                runs[r].text.resize(room);
+                runs.resize(r + 1);
+                text.paragraphs.resize(p + 1);
+                return;
+            }
+            used += runs[r].text.size();
+        }
+    }
+}
+
 }  // namespace plat

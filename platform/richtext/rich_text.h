@@ -74,4 +74,8 @@ std::string plain_text_of(const RichText& text);
 // default format with `font_name` as the only font.
 RichText rich_text_from_plain(std::string_view text, std::string_view font_name = "Arial");
 
+// Cuts the text after `max_chars` characters, counting each paragraph break as one, as a rich edit's text limit
+// does. The paragraph formats of what is kept stay.
+void limit_rich_text(RichText& text, size_t max_chars);
+
 }  // namespace plat

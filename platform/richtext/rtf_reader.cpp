@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -54,35 +56,64 @@ int hex_value(char c)
     return -1;
 }
 
-// Destinations whose content a rich edit never shows.
-bool is_hidden_destination(std::string_view w)
-{
-    static const char* const kHidden[] = {
-        "stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-        "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref", "atnicn",
-        "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "pn", "pntxta",
-        "pntxtb", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend", "objdata", "objclass", "objname",
-        "shp", "shpinst", "nonshppict", "shppict", "template", "docvar", "generator", "ftnsep", "ftnsepc",
-        "ftncn", "aftnsep", "aftnsepc", "aftncn", "falt", "panose", "fontemb", "fontfile", "themedata",
-        "colorschememapping", "datastore", "latentstyles", "xmlnstbl", "pgdsctbl", "mmathPr", "userprops",
-        "comment", "title", "author", "operator", "keywords", "subject", "doccomm", "private",
-    };
-    for (const char* h : kHidden)
-        if (w == h)
-            return true;
-    return false;
-}
+// The control words the reader acts on; every other word is ignored.
+enum class Word : uint8_t {
+    bin, fonttbl, colortbl, result, object, list_text, hidden,
+    f, u, uc, red, green, blue,
+    b, i, ul, ulnone, fs, cf, plain, deff,
+    pard, ql, qc, qr, qj, li, fi, ri, pagebb,
+    par, row, cell, page, character,
+};
 
-bool is_underline_word(std::string_view w)
+struct WordInfo {
+    Word word;
+    char character = 0;  // for Word::character
+};
+
+const WordInfo* look_up(std::string_view w)
 {
-    static const char* const kUnderline[] = {
-        "ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth", "ulthd",
-        "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw", "ulwave",
-    };
-    for (const char* u : kUnderline)
-        if (w == u)
-            return true;
-    return false;
+    static const std::unordered_map<std::string_view, WordInfo> kWords = [] {
+        std::unordered_map<std::string_view, WordInfo> m;
+        // Destinations whose content a rich edit never shows.
+        for (const char* h : {
+                 "stylesheet", "info", "pict", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                 "footerr", "footerf", "footnote", "annotation", "atnid", "atnauthor", "atndate", "atnref",
+                 "atnicn", "fldinst", "listtable", "listoverridetable", "revtbl", "rsidtbl", "filetbl", "pn",
+                 "pntxta", "pntxtb", "xe", "tc", "txe", "rxe", "bkmkstart", "bkmkend", "objdata", "objclass",
+                 "objname", "shp", "shpinst", "nonshppict", "shppict", "template", "docvar", "generator",
+                 "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "falt", "panose", "fontemb",
+                 "fontfile", "themedata", "colorschememapping", "datastore", "latentstyles", "xmlnstbl",
+                 "pgdsctbl", "userprops", "comment", "title", "author", "operator", "keywords", "subject",
+                 "doccomm", "private"})
+            m[h] = {Word::hidden};
+        for (const char* u : {"ul", "uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash", "ulth",
+                              "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash", "ululdbwave", "ulw",
+                              "ulwave"})
+            m[u] = {Word::ul};
+        const std::pair<const char*, Word> plain[] = {
+            {"bin", Word::bin}, {"fonttbl", Word::fonttbl}, {"colortbl", Word::colortbl},
+            {"fldrslt", Word::result}, {"result", Word::result}, {"object", Word::object},
+            {"pntext", Word::list_text}, {"listtext", Word::list_text}, {"f", Word::f}, {"u", Word::u},
+            {"uc", Word::uc}, {"red", Word::red}, {"green", Word::green}, {"blue", Word::blue}, {"b", Word::b},
+            {"i", Word::i}, {"ulnone", Word::ulnone}, {"fs", Word::fs}, {"cf", Word::cf}, {"plain", Word::plain},
+            {"deff", Word::deff}, {"pard", Word::pard}, {"ql", Word::ql}, {"qc", Word::qc}, {"qr", Word::qr},
+            {"qj", Word::qj}, {"li", Word::li}, {"fi", Word::fi}, {"ri", Word::ri}, {"pagebb", Word::pagebb},
+            {"par", Word::par}, {"sect", Word::par}, {"row", Word::row}, {"nestrow", Word::row},
+            {"cell", Word::cell}, {"nestcell", Word::cell}, {"page", Word::page},
+        };
+        for (const auto& [name, word] : plain)
+            m[name] = {word};
+        const std::pair<const char*, char> characters[] = {
+            {"tab", '\t'}, {"line", '\v'}, {"lquote", '\x91'}, {"rquote", '\x92'}, {"ldblquote", '\x93'},
+            {"rdblquote", '\x94'}, {"bullet", '\x95'}, {"endash", '\x96'}, {"emdash", '\x97'},
+            {"enspace", ' '}, {"emspace", ' '}, {"qmspace", ' '},
+        };
+        for (const auto& [name, c] : characters)
+            m[name] = {Word::character, c};
+        return m;
+    }();
+    auto it = kWords.find(w);
+    return it == kWords.end() ? nullptr : &it->second;
 }
 
 class Parser {
@@ -345,8 +376,11 @@ private:
 
     void control_word(std::string_view w, bool has_param, int param)
     {
+        const WordInfo* info = look_up(w);
+        if (!info)
+            return;
         GroupState& s = state();
-        if (w == "bin") {
+        if (info->word == Word::bin) {
             // Binary data follows the word directly; its bytes are never text, whatever the destination.
             size_t n = has_param && param > 0 ? static_cast<size_t>(param) : 0;
             pos_ += std::min(n, in_.size() - pos_);
@@ -356,115 +390,100 @@ private:
             return;
         // A control word ends a \u fallback: writers that leave the fallback out must not lose a \par to it.
         skip_fallback_ = 0;
-        if (w == "fonttbl") {
-            s.dest = Dest::font_table;
-            return;
-        }
-        if (w == "colortbl") {
+        switch (info->word) {
+        case Word::fonttbl: s.dest = Dest::font_table; return;
+        case Word::colortbl:
             s.dest = Dest::colour_table;
             colour_ = RichColour{0, 0, 0, true};
             return;
-        }
-        if (w == "fldrslt" || w == "result") {
+        case Word::result:
             if (s.dest == Dest::discard)
                 s.dest = Dest::body;
             return;
-        }
-        if (w == "object") {
+        case Word::object:
             if (s.dest == Dest::body)
                 s.dest = Dest::discard;
             return;
-        }
-        if (w == "pntext" || w == "listtext") {
-            s.dest = Dest::list_text;
-            return;
-        }
-        if (is_hidden_destination(w)) {
-            s.dest = Dest::skip;
-            return;
+        case Word::list_text: s.dest = Dest::list_text; return;
+        case Word::hidden: s.dest = Dest::skip; return;
+        default: break;
         }
         if (s.dest == Dest::font_table) {
-            if (w == "f") {
+            if (info->word == Word::f) {
                 end_font_entry();
                 font_open_ = true;
                 font_id_ = param;
-            } else if (w == "u") {
+            } else if (info->word == Word::u) {
                 unicode(param);
             }
             return;
         }
         if (s.dest == Dest::colour_table) {
             int v = std::max(0, std::min(255, param));
-            if (w == "red") {
-                colour_.red = v;
-                colour_.automatic = false;
-            } else if (w == "green") {
-                colour_.green = v;
-                colour_.automatic = false;
-            } else if (w == "blue") {
-                colour_.blue = v;
-                colour_.automatic = false;
+            switch (info->word) {
+            case Word::red: colour_.red = v; colour_.automatic = false; break;
+            case Word::green: colour_.green = v; colour_.automatic = false; break;
+            case Word::blue: colour_.blue = v; colour_.automatic = false; break;
+            default: break;
             }
             return;
         }
-        format_or_text_word(s, w, has_param, param);
+        format_or_text_word(s, *info, has_param, param);
     }
 
-    void format_or_text_word(GroupState& s, std::string_view w, bool has_param, int param)
+    void format_or_text_word(GroupState& s, const WordInfo& info, bool has_param, int param)
     {
         bool on = !has_param || param != 0;
+        switch (info.word) {
         // Character formatting.
-        if (w == "b") s.chr.bold = on;
-        else if (w == "i") s.chr.italic = on;
-        else if (is_underline_word(w)) s.chr.underline = on;
-        else if (w == "ulnone") s.chr.underline = false;
-        else if (w == "f") s.chr.font = param;
-        else if (w == "fs") s.chr.half_points = has_param && param > 0 ? std::min(param, 3276) : 24;
-        else if (w == "cf") s.chr.colour = param;
-        else if (w == "plain") {
+        case Word::b: s.chr.bold = on; return;
+        case Word::i: s.chr.italic = on; return;
+        case Word::ul: s.chr.underline = on; return;
+        case Word::ulnone: s.chr.underline = false; return;
+        case Word::f: s.chr.font = param; return;
+        case Word::fs: s.chr.half_points = has_param && param > 0 ? std::min(param, 3276) : 24; return;
+        case Word::cf: s.chr.colour = param; return;
+        case Word::plain:
             s.chr = RichCharFormat{};
             s.chr.font = default_font;
-        }
-        else if (w == "deff") {
+            return;
+        case Word::deff:
             default_font = param;
             s.chr.font = param;
-        }
-        else if (w == "uc") s.uc = std::max(0, std::min(param, 16));
+            return;
+        case Word::uc: s.uc = std::max(0, std::min(param, 16)); return;
         // Paragraph formatting.
-        else if (w == "pard") s.para = RichParaFormat{};
-        else if (w == "ql") s.para.align = RichAlign::left;
-        else if (w == "qc") s.para.align = RichAlign::centre;
-        else if (w == "qr") s.para.align = RichAlign::right;
-        else if (w == "qj") s.para.align = RichAlign::justify;
-        else if (w == "li") s.para.left_indent = param;
-        else if (w == "fi") s.para.first_indent = param;
-        else if (w == "ri") s.para.right_indent = param;
-        else if (w == "pagebb") page_pending_ = true;
-        // Text and breaks (only the document body shows them).
-        else if (s.dest != Dest::body) return;
-        else if (w == "par" || w == "sect") paragraph_end();
-        else if (w == "row" || w == "nestrow") paragraph_end();
-        else if (w == "cell" || w == "nestcell") {
+        case Word::pard: s.para = RichParaFormat{}; return;
+        case Word::ql: s.para.align = RichAlign::left; return;
+        case Word::qc: s.para.align = RichAlign::centre; return;
+        case Word::qr: s.para.align = RichAlign::right; return;
+        case Word::qj: s.para.align = RichAlign::justify; return;
+        case Word::li: s.para.left_indent = param; return;
+        case Word::fi: s.para.first_indent = param; return;
+        case Word::ri: s.para.right_indent = param; return;
+        case Word::pagebb: page_pending_ = true; return;
+        default: break;
+        }
+        // Text and breaks: only the document body shows them.
+        if (s.dest != Dest::body)
+            return;
+        switch (info.word) {
+        case Word::par:
+        case Word::row: paragraph_end(); break;
+        case Word::cell:
             if (cell_pending_)
                 sink_.text('\t', s);
             cell_pending_ = true;
-        }
-        else if (w == "page") {
+            break;
+        case Word::page:
             if (!sink_.paragraph_empty() || cell_pending_)
                 paragraph_end();
             page_pending_ = true;
+            break;
+        case Word::u: unicode(param); break;
+        case Word::character: character(info.character); break;
+        default: break;
         }
-        else if (w == "u") unicode(param);
-        else if (w == "tab") character('\t');
-        else if (w == "line") character('\v');
-        else if (w == "lquote") character('\x91');
-        else if (w == "rquote") character('\x92');
-        else if (w == "ldblquote") character('\x93');
-        else if (w == "rdblquote") character('\x94');
-        else if (w == "bullet") character('\x95');
-        else if (w == "endash") character('\x96');
-        else if (w == "emdash") character('\x97');
-        else if (w == "enspace" || w == "emspace" || w == "qmspace") character(' ');
     }
 
     std::string_view in_;
