@@ -79,3 +79,15 @@ function(qx_test_folder)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# An outside-library stand-in: the shared library "<name>.so" (no "lib" prefix) in the program folder, made of the
+# .cpp files of the calling folder. It links the shared platform library, so that it works on the programs' one
+# copy of the layer's state. Call it only outside the fuzz build.
+function(qx_outside_library name)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} SHARED ${srcs})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE qx_platform)
+  set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ".so"
+                        LIBRARY_OUTPUT_DIRECTORY ${QX_PROGRAM_DIR})
+endfunction()

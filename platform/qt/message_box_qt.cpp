@@ -2,10 +2,12 @@
 
 #include "platform/dialogs/message_box.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/text/codepage.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 
 namespace plat {
 
@@ -50,6 +52,12 @@ class QtMessageBoxes : public MessageBoxBackend {
 public:
     int show(const MessageBoxCall& call) override
     {
+        // Without a screen nobody can press a button: say it on standard error and take the default answer.
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            std::fprintf(stderr, "%s: %s\n", plat::cp1252_to_utf8(call.caption).c_str(),
+                         plat::cp1252_to_utf8(call.text).c_str());
+            return message_box_default_answer(call.flags);
+        }
         std::string text = call.text;
         std::string clean;
         for (char c : text)
