@@ -8,7 +8,8 @@
 
 namespace qx {
 
-glossaryT::glossaryT(const std::string& path, int kind) : path_(plat::to_native_path(path)), canonical_(canonical_path(path)), kind_(kind)
+glossaryT::glossaryT(const std::string& path, int kind)
+    : path_(plat::to_native_path(path)), canonical_(canonical_path(path)), kind_(kind)
 {
     if (kind < kGeneralGlossary || kind > kTypoGlossary)
         throw InvalidGlossaryType();

@@ -13,7 +13,7 @@ namespace qx {
 
 namespace {
 
-// Every box of the reader stops and asks, whatever window is in front.
+// The reader's error boxes carry the stop sign.
 constexpr unsigned kStopBox = plat::MB_OK | plat::MB_ICONSTOP;
 
 std::string include_path_of(const std::string& line)
@@ -196,10 +196,6 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
     }
 }
 
-}  // namespace qx
-
-namespace qx {
-
 void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& parsed)
 {
     if (collection->Is_Full()) {
@@ -210,8 +206,7 @@ void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& pars
     const std::string& short_form = parsed.short_form;
     const std::string& expansion = parsed.expansion;
     std::string display_form = parsed.display_form;
-    // A shorts file only contributes entries that expand to their own short form (they make the word typed
-    // whole count as a phrase key target), and never with a display form.
+    // A shorts file contributes only the entries that expand to their own short form, never a display form.
     if (mode_ == kMergedShortsNumber || glossary_.kind() == kShortsGlossary) {
         if (expansion != short_form)
             return;

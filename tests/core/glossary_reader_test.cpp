@@ -131,6 +131,19 @@ TEST_F(GlossaryReaderTest, FifoOrFolderNamedInAnIncludeIsRefusedWithoutWaiting)
     EXPECT_EQ(entries(g->phrases.get()), (Strings{"ow=own#0"}));
 }
 
+// A file that opens but cannot be read (here: the process's own memory file, whose first page is never mapped)
+// gives the read box and stops the load.
+TEST_F(GlossaryReaderTest, FileThatFailsWhileReadingStopsTheLoad)
+{
+    write_lines("later.glo", {"[Phrases]", "la\tlater"});
+    auto path = write_lines("main.glo", {"[Phrases]", "ow\town", "[Include /proc/self/mem]",
+                                         "[Include " + dir.file("later.glo") + "]"});
+    auto g = load(path);
+    EXPECT_EQ(boxes(), (Strings{"Error in files - operation terminated:\n\n|Error in files - operation terminated"}));
+    EXPECT_EQ(entries(g->phrases.get()), (Strings{"ow=own#0"}));
+    EXPECT_FALSE(g->loaded_whole());
+}
+
 TEST_F(GlossaryReaderTest, MissingOwnFileShowsTheBoxAndCountsAsNotWhole)
 {
     auto g = load(dir.file("missing.glo"));
@@ -215,7 +228,8 @@ TEST_F(GlossaryReaderTest, Duplicates)
 
 TEST_F(GlossaryReaderTest, ShortsKeepOnlyEntriesThatExpandToTheirShortForm)
 {
-    auto path = write_lines("shorts.glo", {"[Phrases]", "the\tthe", "the\tthem", "and\t<displayform>A</displayform>and"});
+    auto path = write_lines("shorts.glo",
+                            {"[Phrases]", "the\tthe", "the\tthem", "and\t<displayform>A</displayform>and"});
     auto g = load(path, qx::kShortsGlossary);
     EXPECT_EQ(entries(g->phrases.get()), (Strings{"and=and#0", "the=the#0"}));
     EXPECT_EQ((*g->phrases)[0].display_form, "");

@@ -109,16 +109,22 @@ TEST_F(GlossaryWriterTest, OwnEntryAfterAnIncludedGroupGetsASecondEmptyLine)
 
 TEST_F(GlossaryWriterTest, LoadRewriteLoadGivesBackEveryEntry)
 {
+    write_lines("before.glo", {"[Words]", "t\tthat", "[Phrases]", "tq\tthank you"});
+    write_lines("after.glo", {"[Phrases]", "zz\tlast"});
     const std::string path = write_lines(
         "round.glo",
-        {"[Glossary Round]", "[Words]", "t\tthe", "t\tThe", "w\twhich", "[Phrases]", "tq\tthank you",
+        {"[Glossary Round]", "[Include " + dir.file("before.glo") + "]", "[Words]", "t\tthe", "t\tThe",
+         "w\twhich", "[Phrases]", "tq\tthank you",
          "lb\t  leading blanks", "rx\t\xAB" "Letter\xBB{\\rtf1 text}", "cm\t{command}{enter}",
-         "dp\t<displayform>Shown</displayform>expanded", "pl\tline one\xB6line two", "[end]"});
+         "dp\t<displayform>Shown</displayform>expanded", "pl\tline one\xB6line two",
+         "[Include " + dir.file("after.glo") + "]", "[end]"});
     qx::glossaryT* g = acquire(path);
     const Strings before = contents(*g);
+    ASSERT_EQ(g->files.size(), 3u);
     ASSERT_TRUE(qx::Write_Glossary_Text(*g, true));
     g->Reload();
     EXPECT_EQ(contents(*g), before);
+    EXPECT_EQ(g->files.size(), 3u);
     EXPECT_TRUE(boxes().empty());
 }
 
