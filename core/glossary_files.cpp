@@ -1,0 +1,90 @@
+#include "core/glossary_files.h"
+
+#include "platform/files/files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qx {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    if (path.empty())
+        return FileReadStatus::cannot_open;
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never come.
+    FileDescriptor fd(::open(plat::to_native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return FileReadStatus::cannot_open;
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return FileReadStatus::cannot_open;
+    // The size is only a hint: a file that grows or shrinks while we read is read to wherever it ends.
+    bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            bytes.clear();
+            return FileReadStatus::read_error;
+        }
+        if (n == 0)
+            break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    return FileReadStatus::ok;
+}
+
+std::string canonical_path(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    const std::string native = plat::to_native_path(path);
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::weakly_canonical(native, ec);
+    if (ec)
+        return std::filesystem::absolute(native, ec).lexically_normal().string();
+    return p.string();
+}
+
+bool same_file_path(const std::string& a, const std::string& b)
+{
+    return a == b || canonical_path(a) == canonical_path(b);
+}
+
+std::string replace_extension(const std::string& path, const std::string& extension)
+{
+    size_t name_start = path.find_last_of("/\\");
+    name_start = name_start == std::string::npos ? 0 : name_start + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < name_start)
+        return path + extension;
+    return path.substr(0, dot) + extension;
+}
+
+}  // namespace qx

@@ -1,0 +1,245 @@
+#include "core/glossary_reader.h"
+
+#include "core/glossary.h"
+#include "core/glossary_files.h"
+#include "core/glossary_line.h"
+#include "core/glossary_strings.h"
+#include "core/minidos/message_boxes.h"
+#include "core/preferences.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/files/files.h"
+
+namespace qx {
+
+namespace {
+
+// The reader's error boxes carry the stop sign.
+constexpr unsigned kStopBox = plat::MB_OK | plat::MB_ICONSTOP;
+
+std::string include_path_of(const std::string& line)
+{
+    std::string text = line.substr(0, kMaxIncludeLine);
+    size_t close = text.find(']');
+    if (close == std::string::npos)
+        return std::string();
+    text.resize(close);
+    size_t pos = 8;  // after "[Include"
+    if (pos < text.size() && text[pos] == ' ')
+        ++pos;
+    if (pos < text.size() && text[pos] == '\t')
+        ++pos;
+    return pos < text.size() ? text.substr(pos) : std::string();
+}
+
+}  // namespace
+
+GlossaryStoreSettings& glossary_store_settings()
+{
+    static GlossaryStoreSettings settings;
+    return settings;
+}
+
+void reset_glossary_store_settings()
+{
+    glossary_store_settings() = GlossaryStoreSettings();
+}
+
+TFileReader::TFileReader(GlossaryLoad& load, std::int32_t mode, glossaryT& glossary, const std::string& path)
+    : load_(load), mode_(mode), glossary_(glossary), path_(path)
+{
+    switch (read_regular_file(path, data_)) {
+    case FileReadStatus::ok:
+        readable_ = true;
+        break;
+    case FileReadStatus::cannot_open:
+        if (own_file())
+            glossary_.mark_load_incomplete();
+        Res_Text_Message_Box(0, kStrCannotFindFile, path, kStopBox, kStrFilesErrorCaption);
+        break;
+    case FileReadStatus::read_error:
+        Res_Message_Box(0, kStrFilesError, kStrFilesErrorCaption, kStopBox);
+        stop_load();
+        break;
+    }
+}
+
+bool TFileReader::own_file() const
+{
+    return mode_ == kOwnFileNumber && same_file_path(path_, glossary_.path());
+}
+
+void TFileReader::stop_load()
+{
+    load_.stop = true;
+    glossary_.mark_load_incomplete();
+}
+
+bool TFileReader::ReadLine()
+{
+    if (AtEnd())
+        return false;
+    size_t end = data_.find('\r', pos_);
+    if (end == std::string::npos)
+        end = data_.size();
+    if (end - pos_ > kMaxGlossaryLine) {
+        Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
+        stop_load();
+        pos_ = data_.size();
+        return false;
+    }
+    line_.assign(data_, pos_, end - pos_);
+    pos_ = end;
+    if (pos_ < data_.size())
+        ++pos_;  // the CR
+    if (pos_ < data_.size() && data_[pos_] == '\n' && data_[pos_ - 1] == '\r')
+        ++pos_;
+    return true;
+}
+
+void TFileReader::ReadAll()
+{
+    if (load_.stop)
+        return;
+    next_line();
+    while (have_line_ && !load_.stop) {
+        switch (Parse_Glossary_Line(line_).kind) {
+        case kIncludeLine:
+            ReadInclude();
+            break;
+        case kWordsLine:
+            ReadWordSection();
+            break;
+        case kPhrasesLine:
+            ReadPhraseSection();
+            break;
+        default:
+            next_line();
+            break;
+        }
+    }
+}
+
+void TFileReader::ReadInclude()
+{
+    if (mode_ == kOwnFileNumber && glossary_.kind() == kGeneralGlossary) {
+        std::string include = plat::to_native_path(include_path_of(line_));
+        if (!include.empty() && glossary_.file_index(include) < 0) {
+            const int files_before = static_cast<int>(glossary_.files.size());
+            // An include of the own file that could not be read stays in the file when it is rewritten.
+            if (!Read_Glossary_File_Into(load_, kOwnFileNumber, include, glossary_) && own_file())
+                glossary_.unread_includes.push_back({include, files_before});
+        }
+    }
+    next_line();
+}
+
+void TFileReader::ReadWordSection()
+{
+    if (mode_ == kMergedShortsNumber || !glossary_.words)
+        next_line();
+    else
+        ReadEntries(glossary_.words.get());
+}
+
+void TFileReader::ReadPhraseSection()
+{
+    if (glossary_.kind() == kSinglesGlossary || !glossary_.phrases)
+        next_line();
+    else
+        ReadEntries(glossary_.phrases.get());
+}
+
+void TFileReader::ReadEntries(pairCollectionT* collection)
+{
+    if (load_.stop || !collection) {
+        next_line();
+        return;
+    }
+    if (file_index_ < 0)
+        file_index_ = glossary_.add_file(path_, mode_);
+    for (;;) {
+        next_line();
+        if (!have_line_ || load_.stop)
+            return;
+        ParsedLine parsed = Parse_Glossary_Line(line_);
+        switch (parsed.kind) {
+        case kInvalidLine:
+            if (Text_Res_Message_Box(0, line_, kStrSkipLineQuestion, plat::MB_OKCANCEL | plat::MB_ICONSTOP,
+                                     kStrIncorrectLineCaption) != plat::ID_OK) {
+                Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
+                stop_load();
+                return;
+            }
+            break;
+        case kHeaderLine:
+        case kIncludeLine:
+        case kWordsLine:
+        case kPhrasesLine:
+        case kEndLine:
+            return;
+        case kWordEntry:
+            if (collection == glossary_.words.get() ||
+                (glossary_.kind() == kTypoGlossary && collection == glossary_.phrases.get()))
+                take_entry(collection, parsed);
+            break;
+        case kPlainEntry:
+        case kCommandEntry:
+        case kRichEntry:
+            if (collection == glossary_.phrases.get())
+                take_entry(collection, parsed);
+            break;
+        default:
+            break;
+        }
+        if (load_.stop)
+            return;
+    }
+}
+
+void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& parsed)
+{
+    if (collection->Is_Full()) {
+        Text_Res_Message_Box(0, path_, kStrTooManyEntries, kStopBox, kStrGlossaryIncorrect);
+        stop_load();
+        return;
+    }
+    const std::string& short_form = parsed.short_form;
+    const std::string& expansion = parsed.expansion;
+    std::string display_form = parsed.display_form;
+    // A shorts file contributes only the entries that expand to their own short form, never a display form.
+    if (mode_ == kMergedShortsNumber || glossary_.kind() == kShortsGlossary) {
+        if (expansion != short_form)
+            return;
+        display_form.clear();
+    }
+    if (glossary_.kind() == kTypoGlossary) {
+        if (collection->Contains_Short(short_form))
+            return;
+    } else if (collection->Find_Exact(short_form, expansion, file_index_)) {
+        return;
+    }
+    if (glossary_.kind() == kGeneralGlossary && collection == glossary_.words.get() &&
+        static_cast<int>(expansion.size()) < preferences().glossary_word_letters) {
+        glossary_.set_aside_word(short_form, expansion, display_form, file_index_);
+        return;
+    }
+    collection->Insert(short_form, expansion, display_form, file_index_);
+}
+
+bool Read_Glossary_File_Into(GlossaryLoad& load, std::int32_t mode, const std::string& path, glossaryT& glossary)
+{
+    if (!load.visited.insert(canonical_path(path)).second)
+        return true;
+    TFileReader reader(load, mode, glossary, path);
+    reader.ReadAll();
+    return reader.readable();
+}
+
+void Read_Shorts_Into(GlossaryLoad& load, glossaryT& glossary)
+{
+    const std::string& shorts = glossary_store_settings().shorts_path;
+    if (!shorts.empty() && plat::file_exists(plat::to_native_path(shorts)))
+        Read_Glossary_File_Into(load, kMergedShortsNumber, plat::to_native_path(shorts), glossary);
+}
+
+}  // namespace qx

@@ -1,0 +1,79 @@
+#pragma once
+// Reading glossary text files into a glossaryT: one TFileReader per file, includes followed at once and each
+// file read at most once per load.
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+
+namespace qx {
+
+class glossaryT;
+class pairCollectionT;
+struct ParsedLine;
+
+// Longest line a glossary file may hold; a longer one stops the load.
+constexpr size_t kMaxGlossaryLine = 19998;
+// Longest "[Include" line whose path is taken.
+constexpr size_t kMaxIncludeLine = 511;
+
+// Settings of the glossary store that belong to other units.
+struct GlossaryStoreSettings {
+    // The shorts glossary's file, merged into every general glossary when phrases are accepted by a key.
+    // Set by the active glossaries; empty when there is none.
+    std::string shorts_path;
+};
+
+GlossaryStoreSettings& glossary_store_settings();
+void reset_glossary_store_settings();
+
+// What all readers of one load share.
+struct GlossaryLoad {
+    bool stop = false;
+    std::unordered_set<std::string> visited;  // canonical paths read during this load
+};
+
+class TFileReader {
+public:
+    // Reads the whole file; a file that cannot be read gives its box and a reader with no lines.
+    TFileReader(GlossaryLoad& load, std::int32_t mode, glossaryT& glossary, const std::string& path);
+
+    void ReadAll();
+    // Reads the next line; false at the end of the file (or when the line was too long and the load stops).
+    bool ReadLine();
+    bool AtEnd() const { return pos_ >= data_.size(); }
+
+    void ReadInclude();
+    void ReadWordSection();
+    void ReadPhraseSection();
+    void ReadEntries(pairCollectionT* collection);
+
+    const std::string& line() const { return line_; }
+    // False when the file could not be opened or read.
+    bool readable() const { return readable_; }
+
+private:
+    void next_line() { have_line_ = ReadLine(); }
+    bool own_file() const;
+    void stop_load();
+    void take_entry(pairCollectionT* collection, const ParsedLine& parsed);
+
+    GlossaryLoad& load_;
+    std::int32_t mode_;
+    glossaryT& glossary_;
+    std::string path_;
+    std::string data_;
+    size_t pos_ = 0;
+    std::string line_;
+    bool have_line_ = false;
+    int file_index_ = -1;
+    bool readable_ = false;
+};
+
+// Reads one file into the glossary unless it was already read during this load. False when the file could not
+// be read.
+bool Read_Glossary_File_Into(GlossaryLoad& load, std::int32_t mode, const std::string& path, glossaryT& glossary);
+
+// Merges the shorts glossary's file (mode -1) into the glossary, when there is a shorts glossary.
+void Read_Shorts_Into(GlossaryLoad& load, glossaryT& glossary);
+
+}  // namespace qx
