@@ -1,64 +1,23 @@
-#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_state.h"
 
 #include "platform/input/input.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/window/clock.h"
 
 #include <algorithm>
-#include <climits>
-#include <fstream>
-#include <map>
-#include <mutex>
-#include <set>
-#include <thread>
-#include <unistd.h>
-#include <vector>
 
 namespace plat {
 namespace {
 
 constexpr MessageId kMainCallMessage = WM_USER + 0x3F0;
 
-struct ThreadRecord {
-    ProcessId process = 0;
-    std::shared_ptr<Event> ended;  // null for real threads
-    bool alive = true;
-    Hwnd focus = 0;
-    Hwnd active = 0;
-};
+void on_window_change(Hwnd hwnd, WindowChange change);
 
-struct HookRecord {
-    WinEventHook id = 0;
-    std::uint32_t event_min = 0;
-    std::uint32_t event_max = 0;
-    std::shared_ptr<WinEventProc> proc;
-    std::uint32_t flags = 0;
-    ThreadId thread = 0;
-};
+void tell_listeners(DesktopChange change, Hwnd hwnd, int value);
 
-struct Desktop {
-    std::mutex mutex;
-    std::recursive_mutex init_mutex;
-    std::map<ProcessId, std::string> processes;
-    std::map<ThreadId, ThreadRecord> threads;
-    Hwnd foreground = 0;
-    Hwnd focus = 0;
-    std::vector<Hwnd> z;  // top-level windows, front first
-    std::set<Hwnd> minimized;
-    std::vector<HookRecord> hooks;
-    WinEventHook next_hook = 1;
-    std::map<int, DesktopListener> listeners;
-    int next_listener = 1;
-    Rect screen{0, 0, 1920, 1080};
-    Rect work{0, 0, 1920, 1040};
-    Point cursor{};
-    ThreadId main_thread = 0;
-    std::thread::id main_os_thread;
-    Hwnd internal = 0;
-    int observer = 0;
-    std::map<std::uintptr_t, std::function<void()>> calls;
-    std::uintptr_t next_call = 1;
-};
+}  // namespace
+
+namespace detail {
 
 Desktop& desktop()
 {
@@ -67,10 +26,6 @@ Desktop& desktop()
     return *d;
 }
 
-void on_window_change(Hwnd hwnd, WindowChange change);
-
-// Makes sure the desktop watches the window layer and has its call window; after a reset of the window
-// layer (which drops both) it starts again with no windows.
 Desktop& ready()
 {
     Desktop& d = desktop();
@@ -128,7 +83,7 @@ Desktop& ready()
     return d;
 }
 
-ThreadRecord& thread_record(Desktop& d, ThreadId thread, Hwnd hint = 0)
+ThreadRecord& thread_record(Desktop& d, ThreadId thread, Hwnd hint)
 {
     auto it = d.threads.find(thread);
     if (it != d.threads.end())
@@ -136,19 +91,6 @@ ThreadRecord& thread_record(Desktop& d, ThreadId thread, Hwnd hint = 0)
     ThreadRecord r;
     r.process = hint ? window_process(hint) : 0;
     return d.threads.emplace(thread, r).first->second;
-}
-
-void tell_listeners(DesktopChange change, Hwnd hwnd, int value)
-{
-    std::vector<DesktopListener> listeners;
-    {
-        Desktop& d = desktop();
-        std::lock_guard lock(d.mutex);
-        for (auto& [id, l] : d.listeners)
-            listeners.push_back(l);
-    }
-    for (auto& l : listeners)
-        l(change, hwnd, value);
 }
 
 void fire(std::uint32_t event, Hwnd hwnd)
@@ -189,6 +131,29 @@ void focus_moved(Hwnd hwnd)
 {
     fire(EVENT_OBJECT_FOCUS, hwnd);
     tell_listeners(DesktopChange::focus, hwnd, 0);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::Desktop;
+using detail::desktop;
+using detail::fire;
+using detail::HookRecord;
+using detail::ready;
+
+void tell_listeners(DesktopChange change, Hwnd hwnd, int value)
+{
+    std::vector<DesktopListener> listeners;
+    {
+        Desktop& d = desktop();
+        std::lock_guard lock(d.mutex);
+        for (auto& [id, l] : d.listeners)
+            listeners.push_back(l);
+    }
+    for (auto& l : listeners)
+        l(change, hwnd, value);
 }
 
 void on_window_change(Hwnd hwnd, WindowChange change)
@@ -240,390 +205,7 @@ void on_window_change(Hwnd hwnd, WindowChange change)
     tell_listeners(DesktopChange::show_command, hwnd, change == WindowChange::maximized ? SW_MAXIMIZE : SW_RESTORE);
 }
 
-std::string read_link(const std::string& path)
-{
-    char buffer[PATH_MAX];
-    const ssize_t n = readlink(path.c_str(), buffer, sizeof buffer);
-    return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-}
-
-// The process of a real thread id, from /proc (0 when there is no such thread).
-ProcessId real_thread_process(ThreadId thread)
-{
-    std::ifstream status("/proc/" + std::to_string(thread) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Tgid:", 0) == 0)
-            return static_cast<ProcessId>(std::stoul(line.substr(5)));
-    }
-    return 0;
-}
-
-bool contains(const Rect& r, Point p)
-{
-    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
-}
-
-Hwnd deepest_child(Hwnd hwnd, Point local)
-{
-    auto children = child_windows(hwnd);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        const Rect r = window_rect(*it);
-        if (is_window_visible(*it) && contains(r, local))
-            return deepest_child(*it, Point{local.x - r.left, local.y - r.top});
-    }
-    return hwnd;
-}
-
-Point origin_of(Hwnd hwnd)
-{
-    Point p{};
-    for (Hwnd h = hwnd; h; h = window_parent(h)) {
-        const Rect r = window_rect(h);
-        p.x += r.left;
-        p.y += r.top;
-    }
-    return p;
-}
-
 }  // namespace
-
-ProcessId create_process(const std::string& exe_path)
-{
-    Desktop& d = ready();
-    const ProcessId pid = new_simulated_process_id();
-    std::lock_guard lock(d.mutex);
-    d.processes[pid] = exe_path;
-    return pid;
-}
-
-std::string process_exe_path(ProcessId process)
-{
-    Desktop& d = desktop();
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.processes.find(process);
-        if (it != d.processes.end())
-            return it->second;
-    }
-    if (process == 0)
-        return {};
-    return read_link("/proc/" + std::to_string(process) + "/exe");
-}
-
-ThreadId create_thread(ProcessId process)
-{
-    Desktop& d = ready();
-    const ThreadId tid = new_simulated_thread_id();
-    std::lock_guard lock(d.mutex);
-    ThreadRecord r;
-    r.process = process;
-    r.ended = std::make_shared<Event>(true, false);
-    d.threads[tid] = r;
-    return tid;
-}
-
-ProcessId thread_process(ThreadId thread)
-{
-    Desktop& d = desktop();
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.threads.find(thread);
-        if (it != d.threads.end() && it->second.process)
-            return it->second.process;
-    }
-    return thread ? real_thread_process(thread) : 0;
-}
-
-bool thread_alive(ThreadId thread)
-{
-    Desktop& d = desktop();
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.threads.find(thread);
-        if (it != d.threads.end() && it->second.ended)
-            return it->second.alive;
-    }
-    return thread && real_thread_process(thread) != 0;
-}
-
-std::shared_ptr<Waitable> open_thread(ThreadId thread)
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    auto it = d.threads.find(thread);
-    if (it == d.threads.end() || !it->second.ended || !it->second.alive)
-        return nullptr;
-    return it->second.ended;
-}
-
-void end_thread(ThreadId thread)
-{
-    Desktop& d = ready();
-    std::shared_ptr<Event> ended;
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.threads.find(thread);
-        if (it == d.threads.end() || !it->second.alive)
-            return;
-        it->second.alive = false;
-        ended = it->second.ended;
-    }
-    for (Hwnd h : top_level_windows()) {
-        if (window_thread(h) == thread)
-            destroy_window(h);
-    }
-    if (ended)
-        ended->set();
-}
-
-void end_process(ProcessId process)
-{
-    std::vector<ThreadId> threads;
-    {
-        Desktop& d = ready();
-        std::lock_guard lock(d.mutex);
-        for (const auto& [t, r] : d.threads) {
-            if (r.process == process && r.ended && r.alive)
-                threads.push_back(t);
-        }
-    }
-    for (ThreadId t : threads)
-        end_thread(t);
-}
-
-Hwnd create_foreign_window(ThreadId thread, WindowSpec spec, WindowProc proc)
-{
-    ready();
-    spec.thread = thread;
-    spec.process = thread_process(thread);
-    if (!proc)
-        proc = [](Hwnd, MessageId, WParam, LParam) -> LResult { return 0; };
-    return create_window(spec, std::move(proc));
-}
-
-ProgramWindow create_program_window(const ProgramSpec& spec, WindowProc focus_proc, WindowProc top_proc)
-{
-    ProgramWindow w;
-    w.process = create_process(spec.exe_path);
-    w.thread = create_thread(w.process);
-    WindowSpec top;
-    top.class_name = spec.top_class;
-    top.title = spec.title;
-    top.rect = spec.rect;
-    top.style = spec.style;
-    w.top = create_foreign_window(w.thread, top, std::move(top_proc));
-    if (!spec.focus_class.empty()) {
-        WindowSpec child;
-        child.class_name = spec.focus_class;
-        child.parent = w.top;
-        child.style = WS_CHILD | WS_VISIBLE;
-        child.rect = Rect{0, 0, spec.rect.width(), spec.rect.height()};
-        w.focus = create_foreign_window(w.thread, child, std::move(focus_proc));
-    }
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    auto& r = thread_record(d, w.thread);
-    r.active = w.top;
-    r.focus = w.focus ? w.focus : w.top;
-    return w;
-}
-
-Hwnd foreground_window()
-{
-    Desktop& d = ready();
-    std::lock_guard lock(d.mutex);
-    return d.foreground;
-}
-
-bool set_foreground_window(Hwnd hwnd)
-{
-    Desktop& d = ready();
-    const Hwnd top = root_window(hwnd);
-    if (!top || !is_window(top))
-        return false;
-    const ThreadId thread = window_thread(top);
-    bool changed = false;
-    bool focus_changed = false;
-    Hwnd focus = 0;
-    {
-        std::lock_guard lock(d.mutex);
-        changed = d.foreground != top;
-        d.foreground = top;
-        d.z.erase(std::remove(d.z.begin(), d.z.end(), top), d.z.end());
-        d.z.insert(d.z.begin(), top);
-        auto& r = thread_record(d, thread, top);
-        r.active = top;
-        if (r.focus != top && !is_child_of(top, r.focus))
-            r.focus = top;
-        focus = r.focus;
-        focus_changed = d.focus != focus;
-        d.focus = focus;
-    }
-    if (changed)
-        fire(EVENT_SYSTEM_FOREGROUND, top);
-    if (focus_changed)
-        focus_moved(focus);
-    return true;
-}
-
-Hwnd focus_window()
-{
-    Desktop& d = ready();
-    std::lock_guard lock(d.mutex);
-    return d.focus;
-}
-
-Hwnd set_focus(Hwnd hwnd)
-{
-    Desktop& d = ready();
-    if (!is_window(hwnd))
-        return 0;
-    const ThreadId thread = window_thread(hwnd);
-    const Hwnd top = root_window(hwnd);
-    Hwnd previous = 0;
-    bool moved = false;
-    {
-        std::lock_guard lock(d.mutex);
-        auto& r = thread_record(d, thread, hwnd);
-        previous = r.focus;
-        r.focus = hwnd;
-        if (top == d.foreground && d.focus != hwnd) {
-            d.focus = hwnd;
-            moved = true;
-        }
-    }
-    if (moved)
-        focus_moved(hwnd);
-    return previous;
-}
-
-Hwnd thread_focus_window(ThreadId thread)
-{
-    Desktop& d = ready();
-    Hwnd h = 0;
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.threads.find(thread);
-        h = it == d.threads.end() ? 0 : it->second.focus;
-    }
-    return is_window(h) ? h : 0;
-}
-
-Hwnd thread_active_window(ThreadId thread)
-{
-    Desktop& d = ready();
-    Hwnd h = 0;
-    {
-        std::lock_guard lock(d.mutex);
-        auto it = d.threads.find(thread);
-        h = it == d.threads.end() ? 0 : it->second.active;
-    }
-    return is_window(h) ? h : 0;
-}
-
-Hwnd root_window(Hwnd hwnd)
-{
-    if (!is_window(hwnd))
-        return 0;
-    Hwnd h = hwnd;
-    for (Hwnd p = window_parent(h); p; p = window_parent(p))
-        h = p;
-    return h;
-}
-
-bool is_child_of(Hwnd parent, Hwnd hwnd)
-{
-    if (!parent || !hwnd)
-        return false;
-    for (Hwnd p = window_parent(hwnd); p; p = window_parent(p)) {
-        if (p == parent)
-            return true;
-    }
-    return false;
-}
-
-Hwnd window_from_point(Point screen)
-{
-    Desktop& d = ready();
-    std::vector<Hwnd> order;
-    {
-        std::lock_guard lock(d.mutex);
-        order = d.z;
-    }
-    for (Hwnd h : top_level_windows()) {
-        if (std::find(order.begin(), order.end(), h) == order.end())
-            order.push_back(h);
-    }
-    for (Hwnd h : order) {
-        if (h == d.internal || !is_window_visible(h) || is_iconic(h))
-            continue;
-        const Rect r = window_rect(h);
-        if (contains(r, screen))
-            return deepest_child(h, Point{screen.x - r.left, screen.y - r.top});
-    }
-    return 0;
-}
-
-Point screen_to_client(Hwnd hwnd, Point screen)
-{
-    const Point o = origin_of(hwnd);
-    return Point{screen.x - o.x, screen.y - o.y};
-}
-
-Point client_to_screen(Hwnd hwnd, Point client)
-{
-    const Point o = origin_of(hwnd);
-    return Point{client.x + o.x, client.y + o.y};
-}
-
-bool bring_window_to_top(Hwnd hwnd)
-{
-    Desktop& d = ready();
-    const Hwnd top = root_window(hwnd);
-    if (!top)
-        return false;
-    std::lock_guard lock(d.mutex);
-    d.z.erase(std::remove(d.z.begin(), d.z.end(), top), d.z.end());
-    d.z.insert(d.z.begin(), top);
-    return true;
-}
-
-Rect screen_rect()
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    return d.screen;
-}
-
-Rect work_area()
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    return d.work;
-}
-
-void set_screen(const Rect& screen, const Rect& work)
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    d.screen = screen;
-    d.work = work;
-}
-
-Point cursor_pos()
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    return d.cursor;
-}
-
-void set_cursor_pos(Point screen)
-{
-    Desktop& d = desktop();
-    std::lock_guard lock(d.mutex);
-    d.cursor = screen;
-}
 
 WinEventHook set_win_event_hook(std::uint32_t event_min, std::uint32_t event_max, WinEventProc proc,
                                 std::uint32_t flags)
@@ -650,50 +232,6 @@ bool unhook_win_event(WinEventHook hook)
     const auto before = d.hooks.size();
     std::erase_if(d.hooks, [&](const HookRecord& r) { return r.id == hook; });
     return d.hooks.size() != before;
-}
-
-bool user_minimize(Hwnd hwnd)
-{
-    ready();
-    if (!is_window(hwnd))
-        return false;
-    show_window(hwnd, SW_MINIMIZE);
-    return true;
-}
-
-bool user_maximize(Hwnd hwnd)
-{
-    ready();
-    if (!is_window(hwnd))
-        return false;
-    show_window(hwnd, SW_MAXIMIZE);
-    return true;
-}
-
-bool user_restore(Hwnd hwnd)
-{
-    ready();
-    if (!is_window(hwnd))
-        return false;
-    show_window(hwnd, SW_RESTORE);
-    return set_foreground_window(hwnd);
-}
-
-bool user_move_window(Hwnd hwnd, const Rect& rect)
-{
-    ready();
-    if (!is_window(hwnd))
-        return false;
-    fire(EVENT_SYSTEM_MOVESIZESTART, hwnd);
-    move_window(hwnd, rect);
-    fire(EVENT_SYSTEM_MOVESIZEEND, hwnd);
-    return true;
-}
-
-bool user_close(Hwnd hwnd)
-{
-    ready();
-    return destroy_window(hwnd);
 }
 
 int add_desktop_listener(DesktopListener listener)

@@ -1,4 +1,4 @@
-#include "platform/input/input.h"
+#include "platform/input/input_queue.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/input/keyboard_layout.h"
@@ -13,6 +13,10 @@
 
 namespace plat {
 namespace {
+
+using detail::KeyRecord;
+using detail::MouseRecord;
+using detail::queue_mouse;
 
 constexpr MessageId kHookCallMessage = WM_USER + 0x3F1;
 constexpr std::uint32_t kHangingHookMs = 5000;
@@ -189,17 +193,6 @@ bool async_down(int vk)
     return get_async_key_state(vk) < 0;
 }
 
-// One queued keyboard event.
-struct KeyRecord {
-    int vk = 0;
-    std::uint32_t scan = 0;
-    bool up = false;
-    bool extended = false;
-    bool injected = false;
-    std::uint32_t time = 0;
-    std::uintptr_t extra_info = 0;
-};
-
 void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
 {
     Hwnd target = focus_window();
@@ -255,30 +248,6 @@ void handle_key(const KeyRecord& k)
     deliver_key(k, message, alt_down);
 }
 
-void queue_key(KeyRecord k)
-{
-    if (k.scan == 0 && k.vk != kVkMarker) {
-        const std::uint32_t full = map_virtual_key(static_cast<std::uint32_t>(k.vk), kMapVkToVscEx);
-        k.scan = full & 0xFF;
-        if (full & 0xFF00)
-            k.extended = true;
-    }
-    post_to_main_thread([k]() mutable {
-        if (k.time == 0)
-            k.time = tick_count();
-        handle_key(k);
-    });
-}
-
-// One queued mouse event: a single button message (or a move) at a screen point.
-struct MouseRecord {
-    MessageId message = 0;
-    Point pt{};
-    std::uint32_t mouse_data = 0;
-    bool injected = false;
-    std::uint32_t time = 0;
-    std::uintptr_t extra_info = 0;
-};
 
 int button_key(MessageId message)
 {
@@ -333,14 +302,6 @@ void handle_mouse(const MouseRecord& m)
     });
 }
 
-void queue_mouse(MouseRecord m)
-{
-    post_to_main_thread([m]() mutable {
-        if (m.time == 0)
-            m.time = tick_count();
-        handle_mouse(m);
-    });
-}
 
 Point input_point(const MouseInput& mi)
 {
@@ -488,108 +449,32 @@ void keybd_event(std::uint8_t vk, std::uint8_t scan, std::uint32_t flags, std::u
     send_input(&in, 1);
 }
 
-namespace hardware {
-namespace {
-
-int hardware_key(int vk)
-{
-    switch (vk) {
-    case kVkShift: return kVkLeftShift;
-    case kVkControl: return kVkLeftControl;
-    case kVkAlt: return kVkLeftAlt;
-    default: return vk;
-    }
-}
-
-MessageId button_message(Button b, bool down)
-{
-    switch (b) {
-    case Button::left: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
-    case Button::right: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
-    case Button::middle: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
-    }
-    return 0;
-}
-
-}  // namespace
-
-void key_down(int vk)
-{
-    KeyRecord k;
-    k.vk = hardware_key(vk);
-    queue_key(k);
-}
-
-void key_up(int vk)
-{
-    KeyRecord k;
-    k.vk = hardware_key(vk);
-    k.up = true;
-    queue_key(k);
-}
-
-void press(int vk)
-{
-    key_down(vk);
-    key_up(vk);
-}
-
-void type(std::string_view text)
-{
-    for (const char ch : text) {
-        const int scan = vk_key_scan(static_cast<unsigned char>(ch));
-        if (scan == -1) {
-            // Alt and the ANSI code on the numeric pad, with its leading zero.
-            const auto code = static_cast<unsigned char>(ch);
-            key_down(kVkAlt);
-            press(kVkNumpad0);
-            press(kVkNumpad0 + code / 100);
-            press(kVkNumpad0 + code / 10 % 10);
-            press(kVkNumpad0 + code % 10);
-            key_up(kVkAlt);
-            continue;
-        }
-        const int shifts = scan >> 8;
-        if (shifts & 1)
-            key_down(kVkShift);
-        if (shifts & 2)
-            key_down(kVkControl);
-        if (shifts & 4)
-            key_down(kVkAlt);
-        press(scan & 0xFF);
-        if (shifts & 4)
-            key_up(kVkAlt);
-        if (shifts & 2)
-            key_up(kVkControl);
-        if (shifts & 1)
-            key_up(kVkShift);
-    }
-}
-
-void mouse_move(Point screen)
-{
-    queue_mouse(MouseRecord{WM_MOUSEMOVE, screen, 0, false, 0, 0});
-}
-
-void mouse_down(Button button, Point screen)
-{
-    queue_mouse(MouseRecord{button_message(button, true), screen, 0, false, 0, 0});
-}
-
-void mouse_up(Button button, Point screen)
-{
-    queue_mouse(MouseRecord{button_message(button, false), screen, 0, false, 0, 0});
-}
-
-void click(Button button, Point screen)
-{
-    mouse_down(button, screen);
-    mouse_up(button, screen);
-}
-
-}  // namespace hardware
 
 namespace detail {
+
+void queue_key(KeyRecord k)
+{
+    if (k.scan == 0 && k.vk != kVkMarker) {
+        const std::uint32_t full = map_virtual_key(static_cast<std::uint32_t>(k.vk), kMapVkToVscEx);
+        k.scan = full & 0xFF;
+        if (full & 0xFF00)
+            k.extended = true;
+    }
+    post_to_main_thread([k]() mutable {
+        if (k.time == 0)
+            k.time = tick_count();
+        handle_key(k);
+    });
+}
+
+void queue_mouse(MouseRecord m)
+{
+    post_to_main_thread([m]() mutable {
+        if (m.time == 0)
+            m.time = tick_count();
+        handle_mouse(m);
+    });
+}
 
 void reset_input()
 {

@@ -411,6 +411,7 @@ private:
         if (s.dest == Dest::font_table) {
             if (info->word == Word::f) {
                 end_font_entry();
+                font_name_.clear();
                 font_open_ = true;
                 font_id_ = param;
             } else if (info->word == Word::u) {

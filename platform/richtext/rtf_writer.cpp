@@ -67,7 +67,9 @@ public:
         for (size_t i = 0; i < fonts_.size(); ++i) {
             put_int(out_, "{\\f", static_cast<int>(i));
             out_ += fonts_[i] == "Symbol" ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ";
-            put_escaped(out_, fonts_[i]);
+            std::string name = fonts_[i];
+            name.erase(std::remove(name.begin(), name.end(), ';'), name.end());  // ';' ends a font entry
+            put_escaped(out_, name);
             out_ += ";}";
         }
         out_ += "}\r\n{\\colortbl ";

@@ -20,6 +20,27 @@ std::string without_controls(const std::string& s)
     return out;
 }
 
+// Each character with its format and its paragraph's format, so that texts compare whatever their run splits.
+std::string shape(const plat::RichText& text)
+{
+    std::string out;
+    for (const plat::RichParagraph& p : text.paragraphs) {
+        const plat::RichParaFormat& f = p.format;
+        out += "[" + std::to_string(static_cast<int>(f.align)) + "," + std::to_string(f.left_indent) + "," +
+               std::to_string(f.first_indent) + "," + std::to_string(f.right_indent) + "," +
+               std::to_string(f.bullet) + std::to_string(f.page_break_before) + "]";
+        for (const plat::RichRun& r : p.runs) {
+            const plat::RichCharFormat& c = r.format;
+            std::string code = "<" + std::to_string(c.bold) + std::to_string(c.italic) + std::to_string(c.underline) +
+                               "," + std::to_string(c.font) + "," + std::to_string(c.half_points) + "," +
+                               std::to_string(c.colour) + ">";
+            for (char ch : without_controls(r.text))
+                out += code + ch;
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -31,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     std::string rtf = plat::write_rtf(text);
     if (without_controls(plat::rtf_to_plain_text(rtf)) != without_controls(plain))
+        __builtin_trap();
+    // Formats survive the writer too (plain input keeps control bytes the writer leaves out, hence the filter).
+    if (plat::looks_like_rtf(in) && shape(plat::read_rtf(rtf)) != shape(text))
         __builtin_trap();
     return 0;
 }

@@ -4,7 +4,9 @@
 #include "platform/window/qt/widget_window.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 #include <QWidget>
+#include <thread>
 #include <gtest/gtest.h>
 
 using namespace plat;
@@ -39,6 +41,34 @@ TEST_F(QueueDriverTest, QtEventLoopDrainsPostsAndFiresTimers)
     clock.advance(600);
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, (std::vector<MessageId>{WM_USER, WM_TIMER}));
+}
+
+TEST_F(QueueDriverTest, PostFromAnotherThreadWakesTheQtLoop)
+{
+    QueueDriver driver;
+    QCoreApplication::processEvents();
+    int handled = 0;
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+        handled += m == WM_USER;
+        return 0;
+    });
+    std::thread([w] { post_message(w, WM_USER, 0, 0); }).join();
+    EXPECT_EQ(handled, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(QueueDriverTest, QuitEndsTheQtLoopWithItsCode)
+{
+    QueueDriver driver;
+    QTimer::singleShot(0, [] { post_quit_message(4); });
+    QTimer guard;  // only against a hang: the loop ends long before it fires when the driver works
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(60000);
+    EXPECT_EQ(QCoreApplication::exec(), 4);
 }
 
 TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)

@@ -1,0 +1,89 @@
+#include "core/history_lists.h"
+
+#include "core/glossary_entry.h"
+#include "core/install/environment.h"
+#include "platform/settings/profile.h"
+
+#include <algorithm>
+
+namespace qx {
+namespace {
+
+constexpr const char* kMissing = "###";
+constexpr size_t kHistoryValueBuffer = 255;
+
+const std::string& main_ini() { return installation().Main_Ini; }
+
+std::vector<std::string>::iterator find_item(std::vector<std::string>& list, const std::string& item)
+{
+    return std::find_if(list.begin(), list.end(), [&](const std::string& listed) {
+        return listed.size() == item.size() && starts_with_nocase(listed, item);
+    });
+}
+
+}  // namespace
+
+std::vector<std::string> Read_History(const std::string& section, const std::string& prefix, int maximum)
+{
+    std::vector<std::string> list;
+    for (int n = 0; n < maximum; ++n) {
+        std::string value =
+            plat::get_profile_string(main_ini(), section, prefix + std::to_string(n), kMissing, kHistoryValueBuffer);
+        if (value == kMissing)
+            break;
+        list.push_back(std::move(value));
+    }
+    return list;
+}
+
+bool Write_History(const std::string& section, const std::string& prefix, const std::vector<std::string>& list,
+                   int maximum)
+{
+    bool ok = true;
+    for (int n = 0; n < maximum; ++n) {
+        const std::string key = prefix + std::to_string(n);
+        if (static_cast<size_t>(n) < list.size())
+            ok = plat::write_profile_string(main_ini(), section, key, list[static_cast<size_t>(n)]) && ok;
+        else
+            ok = plat::delete_profile_key(main_ini(), section, key) && ok;
+    }
+    return ok;
+}
+
+bool Add_To_History(const std::string& section, const std::string& prefix, const std::string& item, int maximum)
+{
+    std::vector<std::string> list = Read_History(section, prefix, maximum);
+    auto found = find_item(list, item);
+    if (found != list.end())
+        list.erase(found);
+    list.insert(list.begin(), item);
+    return Write_History(section, prefix, list, maximum);
+}
+
+bool Remove_From_History(const std::string& section, const std::string& prefix, const std::string& item,
+                         int maximum)
+{
+    std::vector<std::string> list = Read_History(section, prefix, maximum);
+    auto found = find_item(list, item);
+    if (found == list.end())
+        return true;
+    list.erase(found);
+    return Write_History(section, prefix, list, maximum);
+}
+
+bool Add_Glossary_History(const std::string& path)
+{
+    return Add_To_History(kFileHistorySection, kGlossaryHistoryPrefix, path, kGlossaryHistoryItems);
+}
+
+bool Remove_Glossary_History(const std::string& path)
+{
+    return Remove_From_History(kFileHistorySection, kGlossaryHistoryPrefix, path, kGlossaryHistoryItems);
+}
+
+std::vector<std::string> Read_Glossary_History()
+{
+    return Read_History(kFileHistorySection, kGlossaryHistoryPrefix, kGlossaryHistoryItems);
+}
+
+}  // namespace qx

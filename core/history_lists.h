@@ -1,0 +1,34 @@
+#pragma once
+// Most-recently-used lists kept in the main settings file: numbered keys (prefix + "0", "1", ...), item 0 the
+// newest.
+//
+// Contract:
+// - `Read_History` reads prefix + 0 up to prefix + (maximum - 1) and stops at the first missing key; values are
+//   cut to 254 characters.
+// - `Write_History` writes item n under prefix + n for n below the maximum and deletes the keys the list does
+//   not reach, so a shorter list leaves no stale items behind.
+// - `Add_To_History` moves an item that is already listed (ASCII letters compared without case) to the top
+//   instead of listing it twice; items pushed beyond the maximum drop off. `Remove_From_History` takes the
+//   first such item out. Both answer false when the settings file could not be written.
+#include <string>
+#include <vector>
+
+namespace qx {
+
+std::vector<std::string> Read_History(const std::string& section, const std::string& prefix, int maximum);
+bool Write_History(const std::string& section, const std::string& prefix, const std::vector<std::string>& list,
+                   int maximum);
+bool Add_To_History(const std::string& section, const std::string& prefix, const std::string& item, int maximum);
+bool Remove_From_History(const std::string& section, const std::string& prefix, const std::string& item,
+                         int maximum);
+
+// The glossaries closed lately: [File History] "Glossary Open" + n, five items.
+constexpr const char* kFileHistorySection = "File History";
+constexpr const char* kGlossaryHistoryPrefix = "Glossary Open";
+constexpr int kGlossaryHistoryItems = 5;
+
+bool Add_Glossary_History(const std::string& path);
+bool Remove_Glossary_History(const std::string& path);
+std::vector<std::string> Read_Glossary_History();
+
+}  // namespace qx
