@@ -1,6 +1,6 @@
 #pragma once
-// What the document readers keep between calls, and the few services of other folders they are handed at
-// start: the readers sit below the windows and the platform's rich text, so those come in as functions.
+// What the document readers keep between calls (the version text of the last detection, the owner of the
+// message boxes, the stream error hook), and the variants of the readers that the Importer runs.
 #include "glossary_tools/documents/buffered_stream.h"
 
 #include <cstddef>
@@ -34,20 +34,14 @@ struct ReaderVariant {
 // Opens `path` for reading the way the variant says (the buffered file stream with a 1024-byte buffer by default).
 std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant, const std::string& path);
 
-struct DocumentServices {
-    // Writes the plain text of an RTF file; false when it could not be read.
-    std::function<bool(const std::string& source, std::string& plain_text)> rtf_to_text;
-};
-
 struct DocumentsState {
-    DocumentServices services;
     StreamErrorHook stream_error_hook;
     std::string version;            // of the last successful header test
     std::uint32_t message_owner = 0;  // window that owns the module's message boxes
 };
 
 DocumentsState& documents_state();
-// Starts again from an empty state (tests), keeping nothing of the services.
+// Starts again from an empty state (tests).
 void reset_documents_state();
 
 

@@ -1,5 +1,7 @@
 #include "glossary_tools/documents/parser.h"
 
+#include "platform/richtext/rich_edit_file.h"
+#include "platform/richtext/rtf_reader.h"
 #include "platform/text/oem_codepage.h"
 
 namespace qx {
@@ -109,31 +111,16 @@ bool Oem_Text_To_Text(const std::string& source, const std::string& target, cons
 
 bool Rtf_File_To_Text(const std::string& source, const std::string& target)
 {
-    const auto& rtf_to_text = documents_state().services.rtf_to_text;
-    std::string plain;
-    if (!rtf_to_text || !rtf_to_text(source, plain))
+    // Loaded as a rich edit loads rich text (a file that is not RTF comes in as plain text), then saved line by
+    // line with one more line holding a single space.
+    std::string rtf;
+    if (!plat::read_file_bytes(source, rtf))
         return false;
     Buffered_Stream_Object out(target, kStreamCreate, 1024);
     if (out.status() != kStreamOk)
         return false;
-    // The rich-edit control gives its lines back each followed by CR LF; a line holding one space closes the text.
-    std::string text;
-    text.reserve(plain.size() + 8);
-    for (std::size_t i = 0; i < plain.size(); ++i) {
-        char c = plain[i];
-        if (c == '\r') {
-            if (i + 1 < plain.size() && plain[i + 1] == '\n')
-                ++i;
-            text += "\r\n";
-        } else if (c == '\n') {
-            text += "\r\n";
-        } else {
-            text += c;
-        }
-    }
-    if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0))
-        text += "\r\n";
-    text += " \r\n";
+    std::string text = plat::with_crlf_line_ends(plat::rtf_to_plain_text(rtf));
+    text += "\r\n \r\n";
     out.write(text);
     return true;
 }

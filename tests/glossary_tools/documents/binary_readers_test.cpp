@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace qx;
 using namespace qxtest;
 using namespace std::string_literals;
@@ -94,6 +96,54 @@ TEST_F(BinaryReaderTest, WordImporterVariantHasNoSpacesAndSkipsZeroBoundaries)
     ASSERT_TRUE(run.text);
     EXPECT_EQ(run.text->substr(0, 2), "ab");
     EXPECT_EQ(run.text->find_first_not_of('x', 2), std::string::npos);
+}
+
+// A source held in memory, as the Importer loads its documents whole.
+class MemorySource : public SourceStream {
+public:
+    explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+    bool read(void* dest, std::size_t count) override
+    {
+        if (pos_ + static_cast<std::int64_t>(count) > static_cast<std::int64_t>(bytes_.size())) {
+            std::memset(dest, 0, count);
+            failed_ = true;
+            return false;
+        }
+        std::memcpy(dest, bytes_.data() + pos_, count);
+        pos_ += static_cast<std::int64_t>(count);
+        return true;
+    }
+    bool seek(std::int64_t position) override
+    {
+        pos_ = position;
+        return position >= 0;
+    }
+    std::int64_t position() override { return pos_; }
+    std::int64_t size() override { return static_cast<std::int64_t>(bytes_.size()); }
+    int status() const override { return failed_ ? kStreamReadError : kStreamOk; }
+
+private:
+    std::string bytes_;
+    std::int64_t pos_ = 0;
+    bool failed_ = false;
+};
+
+TEST_F(BinaryReaderTest, ReadersOpenTheirSourceThroughTheVariant)
+{
+    std::vector<std::string> opened;
+    ReaderVariant importer;
+    importer.leading_spaces = false;
+    importer.open_source = [&](const std::string& path) -> std::unique_ptr<SourceStream> {
+        opened.push_back(path);
+        return std::make_unique<MemorySource>(path == "w.doc" ? winword_document(2, "Mem\r")
+                                                              : wordperfect_document(5, "Perfect\x0A"));
+    };
+    qxtest::TempDir dir;
+    ASSERT_TRUE(WinWord_V2_To_Text("w.doc", dir.file("w.txt"), importer));
+    ASSERT_TRUE(WordPerfect_51_To_Text("p.wp", dir.file("p.txt"), importer));
+    EXPECT_EQ(read_file(dir.file("w.txt")), "Mem.\r\n");
+    EXPECT_EQ(read_file(dir.file("p.txt")), "Perfect.\r\n");
+    EXPECT_EQ(opened, (std::vector<std::string>{"w.doc", "p.wp"}));
 }
 
 TEST_F(BinaryReaderTest, WordSourceThatCannotBeOpenedLeavesTheSpaces)

@@ -5,6 +5,7 @@
 #include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/docx_reader.h"
 #include "glossary_tools/documents/html_reader.h"
+#include "glossary_tools/documents/parser.h"
 #include "platform/dialogs/message_box.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,31 @@ TEST_F(DocumentFormatTest, RealHtmlFromAnOfficeSuite)
                              "Left cell", "Right cell", "Final paragraph.\r\n"})
         EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
     EXPECT_EQ(text.find("background"), std::string::npos) << "style sheet not skipped";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocumentFormatTest, RtfGivesItsParagraphsAndALineHoldingASpace)
+{
+    auto run = run_reader(QX_READER(Rtf_File_To_Text), "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 One caf\\'e9\\par {\\b Two}\\par}");
+    EXPECT_EQ(run.text, "One caf\xE9\r\nTwo\r\n \r\n");
+    auto missing = run_reader([](const std::string& s, const std::string& t) { return Rtf_File_To_Text(s + "x", t); }, "");
+    EXPECT_FALSE(missing.text);
+}
+
+TEST_F(DocumentFormatTest, RealRtfFromAnOfficeSuite)
+{
+    std::string path = data_document("sample.rtf");
+    EXPECT_EQ(Detect_Document_Format(path), kFormatRtf);
+    EXPECT_TRUE(Is_Rtf_File(path));
+    std::string target = dir.file("rtf.txt");
+    ASSERT_TRUE(Extract_Document_Text(path, target, kFormatRtf));
+    EXPECT_EQ(read_file(target), "The patient was seen in the clinic today.\r\n"
+                                 "Caf\xE9 na\xEFve r\xE9sum\xE9 \x96 \x93quoted\x94 \x80" "5 & more.\r\n"
+                                 "Left cell\tRight cell\r\n"
+                                 "Final paragraph.\r\n \r\n");
 }
 
 }  // namespace
