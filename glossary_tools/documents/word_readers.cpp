@@ -1,0 +1,223 @@
+#include "glossary_tools/documents/word_readers.h"
+
+#include "core/letters.h"
+#include "platform/text/oem_codepage.h"
+
+namespace qx {
+
+void MSWord_Parser::Convert_Chunk()
+{
+    for (std::int32_t i = 0; i < chunk_length; ++i)
+        chunk[i] = static_cast<char>(plat::oem_to_char(static_cast<unsigned char>(chunk[i])));
+    output.reserve(static_cast<std::size_t>(chunk_length) * 3);
+    for (std::int32_t i = 0; i < chunk_length; ++i) {
+        auto c = static_cast<unsigned char>(chunk[i]);
+        switch (c) {
+        case '\t': output += ' '; break;
+        case '\n': break;
+        case 12:
+        case '\r': output += ".\r\n"; break;
+        default:
+            if (class_of(c) == kControlClass)
+                output += '.';
+            else
+                output += static_cast<char>(c);
+        }
+    }
+}
+
+bool Is_Word_File_Info_Mark(std::int32_t triple)
+{
+    return triple == 0x65A5DC || triple == 0x68A5DC || triple == 0xC1A5EC;
+}
+
+void V6_WinWord_Parser::Find_File_Info_Block()
+{
+    for (std::int64_t offset = 0;; offset += 128) {
+        std::int32_t triple = Read_Triple_At(*this, offset);
+        if (triple < 0) {
+            file_info_offset = 0;
+            return;
+        }
+        if (Is_Word_File_Info_Mark(triple)) {
+            file_info_offset = offset;
+            return;
+        }
+    }
+}
+
+bool WinWord_Parser::Convert(const std::string& source_path, const std::string& target_path)
+{
+    bool opened = open_source(source_path);
+    if (!create_target(target_path)) {
+        close_streams();
+        return false;
+    }
+    if (variant.leading_spaces)
+        put("                ", 16);
+    if (!opened) {
+        close_streams();
+        return true;
+    }
+    Find_File_Info_Block();
+    std::int32_t start = Read_Triple_At(*this, file_info_offset + 24);
+    std::int32_t end = Read_Triple_At(*this, file_info_offset + 28);
+    if (start < 0 || end < 0) {
+        text_start = 0;
+        text_end = -1;
+    } else {
+        text_start = file_info_offset + start;
+        text_end = file_info_offset + end;
+    }
+    remaining = static_cast<std::int32_t>(text_end - text_start);
+    source->seek(text_start);
+    if (source->status() != kStreamOk) {
+        close_streams();
+        return true;
+    }
+    while (!error_flag && remaining > 0) {
+        unsigned char byte = 0;
+        if (!read_byte(byte))
+            break;
+        handle_byte(byte);
+        --remaining;
+    }
+    close_streams();
+    return true;
+}
+
+void WinWord_Parser::handle_byte(unsigned char byte)
+{
+    if (byte >= 32) {
+        put(static_cast<char>(byte));
+        return;
+    }
+    switch (byte) {
+    case 0:
+        if (variant.zero_skips_to_boundary)
+            skip_to_boundary();
+        else
+            skip_zero_blocks();
+        // The loop takes one more off; the skip has set what is left from the clean block on.
+        ++remaining;
+        if (remaining <= 1)
+            error_flag = true;
+        break;
+    case 7:
+    case 12:
+    case 13:
+    case 14:
+        put_full_stop_break();
+        break;
+    case 9:
+    case 11:
+        put(' ');
+        break;
+    case 19:
+        skip_field();
+        break;
+    default:
+        break;
+    }
+}
+
+// Fast-saved and padded documents fill the rest of a 256-byte block with zero (or 255) bytes; the text goes on
+// at the first block that holds neither, and the text range grows by the blocks skipped.
+void WinWord_Parser::skip_zero_blocks()
+{
+    std::int64_t p = source->position();
+    std::int64_t boundary = (p / 256 + 1) * 256;
+    if (!source->seek(boundary)) {
+        error_flag = true;
+        return;
+    }
+    std::int64_t blocks = 0;
+    unsigned char block[256];
+    for (;;) {
+        if (!source->read(block, sizeof block)) {
+            error_flag = true;
+            return;
+        }
+        ++blocks;
+        bool clean = true;
+        for (unsigned char b : block) {
+            if (b == 0 || b == 255) {
+                clean = false;
+                break;
+            }
+        }
+        if (clean)
+            break;
+    }
+    std::int64_t clean_start = boundary + (blocks - 1) * 256;
+    source->seek(clean_start);
+    text_end += blocks * 256;
+    remaining = static_cast<std::int32_t>(text_end - clean_start);
+}
+
+// The Importer's reading: on to the next 256-byte boundary whose first byte is not 0; the text end stays.
+void WinWord_Parser::skip_to_boundary()
+{
+    std::int64_t p = source->position();
+    std::int64_t boundary = (p / 256 + 1) * 256;
+    for (;;) {
+        unsigned char first = 0;
+        if (!source->seek(boundary) || !source->read(&first, 1)) {
+            error_flag = true;
+            return;
+        }
+        if (first != 0)
+            break;
+        boundary += 256;
+    }
+    source->seek(boundary);
+    remaining = static_cast<std::int32_t>(text_end - boundary);
+}
+
+// A field's instruction is dropped up to its separator (the result follows and is read as text) or its end.
+void WinWord_Parser::skip_field()
+{
+    for (;;) {
+        unsigned char b = 0;
+        if (remaining <= 1 || !read_byte(b)) {
+            error_flag = true;
+            return;
+        }
+        --remaining;
+        if (b == 20 || b == 21)
+            break;
+    }
+    put(' ');
+}
+
+namespace {
+template <typename Parser>
+bool run_winword(const std::string& source, const std::string& target, const ReaderVariant& variant)
+{
+    Parser parser(variant);
+    return parser.Convert(source, target);
+}
+}  // namespace
+
+bool Word_Dos_To_Text(const std::string& source, const std::string& target)
+{
+    MSWord_Parser parser;
+    return parser.Convert(source, target);
+}
+
+bool WinWord_V1_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant)
+{
+    return run_winword<V1_WinWord_Parser>(source, target, variant);
+}
+
+bool WinWord_V2_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant)
+{
+    return run_winword<V2_WinWord_Parser>(source, target, variant);
+}
+
+bool WinWord_V6_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant)
+{
+    return run_winword<V6_WinWord_Parser>(source, target, variant);
+}
+
+}  // namespace qx
