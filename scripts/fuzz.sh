@@ -2,6 +2,8 @@
 # Builds the libFuzzer targets with clang and runs each for QX_FUZZ_SECONDS seconds (default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths relative to the checkout, so a fresh clone elsewhere on the same machine reuses the compiler cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 fuzz_dir=${QX_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${QX_FUZZ_SECONDS:-20}
 if ! ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
@@ -20,6 +22,7 @@ for target in "$fuzz_dir"/fuzz/fuzz_*; do
   seeds=()
   [ -d "tests/fuzz/seeds/$name" ] && seeds=("tests/fuzz/seeds/$name")
   if "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+       -artifact_prefix="$fuzz_dir/$name-" \
        "$corpus" "${seeds[@]}" >"$fuzz_dir/$name.log" 2>&1; then
     echo "fuzz: $name passed"
   else

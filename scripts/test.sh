@@ -3,6 +3,8 @@
 # bounded time (QX_FUZZ_SECONDS, default 20).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# Paths relative to the checkout, so a fresh clone elsewhere on the same machine reuses the compiler cache.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/setup.sh
 build_dir=${QX_BUILD_DIR:-build}
 jobs=$(nproc)
