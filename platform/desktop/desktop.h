@@ -27,6 +27,8 @@
 //   the hook-library stand-ins are built on them.
 // - `post_to_main_thread` runs a call on the main thread when it pumps, in order with its messages; the
 //   input layer queues its events through it. Safe from any thread.
+// - The main thread is the one that first uses the desktop (or calls `reset_desktop`): the programs touch it
+//   on their main thread at start-up (installing the keyboard hook does) before any other thread does.
 // - Tests start from `reset_desktop()`, which also resets the window layer, the key states and the input
 //   layer. A bare `reset_window_system()` is noticed too: the desktop then forgets its windows.
 #include "platform/ipc/events.h"

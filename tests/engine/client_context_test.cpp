@@ -149,6 +149,31 @@ TEST_F(ClientContext, ASecondProgramReadsTheCurrentClientsNames)
     EXPECT_EQ(value, word.thread);
 }
 
+// The first step of a typed key's road: the foreground moves to another program, a window event tells the
+// program, and the client context follows, where a second program reads it.
+TEST_F(ClientContext, AForegroundChangeOnTheDesktopReachesTheSharedMemory)
+{
+    ASSERT_TRUE(open());
+    plat::set_win_event_hook(plat::EVENT_SYSTEM_FOREGROUND, plat::EVENT_SYSTEM_FOREGROUND,
+                             [](plat::WinEventHook, std::uint32_t, plat::Hwnd hwnd, std::int32_t, std::int32_t,
+                                plat::ThreadId, std::uint32_t) {
+                                 const plat::ThreadId thread = plat::window_thread(hwnd);
+                                 qx::Set_Top_Context(hwnd, plat::window_process(hwnd), thread);
+                                 const plat::Hwnd focus = plat::thread_focus_window(thread);
+                                 qx::Set_Focus_Context(focus, plat::window_process(focus), thread);
+                             });
+    const auto notepad = program("notepad.exe", "Notepad", "Edit");
+    const auto word = program("WINWORD.EXE", "OpusApp", "_WwG");
+    plat::set_foreground_window(notepad.top);
+    plat::run_until_idle();
+    EXPECT_EQ(run_reader(map_name_).output, "notepad.exe\nNotepad\nnotepad.exe\nEdit\n");
+
+    plat::set_foreground_window(word.top);
+    plat::run_until_idle();
+    EXPECT_EQ(run_reader(map_name_).output, "WINWORD.EXE\nOpusApp\nWINWORD.EXE\n_WwG\n");
+    EXPECT_EQ(qx::Client_Focus_Context().window, word.focus);
+}
+
 TEST_F(ClientContext, ClosingRemovesTheMapAndACrashedRunLeavesNothingBehind)
 {
     ASSERT_TRUE(open());
