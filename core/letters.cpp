@@ -111,6 +111,32 @@ void Build_Fold_Table(Letters& t)
         f[c] = 'y';
 }
 
+unsigned char upper_char(unsigned char c)
+{
+    if ((c >= 'a' && c <= 'z') || (c >= 224 && c <= 254 && c != 247))
+        return static_cast<unsigned char>(c - 32);
+    switch (c) {
+    case 154: return 138;
+    case 156: return 140;
+    case 158: return 142;
+    case 255: return 159;
+    default: return c;
+    }
+}
+
+unsigned char lower_char(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 192 && c <= 222 && c != 215))
+        return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 138: return 154;
+    case 140: return 156;
+    case 142: return 158;
+    case 159: return 255;
+    default: return c;
+    }
+}
+
 std::string Pad_Marker_Letters(std::string_view letters)
 {
     std::string padded(letters.substr(0, kMarkerCount));

@@ -79,4 +79,13 @@ inline bool is_word_char(unsigned char c) { return class_of(c) < kFirstSeparator
 // Folds a whole text (case and accents removed).
 std::string fold_text(std::string_view text);
 
+// Case in Windows-1252: A-Z and a-z, the accented pairs 192-222 and 224-254 (not the signs 215 and 247), and
+// S, OE and Z with caron (138/154, 140/156, 142/158) and Y with diaeresis (159/255). Bytes without a partner,
+// the sharp s among them, stay as they are.
+unsigned char upper_char(unsigned char c);
+unsigned char lower_char(unsigned char c);
+inline bool is_upper_letter(unsigned char c) { return lower_char(c) != c; }
+// A lower-case letter: one with an upper-case partner, or the sharp s (223), which has none.
+inline bool is_lower_letter(unsigned char c) { return upper_char(c) != c || c == 223; }
+
 }  // namespace qx

@@ -57,6 +57,26 @@ Token Scan_Token(std::string_view text, bool forward, int& position)
     return token;
 }
 
+TextRun Last_Token(std::string_view text, TokenMode mode)
+{
+    const int length = static_cast<int>(text.size());
+    int start = length;
+    if (mode == TokenMode::kToBlank)
+        while (start > 0 && class_of(at(text, start - 1)) != kBlankClass)
+            --start;
+    else
+        while (start > 0 && is_word_char(at(text, start - 1)))
+            --start;
+    return {start, length - start};
+}
+
+bool Text_Ends_With(std::string_view text, int last_index, std::string_view pattern)
+{
+    if (last_index < 0 || last_index >= static_cast<int>(text.size()))
+        return false;
+    return text.substr(0, static_cast<size_t>(last_index) + 1).ends_with(pattern);
+}
+
 bool Is_Abbreviation_Word(std::string_view word)
 {
     static constexpr std::string_view kAbbreviations[] = {"Dr", "Jr", "Mr", "Ms", "al", "cf", "vs", "Mrs", "etc"};
@@ -91,6 +111,36 @@ bool Is_Dotted_Abbreviation(std::string_view text, int index, bool skip_blanks)
             letter_met = true;
     }
     return i >= 0 && letter_met && at(text, i) == '.';
+}
+
+bool Is_All_Caps_Word(std::string_view word)
+{
+    int counted = 0;
+    for (const char ch : word) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (is_lower_letter(c))
+            return false;
+        if (!(c >= '0' && c <= '9') && c != '-' && c != '_')
+            ++counted;
+    }
+    return counted >= 2;
+}
+
+bool Is_Url_Or_Path(std::string_view text)
+{
+    const TextRun run = Last_Token(text, TokenMode::kToBlank);
+    const std::string_view token = text.substr(static_cast<size_t>(run.start));
+    for (std::string_view mark : {":\\", ":/", "www", "http", "ftp", "@"})
+        if (token.find(mark) != std::string_view::npos)
+            return true;
+    return false;
+}
+
+bool No_Caps_After_Dot(std::string_view text)
+{
+    const int last = static_cast<int>(text.size()) - 1;
+    return Text_Ends_With(text, last, " cf. ") || Text_Ends_With(text, last, " vs. ") ||
+           Is_Dotted_Abbreviation(text, last, true) || Is_Url_Or_Path(text);
 }
 
 ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)

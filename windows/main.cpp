@@ -1,5 +1,7 @@
 // quillex: the main program's entry.
 #include "core/install/environment.h"
+#include "engine/expansion_preparation.h"
+#include "glossary_tools/date_texts.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/qt/clipboard_qt.h"
@@ -22,6 +24,8 @@ int main(int argc, char** argv)
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
+    // The engine does not link the glossary tools, so it is handed their date and time texts.
+    qx::Set_Date_Texts({&qx::Short_Date_Text, &qx::Long_Date_Text, &qx::Short_Time_Text, &qx::Long_Time_Text});
 
     // Start-up check (1). Until the main window exists, a passing installation ends here.
     if (!qx::Check_Installation()) {

@@ -118,3 +118,26 @@ TEST_F(LettersTest, MarkerLettersArePaddedAndCut)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LettersCase, UpperAndLowerPairsOfWindows1252)
+{
+    struct Case { int lower; int upper; } pairs[] = {
+        {'a', 'A'}, {'z', 'Z'}, {224, 192}, {254, 222}, {154, 138}, {156, 140}, {158, 142}, {255, 159},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(upper_char(static_cast<unsigned char>(p.lower)), p.upper) << p.lower;
+        EXPECT_EQ(lower_char(static_cast<unsigned char>(p.upper)), p.lower) << p.upper;
+        EXPECT_TRUE(is_lower_letter(static_cast<unsigned char>(p.lower))) << p.lower;
+        EXPECT_TRUE(is_upper_letter(static_cast<unsigned char>(p.upper))) << p.upper;
+    }
+    for (int c : {int{'1'}, int{'-'}, 215, 247, 0xB6, 0xAA}) {
+        EXPECT_EQ(upper_char(static_cast<unsigned char>(c)), c) << c;
+        EXPECT_EQ(lower_char(static_cast<unsigned char>(c)), c) << c;
+    }
+    EXPECT_EQ(upper_char(223), 223);  // the sharp s has no capital but is still a small letter
+    EXPECT_TRUE(is_lower_letter(223));
+}
+
+}  // namespace

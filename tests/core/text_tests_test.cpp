@@ -112,3 +112,56 @@ TEST(TextTests, ClauseEnds)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextTests, LastTokenAndEndings)
+{
+    struct Case { std::string text; TokenMode mode; std::string run; } cases[] = {
+        {"see http://x.org/a", TokenMode::kToBlank, "http://x.org/a"},
+        {"tab\tend.", TokenMode::kToBlank, "end."},
+        {"ends in blank ", TokenMode::kToBlank, ""},
+        {"one-word_2", TokenMode::kToBlank, "one-word_2"},
+        {"Mr. caf\xE9", TokenMode::kWordChars, "caf\xE9"},
+        {"done.", TokenMode::kWordChars, ""},
+        {"", TokenMode::kWordChars, ""},
+    };
+    for (const auto& c : cases) {
+        const TextRun run = Last_Token(c.text, c.mode);
+        EXPECT_EQ(c.text.substr(run.start, run.length), c.run) << c.text;
+        EXPECT_EQ(run.start + run.length, static_cast<int>(c.text.size())) << c.text;
+    }
+    EXPECT_TRUE(Text_Ends_With("see cf. and", 7, " cf. "));
+    EXPECT_FALSE(Text_Ends_With("see CF. and", 7, " cf. "));
+    EXPECT_FALSE(Text_Ends_With("cf. ", 2, " cf. "));  // the pattern would begin before the text
+    EXPECT_FALSE(Text_Ends_With("abc", 3, "c"));       // an index past the end is no text
+}
+
+TEST(TextTests, CapitalsWordsPathsAndCapsAfterDot)
+{
+    struct Caps { std::string word; bool all_caps; } caps[] = {
+        {"USA", true}, {"AB-12", true}, {"\xC9T\xC9", true}, {"A1", false}, {"A", false},
+        {"12-34", false}, {"USa", false}, {"STRA\xDF" "E", false}, {"\xC9t\xE9", false}, {"", false},
+    };
+    for (const auto& c : caps)
+        EXPECT_EQ(Is_All_Caps_Word(c.word), c.all_caps) << c.word;
+
+    struct Dot { std::string text; bool url; bool no_caps; } dots[] = {
+        {"open c:\\temp.", true, true},
+        {"see www.example.", true, true},
+        {"mail joe@home.", true, true},
+        {"go ftp.", true, true},
+        {"as in cf. ", false, true},
+        {"one vs. ", false, true},
+        {"the U.S.  ", false, true},
+        {"WWW.", false, false},  // the marks compare with case
+        {"The end.", false, false},
+        {"", false, false},
+    };
+    for (const auto& d : dots) {
+        EXPECT_EQ(Is_Url_Or_Path(d.text), d.url) << d.text;
+        EXPECT_EQ(No_Caps_After_Dot(d.text), d.no_caps) << d.text;
+    }
+}
+
+}  // namespace
