@@ -1,0 +1,39 @@
+#include "engine/engine_services.h"
+
+#include "platform/window/window.h"
+
+namespace qx {
+
+namespace {
+EngineServices& services_record()
+{
+    static EngineServices services;
+    return services;
+}
+}  // namespace
+
+EngineServices& engine_services()
+{
+    return services_record();
+}
+
+void reset_engine_services()
+{
+    services_record() = EngineServices{};
+}
+
+bool modal_dialog_open()
+{
+    const auto& s = engine_services();
+    return s.modal_open && s.modal_open();
+}
+
+bool main_window_minimized()
+{
+    const auto& s = engine_services();
+    if (s.main_minimized)
+        return s.main_minimized();
+    return s.main_window && plat::is_iconic(s.main_window);
+}
+
+}  // namespace qx

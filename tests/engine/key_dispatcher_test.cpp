@@ -1,0 +1,205 @@
+#include "key_road_fixture.h"
+
+#include "platform/desktop/simulated_client.h"
+#include "platform/input/vk.h"
+
+#include <functional>
+
+namespace {
+
+namespace hw = plat::hardware;
+
+class KeyDispatcher : public KeyRoadTest {
+protected:
+    void SetUp() override
+    {
+        KeyRoadTest::SetUp();
+        ASSERT_TRUE(qx::Install_Keyboard_Hooks());
+        client_ = std::make_unique<plat::SimulatedClient>();
+        client_->activate();
+        pump();
+        qx::Context_Changed(qx::kReasonForeground, client_->top(), client_->edit());
+        ASSERT_TRUE(qx::Client_Linked());
+        calls_.clear();
+        posted_.clear();
+    }
+    void TearDown() override
+    {
+        client_.reset();
+        KeyRoadTest::TearDown();
+    }
+    // The key downs that reached the client, as virtual keys.
+    std::vector<int> client_keys() const
+    {
+        std::vector<int> out;
+        for (const auto& m : client_->messages())
+            if (m.message == plat::WM_KEYDOWN || m.message == plat::WM_SYSKEYDOWN)
+                out.push_back(static_cast<int>(m.wparam));
+        return out;
+    }
+    bool client_got(int vk) const
+    {
+        for (int k : client_keys())
+            if (k == vk)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<plat::SimulatedClient> client_;
+};
+
+// Each event is handled before the next is typed, as a person types.
+void chord(std::initializer_list<int> modifiers, int vk)
+{
+    for (int m : modifiers) {
+        hw::key_down(m);
+        plat::run_until_idle();
+    }
+    hw::press(vk);
+    plat::run_until_idle();
+    for (auto it = std::rbegin(modifiers); it != std::rend(modifiers); ++it) {
+        hw::key_up(*it);
+        plat::run_until_idle();
+    }
+}
+
+struct DispatchCase {
+    const char* name;
+    std::function<void()> keys;
+    std::vector<std::string> calls;
+    std::vector<plat::MessageId> posts;
+    int key;           // the key whose passing is checked
+    bool reaches_client;
+};
+
+TEST_F(KeyDispatcher, HotKeysAndResetsActAndSwallowWhereTheyShould)
+{
+    using plat::kVkControl;
+    using plat::kVkShift;
+    using plat::kVkAlt;
+    const std::vector<DispatchCase> cases = {
+        {"Ctrl+3 selects glossary 3", [] { chord({kVkControl}, '3'); }, {"glossary 3", "combo 2"}, {}, '3', false},
+        {"Ctrl+9 toggles capitals", [] { chord({kVkControl}, '9'); }, {"caps"}, {}, '9', false},
+        {"Ctrl+0 toggles spacing", [] { chord({kVkControl}, '0'); }, {"spacing"}, {}, '0', false},
+        {"Ctrl+/ is the focus key", [] { chord({kVkControl}, plat::kVkOemSlash); }, {}, {qx::kMsgFocusHotKey}, plat::kVkOemSlash, false},
+        {"Alt+/ switches the layout", [] { chord({kVkAlt}, plat::kVkOemSlash); }, {}, {qx::kMsgSwitchLayout}, plat::kVkOemSlash, false},
+        {"Alt+\\ minimises with the client", [] { chord({kVkAlt}, plat::kVkOemBackslash); }, {}, {qx::kMsgMinimizeWithClient}, plat::kVkOemBackslash, false},
+        {"Alt+- minimises", [] { chord({kVkAlt}, plat::kVkOemMinus); }, {}, {qx::kMsgMinimizeProgram}, plat::kVkOemMinus, false},
+        {"Alt+= copies and adds", [] { chord({kVkAlt}, plat::kVkOemPlus); }, {"copy and add"}, {}, plat::kVkOemPlus, false},
+        {"Alt+Shift+= views the glossary", [] { chord({kVkAlt, kVkShift}, plat::kVkOemPlus); }, {}, {qx::kMsgViewGlossary}, plat::kVkOemPlus, false},
+        {"lone Shift moves the highlight down", [] { hw::press(kVkShift); }, {"count", "highlight 1"}, {}, kVkShift, true},
+        {"lone Ctrl moves it up", [] { hw::press(kVkControl); }, {"count", "highlight -1"}, {}, kVkControl, true},
+        {"Shift with a letter is no lone Shift", [] { chord({kVkShift}, 'A'); }, {"typed A"}, {}, 'A', true},
+        {"a letter goes to the engine and on", [] { hw::press('A'); }, {"typed a"}, {}, 'A', true},
+        {"Left resets and passes", [] { hw::press(plat::kVkLeft); }, {"reset"}, {}, plat::kVkLeft, true},
+        {"Esc resets and passes", [] { hw::press(plat::kVkEscape); }, {"reset"}, {}, plat::kVkEscape, true},
+        {"Ctrl+B passes untouched", [] { chord({kVkControl}, 'B'); }, {}, {}, 'B', true},
+        {"Ctrl+V resets on the down", [] { chord({kVkControl}, 'V'); }, {"reset"}, {}, 'V', true},
+        {"Shift+Tab resets down and up", [] { chord({kVkShift}, plat::kVkTab); }, {"reset", "reset"}, {}, plat::kVkTab, true},
+        {"Alt+Tab passes untouched", [] { chord({kVkAlt}, plat::kVkTab); }, {}, {}, plat::kVkTab, true},
+        {"Shift+Space resets and is swallowed", [] { chord({kVkShift}, plat::kVkSpace); }, {"reset"}, {}, plat::kVkSpace, false},
+        {"Ctrl+Space undoes", [] { chord({kVkControl}, plat::kVkSpace); }, {"undo"}, {}, plat::kVkSpace, false},
+        {"Ctrl+K resets", [] { chord({kVkControl}, 'K'); }, {"reset"}, {}, 'K', true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls_.clear();
+        posted_.clear();
+        client_->set_text("");
+        const auto before = client_keys().size();
+        c.keys();
+        pump();
+        EXPECT_EQ(calls_, c.calls);
+        EXPECT_EQ(posted_ids(), c.posts);
+        const auto keys = client_keys();
+        bool got = false;
+        for (auto i = before; i < keys.size(); ++i)
+            got = got || keys[i] == c.key;
+        EXPECT_EQ(got, c.reaches_client);
+    }
+}
+
+TEST_F(KeyDispatcher, ChangeGlossaryKeyTwoMakesCtrlDigitAnOrdinaryCombination)
+{
+    qx::preferences().change_glossary_key = 2;
+    chord({plat::kVkControl}, '1');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"reset"}));
+    EXPECT_TRUE(client_got('1'));
+}
+
+TEST_F(KeyDispatcher, TheEngineSwallowsAKeyDownAndItsKeyUp)
+{
+    engine_takes_ = true;
+    hw::press('A');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"typed a"}));
+    EXPECT_EQ(client_->text(), "");
+    EXPECT_FALSE(client_got('A'));
+    for (const auto& m : client_->messages())
+        EXPECT_NE(m.message, plat::WM_KEYUP);
+}
+
+TEST_F(KeyDispatcher, ADeadKeyIsComposedByTheProgramAndNeitherKeyReachesTheClient)
+{
+    plat::set_keyboard_layout(plat::LayoutId::us_international);
+    hw::press(plat::kVkOemQuote);
+    hw::press('E');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"pair 233 0"}));
+    EXPECT_TRUE(client_keys().empty());
+    EXPECT_EQ(client_->text(), "");
+}
+
+TEST_F(KeyDispatcher, AKeyTypedDuringAnOutputIsHeldBackAndEscCancels)
+{
+    qx::Set_Output_Running(true);
+    hw::press('A');
+    hw::press(plat::kVkEscape);
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"defer 65", "defer 65 up", "cancel"}));
+    EXPECT_TRUE(client_keys().empty());
+}
+
+TEST_F(KeyDispatcher, KeysOfAnUnlinkedWindowOrAnOwnToolAreIgnored)
+{
+    // An own tool in the foreground: not served.
+    plat::ProgramSpec tool;
+    tool.exe_path = "C:\\Program Files\\Quillex\\qxgentrace.exe";
+    tool.top_class = "TTraceForm";
+    const auto trace = plat::create_program_window(tool);
+    plat::set_foreground_window(trace.top);
+    pump();
+    qx::Context_Changed(qx::kReasonForeground, trace.top, trace.focus);
+    calls_.clear();
+    hw::press(plat::kVkLeft);
+    hw::press('A');
+    pump();
+    EXPECT_TRUE(calls_.empty());
+
+    // A client whose input cannot be attached stays unlinked.
+    plat::set_attach_thread_input_fails(true);
+    plat::SimulatedClient other;
+    other.activate();
+    pump();
+    qx::Context_Changed(qx::kReasonForeground, other.top(), other.edit());
+    calls_.clear();
+    hw::press(plat::kVkLeft);
+    pump();
+    plat::set_attach_thread_input_fails(false);
+    EXPECT_FALSE(qx::Client_Linked());
+    EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(KeyDispatcher, TheKeyRecorderSeesTheLinkedClientsKeys)
+{
+    std::vector<std::string> recorded;
+    qx::Set_Key_Recorder([&](plat::WParam message, std::uint32_t vk, std::uint32_t, const char* chars) {
+        recorded.push_back(std::to_string(message) + " " + std::to_string(vk) + " " + chars);
+    });
+    hw::press('B');
+    pump();
+    EXPECT_EQ(recorded, (std::vector<std::string>{"256 66 b", "257 66 b"}));
+}
+
+}  // namespace
