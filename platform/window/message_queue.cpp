@@ -1,4 +1,5 @@
 #include "platform/window/clock.h"
+#include "platform/window/remote_window.h"
 #include "platform/window/window_state.h"
 
 #include <algorithm>
@@ -64,6 +65,32 @@ LResult call_handler(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam,
         m = Message{hwnd, message, wparam, lparam, tick_count(), tl_current.pt, thread};
     DispatchScope scope(from_other_thread, m);
     return (*proc)(hwnd, message, wparam, lparam);
+}
+
+bool queue_sent_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, ThreadId sender,
+                        std::function<void(LResult)> on_done)
+{
+    auto& s = window_system();
+    std::function<void()> wakeup;
+    {
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || it->second.hung)
+            return false;
+        ThreadId receiver = it->second.thread;
+        Queue& q = queue_of(s, receiver);
+        auto sent = std::make_shared<SentMessage>();
+        sent->message = Message{hwnd, message, wparam, lparam, tick_count(), Point{}, receiver};
+        sent->sender = sender;
+        sent->on_done = std::move(on_done);
+        q.sent.push_back(std::move(sent));
+        q.cv.notify_all();
+        if (&q == s.main_queue.get())
+            wakeup = s.wakeup;
+    }
+    if (wakeup)
+        wakeup();
+    return true;
 }
 
 void wake_all()
@@ -180,6 +207,10 @@ bool process_one(Queue& q, bool timers)
         sent->result = r;
         sent->done = true;
         s.sent_done.notify_all();
+        if (sent->on_done) {
+            lock.unlock();
+            sent->on_done(r);
+        }
         return true;
     }
     if (!q.posted.empty()) {
@@ -235,6 +266,12 @@ bool find_posted(Message& out, Hwnd hwnd, MessageId first, MessageId last, bool 
 LResult send_impl(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, bool timed, std::uint32_t timeout_ms,
                   bool& ok)
 {
+    if (detail::is_remote_handle(hwnd)) {
+        LResult result = 0;
+        ok = detail::remote_send(hwnd, message, wparam, lparam, timed ? std::max<std::uint32_t>(timeout_ms, 1) : 0,
+                                 result);
+        return result;
+    }
     auto& s = window_system();
     ThreadId sender = current_thread_id();
     std::unique_lock lock(s.mutex);
@@ -276,6 +313,8 @@ bool post_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam)
 {
     if (!hwnd)
         return post_thread_message(current_thread_id(), message, wparam, lparam);
+    if (detail::is_remote_handle(hwnd))
+        return detail::remote_post(hwnd, message, wparam, lparam);
     Point pt = cursor_now();
     ThreadId thread = 0;
     {

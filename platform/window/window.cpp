@@ -1,3 +1,4 @@
+#include "platform/window/remote_window.h"
 #include "platform/window/window_state.h"
 
 #include <algorithm>
@@ -193,13 +194,17 @@ bool destroy_window(Hwnd hwnd)
         for (auto& [t, q] : s.own_queues)
             purge(*q);
     }
-    for (Hwnd h : doomed)
+    for (Hwnd h : doomed) {
+        stop_remote_messages(h);
         notify(h, WindowChange::destroyed);
+    }
     return true;
 }
 
 bool is_window(Hwnd hwnd)
 {
+    if (detail::is_remote_handle(hwnd))
+        return detail::remote_window_alive(hwnd);
     return with_window(hwnd, [](WindowRecord&) { return true; }, false);
 }
 
@@ -354,16 +359,21 @@ Hwnd find_window(std::string_view class_name, std::string_view title)
 {
     auto& s = window_system();
     std::string want = detail::lower_ascii(class_name);
-    std::lock_guard lock(s.mutex);
-    for (auto& [h, r] : s.windows) {
-        if (r.parent)
-            continue;
-        if (!class_name.empty() && detail::lower_ascii(r.class_name) != want)
-            continue;
-        if (!title.empty() && r.title != title)
-            continue;
-        return h;
+    {
+        std::lock_guard lock(s.mutex);
+        for (auto& [h, r] : s.windows) {
+            if (r.parent)
+                continue;
+            if (!class_name.empty() && detail::lower_ascii(r.class_name) != want)
+                continue;
+            if (!title.empty() && r.title != title)
+                continue;
+            return h;
+        }
     }
+    // Not here: a window of the class that another process of this user has opened to others.
+    if (!class_name.empty() && title.empty())
+        return detail::find_remote_window(class_name);
     return 0;
 }
 
@@ -415,6 +425,7 @@ ScopedThreadIdentity::~ScopedThreadIdentity() { tl_identity = previous_; }
 
 void reset_window_system()
 {
+    detail::stop_all_remote_listeners();
     auto& s = window_system();
     std::lock_guard lock(s.mutex);
     s.windows.clear();

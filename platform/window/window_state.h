@@ -39,6 +39,7 @@ struct SentMessage {
     ThreadId sender = 0;
     LResult result = 0;
     bool done = false;
+    std::function<void(LResult)> on_done;  // a send from another process: answers it when served
 };
 
 struct Queue {
@@ -87,6 +88,10 @@ Queue& queue_of(WindowSystem& s, ThreadId thread);
 bool drains(WindowSystem& s, const Queue& q);
 // Calls a window's handler as its thread; `from_other_thread` feeds in_send_message.
 LResult call_handler(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, bool from_other_thread);
+// Queues a sent message for the window's thread without waiting for it; `on_done` gets the result on that
+// thread once the handler has answered. False when the window is gone or hung.
+bool queue_sent_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, ThreadId sender,
+                        std::function<void(LResult)> on_done);
 // Wakes every waiting loop and the main driver (the clock moved).
 void wake_all();
 std::string lower_ascii(std::string_view text);

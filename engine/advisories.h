@@ -1,0 +1,97 @@
+#pragma once
+// Filling the word and phrase lists after each keystroke: prefix and scattered matches from the current
+// glossary, the singles of a one-character word, the typed word kept first when a phrase key is configured,
+// and the line a trailing digit selects. Continuations and pick lists come from the engine through hooks.
+#include "engine/advisory_list.h"
+#include "engine/pick_lists.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace qx {
+
+class wordCollectionT;
+class phraseCollectionT;
+struct Preferences;
+
+// A glossary as the lists read it; any part may be absent.
+struct GlossarySource {
+    const glossaryT* glossary = nullptr;
+    const wordCollectionT* words = nullptr;
+    const phraseCollectionT* phrases = nullptr;
+};
+// The current glossary's (or singles glossary's) collections, or an empty source for null.
+GlossarySource Source_Of(const glossaryT* glossary);
+
+struct AdvisorySettings {
+    int advisory_word_letters = 2;           // [Advisory] "Advisory Word Letters"
+    int singles_lines = 6;                   // [Advisory] "Singles Lines"
+    bool singles_in_phrase_list = false;     // "Display Singles in Phrase Advisory"
+    bool words_visible = true;               // the word list is shown
+    bool phrases_visible = true;             // the phrase list is shown
+    bool phrase_keys = false;                // a key expands the typed phrase
+    bool refine_continuations_upon_initial = false;
+};
+AdvisorySettings Advisory_Settings_From(const Preferences& prefs);
+
+enum class ContinuationMode { kStandard, kInitial, kWordStem };
+
+enum AdvisoryUpdateKind : int {
+    kUpdateTyped = 1,
+    kUpdatePick = 2,
+    kUpdateWordStem = 3,
+    kUpdateBackspace = 4,
+};
+
+enum PickKind : int { kPickList = 1, kQuickPick = 2 };
+
+struct AdvisoryUpdate {
+    int kind = kUpdateTyped;
+    bool fresh = false;
+    // Update kind 2: which pick (PickList or QuickPick), its argument, where the tag stands in the long form of
+    // the expansion that held it (`pick_long_form`), that expansion's glossary and the resume flag.
+    int pick = 0;
+    std::string_view pick_text;
+    std::string_view pick_long_form;
+    size_t pick_position = 0;
+    const glossaryT* pick_glossary = nullptr;
+    bool pick_resume = false;
+};
+
+struct AdvisoryHooks {
+    // Adds the continuations of the typed text to the phrase list (the list's prefix becomes the current word
+    // as typed). Absent: no continuations.
+    std::function<void(advisoryListT& phrases, ContinuationMode mode)> add_continuations;
+};
+
+class AdvisoryLists {
+public:
+    advisoryListT words;
+    advisoryListT phrases;
+    GlossarySource current;
+    GlossarySource singles;
+    GlossarySource pick_list;
+    AdvisorySettings settings;
+    AdvisoryHooks hooks;
+
+    // Brings both lists up to date for the current word as typed.
+    void Update(const AdvisoryUpdate& update, std::string_view current_word);
+    void Clear();
+
+private:
+    void update_words(const AdvisoryUpdate& update, const std::string& w);
+    void update_phrases(const AdvisoryUpdate& update, const std::string& w);
+    void fill_or_refine_words(const AdvisoryUpdate& update, const std::string& w);
+    void fill_words(const AdvisoryUpdate& update, const std::string& w);
+    void fill_or_refine_phrases(const AdvisoryUpdate& update, const std::string& w, bool always_fill);
+    void fill_phrases(const std::string& w);
+    void add_singles(advisoryListT& list, unsigned char c);
+    void put_typed_word_first(const std::string& w);
+    void add_continuations(ContinuationMode mode);
+
+    pairT typed_word_;
+    QuickPickLines quick_pick_;
+};
+
+}  // namespace qx
