@@ -1,6 +1,9 @@
 #include "engine/input_queue.h"
 
+#include "engine/client_context.h"
 #include "engine/command_table.h"
+#include "engine/keyboard_snapshot.h"
+#include "core/preferences.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/input/vk.h"
@@ -37,10 +40,16 @@ bool physically_down(const InputQueue& q, int vk)
                                          : plat::get_async_key_state(vk) < 0;
 }
 
-bool ask(const std::function<bool()>& question)
+// A question the engine has not overridden is answered from the program's own state: the keyboard snapshot,
+// the client context and the preferences.
+bool ask(const std::function<bool()>& question, bool (*fallback)())
 {
-    return question && question();
+    return question ? question() : fallback();
 }
+
+bool snapshot_caps_lock() { return Caps_Lock_On(); }
+bool context_console() { return Client_Console(); }
+bool preference_brasilian() { return preferences().brasilian; }
 
 void fill_tables(InputQueue& q)
 {
@@ -116,7 +125,7 @@ void release_held_modifiers()
     if (q.current_block != 0)
         return;
     fill_tables(q);
-    if (ask(q.context.caps_lock_on))
+    if (ask(q.context.caps_lock_on, snapshot_caps_lock))
         press_and_release(plat::kVkCapsLock);
     static const int kModifiers[] = {plat::kVkLeftShift, plat::kVkRightShift,   plat::kVkLeftControl,
                                      plat::kVkRightControl, plat::kVkLeftAlt, plat::kVkRightAlt,
@@ -200,7 +209,7 @@ void Type_Char(unsigned char character)
     release_held_modifiers();
     Ensure_Input_Room(10);
     InputQueue& q = queue_object();
-    const bool accent = is_brasilian_accent(character) && ask(q.context.brasilian);
+    const bool accent = is_brasilian_accent(character) && ask(q.context.brasilian, preference_brasilian);
     const int key_scan = q.key_scans[character];
     if (character < 128 && !accent && key_scan != -1) {
         const int vk = key_scan & 0xFF;
@@ -218,7 +227,7 @@ void Type_Char(unsigned char character)
         return;
     }
     // A character the layout has no key for goes the same way as one above 127.
-    if (character >= 128 && ask(q.context.console_client))
+    if (character >= 128 && ask(q.context.console_client, context_console))
         type_alt_numpad(plat::char_to_oem(character), true);
     else
         type_alt_numpad(character, false);
@@ -317,7 +326,7 @@ void Queue_Restoring_Keys()
     InputQueue& q = queue_object();
     fill_tables(q);
     start_block(q);
-    if (ask(q.context.caps_lock_on))
+    if (ask(q.context.caps_lock_on, snapshot_caps_lock))
         press_and_release(plat::kVkCapsLock);
     for (int vk : {plat::kVkLeftShift, plat::kVkRightShift}) {
         if (physically_down(q, vk))

@@ -22,13 +22,14 @@ namespace qx {
 
 constexpr int kBlockKeyRecords = 1023;
 
-// What the queue needs to know about the world, as callbacks the engine fills (the defaults read the
-// platform's physical key state and assume an ordinary window).
+// What the queue needs to know about the world, as callbacks a test may fill. Left empty, each reads the
+// program's own state: the platform's physical key state, the keyboard snapshot, the client context and the
+// [Special Keys] preferences.
 struct InputQueueContext {
     std::function<bool(int vk)> key_physically_down;  // default: the asynchronous key state
-    std::function<bool()> caps_lock_on;                // the program's keyboard snapshot; default: off
-    std::function<bool()> console_client;              // the focus window belongs to a console; default: no
-    std::function<bool()> brasilian;                   // the [Special Keys] "Brasilian" option; default: off
+    std::function<bool()> caps_lock_on;                // default: the program's keyboard snapshot
+    std::function<bool()> console_client;              // default: the client context's console flag
+    std::function<bool()> brasilian;                   // default: the [Special Keys] "Brasilian" option
 };
 
 struct InputQueue {

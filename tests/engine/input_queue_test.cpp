@@ -1,5 +1,6 @@
 #include "engine/input_queue.h"
 
+#include "core/preferences.h"
 #include "engine/command_text.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/vk.h"
@@ -213,4 +214,24 @@ TEST_F(InputQueueTest, TheBlockTableGrowsBeyond256Blocks)
         total += q.blocks[b].size();
     }
     EXPECT_EQ(total, 320030u);
+}
+
+// Left unset, the queue's questions are answered from the program's own state, so the engine need not wire
+// each one: here the "Brasilian" option of the preferences decides how a double quote is typed.
+TEST(InputQueueDefaults, UnsetQuestionsReadTheProgramsPreferences)
+{
+    plat::set_keyboard_layout(plat::LayoutId::us);
+    reset_preferences();
+    reset_input_queue();
+    input_queue().context.key_physically_down = [](int) { return false; };
+    Type_Text("\"");
+    EXPECT_EQ(input_queue().blocks[0].front().ki.vk, plat::kVkShift);
+
+    reset_input_queue();
+    input_queue().context.key_physically_down = [](int) { return false; };
+    preferences().brasilian = true;
+    Type_Text("\"");
+    EXPECT_EQ(input_queue().blocks[0].front().ki.vk, plat::kVkAlt);  // Alt 0034
+    reset_preferences();
+    reset_input_queue();
 }
