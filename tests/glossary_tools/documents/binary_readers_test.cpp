@@ -22,20 +22,6 @@ protected:
     void TearDown() override { reset_documents_state(); }
 };
 
-struct Case {
-    const char* name;
-    std::string document;
-    std::string text;
-};
-
-void expect_texts(const ReaderFn& reader, const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) {
-        auto run = run_reader(reader, c.document);
-        EXPECT_EQ(run.text.value_or("<no target>"), c.text) << c.name;
-    }
-}
-
 TEST_F(BinaryReaderTest, WordForDos)
 {
     expect_texts(QX_READER(Word_Dos_To_Text), {

@@ -1,5 +1,7 @@
 #include "glossary_tools/documents/document_fixtures.h"
 
+#include <gtest/gtest.h>
+
 #include "glossary_tools/documents/documents_state.h"
 #include "platform/dialogs/message_box.h"
 
@@ -162,6 +164,14 @@ void install_reader_services()
 {
     qx::reset_documents_state();
     plat::scripted_message_boxes().reset();
+}
+
+void expect_texts(const ReaderFn& reader, const std::vector<ReaderCase>& cases)
+{
+    for (const auto& c : cases) {
+        auto run = run_reader(reader, c.document);
+        EXPECT_EQ(run.text.value_or("<no target>"), c.text) << c.name;
+    }
 }
 
 }  // namespace qxtest

@@ -53,4 +53,12 @@ ReaderRun run_reader(const ReaderFn& reader, const std::string& bytes, const std
 // Installs the services the readers are handed at start; resets module state and recorded boxes.
 void install_reader_services();
 
+// One document and the text its reader must write; expect_texts checks a table of them.
+struct ReaderCase {
+    const char* name;
+    std::string document;
+    std::string text;
+};
+void expect_texts(const ReaderFn& reader, const std::vector<ReaderCase>& cases);
+
 }  // namespace qxtest

@@ -19,20 +19,6 @@ protected:
     void TearDown() override { reset_documents_state(); }
 };
 
-struct Case {
-    const char* name;
-    std::string document;
-    std::string text;
-};
-
-void expect_texts(const ReaderFn& reader, const std::vector<Case>& cases)
-{
-    for (const auto& c : cases) {
-        auto run = run_reader(reader, c.document);
-        EXPECT_EQ(run.text.value_or("<no target>"), c.text) << c.name;
-    }
-}
-
 std::string ami(const std::string& body)
 {
     return "[ver]\r\n\t4\r\n[edoc]\r\n" + body;
