@@ -15,6 +15,7 @@
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
 #include "engine/output_engine.h"
+#include "engine/output_wiring.h"
 #include "engine/trace.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/message_box.h"
@@ -183,6 +184,8 @@ void TQXMainForm::FormCreate()
     program_services().main_window = handle_;
     if (!program_services().layout)
         program_services().layout = [] { return state().layout; };
+    // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
+    step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
     step("Build_Letter_Tables", Build_Letter_Tables);

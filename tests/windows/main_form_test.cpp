@@ -76,6 +76,7 @@ protected:
         qx::Set_Main_Form_Trace({});
         qx::reset_window_services();
         qx::release_table_library();
+        qx::reset_output_engine();
         qx::reset_key_hooks();
         qx::reset_client_link();
         qx::reset_client_context();
@@ -189,7 +190,7 @@ using Calls = std::vector<std::string>;
 TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
 {
     auto& form = create();
-    const Calls expected{"CreateHandle", "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
+    const Calls expected{"CreateHandle", "Connect_Output_Engine", "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
                          "create_maxi_form", "create_mini_form", "create_api_form", "Init_Advisory_Colors",
                          "Init_Advisory_Metrics", "init_layout_metrics", "load_table_library",
                          "create_dialogs_module", "create_menu_module", "create_popups_module",
