@@ -8,6 +8,7 @@
 #include "core/preferences.h"
 #include "core/tables/decor.h"
 #include "engine/engine_services.h"
+#include "engine/expansion_engine.h"
 #include "engine/keyboard_snapshot.h"
 #include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
@@ -351,7 +352,7 @@ void move_highlight(int (*move)(int, int))
 
 }  // namespace
 
-void Update_Advisories(const AdvisoryUpdate& update, const AdvisoryInput& input)
+void Update_Advisories(const AdvisoryUpdate& update)
 {
     AdvisoryLists* lists = advisory_lists();
     if (!lists)
@@ -360,17 +361,16 @@ void Update_Advisories(const AdvisoryUpdate& update, const AdvisoryInput& input)
     lists->singles = Source_Of(Singles_Glossary());
     lists->pick_list = Source_Of(Pick_List_Glossary());
     lists->settings = Advisory_Settings_From(preferences());
-    (void)input.typed_text;
-    lists->Update(update, input.current_word);
+    lists->Update(update, Current_Word());
     draw_both(*lists);
 }
 
-void Refresh_Advisories(const AdvisoryInput& input)
+void Refresh_Advisories()
 {
     AdvisoryUpdate update;
     update.kind = kUpdateTyped;
     update.fresh = true;
-    Update_Advisories(update, input);
+    Update_Advisories(update);
 }
 
 void Clear_Advisories()

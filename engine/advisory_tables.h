@@ -95,16 +95,11 @@ void Create_Advisory_Lists();
 void Free_Advisory_Lists();
 AdvisoryLists* advisory_lists();
 
-// What the lists read of the engine for an update.
-struct AdvisoryInput {
-    std::string_view current_word;  // as typed
-    std::string_view typed_text;    // the text before the caret
-};
-
-// After each keystroke: brings both lists up to date and redraws both tables.
-void Update_Advisories(const AdvisoryUpdate& update, const AdvisoryInput& input);
+// After each keystroke: brings both lists up to date for the engine's current word and typed text
+// (engine/expansion_engine.h) and redraws both tables.
+void Update_Advisories(const AdvisoryUpdate& update);
 // A fresh fill from the current word.
-void Refresh_Advisories(const AdvisoryInput& input);
+void Refresh_Advisories();
 // Both lists emptied and their rows blanked.
 void Clear_Advisories();
 
