@@ -8,6 +8,7 @@
 #include "core/program_services.h"
 #include "core/tables/decor.h"
 #include "core/tables/table_library.h"
+#include "engine/advisory_tables.h"
 #include "engine/client_context.h"
 #include "engine/client_link.h"
 #include "engine/context_changed.h"
@@ -204,11 +205,9 @@ void TQXMainForm::FormCreate()
     step("create_dialogs_module", ws().create_dialogs_module, handle_);
     step("create_menu_module", ws().create_menu_module, handle_);
     step("create_popups_module", ws().create_popups_module, handle_);
-    // Create_Advisory_Tables: the advisory tables' unit is not part of the program yet.
-    trace("Create_Advisory_Tables");
+    step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
-    // Create_Advisory_Lists: as above.
-    trace("Create_Advisory_Lists");
+    step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);
     trace("SetQuillexContext");
@@ -378,11 +377,9 @@ void TQXMainForm::FormClose()
     if (platform != kPlatformNt)
         step("release_table_library", release_table_library);
     step("Close_All_Glossaries", Close_All_Glossaries);
-    // Free_Advisory_Lists: the advisory tables' unit is not part of the program yet.
-    trace("Free_Advisory_Lists");
+    step("Free_Advisory_Lists", Free_Advisory_Lists);
     step("free_stations", ws().free_stations);
-    // Free_Advisory_Tables: as above.
-    trace("Free_Advisory_Tables");
+    step("Free_Advisory_Tables", Free_Advisory_Tables);
     step("free_dialogs_module", ws().free_dialogs_module);
     step("install_shutdown_handler", hooks_.install_shutdown_handler);
     // The close action "free": the window goes, and with it the message loop.

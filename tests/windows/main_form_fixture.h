@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "core/tables/table_library.h"
+#include "engine/advisory_tables.h"
 #include "engine/client_context.h"
 #include "engine/client_link.h"
 #include "engine/context_changed.h"
@@ -76,6 +77,7 @@ protected:
         qx::Free_Main_Form();
         qx::Set_Main_Form_Trace({});
         qx::reset_window_services();
+        qx::reset_advisory_tables();  // its tables' handlers live in the table library
         qx::release_table_library();
         qx::reset_output_engine();
         qx::reset_key_hooks();
