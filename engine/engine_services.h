@@ -40,6 +40,9 @@ constexpr plat::MessageId kMsgMoveSize = 0x8215;
 struct EngineServices {
     plat::Hwnd main_window = 0;
     const plat::KeywatchApi* keywatch = nullptr;
+    // The other two hook libraries, in the same way (null: not loaded).
+    const plat::PenwatchApi* penwatch = nullptr;
+    const plat::WndwatchApi* wndwatch = nullptr;
 
     // State of the program's windows.
     std::function<bool()> modal_open;        // one of the program's modal dialogs is open
