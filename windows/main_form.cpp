@@ -15,6 +15,7 @@
 #include "engine/engine_services.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
+#include "engine/message_api.h"
 #include "engine/output_engine.h"
 #include "engine/output_wiring.h"
 #include "engine/trace.h"
@@ -182,6 +183,11 @@ void TQXMainForm::FormCreate()
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;
+    engine_services().force_close = [this] { ForceClose(); };
+    engine_services().set_lower_layout = Set_Lower_Layout;
+    engine_services().set_full_screen = Set_Full_Screen;
+    engine_services().view_current_glossary = [](bool choice) { call_service(ws().cmd_view_current_glossary, choice); };
+    engine_services().alt_equal_entry = [] { call_service(ws().cmd_alt_equal_entry); };
     program_services().main_window = handle_;
     if (!program_services().layout)
         program_services().layout = [] { return state().layout; };
@@ -193,7 +199,12 @@ void TQXMainForm::FormCreate()
     step("Load_Preferences", Load_Preferences);
     step("create_maxi_form", ws().create_maxi_form, handle_);
     step("create_mini_form", ws().create_mini_form, handle_);
-    step("create_api_form", ws().create_api_form, handle_);
+    // The message API's hidden window (a stand-in when one is set: tests that run beside the program).
+    trace("create_api_form");
+    if (ws().create_api_form)
+        ws().create_api_form(handle_);
+    else
+        Create_API_Server(handle_);
     step("Init_Advisory_Colors", Init_Advisory_Colors);
     step("Init_Advisory_Metrics", Init_Advisory_Metrics);
     step("init_layout_metrics", ws().init_layout_metrics);
@@ -241,21 +252,10 @@ void TQXMainForm::Show()
 void TQXMainForm::FormShow()
 {
     step("show_editor", ws().show_editor);
-    if (preferences().start_qx_lower || has_lower_switch()) {
-        trace("Set_Lower_Layout");
-        if (ws().set_lower_layout)
-            ws().set_lower_layout();
-        else
-            set_layout(kLowerLayout);
-    }
-    else {
-        trace("Set_Full_Screen");
-        if (ws().set_full_screen)
-            ws().set_full_screen();
-        else
-            set_layout(kFullScreenLayout);
-    }
-    Apply_Size_Limits();
+    if (preferences().start_qx_lower || has_lower_switch())
+        Set_Lower_Layout();
+    else
+        Set_Full_Screen();
     if (preferences().tips_du_jour)
         plat::post_message(handle_, kMsgShowTip, 0, 0);
 }
@@ -385,6 +385,7 @@ void TQXMainForm::FormClose()
     // The close action "free": the window goes, and with it the message loop.
     trace("destroy");
     plat::stop_remote_messages(handle_);
+    Destroy_API_Server();  // the windows the form owns go with it
     view_->destroy();
     destroyed_ = true;
     if (engine_services().main_window == handle_)
@@ -490,7 +491,7 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
             if (item == plat::SC_MINIMIZE)
                 call_service(ws().minimize_with_viewer);
             else if (item == plat::SC_MAXIMIZE)
-                call_service(ws().set_full_screen);
+                Set_Full_Screen();
             else if (item == plat::SC_CLOSE)
                 Close();
         }
@@ -542,9 +543,9 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
     case kMsgAddEntryFromClipboard: call_service(ws().cmd_alt_equal_entry); return 0;
     case kMsgSwitchLayout:
         if (lower)
-            call_service(ws().set_full_screen);
+            Set_Full_Screen();
         else
-            call_service(ws().set_lower_layout);
+            Set_Lower_Layout();
         return 0;
     case kMsgMinimizeWithClient: call_service(ws().cmd_toggle_minimize_client); return 0;
     case kMsgMinimizeProgram: call_service(ws().cmd_toggle_minimize); return 0;
@@ -623,6 +624,26 @@ plat::LResult TQXMainForm::On_Client_Min_Max(plat::Hwnd window, int show)
         return 1;
     }
     return 0;
+}
+
+void Set_Lower_Layout()
+{
+    if (ws().set_lower_layout)
+        ws().set_lower_layout();
+    else
+        set_layout(kLowerLayout);
+    if (auto* form = main_form())
+        form->Apply_Size_Limits();
+}
+
+void Set_Full_Screen()
+{
+    if (ws().set_full_screen)
+        ws().set_full_screen();
+    else
+        set_layout(kFullScreenLayout);
+    if (auto* form = main_form())
+        form->Apply_Size_Limits();
 }
 
 TQXMainForm* main_form() { return state().form.get(); }

@@ -64,6 +64,8 @@ protected:
         e.penwatch = &libs_.penwatch;
         e.wndwatch = &libs_.wndwatch;
         qx::Set_Main_Form_Trace([this](const std::string& r) { calls_.push_back(r); });
+        // The message API's window would be open to the user's other processes; a running program has it.
+        qx::window_services().create_api_form = [](plat::Hwnd) {};
         plat::WindowSpec spec;
         spec.class_name = qx::kTraceWindowClass;
         trace_window_ = plat::create_window(spec, [this](plat::Hwnd, plat::MessageId m, plat::WParam w, plat::LParam l) {

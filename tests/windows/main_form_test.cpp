@@ -163,8 +163,14 @@ TEST_F(MainFormTest, EventReportsAreIgnoredOutsideTheLowerLayoutAndAfterTheClose
     pump();
     traces_.clear();
     qx::window_services().set_full_screen = {};
+    qx::window_services().set_lower_layout = {};
     plat::send_message(handle(), qx::kMsgSwitchLayout, 0, 0);
-    ASSERT_EQ(qx::current_layout(), qx::kLowerLayout) << "the switch went to the recording stand-in";
+    ASSERT_EQ(qx::current_layout(), qx::kFullScreenLayout);
+    plat::post_message(handle(), qx::kMsgForeground, client.top, 0);
+    pump();
+    EXPECT_TRUE(traces_of(kContextTraceForeground).empty()) << "full screen";
+    plat::send_message(handle(), qx::kMsgSwitchLayout, 0, 0);
+    ASSERT_EQ(qx::current_layout(), qx::kLowerLayout);
     plat::post_message(handle(), qx::kMsgForeground, client.top, 0);
     form.FormClose();
     pump();
