@@ -235,7 +235,7 @@ void glossary_table_click(plat::WParam button, ClickPlace p, plat::Point at)
     if (!filled(table, p))
         return;
     if (p.row == table.Highlighted_Row()) {
-        call_service(s.view_current_glossary, false);
+        call_service(s.view_current_glossary);
         return;
     }
     table.Highlight_Row(p.row);

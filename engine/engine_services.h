@@ -76,6 +76,7 @@ struct EngineServices {
     std::function<void(plat::Point at)> phrase_popup;
     std::function<void(plat::Point at)> glossary_popup;
     std::function<void(const pairT* entry, const glossaryT* glossary)> view_entry;  // the viewer at that entry
+    std::function<void()> view_current_glossary;
 
     // Engine routines.
     std::function<bool(unsigned char c)> typed_char;  // true: the engine sent output in the key's place

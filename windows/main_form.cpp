@@ -183,10 +183,14 @@ void TQXMainForm::FormCreate()
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;
-    engine_services().force_close = [this] { ForceClose(); };
+    engine_services().force_close = [] {
+        if (auto* form = main_form())
+            form->ForceClose();
+    };
     engine_services().set_lower_layout = Set_Lower_Layout;
     engine_services().set_full_screen = Set_Full_Screen;
-    engine_services().view_current_glossary = [](bool choice) { call_service(ws().cmd_view_current_glossary, choice); };
+    engine_services().view_current_glossary = [] { call_service(ws().cmd_view_current_glossary, false); };
+    engine_services().view_glossary_at_choice = [] { call_service(ws().cmd_view_current_glossary, true); };
     engine_services().alt_equal_entry = [] { call_service(ws().cmd_alt_equal_entry); };
     program_services().main_window = handle_;
     if (!program_services().layout)

@@ -256,7 +256,7 @@ TEST_F(MainFormTest, ACloseSentFromAnotherThreadNeedsForceClose)
     auto& form = running();
     send_from_other_thread(plat::WM_CLOSE, 0, 0);
     EXPECT_FALSE(form.Destroyed()) << "a close from inside another thread's sent message is refused";
-    form.ForceClose();
+    qx::engine_services().force_close();  // the message API's close request
     EXPECT_TRUE(form.Destroyed());
 }
 
