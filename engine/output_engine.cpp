@@ -48,6 +48,13 @@ plat::Hwnd focus_window()
     return host().focus_window ? host().focus_window() : Client_Focus_Context().window;
 }
 
+void set_busy(bool busy)
+{
+    output_engine().busy = busy;
+    if (host().busy_changed)
+        host().busy_changed(busy);
+}
+
 bool modal_open() { return host().modal_open && host().modal_open(); }
 
 bool input_queued() { return host().input_queued ? host().input_queued() : !Input_Idle(); }
@@ -601,7 +608,13 @@ int Output_Client_Value(ClientPref p)
     return host().client_value ? host().client_value(p) : Client_Value(p);
 }
 
-void reset_output_engine() { engine_slot() = std::make_unique<OutputEngine>(); }
+void reset_output_engine()
+{
+    // The keyboard hook must not keep holding keys back for an output that no longer exists.
+    if (engine_slot() && engine_slot()->busy && engine_slot()->host.busy_changed)
+        engine_slot()->host.busy_changed(false);
+    engine_slot() = std::make_unique<OutputEngine>();
+}
 
 bool Text_Wants_Pasting(const std::string& text)
 {
@@ -655,7 +668,7 @@ void Begin_Output()
 {
     OutputEngine& e = output_engine();
     e.started_ms = plat::now_ms();
-    e.busy = true;
+    set_busy(true);
     e.stack.clear();
     e.deferred.clear();
     e.completion_is_end = false;
@@ -711,7 +724,7 @@ bool Output_Main_Window_Message(plat::MessageId message)
 void End_Output()
 {
     OutputEngine& e = output_engine();
-    e.busy = false;
+    set_busy(false);
     e.completion_is_end = false;
     if (!e.deferred.empty()) {
         std::vector<plat::Input> keys;
@@ -731,7 +744,7 @@ void Cancel_Output()
         host().end_playback();  // its completion callback runs
     e.stack.clear();
     reset_typing_state();
-    e.busy = false;
+    set_busy(false);
     if (!ends_output)
         e.deferred.clear();
 }

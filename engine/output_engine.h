@@ -95,6 +95,8 @@ struct OutputHost {
     // Waits until the process shows its first window, at most `limit_ms`.
     std::function<void(plat::ProcessId process, std::uint32_t limit_ms)> wait_input_idle;
     std::function<void(const std::string& program, const std::string& parameters)> launch;
+    // Told when an output begins and ends, so the keyboard hook holds the user's keys back meanwhile.
+    std::function<void(bool busy)> busy_changed;
 };
 
 struct OutputEngine {

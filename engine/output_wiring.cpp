@@ -1,0 +1,40 @@
+#include "engine/output_wiring.h"
+
+#include "engine/engine_services.h"
+#include "engine/input_playback.h"
+#include "engine/key_hooks.h"
+#include "engine/output_engine.h"
+
+#include <utility>
+
+namespace qx {
+
+void Connect_Output_Engine(plat::Hwnd main_window)
+{
+    OutputHost& host = output_engine().host;
+    host.main_window = main_window;
+    host.start_playback = [](std::function<void()> done) {
+        Set_Input_Done_Callback(std::move(done));
+        Start_Input_Playback();
+    };
+    host.playback_active = [] { return Input_Active(); };
+    host.end_playback = [] { End_Input_Playback(); };
+    host.synchronise = [](std::function<void()> done) {
+        Set_Input_Done_Callback(std::move(done));
+        Send_Sync_Marker();
+    };
+    host.modal_open = [] { return modal_dialog_open(); };
+    // Looked up at each call: the expansion engine fills the record after this.
+    host.reset_typing_state = [] { call_service(engine_services().reset_typing_state); };
+    host.busy_changed = [](bool busy) { Set_Output_Running(busy); };
+
+    EngineServices& s = engine_services();
+    if (!s.main_window)
+        s.main_window = main_window;
+    s.end_output = [] { End_Output(); };
+    s.cancel_output = [] { Cancel_Output(); };
+    s.next_output_step = [] { Run_Next_Output_Step(); };
+    s.defer_key = [](const plat::KeyInput& key) { Defer_User_Key(key.vk, key.scan, key.flags, key.time); };
+}
+
+}  // namespace qx
