@@ -37,6 +37,12 @@ constexpr plat::MessageId kMsgForeground = 0x8213;
 constexpr plat::MessageId kMsgFocusChanged = 0x8214;
 constexpr plat::MessageId kMsgMoveSize = 0x8215;
 
+struct pairT;
+class glossaryT;
+
+// The advisory lists a lines popup is for.
+enum AdvisoryListId : int { kWordListId = 0, kPhraseListId = 1, kGlossaryListId = 2 };
+
 struct EngineServices {
     plat::Hwnd main_window = 0;
     const plat::KeywatchApi* keywatch = nullptr;
@@ -64,6 +70,12 @@ struct EngineServices {
     std::function<void()> toggle_auto_caps;
     std::function<void()> toggle_auto_spacing;
     std::function<void()> give_focus_to_client;
+    // Clicks on the advisory tables; popups open at the click's cursor position (screen).
+    std::function<void(int list, plat::Point at)> lines_popup;  // AdvisoryListId
+    std::function<void(plat::Point at)> phrase_popup;
+    std::function<void(plat::Point at)> glossary_popup;
+    std::function<void(const pairT* entry, const glossaryT* glossary)> view_entry;  // the viewer at that entry
+    std::function<void()> view_current_glossary;
 
     // Engine routines.
     std::function<bool(unsigned char c)> typed_char;  // true: the engine sent output in the key's place
