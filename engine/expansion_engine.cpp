@@ -59,7 +59,7 @@ unsigned char before_spaces(int spaces, int back)
 // The automatic capital for a letter, by the last character of the typed text that is not a space.
 bool capital_wanted(unsigned char c)
 {
-    if (!capitals_on() || is_upper_letter(c))
+    if (!capitals_on() || upper_char(c) == c)  // already a capital, or a letter without one
         return false;
     const std::string& typed = engine_record().typed_text;
     const size_t last = typed.find_last_not_of(' ');
@@ -353,12 +353,6 @@ int characters_obtained()
     return static_cast<int>(r.text.size()) - r.erase;
 }
 
-AdvisoryInput advisory_input()
-{
-    const ExpansionEngine& e = engine_record();
-    return AdvisoryInput{e.current_word, e.typed_text};
-}
-
 void count(int keystrokes, int characters)
 {
     call_service(engine_services().count_typing, keystrokes, characters);
@@ -439,7 +433,7 @@ bool Typed_Char(unsigned char c)
     if (e.result.output_needed)
         send_output();
     count(1, characters_obtained());
-    Update_Advisories(e.keystroke.update, advisory_input());
+    Update_Advisories(e.keystroke.update);
     return e.result.output_needed;
 }
 
@@ -452,7 +446,7 @@ void Typed_Char_Pair(unsigned char first, unsigned char second)
         if (c == 0)
             break;
         Process_Typed_Char(c);
-        Update_Advisories(e.keystroke.update, advisory_input());
+        Update_Advisories(e.keystroke.update);
         const ExpansionKind kind = e.result.expansion_found ? e.keystroke.kind : kPlainExpansion;
         out.add(e.result.erase, e.result.text, c == kLineFeed ? kPlainExpansion : kind);
     }
@@ -475,7 +469,7 @@ void Undo_Last_Expansion()
         Empty_Typed_Text();
         Output_Command_Text(0, "{Ctrl Shift Left}{Backspace}");
     }
-    Refresh_Advisories(advisory_input());
+    Refresh_Advisories();
 }
 
 void Reset_Typing_State()
