@@ -93,6 +93,8 @@ bool Start_Link_Monitor(plat::Hwnd target)
     return true;
 }
 
+void Set_Link_Monitor_Target(plat::Hwnd target) { link_state().monitor.target = target; }
+
 void Stop_Link_Monitor()
 {
     auto& m = link_state().monitor;

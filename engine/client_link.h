@@ -21,6 +21,8 @@ constexpr const char* kEndMonitorLinkEvent = "END_MONITOR_LINK_QUILLEX_EVENT";
 // Start-up check 4: the events and the thread; false when one cannot be made. `target` gets 0x8206.
 bool Start_Link_Monitor(plat::Hwnd target);
 void Stop_Link_Monitor();
+// The window that gets 0x8206 (the main window exists only after the start-up checks).
+void Set_Link_Monitor_Target(plat::Hwnd target);
 bool Link_Monitor_Running();
 void Monitor_Client_Thread(plat::ThreadId thread);
 void End_Client_Monitor();

@@ -46,6 +46,9 @@ enum AdvisoryListId : int { kWordListId = 0, kPhraseListId = 1, kGlossaryListId 
 struct EngineServices {
     plat::Hwnd main_window = 0;
     const plat::KeywatchApi* keywatch = nullptr;
+    // The other two hook libraries, in the same way (null: not loaded).
+    const plat::PenwatchApi* penwatch = nullptr;
+    const plat::WndwatchApi* wndwatch = nullptr;
 
     // State of the program's windows.
     std::function<bool()> modal_open;        // one of the program's modal dialogs is open

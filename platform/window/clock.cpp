@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace plat {
 namespace {
@@ -20,6 +21,16 @@ std::uint64_t now_ms()
 }
 
 std::uint32_t tick_count() { return static_cast<std::uint32_t>(now_ms()); }
+
+void sleep_ms(std::uint32_t ms)
+{
+    if (g_manual_clocks.load() > 0) {
+        g_manual_now += ms;
+        detail::wake_all();
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 ManualClock::ManualClock(std::uint64_t start_ms)
 {

@@ -15,6 +15,9 @@ namespace plat {
 
 std::uint64_t now_ms();
 std::uint32_t tick_count();
+// Holds the calling thread for `ms`: a real sleep, or under a manual clock an advance of the manual time (so a
+// hold that the design asks for passes at once in tests, and timers see the time go by).
+void sleep_ms(std::uint32_t ms);
 
 class ManualClock {
 public:

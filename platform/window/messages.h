@@ -76,6 +76,7 @@ constexpr MessageId WM_CLOSE = 0x0010;
 constexpr MessageId WM_QUIT = 0x0012;
 constexpr MessageId WM_SHOWWINDOW = 0x0018;
 constexpr MessageId WM_WINDOWPOSCHANGING = 0x0046;
+constexpr MessageId WM_NCHITTEST = 0x0084;
 constexpr MessageId WM_COPYDATA = 0x004A;
 constexpr MessageId WM_KEYDOWN = 0x0100;
 constexpr MessageId WM_KEYUP = 0x0101;
@@ -97,6 +98,8 @@ constexpr MessageId WM_RBUTTONDBLCLK = 0x0206;
 constexpr MessageId WM_MBUTTONDOWN = 0x0207;
 constexpr MessageId WM_MBUTTONUP = 0x0208;
 constexpr MessageId WM_MOUSEWHEEL = 0x020A;
+constexpr MessageId WM_SIZING = 0x0214;
+constexpr MessageId WM_EXITSIZEMOVE = 0x0232;
 constexpr MessageId WM_CUT = 0x0300;
 constexpr MessageId WM_COPY = 0x0301;
 constexpr MessageId WM_PASTE = 0x0302;
@@ -138,5 +141,49 @@ constexpr std::uint32_t SMTO_ABORTIFHUNG = 0x0002;
 constexpr WParam SIZE_RESTORED = 0;
 constexpr WParam SIZE_MINIMIZED = 1;
 constexpr WParam SIZE_MAXIMIZED = 2;
+
+// WM_NCHITTEST answers.
+constexpr LResult HTCLIENT = 1;
+constexpr LResult HTLEFT = 10;
+constexpr LResult HTRIGHT = 11;
+constexpr LResult HTTOP = 12;
+constexpr LResult HTTOPLEFT = 13;
+constexpr LResult HTTOPRIGHT = 14;
+constexpr LResult HTBOTTOM = 15;
+constexpr LResult HTBOTTOMLEFT = 16;
+constexpr LResult HTBOTTOMRIGHT = 17;
+constexpr LResult HTBORDER = 18;
+
+// WM_SIZING edges (wParam); lParam points at the dragged Rect, which the handler may change.
+constexpr int WMSZ_LEFT = 1;
+constexpr int WMSZ_RIGHT = 2;
+constexpr int WMSZ_TOP = 3;
+constexpr int WMSZ_TOPLEFT = 4;
+constexpr int WMSZ_TOPRIGHT = 5;
+constexpr int WMSZ_BOTTOM = 6;
+constexpr int WMSZ_BOTTOMLEFT = 7;
+constexpr int WMSZ_BOTTOMRIGHT = 8;
+
+// WM_SYSCOMMAND items (wParam; the low four bits are the system's own).
+constexpr WParam SC_MINIMIZE = 0xF020;
+constexpr WParam SC_MAXIMIZE = 0xF030;
+constexpr WParam SC_CLOSE = 0xF060;
+constexpr WParam SC_RESTORE = 0xF120;
+
+// WM_WINDOWPOSCHANGING: lParam points at a WindowPos, whose flags the handler may change.
+constexpr std::uint32_t SWP_NOSIZE = 0x0001;
+constexpr std::uint32_t SWP_NOMOVE = 0x0002;
+constexpr std::uint32_t SWP_NOZORDER = 0x0004;
+constexpr std::uint32_t SWP_NOACTIVATE = 0x0010;
+
+struct WindowPos {
+    Hwnd hwnd = 0;
+    Hwnd insert_after = 0;
+    int x = 0;
+    int y = 0;
+    int cx = 0;
+    int cy = 0;
+    std::uint32_t flags = 0;
+};
 
 }  // namespace plat

@@ -22,6 +22,15 @@ void TempInstallation::make_user_folder(const std::string& folder)
         write_bytes(folder + "/Settings/" + ini, "");
 }
 
+void TempInstallation::use_built_libraries(const std::string& folder) const
+{
+    for (const char* lib : {"dtbl32.so", "Wndwatch.so", "Keywatch.so", "Penwatch.so"}) {
+        const std::string link = program_folder() + "/" + lib;
+        std::filesystem::remove(link);
+        std::filesystem::create_symlink(folder + "/" + lib, link);
+    }
+}
+
 TempInstallation::TempInstallation()
 {
     for (const char* lib : {"dtbl32.so", "Wndwatch.so", "Keywatch.so", "Penwatch.so"})

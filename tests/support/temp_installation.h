@@ -20,6 +20,9 @@ public:
     std::string data_root() const { return dir_.file("data"); }
     std::string windows_folder() const { return dir_.file("config/quillex"); }
     std::string main_ini() const { return windows_folder() + "/Quillex.ini"; }
+    // Puts the built outside-library stand-ins in place of the empty files (links to those of `folder`, the
+    // build's program folder), for tests that load them.
+    void use_built_libraries(const std::string& folder) const;
     // Lays out a user folder (the six folders and the Settings files) at `folder`.
     static void make_user_folder(const std::string& folder);
 

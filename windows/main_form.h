@@ -1,0 +1,164 @@
+#pragma once
+// The main window: the one top-level window of the program that the program entry creates. It builds every
+// other window and module at its creation, carries the private messages through which the hooks, the hook
+// libraries, the link monitor, the output engine and the hot keys reach the main thread, keeps its geometry
+// inside the current layout's limits, decides whether the program may close, and takes the program's own
+// parts down in a fixed order when it closes.
+//
+// Contract:
+// - `Create_Main_Form(view)` makes the one form and runs its creation (FormCreate); the window handle has the
+//   class "Quillex", takes messages from the user's other processes (a second start finds it by its class),
+//   and is the main window of engine_services() and program_services(). Without a view the form is a plain
+//   window of the layer (headless; tests pump it with plat::run_until_idle). The Qt widget lives in
+//   windows/qt/main_widget.h and hands in a view of its own.
+// - A missing table library shows "Table DLL not loaded!" and tells the application to terminate (a WM_QUIT,
+//   so the program's loop ends as soon as it starts); the creation still runs to its end.
+// - `FormShow` is called when the message loop starts; it reads the process command line.
+// - `Close` asks (FormCloseQuery) and, when allowed, runs FormClose, destroys the window and posts WM_QUIT;
+//   WM_CLOSE on the handle does the same. `ForceClose` lets a close through that would otherwise be refused
+//   because it came from inside a message sent by another thread or process.
+// - The form object outlives its window: `Free_Main_Form` drops it (the entry, after its loop; tests).
+// - Everything runs on the main thread.
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+#include "windows/window_services.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace qx {
+
+// The main window's own message numbers beside those the engine names.
+constexpr plat::MessageId kMsgClientMinMax = 0x8212;
+constexpr plat::MessageId kMsgShowTip = 0x9A2;
+constexpr plat::MessageId kTraceForegroundReplaced = 0x8191;
+constexpr plat::MessageId kTraceClientMoved = 0x8258;
+constexpr plat::MessageId kTraceClientMinMax = 0x8262;
+
+constexpr const char* kMainWindowClass = "Quillex";
+constexpr const char* kMainWindowCaption = "Quillex - Untitled";
+
+// What the form asks of whatever shows it on the screen.
+class MainFormView {
+public:
+    virtual ~MainFormView() = default;
+    // Makes the window's handle (class "Quillex", caption "Quillex - Untitled") answering with `proc`.
+    virtual plat::Hwnd create_handle(plat::WindowProc proc) = 0;
+    // SW_SHOW, SW_HIDE, SW_MINIMIZE, SW_RESTORE.
+    virtual void show_command(int command) = 0;
+    // The window's rectangle in screen coordinates.
+    virtual void set_bounds(const plat::Rect& rect) = 0;
+    // The limits of the current layout, for a window system that drags the edges itself.
+    virtual void set_size_limits(const SizeLimits& limits) = 0;
+    // The close action "free": the window goes.
+    virtual void destroy() = 0;
+    // The hidden rich edit `Coulisses`: loads the rich text and gives its window text.
+    virtual std::string rich_text_to_plain(const std::string& rtf);
+};
+
+// The seven actions of the lower layout's shortcuts.
+enum class MainAction {
+    kNone,
+    kClientConfigDialog,  // Ctrl+.
+    kToggleDocking,       // Ctrl+D
+    kToggleLinking,       // Ctrl+L
+    kPhraseMenu,          // Ctrl+P, Shift+Ctrl+P
+    kWordMenu,            // Ctrl+W, Shift+Ctrl+W
+    kGlossaryMenu,        // Ctrl+G, Shift+Ctrl+G
+    kHelp,                // F1
+};
+
+// The action a key (virtual key with its Ctrl and Shift state) stands for while the main window has the focus.
+MainAction Action_For_Key(int vk, bool ctrl, bool shift);
+
+// What the program entry hands to the form.
+struct MainFormHooks {
+    // From the close on, an exception that reaches the last-chance handler ends the process with exit code 1;
+    // the program object installs that handler (so that a test running the program in-process is not ended).
+    std::function<void()> install_shutdown_handler;
+    // The application's standard exception box; default: a message box captioned "Quillex".
+    std::function<void(const std::string& text)> show_exception;
+    // The platform id of the version probe; on the NT family (2) the table library stays loaded at close.
+    std::function<int()> platform_id;
+    // The window takes messages from the user's other processes (off for tests that run beside the program).
+    bool accept_remote_messages = true;
+};
+
+class TQXMainForm {
+public:
+    TQXMainForm(std::unique_ptr<MainFormView> view, MainFormHooks hooks);
+    ~TQXMainForm();
+    TQXMainForm(const TQXMainForm&) = delete;
+    TQXMainForm& operator=(const TQXMainForm&) = delete;
+
+    plat::Hwnd Handle() const { return handle_; }
+    bool Active() const { return active_; }
+    bool Destroyed() const { return destroyed_; }
+
+    // Shows the form when the message loop starts: FormShow, then visible and activated.
+    void Show();
+    // The layout's limits handed to the view (after a layout change, and when the form is shown).
+    void Apply_Size_Limits();
+    // The part of a system command that follows its default handling (a window system that minimises and
+    // restores the window itself reports it here).
+    void System_Command_Done(plat::WParam command);
+
+    // Form events.
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormResize();
+    bool FormCloseQuery();
+    void FormClose();
+
+    // Application events.
+    void ApplicationEventsActivate();
+    void ApplicationEventsDeactivate();
+    void ApplicationEventsModalBegin();
+    void ApplicationEventsModalEnd();
+    void ApplicationEventsException(const std::string& text);
+
+    // Actions of the shortcuts; `Run_Action` runs the one a key stands for (false: none).
+    void Run_Action(MainAction action);
+    bool Shortcut_Key(int vk, bool ctrl, bool shift);
+
+    // Closing: ask, then close and free; false when the close was refused.
+    bool Close();
+    void ForceClose();
+
+    // The window's handler.
+    plat::LResult Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
+
+private:
+    void On_Mouse_Click(plat::Point point);
+    void On_Foreground(plat::Hwnd window);
+    void On_Focus(plat::Hwnd window);
+    void On_Move_Size(plat::Hwnd window);
+    plat::LResult On_Client_Min_Max(plat::Hwnd window, int show);
+
+    std::unique_ptr<MainFormView> view_;
+    MainFormHooks hooks_;
+    plat::Hwnd handle_ = 0;
+    bool active_ = false;
+    bool close_allowed_ = false;
+    bool destroyed_ = false;
+};
+
+// The one form: null before `Create_Main_Form` and after `Free_Main_Form`.
+TQXMainForm* main_form();
+TQXMainForm& Create_Main_Form(std::unique_ptr<MainFormView> view = nullptr, MainFormHooks hooks = {});
+void Free_Main_Form();
+
+// The modal flag: true while one of the program's modal dialogs is up (the application events set it; the
+// glossary viewer sets it around its own message boxes).
+bool Modal_Flag();
+void Set_Modal_Flag(bool on);
+// The program is the active application (the application events).
+bool Program_Active();
+
+// Tests: each routine of the creation and of the close is reported by name as it is called.
+void Set_Main_Form_Trace(std::function<void(const std::string& routine)> trace);
+
+
+}  // namespace qx

@@ -1,0 +1,206 @@
+#include "windows/qt/main_widget.h"
+
+#include "platform/qt/ansi_text.h"
+#include "platform/richtext/qt/hidden_rich_edit.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeySequence>
+#include <QPointer>
+#include <QShortcut>
+#include <QTimer>
+#include <QWidget>
+
+namespace qx {
+namespace {
+
+// How long after the last resize step the user is taken to have let go of the frame.
+constexpr int kResizeSettleMs = 300;
+
+class MainWidget : public QWidget {
+public:
+    MainWidget()
+    {
+        setWindowTitle(plat::to_qstring(kMainWindowCaption));
+        setGeometry(244, 149, 663, 646);
+        setAutoFillBackground(true);
+        QPalette p = palette();
+        p.setColor(QPalette::Window, Qt::white);
+        setPalette(p);
+        QFont f("System");
+        f.setBold(true);
+        f.setPixelSize(17);
+        setFont(f);
+        settle_.setSingleShot(true);
+        settle_.setInterval(kResizeSettleMs);
+        connect(&settle_, &QTimer::timeout, this, [this] { send(plat::WM_EXITSIZEMOVE, 0); });
+        add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), MainAction::kClientConfigDialog);
+        add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), MainAction::kToggleDocking);
+        add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), MainAction::kToggleLinking);
+        for (Qt::KeyboardModifiers mod :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            add_shortcut(QKeySequence(QKeyCombination(mod, Qt::Key_P)), MainAction::kPhraseMenu);
+            add_shortcut(QKeySequence(QKeyCombination(mod, Qt::Key_W)), MainAction::kWordMenu);
+            add_shortcut(QKeySequence(QKeyCombination(mod, Qt::Key_G)), MainAction::kGlossaryMenu);
+        }
+        add_shortcut(QKeySequence(Qt::Key_F1), MainAction::kHelp);
+    }
+
+    plat::Hwnd hwnd = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The form decides; when it agrees it takes the window down itself.
+        event->ignore();
+        if (auto* form = main_form())
+            form->Close();
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange)
+            return;
+        auto* form = main_form();
+        const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+        if (!form)
+            return;
+        if (isMinimized())
+            form->System_Command_Done(plat::SC_MINIMIZE);
+        else if (old & Qt::WindowMinimized)
+            form->System_Command_Done(plat::SC_RESTORE);
+        if (isMaximized())
+            send(plat::WM_SIZE, plat::SIZE_MAXIMIZED);
+    }
+
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        if (event->spontaneous())
+            settle_.start();
+    }
+
+    bool event(QEvent* event) override
+    {
+        if (auto* form = main_form()) {
+            if (event->type() == QEvent::WindowBlocked)
+                form->ApplicationEventsModalBegin();
+            else if (event->type() == QEvent::WindowUnblocked)
+                form->ApplicationEventsModalEnd();
+            else if (event->type() == QEvent::WindowActivate)
+                form->FormActivate();
+        }
+        return QWidget::event(event);
+    }
+
+private:
+    void send(plat::MessageId message, plat::WParam wparam)
+    {
+        if (hwnd && plat::is_window(hwnd))
+            plat::send_message(hwnd, message, wparam, 0);
+    }
+
+    void add_shortcut(const QKeySequence& keys, MainAction action)
+    {
+        auto* s = new QShortcut(keys, this);
+        connect(s, &QShortcut::activated, this, [action] {
+            if (auto* form = main_form())
+                form->Run_Action(action);
+        });
+    }
+
+    QTimer settle_;
+};
+
+// The application's activation, as the application events report it.
+class ApplicationWatch : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp) {
+            if (auto* form = main_form()) {
+                if (event->type() == QEvent::ApplicationActivate)
+                    form->ApplicationEventsActivate();
+                else if (event->type() == QEvent::ApplicationDeactivate)
+                    form->ApplicationEventsDeactivate();
+            }
+        }
+        return false;
+    }
+};
+
+class WidgetView : public MainFormView {
+public:
+    WidgetView() : widget_(new MainWidget)
+    {
+        watch_ = new ApplicationWatch(widget_);
+        qApp->installEventFilter(watch_);
+    }
+    ~WidgetView() override { delete widget_.data(); }
+
+    plat::Hwnd create_handle(plat::WindowProc proc) override
+    {
+        widget_->hwnd = plat::register_widget(widget_, kMainWindowClass, std::move(proc));
+        return widget_->hwnd;
+    }
+
+    void show_command(int command) override
+    {
+        if (!widget_)
+            return;
+        switch (command) {
+        case plat::SW_HIDE: widget_->hide(); break;
+        case plat::SW_MINIMIZE: widget_->showMinimized(); break;
+        case plat::SW_RESTORE: widget_->showNormal(); break;
+        default: widget_->show(); break;
+        }
+    }
+
+    void set_bounds(const plat::Rect& r) override
+    {
+        if (widget_)
+            widget_->setGeometry(r.left, r.top, r.width(), r.height());
+    }
+
+    void set_size_limits(const SizeLimits& l) override
+    {
+        if (!widget_)
+            return;
+        widget_->setMinimumSize(std::max(l.min_width, 0), std::max(l.min_height, 0));
+        widget_->setMaximumSize(l.max_width > 0 ? l.max_width : QWIDGETSIZE_MAX,
+                                l.max_height > 0 ? l.max_height : QWIDGETSIZE_MAX);
+    }
+
+    void destroy() override
+    {
+        if (!widget_)
+            return;
+        qApp->removeEventFilter(watch_);
+        plat::destroy_window(widget_->hwnd);
+        widget_->hide();
+        widget_->deleteLater();
+    }
+
+    std::string rich_text_to_plain(const std::string& rtf) override
+    {
+        coulisses_.load(rtf);
+        return coulisses_.text();
+    }
+
+private:
+    QPointer<MainWidget> widget_;
+    ApplicationWatch* watch_ = nullptr;
+    plat::HiddenRichEdit coulisses_;
+};
+
+}  // namespace
+
+std::unique_ptr<MainFormView> Make_Main_Widget() { return std::make_unique<WidgetView>(); }
+
+}  // namespace qx

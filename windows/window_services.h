@@ -1,0 +1,83 @@
+#pragma once
+// The windows, modules and routines that the main window creates, frees and calls but that are built by their
+// own units: the mini and maxi windows, the stations and panes, the layouts, the editor, the viewer, the
+// dialogs, menu and popup modules, the productivity window and the command routines. Each unit fills its
+// entries when it is built; an entry left empty does nothing and a question left empty answers its default,
+// so the main window runs (and is tested) with any of them missing.
+//
+// Contract:
+// - `window_services()` is the one record; `reset_window_services()` empties it (tests).
+// - Main thread only.
+// - Routines that the key road calls too (arranging the stations, the mini window's indicators, docking) live
+//   in engine_services(); the main window calls them there.
+#include "platform/window/messages.h"
+#include "windows/sizing_rules.h"
+
+#include <functional>
+
+namespace qx {
+
+struct WindowServices {
+    // Creation, in the main window's order.
+    std::function<void(plat::Hwnd owner)> create_maxi_form;
+    std::function<void(plat::Hwnd owner)> create_mini_form;
+    std::function<void(plat::Hwnd owner)> create_api_form;
+    std::function<void()> init_layout_metrics;
+    std::function<void(plat::Hwnd owner)> create_dialogs_module;
+    std::function<void(plat::Hwnd owner)> create_menu_module;
+    std::function<void(plat::Hwnd owner)> create_popups_module;
+    std::function<void(plat::Hwnd owner)> create_stations;
+
+    // Shutdown.
+    std::function<void()> save_productivity_history;
+    std::function<void()> free_stations;
+    std::function<void()> free_dialogs_module;
+
+    // Layouts. Without a layout unit the main window keeps the layout value itself.
+    std::function<void()> set_lower_layout;
+    std::function<void()> set_full_screen;
+    std::function<SizeLimits(int layout)> layout_limits;  // default: no limits
+    std::function<void(int layout, int left, int top, int width, int height)> save_layout_rect;
+    std::function<void()> horizontal_pane_size_changed;  // the line count follows the new height
+    std::function<int()> station_height;                 // default: the window's height stays
+    // The child form of a layout (mini for the lower one, maxi for full screen) takes the given bounds.
+    std::function<void(int layout, const plat::Rect& bounds)> place_layout_form;
+    std::function<void(bool active)> set_mini_active_colour;
+    std::function<void()> fit_beside_maximized_client;
+
+    // The editor.
+    std::function<bool()> editor_exists;
+    std::function<void()> show_editor;
+    std::function<void()> focus_editor;
+    std::function<bool()> editor_modified;
+    std::function<bool()> save_editor;  // Cmd_File_Save: true when saved
+
+    // The glossary viewer.
+    std::function<bool()> viewer_exists;
+    std::function<void()> hide_viewer;
+    std::function<void()> show_viewer;
+    std::function<void()> minimize_with_viewer;
+
+    // Commands of the shortcuts and the main window's messages.
+    std::function<void()> cmd_client_config;
+    std::function<void()> toggle_docking;
+    std::function<void()> toggle_linking;
+    std::function<void(int x, int y)> popup_phrase_menu;
+    std::function<void(int x, int y)> popup_word_lines_menu;
+    std::function<void(int x, int y)> popup_glossary_menu;
+    std::function<void()> help_contents;
+    std::function<void()> return_focus;
+    std::function<void()> show_tip_of_day;
+    std::function<void()> cmd_alt_equal_entry;
+    std::function<void()> cmd_toggle_minimize_client;
+    std::function<void()> cmd_toggle_minimize;
+    std::function<void()> cmd_switch_foreground;
+    std::function<void(bool advisory_choice)> cmd_view_current_glossary;
+    std::function<void()> cmd_enrich_now;
+    std::function<void()> document_statistics;
+};
+
+WindowServices& window_services();
+void reset_window_services();
+
+}  // namespace qx
