@@ -96,6 +96,21 @@ struct EngineServices {
     std::function<void(int number)> activate_glossary;  // 1 to 8 of the active glossaries
     std::function<void(const std::string& glossary)> make_glossary_current;
     std::function<int()> current_glossary_number;
+
+    // What the message API asks of the main window and the windows above it. Where an entry is empty the API
+    // does the part the engine and the glossary core can do themselves (said beside each).
+    std::function<void()> force_close;       // close the main window, even from inside a sent message
+    std::function<void()> set_lower_layout;  // empty: only the layout value changes
+    std::function<void()> set_full_screen;   // empty: only the layout value changes
+    std::function<void(bool on)> set_main_topmost;  // empty: the main window's WS_EX_TOPMOST style
+    // Cmd_Set_Hor_Advisory_Lines; empty: the active count and the client's value change.
+    std::function<void(int lines)> set_hor_advisory_lines;
+    std::function<void(bool advisory_choice)> view_current_glossary;  // Cmd_View_Current_Glossary
+    // The viewer on the current glossary, adding an entry with this expansion.
+    std::function<void(const std::string& expansion)> add_glossary_entry;
+    std::function<void()> alt_equal_entry;           // Cmd_Alt_Equal_Entry
+    std::function<void()> close_current_glossary;    // Cmd_Close_Glossary; empty: the active list's close
+    std::function<void()> reopen_current_glossary;   // Cmd_Reopen_Glossary; empty: the active list's reload
 };
 
 EngineServices& engine_services();
