@@ -75,14 +75,13 @@ void AdvisoryLists::Clear()
 
 void AdvisoryLists::Update(const AdvisoryUpdate& update, std::string_view current_word)
 {
-    if (update.kind == kUpdatePick) {
+    if (update.kind == kUpdatePickList) {
+        const PickRecord& pick = update.pick;
         Clear();
-        if (update.pick == kPickList)
-            Add_Pick_List_Choices(phrases, pick_list.glossary, pick_list.phrases, update.pick_text,
-                                  update.pick_resume);
-        else if (update.pick == kQuickPick)
-            quick_pick_.Add_Choices(phrases, update.pick_text, update.pick_glossary, update.pick_long_form,
-                                    update.pick_position, update.pick_resume);
+        if (pick.parameter == kPickList)
+            Add_Pick_List_Choices(phrases, pick_list.glossary, pick_list.phrases, pick.text, pick.resume);
+        else if (pick.parameter == kQuickPick)
+            quick_pick_.Add_Choices(phrases, pick.text, pick.glossary, pick.source, pick.position, pick.resume);
         return;
     }
     const std::string w = fold_text(current_word);

@@ -3,6 +3,7 @@
 // glossary, the singles of a one-character word, the typed word kept first when a phrase key is configured,
 // and the line a trailing digit selects. Continuations and pick lists come from the engine through hooks.
 #include "engine/advisory_list.h"
+#include "engine/expansion_state.h"
 #include "engine/pick_lists.h"
 
 #include <functional>
@@ -36,28 +37,6 @@ struct AdvisorySettings {
 AdvisorySettings Advisory_Settings_From(const Preferences& prefs);
 
 enum class ContinuationMode { kStandard, kInitial, kWordStem };
-
-enum AdvisoryUpdateKind : int {
-    kUpdateTyped = 1,
-    kUpdatePick = 2,
-    kUpdateWordStem = 3,
-    kUpdateBackspace = 4,
-};
-
-enum PickKind : int { kPickList = 1, kQuickPick = 2 };
-
-struct AdvisoryUpdate {
-    int kind = kUpdateTyped;
-    bool fresh = false;
-    // Update kind 2: which pick (PickList or QuickPick), its argument, where the tag stands in the long form of
-    // the expansion that held it (`pick_long_form`), that expansion's glossary and the resume flag.
-    int pick = 0;
-    std::string_view pick_text;
-    std::string_view pick_long_form;
-    size_t pick_position = 0;
-    const glossaryT* pick_glossary = nullptr;
-    bool pick_resume = false;
-};
 
 struct AdvisoryHooks {
     // Adds the continuations of the typed text to the phrase list (the list's prefix becomes the current word

@@ -82,6 +82,11 @@ const ActiveLayout& Active_Layout()
     return tracking().layout;
 }
 
+void Set_Active_Horizontal_Lines(int lines)
+{
+    tracking().layout.horizontal_lines = lines;
+}
+
 bool Arrangement_Pending()
 {
     return tracking().arrangement_pending;

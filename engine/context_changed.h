@@ -33,6 +33,8 @@ struct ActiveLayout {
     bool operator==(const ActiveLayout&) const = default;
 };
 const ActiveLayout& Active_Layout();
+// The active number of horizontal advisory lines (1 to 20), set by the line-count commands.
+void Set_Active_Horizontal_Lines(int lines);
 
 void Context_Changed(int reason, plat::Hwnd top, plat::Hwnd focus);
 void Apply_Top_Context(plat::Hwnd window);

@@ -37,6 +37,12 @@ constexpr plat::MessageId kMsgForeground = 0x8213;
 constexpr plat::MessageId kMsgFocusChanged = 0x8214;
 constexpr plat::MessageId kMsgMoveSize = 0x8215;
 
+struct pairT;
+class glossaryT;
+
+// The advisory lists a lines popup is for.
+enum AdvisoryListId : int { kWordListId = 0, kPhraseListId = 1, kGlossaryListId = 2 };
+
 struct EngineServices {
     plat::Hwnd main_window = 0;
     const plat::KeywatchApi* keywatch = nullptr;
@@ -65,6 +71,12 @@ struct EngineServices {
     std::function<void()> toggle_auto_caps;
     std::function<void()> toggle_auto_spacing;
     std::function<void()> give_focus_to_client;
+    // Clicks on the advisory tables; popups open at the click's cursor position (screen).
+    std::function<void(int list, plat::Point at)> lines_popup;  // AdvisoryListId
+    std::function<void(plat::Point at)> phrase_popup;
+    std::function<void(plat::Point at)> glossary_popup;
+    std::function<void(const pairT* entry, const glossaryT* glossary)> view_entry;  // the viewer at that entry
+    std::function<void()> view_current_glossary;
 
     // Engine routines.
     std::function<bool(unsigned char c)> typed_char;  // true: the engine sent output in the key's place
@@ -82,6 +94,21 @@ struct EngineServices {
     std::function<void(int number)> activate_glossary;  // 1 to 8 of the active glossaries
     std::function<void(const std::string& glossary)> make_glossary_current;
     std::function<int()> current_glossary_number;
+
+    // What the message API asks of the main window and the windows above it. Where an entry is empty the API
+    // does the part the engine and the glossary core can do themselves (said beside each).
+    std::function<void()> force_close;       // close the main window, even from inside a sent message
+    std::function<void()> set_lower_layout;  // empty: only the layout value changes
+    std::function<void()> set_full_screen;   // empty: only the layout value changes
+    std::function<void(bool on)> set_main_topmost;  // empty: the main window's WS_EX_TOPMOST style
+    // Cmd_Set_Hor_Advisory_Lines; empty: the active count and the client's value change.
+    std::function<void(int lines)> set_hor_advisory_lines;
+    std::function<void(bool advisory_choice)> view_current_glossary;  // Cmd_View_Current_Glossary
+    // The viewer on the current glossary, adding an entry with this expansion.
+    std::function<void(const std::string& expansion)> add_glossary_entry;
+    std::function<void()> alt_equal_entry;           // Cmd_Alt_Equal_Entry
+    std::function<void()> close_current_glossary;    // Cmd_Close_Glossary; empty: the active list's close
+    std::function<void()> reopen_current_glossary;   // Cmd_Reopen_Glossary; empty: the active list's reload
 };
 
 EngineServices& engine_services();

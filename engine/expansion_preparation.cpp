@@ -172,7 +172,8 @@ void Expand_Date_Commands(std::string_view text, glossaryT* glossary, bool resum
             st.update.kind = kUpdatePickList;
             pick.parameter = record.pairs[0].parameter;
             pick.text = record.argument;
-            pick.position = text.data() + unit_start;
+            pick.source = text;
+            pick.position = unit_start;
             pick.glossary = glossary;
             // Only a choice that has a continuation to take up may pop one: without its own entry on the
             // stack it would take up an older, unrelated one.

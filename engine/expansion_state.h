@@ -3,7 +3,9 @@
 // the length of the short form to erase, the switches for automatic spaces and capitals, and the record that
 // tells the advisory lists how to refresh. The expansion engine owns one of these per keystroke, resets it at
 // the start of every character and hands it to the preparation routines to fill.
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -23,17 +25,23 @@ enum UpdateKind : int {
     kUpdateBackspace = 4,
 };
 
+enum PickKind : int { kNoPick = 0, kPickList = 1, kQuickPick = 2 };
+
 // A PickList or QuickPick tag met while preparing, for the advisory lists to fill the phrase list from.
 struct PickRecord {
-    int parameter = 0;               // 1 PickList, 2 QuickPick, 0 no pick
-    std::string text;                // the tag's argument
-    const char* position = nullptr;  // where the tag stands in the long form it was read from
-    glossaryT* glossary = nullptr;   // the glossary of that long form
-    bool resume = false;             // the rest after the tag waits on the resume stack for the choice
+    int parameter = kNoPick;  // PickKind
+    std::string text;         // the tag's argument
+    // The text the tag was read from (a view into the stored long form, which outlives the choices) and
+    // where the tag stands in it; quick-pick lines are looked for from there on.
+    std::string_view source;
+    size_t position = 0;
+    glossaryT* glossary = nullptr;  // the glossary of that long form
+    bool resume = false;            // the rest after the tag waits on the resume stack for the choice
 };
 
+// The record that preparation fills and the advisory lists read.
 struct AdvisoryUpdate {
-    UpdateKind kind = kUpdateTyped;
+    int kind = kUpdateTyped;  // UpdateKind
     bool fresh = false;  // a fill from scratch rather than a refine (set by the refresh, not by a keystroke)
     PickRecord pick;
 };

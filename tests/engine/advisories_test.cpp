@@ -335,10 +335,10 @@ TEST(PickChoices, PickListAndQuickPickFillThePhraseList)
     lists.Update(update_of(kUpdateTyped, true), "zz");
 
     AdvisoryUpdate update;
-    update.kind = kUpdatePick;
-    update.pick = kPickList;
-    update.pick_text = "colors";
-    update.pick_resume = true;
+    update.kind = kUpdatePickList;
+    update.pick.parameter = kPickList;
+    update.pick.text = "colors";
+    update.pick.resume = true;
     lists.Update(update, "");
     ASSERT_EQ(lists.phrases.Count(), 3);
     const char* expected[] = {"red", "green", "blue"};
@@ -349,17 +349,17 @@ TEST(PickChoices, PickListAndQuickPickFillThePhraseList)
     }
     EXPECT_TRUE(lists.phrases.prefix.empty());
 
-    update.pick_text = "nothing";
+    update.pick.text = "nothing";
     lists.Update(update, "");
     EXPECT_EQ(lists.phrases.Count(), 0);
 
     // Lines between pilcrows; each one's place is looked for after the tag and after the line found before.
     const std::string long_form = "Yes? Answer: Yes or No";
-    update.pick = kQuickPick;
-    update.pick_text = "Yes\xB6\xB6No\xB6Later";
-    update.pick_long_form = long_form;
-    update.pick_position = 5;
-    update.pick_resume = false;
+    update.pick.parameter = kQuickPick;
+    update.pick.text = "Yes\xB6\xB6No\xB6Later";
+    update.pick.source = long_form;
+    update.pick.position = 5;
+    update.pick.resume = false;
     lists.Update(update, "");
     ASSERT_EQ(lists.phrases.Count(), 3);
     EXPECT_EQ(lists.phrases.candidates[0].entry->long_form, "Yes");

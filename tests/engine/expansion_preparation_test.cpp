@@ -277,7 +277,8 @@ TEST_F(Preparation, PickListsWaitForTheChoiceAndResumeAfterIt)
     EXPECT_EQ(st.update.kind, kUpdatePickList);
     EXPECT_EQ(st.update.pick.parameter, 2);
     EXPECT_EQ(st.update.pick.text, "Mr.\xB6Mrs.");
-    EXPECT_EQ(st.update.pick.position, pt.long_form.data() + pt.long_form.find("{QuickPick}"));
+    EXPECT_EQ(st.update.pick.source.data() + st.update.pick.position,
+              pt.long_form.data() + pt.long_form.find("{QuickPick}"));
     EXPECT_EQ(st.update.pick.glossary, g.get());
     EXPECT_TRUE(st.update.pick.resume);
     EXPECT_EQ(stack_texts(), (Strings{" was seen <ShortDate>."}));

@@ -1,0 +1,368 @@
+// The message API: another process finds the API window, writes its texts into the shared area, sends its
+// messages and reads the answers back; the messages' effects on the glossaries, the link and the line count;
+// the refusals without the area and the bounds of its fields; the modes that keep other users out.
+#include "key_road_fixture.h"
+
+#include "core/active_glossaries.h"
+#include "core/glossary_pool.h"
+#include "core/strings/string_table.h"
+#include "engine/message_api.h"
+#include "platform/desktop/simulated_client.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/ipc/shared_memory.h"
+#include "platform/settings/profile.h"
+#include "platform/window/remote_window.h"
+
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct ClientRun {
+    int exit_code = -1;
+    Lines lines;
+};
+
+mode_t mode_of(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+class MessageApi : public KeyRoadTest {
+protected:
+    void SetUp() override
+    {
+        KeyRoadTest::SetUp();
+        ::chmod(runtime_.str().c_str(), 0700);
+        plat::scripted_message_boxes().reset();
+        qx::reset_active_glossary_list();
+        qx::reset_open_glossary_pool();
+        qx::installation().Main_Ini = dir_.file("Quillex.ini");
+        qx::installation().Glossary_Folder = dir_.file("Glossary");
+        std::filesystem::create_directories(dir_.file("Glossary"));
+        map_ = std::string("QxApiTest.") + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "." +
+               std::to_string(getpid());
+        server_ = qx::Create_API_Server(main_, map_);
+        ASSERT_NE(server_, 0u);
+        ASSERT_TRUE(qx::API_Map_Open());
+        area_ = plat::SharedMemory::open(map_, qx::kApiMapSize);
+        ASSERT_TRUE(area_);
+    }
+
+    void TearDown() override
+    {
+        area_.reset();
+        qx::reset_message_api();
+        qx::reset_active_glossary_list();
+        qx::reset_open_glossary_pool();
+        KeyRoadTest::TearDown();
+    }
+
+    std::string glossary(const std::string& name, const std::string& entries)
+    {
+        return dir_.write("Glossary/" + name, "[Phrases]\r\n" + entries);
+    }
+
+    // Runs the client program with these steps, serving this process's queue (which answers its sends)
+    // until it ends.
+    ClientRun run_client(const Lines& steps)
+    {
+        const std::string program =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/api_client";
+        std::vector<std::string> args{program, map_};
+        args.insert(args.end(), steps.begin(), steps.end());
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ClientRun run;
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return run;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        std::string output;
+        for (bool open = spawned == 0; open;) {
+            plat::process_pending();
+            pollfd p{fds[0], POLLIN, 0};
+            if (poll(&p, 1, 1) > 0) {
+                char buffer[512];
+                const ssize_t n = read(fds[0], buffer, sizeof buffer);
+                if (n > 0)
+                    output.append(buffer, static_cast<size_t>(n));
+                else
+                    open = false;
+            }
+        }
+        close(fds[0]);
+        if (spawned != 0)
+            return run;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream in(output);
+        for (std::string line; std::getline(in, line);)
+            run.lines.push_back(line);
+        return run;
+    }
+
+    void put(std::size_t offset, const std::string& text)
+    {
+        std::memcpy(area_->data() + offset, text.c_str(), text.size() + 1);
+    }
+
+    std::string at(std::size_t offset) const
+    {
+        const char* p = reinterpret_cast<const char*>(area_->data() + offset);
+        return std::string(p, strnlen(p, qx::api_field::kPathWidth));
+    }
+
+    plat::LResult send(plat::MessageId message, plat::LParam lparam = 0)
+    {
+        return plat::send_message(server_, message, 0, lparam);
+    }
+
+    std::string activate_linking(const std::string& exe) const
+    {
+        return plat::get_profile_string(qx::installation().UserPref_Ini, exe, "ActivateLinking", "###");
+    }
+
+    qxtest::TempDir runtime_;
+    qxtest::ScopedEnv xdg_runtime_{"XDG_RUNTIME_DIR", runtime_.str()};
+    std::string map_;
+    plat::Hwnd server_ = 0;
+    std::unique_ptr<plat::SharedMemory> area_;
+};
+
+TEST_F(MessageApi, TheWindowIsHiddenOwnedAndCaptioned)
+{
+    EXPECT_EQ(plat::window_class(server_), "QXAPIServerForm");
+    EXPECT_EQ(plat::window_text(server_), "QX API Server");
+    EXPECT_EQ(plat::window_owner(server_), main_);
+    EXPECT_FALSE(plat::is_window_visible(server_));
+}
+
+TEST_F(MessageApi, AnotherProcessOpensActivatesAndQueriesGlossaries)
+{
+    const std::string legal = glossary("legal.glo", "ag\tagreement\r\n");
+    const std::string medical = glossary("Medical.glo", "pt\tpatient\r\n");
+    const auto off = [](std::size_t offset) { return std::to_string(offset); };
+    using namespace qx::api_field;
+    const ClientRun run = run_client({
+        "write", off(kOpenPath), legal, "send", "0x1990", "0",
+        "write", off(kOpenPath), medical, "send", "0x1990", "0",
+        "write", off(kOpenPath), dir_.file("Glossary/Missing.glo"), "send", "0x1990", "0",
+        "send", "0x1995", "0", "read", off(kShortName),
+        "send", "0x1996", "0", "read", off(kLongName),
+        "send", "0x1997", "0",
+        "write", off(kShortName), "Legal", "send", "0x1992", "0", "send", "0x1997", "0",
+        "write", off(kLongName), medical, "send", "0x1993", "0", "send", "0x1997", "0",
+        "send", "0x1994", "1", "send", "0x1995", "0", "read", off(kShortName),
+    });
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.lines, (Lines{"0", "0", "0",                 // opened two, the missing file did nothing
+                                "0", "Medical", "0", medical, "2",  // the last opened is current
+                                "0", "1",                      // by short name
+                                "0", "2",                      // by path
+                                "0", "0", "Legal"}));          // by number
+    EXPECT_EQ(qx::Active_Glossary_Count(), 2);
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
+
+TEST_F(MessageApi, AnotherProcessChangesTheAdvisoryLinesWithinOneToTwenty)
+{
+    const ClientRun run = run_client({"send", "0x198B", "21", "send", "0x198A", "0", "send", "0x198B", "5", "send",
+                                      "0x198A", "0", "send", "0x198B", "0", "send", "0x198A", "0"});
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.lines, (Lines{"0", "6", "0", "5", "0", "5"}));
+    const auto& boxes = plat::scripted_message_boxes().calls();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "All numbers of lines \nmust be between 1 and 20.");
+    EXPECT_EQ(boxes[0].caption, "Option - Advisory Options");
+    EXPECT_EQ(boxes[0].flags & plat::MB_ICONMASK, plat::MB_ICONEXCLAMATION);
+}
+
+TEST_F(MessageApi, AnotherProcessLinksAClientAndSwitchesItsLinkingOff)
+{
+    layout_ = qx::kFullScreenLayout;
+    plat::write_profile_string(qx::installation().UserPref_Ini, "notepad.exe", "ActivateLinking", "0");
+    plat::SimulatedClient client;
+    client.activate();
+    pump();
+
+    ClientRun run = run_client({"send", "0x1971", std::to_string(client.top())});
+    ASSERT_EQ(run.exit_code, 0);
+    // Without the layouts' windows, the switch to the lower layout is the layout value alone.
+    EXPECT_EQ(qx::current_layout(), qx::kLowerLayout);
+    EXPECT_EQ(activate_linking("notepad.exe"), "1");
+    EXPECT_TRUE(qx::Client_Linked());
+    EXPECT_EQ(qx::Linked_Client_Thread(), client.thread());
+    EXPECT_EQ(qx::Classify_Key(), qx::kKeyLinkedClient);
+
+    run = run_client({"send", "0x1972", "0"});
+    ASSERT_EQ(run.exit_code, 0);
+    EXPECT_EQ(activate_linking("notepad.exe"), "0");
+    EXPECT_TRUE(qx::Client_Linked()) << "the link stays; its keys pass unexpanded";
+    EXPECT_EQ(qx::Classify_Key(), qx::kKeyLinkingOff);
+}
+
+TEST_F(MessageApi, LinkingNeedsAnExistingWindowOrAMatchingTitle)
+{
+    plat::SimulatedClient client;
+    client.activate();
+    pump();
+    struct Case {
+        const char* title;
+        plat::MessageId message;
+        plat::LParam window;
+        bool linked;
+    };
+    const Case cases[] = {
+        {"", qx::kApiLink, 0, false},
+        {"", qx::kApiLink, 0x7FFFFF0, false},
+        {"", qx::kApiLinkByName, 0, false},
+        {"No such window", qx::kApiLinkByName, 0, false},
+        {"- Notepad", qx::kApiLinkByName, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.title) + " " + std::to_string(c.message));
+        qx::reset_client_link();
+        std::filesystem::remove(qx::installation().UserPref_Ini);
+        put(qx::api_field::kLinkTitle, c.title);
+        send(c.message, c.window);
+        EXPECT_EQ(qx::Client_Linked(), c.linked);
+        EXPECT_EQ(activate_linking("notepad.exe"), c.linked ? "1" : "###");
+    }
+}
+
+TEST_F(MessageApi, MessagesOfTheProgramsWindowsGoThroughTheEngineServices)
+{
+    auto& s = qx::engine_services();
+    auto note = [this](std::string what) { return [this, what] { calls_.push_back(what); }; };
+    s.force_close = note("close");
+    s.set_lower_layout = note("lower");
+    s.set_full_screen = note("full");
+    s.alt_equal_entry = note("alt equal");
+    s.close_current_glossary = note("close glossary");
+    s.reopen_current_glossary = note("reopen glossary");
+    s.view_current_glossary = [this](bool choice) { calls_.push_back(choice ? "view choice" : "view"); };
+    s.set_main_topmost = [this](bool on) { calls_.push_back(on ? "topmost" : "not topmost"); };
+    s.set_hor_advisory_lines = [this](int n) { calls_.push_back("lines " + std::to_string(n)); };
+    struct Case {
+        plat::MessageId message;
+        plat::LParam lparam;
+        int layout;
+        const char* call;  // "" for none
+    };
+    const Case cases[] = {
+        {qx::kApiAskClose, 0, qx::kLowerLayout, "close"},
+        {qx::kApiStartState, 0, qx::kLowerLayout, "reset"},
+        {qx::kApiLowerLayout, 0, qx::kFullScreenLayout, "lower"},
+        {qx::kApiFullScreen, 0, qx::kLowerLayout, "full"},
+        {qx::kApiTopMost, 0, qx::kLowerLayout, "topmost"},
+        {qx::kApiTopMost, 0, qx::kFullScreenLayout, ""},
+        {qx::kApiNonTop, 0, qx::kFullScreenLayout, "not topmost"},
+        {qx::kApiSetAdvisoryLines, 20, qx::kLowerLayout, "lines 20"},
+        {qx::kApiViewGlossary, 0, qx::kLowerLayout, "view choice"},
+        {qx::kApiAltEqualEntry, 0, qx::kLowerLayout, "alt equal"},
+        {qx::kApiCloseGlossary, 0, qx::kLowerLayout, "close glossary"},
+        {qx::kApiReopenGlossary, 0, qx::kLowerLayout, "reopen glossary"},
+        {0x1986, 0, qx::kLowerLayout, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        calls_.clear();
+        layout_ = c.layout;
+        send(c.message, c.lparam);
+        EXPECT_EQ(calls_, c.call[0] ? Lines{c.call} : Lines{});
+    }
+}
+
+TEST_F(MessageApi, AnEntryToAddIsTakenFromItsWholeFieldAndNoFurtherThenCleared)
+{
+    std::vector<std::string> added;
+    qx::engine_services().add_glossary_entry = [&](const std::string& text) { added.push_back(text); };
+    using namespace qx::api_field;
+    // A field without its terminator, followed by the reserved field.
+    std::memset(area_->data() + kEntryText, 'e', kTextWidth);
+    std::memset(area_->data() + kReserved, 'R', kTextWidth);
+    send(qx::kApiAddEntry);
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(added[0], std::string(kTextWidth, 'e'));
+    EXPECT_EQ(area_->data()[kEntryText], 0);
+    EXPECT_EQ(area_->data()[kEntryText + kTextWidth - 1], 0);
+    EXPECT_EQ(area_->data()[kReserved], 'R');
+
+    // With a modal dialog open only the program's active form comes forward, and the text stays.
+    bool modal = true;
+    qx::engine_services().modal_open = [&] { return modal; };
+    put(kEntryText, "first\xB6second");
+    send(qx::kApiAddEntry);
+    EXPECT_EQ(added.size(), 1u);
+    EXPECT_EQ(calls_.back(), "forward");
+    EXPECT_EQ(at(kEntryText), "first\xB6second");
+}
+
+TEST_F(MessageApi, WithoutTheAreaTheTextMessagesAreRefused)
+{
+    const std::string legal = glossary("Legal.glo", "ag\tagreement\r\n");
+    put(qx::api_field::kOpenPath, legal);
+    // The close handler unmaps the area; the window stays.
+    send(plat::WM_CLOSE);
+    EXPECT_FALSE(qx::API_Map_Open());
+    EXPECT_TRUE(plat::is_window(server_));
+    bool added = false;
+    qx::engine_services().add_glossary_entry = [&](const std::string&) { added = true; };
+    for (plat::MessageId m : {qx::kApiOpenGlossary, qx::kApiCurrentShortName, qx::kApiCurrentLongName,
+                              qx::kApiActivateShortName, qx::kApiActivateLongName, qx::kApiLinkByName,
+                              qx::kApiAddEntry})
+        EXPECT_EQ(send(m), 0) << m;
+    EXPECT_EQ(qx::Active_Glossary_Count(), 0);
+    EXPECT_FALSE(added);
+    // The messages without texts still work.
+    EXPECT_EQ(send(qx::kApiGetAdvisoryLines), 6);
+}
+
+TEST_F(MessageApi, AnswersWithoutACurrentGlossaryAreEmpty)
+{
+    put(qx::api_field::kShortName, "Stale");
+    put(qx::api_field::kLongName, "/stale/path.glo");
+    EXPECT_EQ(send(qx::kApiCurrentShortName), 0);
+    EXPECT_EQ(send(qx::kApiCurrentLongName), 0);
+    EXPECT_EQ(at(qx::api_field::kShortName), "");
+    EXPECT_EQ(at(qx::api_field::kLongName), "");
+    EXPECT_EQ(send(qx::kApiCurrentNumber), 0);
+}
+
+TEST_F(MessageApi, OnlyTheUserCanReachTheAreaAndTheWindow)
+{
+    EXPECT_EQ(mode_of("/dev/shm" + plat::SharedMemory::system_name(map_)), 0600u);
+    EXPECT_EQ(mode_of(plat::remote_socket_path(qx::kApiWindowClass)), 0600u);
+    EXPECT_EQ(mode_of(runtime_.str()), 0700u);
+}
+
+TEST_F(MessageApi, DestroyingTheWindowKeepsTheArea)
+{
+    qx::Destroy_API_Server();
+    EXPECT_FALSE(plat::is_window(server_));
+    EXPECT_TRUE(qx::API_Map_Open());
+    EXPECT_EQ(mode_of(plat::remote_socket_path(qx::kApiWindowClass)), 0u);
+}
+
+}  // namespace
