@@ -103,7 +103,8 @@ struct EngineServices {
     std::function<void(bool on)> set_main_topmost;  // empty: the main window's WS_EX_TOPMOST style
     // Cmd_Set_Hor_Advisory_Lines; empty: the active count and the client's value change.
     std::function<void(int lines)> set_hor_advisory_lines;
-    std::function<void(bool advisory_choice)> view_current_glossary;  // Cmd_View_Current_Glossary
+    // Cmd_View_Current_Glossary with the advisory-choice flag: at the highlighted choice when there is one.
+    std::function<void()> view_glossary_at_choice;
     // The viewer on the current glossary, adding an entry with this expansion.
     std::function<void(const std::string& expansion)> add_glossary_entry;
     std::function<void()> alt_equal_entry;           // Cmd_Alt_Equal_Entry

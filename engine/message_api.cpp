@@ -266,7 +266,7 @@ plat::LResult API_Server_Message(plat::MessageId message, plat::WParam, plat::LP
             Open_Glossary(text);
         return 0;
     case kApiViewGlossary:
-        call_service(s.view_current_glossary, true);
+        call_service(s.view_glossary_at_choice);
         return 0;
     case kApiActivateShortName:
         read_field(api_field::kShortName, api_field::kPathWidth, text);

@@ -261,7 +261,7 @@ TEST_F(MessageApi, MessagesOfTheProgramsWindowsGoThroughTheEngineServices)
     s.alt_equal_entry = note("alt equal");
     s.close_current_glossary = note("close glossary");
     s.reopen_current_glossary = note("reopen glossary");
-    s.view_current_glossary = [this](bool choice) { calls_.push_back(choice ? "view choice" : "view"); };
+    s.view_glossary_at_choice = note("view choice");
     s.set_main_topmost = [this](bool on) { calls_.push_back(on ? "topmost" : "not topmost"); };
     s.set_hor_advisory_lines = [this](int n) { calls_.push_back("lines " + std::to_string(n)); };
     struct Case {
