@@ -66,6 +66,8 @@ struct EngineServices {
     std::function<void()> dock_to_client;            // AutomaticDocking
     std::function<void()> refit_size;
     std::function<void()> count_keystroke;           // the productivity count
+    // The productivity count of what the engine typed: keystrokes and the characters they left in the client.
+    std::function<void(int keystrokes, int characters)> count_typing;
     std::function<void()> bring_active_form_forward;
     std::function<void(int item)> drop_glossary_combo;  // select item, take the focus, drop down
     std::function<void()> toggle_auto_caps;

@@ -16,10 +16,7 @@ protected:
         KeyRoadTest::SetUp();
         ASSERT_TRUE(qx::Install_Keyboard_Hooks());
         client_ = std::make_unique<plat::SimulatedClient>();
-        client_->activate();
-        pump();
-        qx::Context_Changed(qx::kReasonForeground, client_->top(), client_->edit());
-        ASSERT_TRUE(qx::Client_Linked());
+        link_client(*client_);
         calls_.clear();
         posted_.clear();
     }

@@ -11,6 +11,7 @@
 #include "engine/engine_services.h"
 #include "engine/key_hooks.h"
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/simulated_client.h"
 #include "platform/input/hook_libraries.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
@@ -120,6 +121,15 @@ protected:
     }
 
     static void pump() { plat::run_until_idle(); }
+
+    // Brings a client to the front with the focus on its text box, and links it as the foreground change does.
+    void link_client(plat::SimulatedClient& client)
+    {
+        client.activate();
+        pump();
+        qx::Context_Changed(qx::kReasonForeground, client.top(), client.edit());
+        ASSERT_TRUE(qx::Client_Linked());
+    }
 
     qxtest::TempDir dir_;
     plat::ManualClock clock_;

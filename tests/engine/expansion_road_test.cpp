@@ -1,0 +1,163 @@
+// The whole road of a typed key with the real engine: keys typed as a user types them into a linked simulated
+// client, real glossary files on disk, and the client's text read back.
+#include "expansion_road_fixture.h"
+
+namespace {
+
+namespace hw = plat::hardware;
+
+class Expansion : public ExpansionRoad {
+protected:
+    // The general glossary "General", current, with words of three letters and more, plus what the test adds.
+    void start_with(const Entries& words, const Entries& phrases, const std::string& more_settings = "")
+    {
+        const std::string general = glossary("General.glo", words, phrases);
+        start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\n" +
+              "[Advisory]\r\nGlossary Word Letters=3\r\n" + more_settings);
+    }
+    struct Typed {
+        const char* keys;
+        const char* shows;
+    };
+    // Each case typed from an empty client and a fresh typing state.
+    void expect_shows(const std::vector<Typed>& cases)
+    {
+        for (const Typed& c : cases) {
+            SCOPED_TRACE(c.keys);
+            client_->set_text("");
+            qx::Reset_Typing_State();
+            type(c.keys);
+            EXPECT_EQ(client_text(), c.shows);
+        }
+    }
+    // Backspaces that reached the client.
+    int client_backspaces() const
+    {
+        int n = 0;
+        for (const auto& m : client_->messages())
+            if (m.message == plat::WM_KEYDOWN && m.wparam == plat::kVkBackspace)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(Expansion, TheWordMarkerCompletesAWordWithoutRetypingItsBeginning)
+{
+    start_with({{"t", "thank you"}}, {});
+    type("tha");
+    ASSERT_EQ(qx::Word_List_Choice().entry->long_form, "thank you");
+    type("[");
+    EXPECT_EQ(client_text(), "thank you ");
+    EXPECT_EQ(client_backspaces(), 0) << "the typed beginning is neither erased nor typed again";
+    EXPECT_EQ(qx::Typed_Text(), "thank you ");
+}
+
+TEST_F(Expansion, CaseOfTheShortFormCarriesOver)
+{
+    start_with({{"t", "thanks"}}, {{"ty", "thank you"}});
+    expect_shows({{"Tha[", "Thanks "}, {"THA[", "THANKS "}, {"TY;", "THANK YOU "}});
+}
+
+TEST_F(Expansion, APhraseByItsPhraseKey)
+{
+    start_with({}, {{"ty", "thank you"}, {"tyf", "thank you for"}}, "[Markers]\r\nSpace for Phrases=Y\r\n");
+    type("ty ");
+    EXPECT_EQ(client_text(), "thank you ");
+    // A word no phrase fits goes out as typed, its space too.
+    type("ok ");
+    EXPECT_EQ(client_text(), "thank you ok ");
+}
+
+TEST_F(Expansion, AWordByADigit)
+{
+    start_with({{"t", "the"}, {"t", "they"}, {"t", "this"}}, {});
+    type("th2[");
+    EXPECT_EQ(client_text(), "they ");
+}
+
+TEST_F(Expansion, ATypoIsCorrectedAtTheWordEnd)
+{
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start_with({}, {});
+    type("teh,");
+    EXPECT_EQ(client_text(), "the, ");
+    type("teh ");
+    EXPECT_EQ(client_text(), "the, the ");
+}
+
+TEST_F(Expansion, SpacingAndCapitalsAsTyped)
+{
+    start_with({}, {});
+    expect_shows({{"end.then", "end.  Then"}, {"3.5", "3.5"}, {"yes? no", "yes? No"}, {"Dr. who", "Dr. Who"}});
+}
+
+TEST_F(Expansion, CtrlSpaceTakesBackTheLastWord)
+{
+    start_with({{"t", "thanks"}}, {});
+    type("we say tha[");
+    ASSERT_EQ(client_text(), "we say thanks ");
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "we say ");
+    EXPECT_EQ(qx::Typed_Text(), "we say ");
+    // A word from the start of what the engine knows: the client's previous word goes by Ctrl+Shift+Left.
+    client_->set_text("");
+    qx::Reset_Typing_State();
+    type("tha[");
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "");
+    EXPECT_EQ(qx::Typed_Text(), "");
+}
+
+TEST_F(Expansion, ACommandExpansionArrivesAsItsKeys)
+{
+    start_with({}, {{"dr", "{command}Dear{Enter}Sir"}});
+    type("dr;");
+    EXPECT_EQ(client_text(), "Dear\r\nSir ");
+    EXPECT_EQ(qx::Typed_Text(), "\rSir ");
+}
+
+TEST_F(Expansion, ARichTextExpansionIsPasted)
+{
+    const std::string rtf = "{\\rtf1\\ansi {\\b Bold} text}";
+    start_with({}, {{"bt", rtf}});
+    type("bt;");
+    ASSERT_TRUE(plat::open_clipboard(0));
+    const auto rich = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName));
+    plat::close_clipboard();
+    ASSERT_TRUE(rich.has_value());
+    EXPECT_NE(rich->find("Bold"), std::string::npos);
+    EXPECT_EQ(client_text(), "Bold text") << "a marker adds no space after rich text";
+    EXPECT_EQ(qx::Typed_Text(), "");
+}
+
+// A dead key that composes nothing with the comma gives the accent and the comma; the accent ends a misspelt
+// word whose correction is command text: it arrives as keys, with the accent and the comma after it.
+TEST_F(Expansion, ADeadKeyPairDeliversACommandCorrectionByItsKind)
+{
+    dir_.write("Glossary/TypoCorrect.glo",
+               "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\t{command}the{Tab}\r\n[end]\r\n");
+    start_with({}, {});
+    type("teh");
+    plat::set_keyboard_layout(plat::LayoutId::us_international);
+    hw::press(plat::kVkOemQuote);
+    pump();
+    hw::press(plat::kVkOemComma);
+    pump();
+    EXPECT_EQ(client_text(), "the\t\xB4, ");
+}
+
+TEST_F(Expansion, TheListsForATypedPrefixInScoreOrder)
+{
+    start_with({{"t", "taken"}, {"t", "thanks"}, {"t", "tricks"}, {"t", "tasks"}}, {});
+    type("tks");
+    const qx::AdvisoryLists* lists = qx::advisory_lists();
+    ASSERT_NE(lists, nullptr);
+    std::vector<std::string> shown;
+    for (int i = 0; i < lists->words.candidates.Count(); ++i)
+        shown.push_back(lists->words.candidates[i].entry->long_form);
+    // t, k, s scattered: letters found early weigh most ("taken" lacks the s; equal scores keep the glossary's order).
+    EXPECT_EQ(shown, (std::vector<std::string>{"tasks", "thanks", "tricks"}));
+    EXPECT_EQ(qx::Word_List_Choice().entry->long_form, "tasks");
+}
+
+}  // namespace
