@@ -13,6 +13,7 @@
 #include "engine/client_link.h"
 #include "engine/context_changed.h"
 #include "engine/engine_services.h"
+#include "engine/expansion_engine.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
 #include "engine/message_api.h"
@@ -197,6 +198,7 @@ void TQXMainForm::FormCreate()
         program_services().layout = [] { return state().layout; };
     // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
+    step("Connect_Expansion_Engine", Connect_Expansion_Engine);
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
     step("Build_Letter_Tables", Build_Letter_Tables);

@@ -12,6 +12,7 @@
 #include "engine/client_link.h"
 #include "engine/context_changed.h"
 #include "engine/engine_services.h"
+#include "engine/expansion_engine.h"
 #include "engine/key_hooks.h"
 #include "engine/output_engine.h"
 #include "engine/trace.h"
@@ -82,6 +83,7 @@ protected:
         qx::reset_advisory_tables();  // its tables' handlers live in the table library
         qx::release_table_library();
         qx::reset_output_engine();
+        qx::reset_expansion_engine();
         qx::reset_key_hooks();
         qx::reset_client_link();
         qx::reset_client_context();

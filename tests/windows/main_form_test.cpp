@@ -3,7 +3,8 @@
 TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
 {
     auto& form = create();
-    const Calls expected{"CreateHandle", "Connect_Output_Engine", "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
+    const Calls expected{"CreateHandle", "Connect_Output_Engine", "Connect_Expansion_Engine",
+                         "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
                          "create_maxi_form", "create_mini_form", "create_api_form", "Init_Advisory_Colors",
                          "Init_Advisory_Metrics", "init_layout_metrics", "load_table_library",
                          "create_dialogs_module", "create_menu_module", "create_popups_module",
@@ -301,4 +302,43 @@ TEST_F(MainFormTest, SizingThroughTheWindowKeepsTheLayoutLimits)
     EXPECT_EQ(plat::send_message(handle(), plat::WM_SIZING, plat::WMSZ_LEFT, reinterpret_cast<plat::LParam>(&dragged)), 1);
     EXPECT_EQ(dragged.left, w.right - 300);
     EXPECT_EQ(dragged.right, w.right);
+}
+
+TEST_F(MainFormTest, TheClientsMovesAndMaximisingKeepTheProgramDockedBesideIt)
+{
+    running();
+    plat::ProgramSpec spec;
+    const auto client = plat::create_program_window(spec);
+    const auto other = plat::create_program_window(spec);
+    plat::set_foreground_window(client.top);
+    pump();
+    plat::post_message(handle(), qx::kMsgForeground, client.top, 0);
+    pump();
+    ASSERT_EQ(qx::Client_Top_Context().window, client.top);
+    qx::Set_Client_Automatic_Docking(1);
+    qx::engine_services().dock_to_client = [this] { calls_.push_back("dock"); };
+    qx::window_services().fit_beside_maximized_client = [this] { calls_.push_back("fit beside"); };
+    const struct {
+        plat::MessageId message;
+        plat::Hwnd window;
+        int show;
+        plat::LResult result;
+        Calls expected;
+        plat::MessageId trace;
+    } cases[] = {
+        {qx::kMsgMoveSize, client.top, 0, 0, {"dock"}, qx::kTraceClientMoved},
+        {qx::kMsgClientMinMax, client.top, plat::SW_MAXIMIZE, 1, {"fit beside"}, qx::kTraceClientMinMax},
+        {qx::kMsgClientMinMax, client.top, plat::SW_RESTORE, 1, {"dock"}, qx::kTraceClientMinMax},
+        {qx::kMsgClientMinMax, client.top, plat::SW_MINIMIZE, 0, {}, qx::kTraceClientMinMax},
+        {qx::kMsgMoveSize, other.top, 0, 0, {}, 0},
+        {qx::kMsgClientMinMax, other.top, plat::SW_MAXIMIZE, 0, {}, 0},
+    };
+    for (const auto& c : cases) {
+        calls_.clear();
+        traces_.clear();
+        EXPECT_EQ(plat::send_message(handle(), c.message, c.window, c.show), c.result) << std::hex << c.message;
+        pump();
+        EXPECT_EQ(calls_, c.expected) << std::hex << c.message << " " << std::dec << c.show;
+        EXPECT_EQ(c.trace ? traces_of(c.trace).size() : traces_.size(), c.trace ? 1u : 0u) << std::hex << c.message;
+    }
 }
