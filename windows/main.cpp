@@ -1,14 +1,17 @@
-// quillex: the main program's entry.
-#include "core/install/environment.h"
-#include "engine/expansion_preparation.h"
-#include "glossary_tools/date_texts.h"
-#include "platform/dialogs/message_box.h"
+// quillex: the main program's entry. Everything from the single-instance guard to the clean-up after the
+// message loop is the program object's; here only the application and its desktop services are made.
 #include "platform/files/files.h"
+#include "platform/locale/locale_formats.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/window/qt/font_families.h"
+#include "windows/program.h"
+#include "windows/qt/program_parts.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,20 +21,15 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fprintf(stderr, "quillex: no display found; running on Qt's offscreen platform\n");
     }
-    plat::set_command_line(argc, argv);
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
-    // The engine does not link the glossary tools, so it is handed their date and time texts.
-    qx::Set_Date_Texts({&qx::Short_Date_Text, &qx::Long_Date_Text, &qx::Short_Time_Text, &qx::Long_Time_Text});
+    plat::use_qt_font_families();
+    plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
 
-    // Start-up check (1). Until the main window exists, a passing installation ends here.
-    if (!qx::Check_Installation()) {
-        plat::message_box(0, "Quillex is not correctly installed.(1)", "Quillex",
-                          plat::MB_ICONHAND | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND);
-        return 1;
-    }
-    return 0;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    qx::Program program(qx::Qt_Program_Parts());
+    return program.Run(args);
 }

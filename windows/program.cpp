@@ -139,7 +139,7 @@ int Program::start()
 {
     guard_ = plat::InstanceGuard::take(kInstanceSemaphore);
     if (guard_->already_exists()) {
-        if (const plat::Hwnd running = plat::find_window(kRunningWindowClass))
+        if (const plat::Hwnd running = plat::find_window(kMainWindowClass))
             plat::post_message(running, kMsgComeForward, 0, 0);
         return 0;
     }

@@ -21,6 +21,7 @@
 #include "platform/input/hook_libraries.h"
 #include "platform/ipc/instance_guard.h"
 #include "platform/window/messages.h"
+#include "windows/main_form.h"
 
 #include <functional>
 #include <memory>
@@ -30,7 +31,6 @@
 namespace qx {
 
 constexpr const char* kInstanceSemaphore = "Quillex_Running";
-constexpr const char* kRunningWindowClass = "Quillex";
 constexpr const char* kProgramTitle = "Quillex";
 constexpr const char* kHelpFileName = "Quillex.chm";
 constexpr int kOldestWindowsVersion = 500;

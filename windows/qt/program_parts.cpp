@@ -1,0 +1,59 @@
+#include "windows/qt/program_parts.h"
+
+#include "platform/desktop/desktop.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/window/qt/queue_driver.h"
+#include "platform/window/qt/widget_window.h"
+#include "platform/window/window.h"
+#include "windows/main_form.h"
+#include "windows/qt/main_widget.h"
+#include "windows/qt/splash_view.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace qx {
+
+ProgramParts Qt_Program_Parts()
+{
+    ProgramParts parts;
+    parts.set_up_application = [](const std::string& title, const std::string&) {
+        QGuiApplication::setApplicationDisplayName(plat::to_qstring(title));
+    };
+    parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
+    parts.create_main_form = [](Program& program) {
+        MainFormHooks hooks;
+        hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
+        hooks.platform_id = &Windows_Platform_Id;
+        return Create_Main_Form(Make_Main_Widget(), std::move(hooks)).Handle();
+    };
+    parts.run_message_loop = [] {
+        // Only the layer's WM_QUIT ends the loop: hiding the last window (the close hides the main window
+        // first) must not.
+        QApplication::setQuitOnLastWindowClosed(false);
+        plat::QueueDriver driver;
+        if (TQXMainForm* form = main_form(); form && !form->Destroyed())
+            form->Show();
+        return QApplication::exec();
+    };
+    parts.free_main_form = &Free_Main_Form;
+    parts.come_forward = [](plat::Hwnd hwnd) {
+        QWidget* widget = plat::widget_of(hwnd);
+        const bool minimized = plat::is_iconic(hwnd) || (widget && widget->isMinimized());
+        if (minimized) {
+            if (widget)
+                widget->showNormal();
+            plat::show_window(hwnd, plat::SW_RESTORE);
+            return static_cast<int>(kCameForwardRestored);
+        }
+        if (widget) {
+            widget->raise();
+            widget->activateWindow();
+        }
+        plat::bring_window_to_top(hwnd);
+        return static_cast<int>(kCameForwardRaised);
+    };
+    return parts;
+}
+
+}  // namespace qx
