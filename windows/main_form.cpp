@@ -8,12 +8,14 @@
 #include "core/program_services.h"
 #include "core/tables/decor.h"
 #include "core/tables/table_library.h"
+#include "engine/advisory_tables.h"
 #include "engine/client_context.h"
 #include "engine/client_link.h"
 #include "engine/context_changed.h"
 #include "engine/engine_services.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
+#include "engine/message_api.h"
 #include "engine/output_engine.h"
 #include "engine/output_wiring.h"
 #include "engine/trace.h"
@@ -181,6 +183,15 @@ void TQXMainForm::FormCreate()
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;
+    engine_services().force_close = [] {
+        if (auto* form = main_form())
+            form->ForceClose();
+    };
+    engine_services().set_lower_layout = Set_Lower_Layout;
+    engine_services().set_full_screen = Set_Full_Screen;
+    engine_services().view_current_glossary = [] { call_service(ws().cmd_view_current_glossary, false); };
+    engine_services().view_glossary_at_choice = [] { call_service(ws().cmd_view_current_glossary, true); };
+    engine_services().alt_equal_entry = [] { call_service(ws().cmd_alt_equal_entry); };
     program_services().main_window = handle_;
     if (!program_services().layout)
         program_services().layout = [] { return state().layout; };
@@ -192,7 +203,12 @@ void TQXMainForm::FormCreate()
     step("Load_Preferences", Load_Preferences);
     step("create_maxi_form", ws().create_maxi_form, handle_);
     step("create_mini_form", ws().create_mini_form, handle_);
-    step("create_api_form", ws().create_api_form, handle_);
+    // The message API's hidden window (a stand-in when one is set: tests that run beside the program).
+    trace("create_api_form");
+    if (ws().create_api_form)
+        ws().create_api_form(handle_);
+    else
+        Create_API_Server(handle_);
     step("Init_Advisory_Colors", Init_Advisory_Colors);
     step("Init_Advisory_Metrics", Init_Advisory_Metrics);
     step("init_layout_metrics", ws().init_layout_metrics);
@@ -204,11 +220,9 @@ void TQXMainForm::FormCreate()
     step("create_dialogs_module", ws().create_dialogs_module, handle_);
     step("create_menu_module", ws().create_menu_module, handle_);
     step("create_popups_module", ws().create_popups_module, handle_);
-    // Create_Advisory_Tables: the advisory tables' unit is not part of the program yet.
-    trace("Create_Advisory_Tables");
+    step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
-    // Create_Advisory_Lists: as above.
-    trace("Create_Advisory_Lists");
+    step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);
     trace("SetQuillexContext");
@@ -242,21 +256,10 @@ void TQXMainForm::Show()
 void TQXMainForm::FormShow()
 {
     step("show_editor", ws().show_editor);
-    if (preferences().start_qx_lower || has_lower_switch()) {
-        trace("Set_Lower_Layout");
-        if (ws().set_lower_layout)
-            ws().set_lower_layout();
-        else
-            set_layout(kLowerLayout);
-    }
-    else {
-        trace("Set_Full_Screen");
-        if (ws().set_full_screen)
-            ws().set_full_screen();
-        else
-            set_layout(kFullScreenLayout);
-    }
-    Apply_Size_Limits();
+    if (preferences().start_qx_lower || has_lower_switch())
+        Set_Lower_Layout();
+    else
+        Set_Full_Screen();
     if (preferences().tips_du_jour)
         plat::post_message(handle_, kMsgShowTip, 0, 0);
 }
@@ -378,16 +381,15 @@ void TQXMainForm::FormClose()
     if (platform != kPlatformNt)
         step("release_table_library", release_table_library);
     step("Close_All_Glossaries", Close_All_Glossaries);
-    // Free_Advisory_Lists: the advisory tables' unit is not part of the program yet.
-    trace("Free_Advisory_Lists");
+    step("Free_Advisory_Lists", Free_Advisory_Lists);
     step("free_stations", ws().free_stations);
-    // Free_Advisory_Tables: as above.
-    trace("Free_Advisory_Tables");
+    step("Free_Advisory_Tables", Free_Advisory_Tables);
     step("free_dialogs_module", ws().free_dialogs_module);
     step("install_shutdown_handler", hooks_.install_shutdown_handler);
     // The close action "free": the window goes, and with it the message loop.
     trace("destroy");
     plat::stop_remote_messages(handle_);
+    Destroy_API_Server();  // the windows the form owns go with it
     view_->destroy();
     destroyed_ = true;
     if (engine_services().main_window == handle_)
@@ -493,7 +495,7 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
             if (item == plat::SC_MINIMIZE)
                 call_service(ws().minimize_with_viewer);
             else if (item == plat::SC_MAXIMIZE)
-                call_service(ws().set_full_screen);
+                Set_Full_Screen();
             else if (item == plat::SC_CLOSE)
                 Close();
         }
@@ -545,9 +547,9 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
     case kMsgAddEntryFromClipboard: call_service(ws().cmd_alt_equal_entry); return 0;
     case kMsgSwitchLayout:
         if (lower)
-            call_service(ws().set_full_screen);
+            Set_Full_Screen();
         else
-            call_service(ws().set_lower_layout);
+            Set_Lower_Layout();
         return 0;
     case kMsgMinimizeWithClient: call_service(ws().cmd_toggle_minimize_client); return 0;
     case kMsgMinimizeProgram: call_service(ws().cmd_toggle_minimize); return 0;
@@ -626,6 +628,26 @@ plat::LResult TQXMainForm::On_Client_Min_Max(plat::Hwnd window, int show)
         return 1;
     }
     return 0;
+}
+
+void Set_Lower_Layout()
+{
+    if (ws().set_lower_layout)
+        ws().set_lower_layout();
+    else
+        set_layout(kLowerLayout);
+    if (auto* form = main_form())
+        form->Apply_Size_Limits();
+}
+
+void Set_Full_Screen()
+{
+    if (ws().set_full_screen)
+        ws().set_full_screen();
+    else
+        set_layout(kFullScreenLayout);
+    if (auto* form = main_form())
+        form->Apply_Size_Limits();
 }
 
 TQXMainForm* main_form() { return state().form.get(); }

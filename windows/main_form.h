@@ -150,6 +150,11 @@ TQXMainForm* main_form();
 TQXMainForm& Create_Main_Form(std::unique_ptr<MainFormView> view = nullptr, MainFormHooks hooks = {});
 void Free_Main_Form();
 
+// The layouts: the layout unit's routines when it is there, else the layout value alone; then the window
+// takes the new layout's size limits.
+void Set_Lower_Layout();
+void Set_Full_Screen();
+
 // The modal flag: true while one of the program's modal dialogs is up (the application events set it; the
 // glossary viewer sets it around its own message boxes).
 bool Modal_Flag();
