@@ -70,7 +70,10 @@ void Reset_Typing_State();
 // client); `fallback` for a character without a setting of its own.
 int Spaces_After(std::string_view text, unsigned char c, int fallback);
 
-// Fills the engine routines of engine_services() (and the output engine's typing reset) with the above.
+// Fills the engine routines of engine_services() (typed_char, typed_char_pair, reset_typing_state,
+// undo_last_expansion, move_highlight) and the output engine's typing reset with the above. The main window
+// calls it once at creation, after Connect_Output_Engine (which sets the typing reset too), and fills
+// `count_typing` with its productivity count.
 void Connect_Expansion_Engine();
 
 }  // namespace qx

@@ -161,3 +161,32 @@ TEST_F(Expansion, TheListsForATypedPrefixInScoreOrder)
 }
 
 }  // namespace
+
+namespace {
+
+// A quick pick stops the expansion and shows its lines; the phrase marker takes the highlighted line and the
+// rest of the expansion follows it.
+TEST_F(Expansion, AQuickPickChoiceResumesTheExpansion)
+{
+    start_with({}, {{"pt", "{command}Patient {QuickPick}Jones\xB6Smith{/QuickPick} seen"}});
+    type("pt;");
+    EXPECT_EQ(client_text(), "Patient ");
+    ASSERT_EQ(qx::Phrase_List_Choice().kind, qx::kPickCandidate);
+    hw::press(plat::kVkShift);  // a lone Shift moves the highlight to Smith
+    pump();
+    type(";");
+    EXPECT_EQ(client_text(), "Patient Smith seen ");
+}
+
+// An expansion ending in '_' is the start of a longer word: no space follows and the word goes on.
+TEST_F(Expansion, AWordStemKeepsTheWordGoing)
+{
+    start_with({}, {{"ps", "psycho_"}});
+    type("ps;");
+    EXPECT_EQ(client_text(), "psycho");
+    EXPECT_EQ(qx::Current_Word(), "psycho");
+    type("logy.");
+    EXPECT_EQ(client_text(), "psychology.  ");
+}
+
+}  // namespace
