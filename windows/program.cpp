@@ -35,6 +35,12 @@ VersionProbe& version_probe()
     return probe;
 }
 
+std::string& help_file()
+{
+    static std::string file;
+    return file;
+}
+
 bool run_check(const std::function<bool()>& part, bool (*real)())
 {
     return part ? part() : real();
@@ -68,6 +74,8 @@ void ProbeWindowsVersion()
     version_probe().number = v.major * 100 + v.minor;
     version_probe().platform_id = v.platform_id;
 }
+
+const std::string& Application_Help_File() { return help_file(); }
 
 int Windows_Version() { return version_probe().number; }
 int Windows_Platform_Id() { return version_probe().platform_id; }
@@ -170,8 +178,9 @@ int Program::start()
         }
     }
 
+    help_file() = plat::program_folder() + "/" + kHelpFileName;
     if (parts_.set_up_application)
-        parts_.set_up_application(kProgramTitle, plat::program_folder() + "/" + kHelpFileName);
+        parts_.set_up_application(kProgramTitle, help_file());
     if (parts_.install_splash_view)
         parts_.install_splash_view();
     auto& core = program_services();

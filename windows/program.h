@@ -48,6 +48,9 @@ void ProbeWindowsVersion();
 int Windows_Version();
 int Windows_Platform_Id();
 
+// The application's help file: the program folder's "Quillex.chm" once the program has started.
+const std::string& Application_Help_File();
+
 // The text of a failed start-up check (1 to 4).
 std::string Startup_Failure_Text(int check);
 

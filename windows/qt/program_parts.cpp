@@ -17,6 +17,8 @@ namespace qx {
 ProgramParts Qt_Program_Parts()
 {
     ProgramParts parts;
+    // The help file is kept by the program object (Application_Help_File); without artwork of its own the
+    // application keeps the platform's default icon.
     parts.set_up_application = [](const std::string& title, const std::string&) {
         QGuiApplication::setApplicationDisplayName(plat::to_qstring(title));
     };
