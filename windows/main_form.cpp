@@ -37,7 +37,6 @@ namespace {
 constexpr int kPlatformNt = 2;
 constexpr unsigned kTextSaveEditor = 84;
 constexpr unsigned kCaptionClosingQuillex = 83;
-constexpr unsigned kStopBoxFlags = plat::MB_ICONHAND | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND;
 
 // The program-wide state the main window keeps for others.
 struct MainWindowState {
@@ -396,6 +395,8 @@ void TQXMainForm::FormClose()
     destroyed_ = true;
     if (engine_services().main_window == handle_)
         engine_services().main_window = 0;
+    if (program_services().main_window == handle_)
+        program_services().main_window = 0;
     plat::post_quit_message(0);
 }
 
