@@ -138,23 +138,14 @@ void give_focus_back()
     }
 }
 
-// The output engine's commands that reach the glossaries, the viewer and the program's own window.
+// The output engine's commands that reach the viewer and the program's own window (the engine wires the
+// glossary commands itself).
 void connect_output_host()
 {
     OutputHost& host = output_engine().host;
-    host.close_current_glossary = [] {
-        if (Current_Glossary())
-            Close_Current_Active_Glossary();
-    };
-    host.load_glossary = [](const std::string& path) {
-        if (Find_Active_By_Path(path) >= 0)
-            Activate_Glossary_Path(path);
-        else
-            Open_Glossary(path);
-    };
-    host.view_glossary = [](const std::string& path) {
+    host.view_glossary = [current = host.view_glossary](const std::string& path) {
         if (path.empty())
-            call_service(ws().cmd_view_current_glossary, false);
+            call_service(current, path);
         else
             call_service(ws().show_view_glossary_file, engine_services().main_window, path);
     };

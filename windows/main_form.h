@@ -13,8 +13,8 @@
 //   windows/qt/main_widget.h and hands in a view of its own.
 // - A missing table library shows "Table DLL not loaded!" and tells the application to terminate (a WM_QUIT,
 //   so the program's loop ends as soon as it starts); the creation still runs to its end.
-// - The output engine's glossary and program commands (close, load and view a glossary; minimise and restore
-//   the program) act through the form's routines from its creation on.
+// - The output engine's commands for the viewer and the program's window (view a named glossary, minimise and
+//   restore the program) act through the form's routines from its creation on.
 // - `FormShow` is called when the message loop starts; it reads the process command line.
 // - `Close` asks (FormCloseQuery) and, when allowed, runs FormClose, destroys the window and posts WM_QUIT;
 //   WM_CLOSE on the handle does the same. `ForceClose` lets a close through that would otherwise be refused

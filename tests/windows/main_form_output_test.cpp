@@ -1,38 +1,19 @@
-// The output engine's commands that act on the glossaries, the viewer and the program's own window reach them
-// through the main window.
+// The output engine's commands that act on the viewer and the program's own window reach them through the main
+// window.
 #include "windows/main_form_fixture.h"
-
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
-
-#include <filesystem>
 
 class MainFormOutputTest : public MainFormTest {
 protected:
-    void TearDown() override
-    {
-        qx::reset_active_glossary_list();
-        qx::reset_open_glossary_pool();
-        MainFormTest::TearDown();
-    }
-
     // Runs an expansion's command text to its end.
     static void output(const std::string& text)
     {
         qx::Output_Command_Text(0, text);
         pump();
     }
-
-    std::string glossary(const std::string& name)
-    {
-        return dir_.write(name, "[Phrases]\r\nzz\ttext\r\n");
-    }
 };
 
-TEST_F(MainFormOutputTest, GlossaryCommandsOpenSelectCloseAndView)
+TEST_F(MainFormOutputTest, ViewCommandsReachTheViewer)
 {
-    qx::installation().Main_Ini = dir_.file("config/quillex/Quillex.ini");
-    std::filesystem::create_directories(dir_.file("config/quillex"));
     running();
     std::vector<std::string> viewed;
     auto& s = qx::window_services();
@@ -41,25 +22,8 @@ TEST_F(MainFormOutputTest, GlossaryCommandsOpenSelectCloseAndView)
         EXPECT_EQ(owner, handle());
         viewed.push_back(path);
     };
-    const std::string a = glossary("Address.glo");
-    const std::string b = glossary("Billing.glo");
-
-    output("{LoadGlossary}" + a + "{/LoadGlossary}");
-    output("{LoadGlossary}" + b + "{/LoadGlossary}");
-    ASSERT_EQ(qx::Active_Glossary_Count(), 2);
-    EXPECT_EQ(qx::Current_Glossary_Path(), b);
-    // An active glossary is made current, not opened twice.
-    output("{LoadGlossary}" + a + "{/LoadGlossary}");
-    EXPECT_EQ(qx::Active_Glossary_Count(), 2);
-    EXPECT_EQ(qx::Current_Glossary_Path(), a);
-
-    output("{CloseCurrentGlossary}");
-    EXPECT_EQ(qx::Active_Glossary_Count(), 1);
-    EXPECT_EQ(qx::Current_Glossary_Path(), b);
-
-    output("{ViewCurrentGlossary}{ViewGlossary}" + a + "{/ViewGlossary}");
-    EXPECT_EQ(viewed, (std::vector<std::string>{"current", a}));
-    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+    output("{ViewCurrentGlossary}{ViewGlossary}/home/me/Legal.glo{/ViewGlossary}");
+    EXPECT_EQ(viewed, (std::vector<std::string>{"current", "/home/me/Legal.glo"}));
 }
 
 TEST_F(MainFormOutputTest, MinimiseAndRestoreTakeTheViewerAlongAndGiveTheFocusBack)
