@@ -4,12 +4,12 @@
 #include "engine/client_context.h"
 #include "engine/command_table.h"
 #include "engine/command_text.h"
+#include "engine/input_playback.h"
 #include "engine/input_queue.h"
 #include "engine/program_launch.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"
 #include "platform/richtext/rtf_reader.h"
-#include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
@@ -27,6 +27,7 @@ constexpr std::uint32_t kMouseWheelFlag = 0x0800;
 constexpr int kWheelDelta = 120;
 constexpr std::uint32_t kCommandTimeoutMs = 1000;
 constexpr std::uint32_t kInputIdleLimitMs = 5000;
+constexpr int kOutputTimingSlot = 5;  // the timing trace's slot for the duration of one output
 
 std::unique_ptr<OutputEngine>& engine_slot()
 {
@@ -667,7 +668,7 @@ void Queue_Clipboard_Statistics()
 void Begin_Output()
 {
     OutputEngine& e = output_engine();
-    e.started_ms = plat::now_ms();
+    Mark_Time(kOutputTimingSlot);
     set_busy(true);
     e.stack.clear();
     e.deferred.clear();
@@ -731,7 +732,7 @@ void End_Output()
         keys.swap(e.deferred);
         plat::send_input(keys);
     }
-    e.last_duration_ms = plat::now_ms() - e.started_ms;
+    Log_Elapsed_Time(kOutputTimingSlot);
 }
 
 void Cancel_Output()

@@ -32,7 +32,6 @@ constexpr plat::MessageId kMsgClipboardStatistics = 0x19C4;
 constexpr std::uintptr_t kOutputTimer = 2;
 constexpr std::size_t kOutputStackSize = 64;
 constexpr std::size_t kDeferredKeyLimit = 5000;
-constexpr std::size_t kClipboardBufferChars = 20000;
 // The synchronisation wait's limit, also the longest a client may hold a sent WM_COPY.
 constexpr std::uint32_t kSyncWaitLimitMs = 10000;
 
@@ -107,8 +106,6 @@ struct OutputEngine {
     OutputMessageRecord message_record;
     std::string clipboard_buffer;
     bool completion_is_end = false;  // the playback's completion callback is End_Output
-    std::uint64_t started_ms = 0;
-    std::uint64_t last_duration_ms = 0;
 };
 
 OutputEngine& output_engine();

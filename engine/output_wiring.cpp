@@ -1,5 +1,6 @@
 #include "engine/output_wiring.h"
 
+#include "core/active_glossaries.h"
 #include "engine/engine_services.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
@@ -27,6 +28,24 @@ void Connect_Output_Engine(plat::Hwnd main_window)
     // Looked up at each call: the expansion engine fills the record after this.
     host.reset_typing_state = [] { call_service(engine_services().reset_typing_state); };
     host.busy_changed = [](bool busy) { Set_Output_Running(busy); };
+    // The glossary commands of command text act on the active glossaries as the menu commands do.
+    host.close_current_glossary = [] {
+        if (engine_services().close_current_glossary)
+            engine_services().close_current_glossary();
+        else if (Current_Glossary())
+            Close_Current_Active_Glossary();
+    };
+    host.load_glossary = [](const std::string& path) {
+        if (Find_Active_By_Path(path) >= 0)
+            Activate_Glossary_Path(path);
+        else
+            Open_Glossary(path);
+    };
+    // Only the current glossary has a viewer to open so far; a glossary named by its file waits for one.
+    host.view_glossary = [](const std::string& path) {
+        if (path.empty())
+            call_service(engine_services().view_current_glossary);
+    };
 
     EngineServices& s = engine_services();
     if (!s.main_window)

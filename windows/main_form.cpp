@@ -29,6 +29,7 @@
 #include "platform/window/remote_window.h"
 
 #include <cctype>
+#include <exception>
 #include <type_traits>
 
 namespace qx {
@@ -121,6 +122,40 @@ void set_min_max_message(plat::MessageId message)
         w->SetMinMaxMsg(message);
 }
 
+bool viewer_exists() { return ws().viewer_exists && ws().viewer_exists(); }
+
+// The focus back where the user works: the client's top window in the lower layout (unless it is minimised),
+// the editor in full screen.
+void give_focus_back()
+{
+    if (lower_layout()) {
+        const plat::Hwnd top = Client_Top_Context().window;
+        if (plat::is_window(top) && !plat::is_iconic(top))
+            plat::set_foreground_window(top);
+    }
+    else if (ws().editor_exists && ws().editor_exists()) {
+        call_service(ws().focus_editor);
+    }
+}
+
+// The output engine's commands that reach the viewer and the program's own window (the engine wires the
+// glossary commands itself).
+void connect_output_host()
+{
+    OutputHost& host = output_engine().host;
+    host.view_glossary = [current = host.view_glossary](const std::string& path) {
+        if (path.empty())
+            call_service(current, path);
+        else
+            call_service(ws().show_view_glossary_file, engine_services().main_window, path);
+    };
+    host.minimize_program = Minimize_With_Viewer;
+    host.restore_program = [] {
+        Restore_With_Viewer();
+        give_focus_back();
+    };
+}
+
 // A window of the layer alone, for a program without a screen (and the tests).
 class HeadlessView : public MainFormView {
 public:
@@ -176,8 +211,9 @@ void TQXMainForm::FormCreate()
 {
     // 1. The window handle, reachable from the user's other processes by its class.
     trace("CreateHandle");
-    handle_ = view_->create_handle(
-        [this](plat::Hwnd h, plat::MessageId m, plat::WParam w, plat::LParam l) { return Window_Proc(h, m, w, l); });
+    handle_ = view_->create_handle([this](plat::Hwnd h, plat::MessageId m, plat::WParam w, plat::LParam l) {
+        return Guarded_Window_Proc(h, m, w, l);
+    });
     if (hooks_.accept_remote_messages)
         plat::accept_remote_messages(handle_);
     engine_services().main_window = handle_;
@@ -198,6 +234,7 @@ void TQXMainForm::FormCreate()
     // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
+    connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
     step("Build_Letter_Tables", Build_Letter_Tables);
@@ -417,7 +454,7 @@ void TQXMainForm::ForceClose()
 void TQXMainForm::System_Command_Done(plat::WParam command)
 {
     command &= 0xFFF0;
-    const bool viewer = ws().viewer_exists && ws().viewer_exists();
+    const bool viewer = viewer_exists();
     if (command == plat::SC_MINIMIZE) {
         if (viewer)
             call_service(ws().hide_viewer);
@@ -433,6 +470,23 @@ void TQXMainForm::System_Command_Done(plat::WParam command)
                 plat::set_foreground_window(top);
         }
     }
+}
+
+plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
+                                               plat::LParam lparam)
+{
+    try {
+        return Window_Proc(hwnd, message, wparam, lparam);
+    } catch (const std::exception& e) {
+        if (!active_)
+            throw;
+        ApplicationEventsException(e.what());
+    } catch (...) {
+        if (!active_)
+            throw;
+        ApplicationEventsException("Unknown error");
+    }
+    return 0;
 }
 
 plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
@@ -496,7 +550,7 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
         if (lower) {
             const plat::WParam item = plat::loword(wparam);
             if (item == plat::SC_MINIMIZE)
-                call_service(ws().minimize_with_viewer);
+                Minimize_With_Viewer();
             else if (item == plat::SC_MAXIMIZE)
                 Set_Full_Screen();
             else if (item == plat::SC_CLOSE)
@@ -631,6 +685,30 @@ plat::LResult TQXMainForm::On_Client_Min_Max(plat::Hwnd window, int show)
         return 1;
     }
     return 0;
+}
+
+void Minimize_With_Viewer()
+{
+    if (ws().minimize_with_viewer) {
+        ws().minimize_with_viewer();
+        return;
+    }
+    if (viewer_exists())
+        call_service(ws().hide_viewer);
+    if (auto* form = main_form(); form && !form->Destroyed())
+        form->Show_Window(plat::SW_MINIMIZE);
+}
+
+void Restore_With_Viewer()
+{
+    if (ws().restore_with_viewer) {
+        ws().restore_with_viewer();
+        return;
+    }
+    if (auto* form = main_form(); form && !form->Destroyed())
+        form->Show_Window(plat::SW_RESTORE);
+    if (viewer_exists())
+        call_service(ws().show_viewer);
 }
 
 void Set_Lower_Layout()

@@ -13,6 +13,8 @@
 //   windows/qt/main_widget.h and hands in a view of its own.
 // - A missing table library shows "Table DLL not loaded!" and tells the application to terminate (a WM_QUIT,
 //   so the program's loop ends as soon as it starts); the creation still runs to its end.
+// - The output engine's commands for the viewer and the program's window (view a named glossary, minimise and
+//   restore the program) act through the form's routines from its creation on.
 // - `FormShow` is called when the message loop starts; it reads the process command line.
 // - `Close` asks (FormCloseQuery) and, when allowed, runs FormClose, destroys the window and posts WM_QUIT;
 //   WM_CLOSE on the handle does the same. `ForceClose` lets a close through that would otherwise be refused
@@ -100,6 +102,8 @@ public:
     void Show();
     // The layout's limits handed to the view (after a layout change, and when the form is shown).
     void Apply_Size_Limits();
+    // Shows the window minimised, restored, hidden or shown (SW_ values) as the window system does it.
+    void Show_Window(int command) { view_->show_command(command); }
     // The part of a system command that follows its default handling (a window system that minimises and
     // restores the window itself reports it here).
     void System_Command_Done(plat::WParam command);
@@ -127,7 +131,10 @@ public:
     bool Close();
     void ForceClose();
 
-    // The window's handler.
+    // The window's handler. An exception that leaves it is shown (ApplicationEventsException) while the form is
+    // active, so the program goes on; after the close it travels on to the program's last-chance handler.
+    plat::LResult Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
+                                      plat::LParam lparam);
     plat::LResult Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
 
 private:
@@ -154,6 +161,11 @@ void Free_Main_Form();
 // takes the new layout's size limits.
 void Set_Lower_Layout();
 void Set_Full_Screen();
+
+// The program minimised with the glossary viewer hidden, and restored with it shown again (the viewer's
+// routines when it fills them).
+void Minimize_With_Viewer();
+void Restore_With_Viewer();
 
 // The modal flag: true while one of the program's modal dialogs is up (the application events set it; the
 // glossary viewer sets it around its own message boxes).

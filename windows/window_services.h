@@ -14,6 +14,7 @@
 #include "windows/sizing_rules.h"
 
 #include <functional>
+#include <string>
 
 namespace qx {
 
@@ -56,7 +57,10 @@ struct WindowServices {
     std::function<bool()> viewer_exists;
     std::function<void()> hide_viewer;
     std::function<void()> show_viewer;
-    std::function<void()> minimize_with_viewer;
+    std::function<void()> minimize_with_viewer;  // default: hide the viewer, then minimise the program
+    std::function<void()> restore_with_viewer;   // default: restore the program, then show the viewer
+    // Show_View_Glossary_File: the viewer on a glossary file of its own (a general glossary).
+    std::function<void(plat::Hwnd owner, const std::string& path)> show_view_glossary_file;
 
     // Commands of the shortcuts and the main window's messages.
     std::function<void()> cmd_client_config;

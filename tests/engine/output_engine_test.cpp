@@ -2,7 +2,9 @@
 #include "engine/output_engine.h"
 
 #include "engine/command_table.h"
+#include "engine/input_playback.h"
 #include "engine/input_queue.h"
+#include "engine/trace.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/desktop_fixture.h"
 #include "platform/input/vk.h"
@@ -78,6 +80,7 @@ protected:
 
 TEST_F(OutputEngineTest, CommandTextTypesTabsAndWaitsOnTheClock)
 {
+    RecordingWindow trace(kTraceWindowClass);
     Output_Command_Text(0, "Dear{Tab}Sir{Wait}500{/Wait}x");
     pump();
     EXPECT_EQ(client().text(), "Dear\tSir");
@@ -89,6 +92,12 @@ TEST_F(OutputEngineTest, CommandTextTypesTabsAndWaitsOnTheClock)
     pump();
     EXPECT_EQ(client().text(), "Dear\tSirx");
     EXPECT_FALSE(Output_Busy());
+    // The output's duration goes to the timing trace.
+    pump();
+    const std::vector<plat::Message> elapsed = trace.with(kTraceElapsed);
+    ASSERT_EQ(elapsed.size(), 1u);
+    EXPECT_EQ(elapsed[0].wparam, 5u);
+    EXPECT_EQ(elapsed[0].lparam, 500);
 }
 
 TEST_F(OutputEngineTest, LongTextsArePastedShortOnesTyped)
@@ -138,13 +147,20 @@ TEST_F(OutputEngineTest, RichTextIsPastedAsRichTextFormat)
 TEST_F(OutputEngineTest, PilcrowsBecomeLineBreaksOnTheClipboard)
 {
     struct Case {
+        std::string text;
         int double_final;
-        const char* clipboard;
+        std::string clipboard;
     };
-    for (const Case c : {Case{0, "a\r\nb\r\n"}, Case{-1, "a\r\nb\r\n\r\n"}}) {
+    // Paragraph marks at the expansion limit double in length on the clipboard, well past 20,000 characters.
+    const std::string many(16000, '\xB6');
+    std::string many_lines;
+    for (int i = 0; i < 16000; ++i)
+        many_lines += "\r\n";
+    for (const Case& c : {Case{"a\xB6" "b\xB6", 0, "a\r\nb\r\n"}, Case{"a\xB6" "b\xB6", -1, "a\r\nb\r\n\r\n"},
+                          Case{many, 0, many_lines}}) {
         prefs[ClientPref::DoubleFinalPara] = c.double_final;
         client().set_text("");
-        Output_Paste_Text(0, "a\xB6" "b\xB6");
+        Output_Paste_Text(0, c.text);
         pump();
         EXPECT_EQ(clipboard_text(), c.clipboard);
         EXPECT_EQ(client().text(), c.clipboard);
@@ -203,17 +219,39 @@ TEST_F(OutputEngineTest, ABusyClipboardDropsThePaste)
     EXPECT_EQ(typing_resets, 1);
 }
 
-// A client that does not answer WM_COPY cannot freeze the output, and the old clipboard is not used.
+// A client that does not answer WM_COPY cannot freeze the output, and the old clipboard is never counted,
+// added or pasted back.
 TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
 {
+    struct Case {
+        const char* name;
+        void (*start)();
+        plat::MessageId never_posted;  // 0: none to look for
+    };
+    const Case cases[] = {
+        {"add entry", Queue_Copy_And_Add_Entry, kMsgAddEntryFromClipboard},
+        {"enrich", Queue_Copy_And_Enrich, kMsgRequestEnrich},
+        {"statistics", Queue_Clipboard_Statistics, kMsgClipboardStatistics},
+        {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }, 0},
+    };
     prefs[ClientPref::CopySelectionMethod] = 3;
-    set_clipboard_text("old");
-    plat::set_window_hung(client().edit(), true);
-    Queue_Copy_And_Add_Entry();
-    pump();
-    plat::set_window_hung(client().edit(), false);
-    EXPECT_TRUE(main_->with(kMsgAddEntryFromClipboard).empty());
-    EXPECT_FALSE(Output_Busy());
+    for (const Case& c : cases) {
+        client().set_text("mine");
+        set_clipboard_text("old");
+        plat::set_window_hung(client().edit(), true);
+        c.start();
+        pump();
+        plat::set_window_hung(client().edit(), false);
+        const OutputMessageRecord& copy = output_engine().message_record;
+        EXPECT_EQ(copy.message, plat::WM_COPY) << c.name;
+        EXPECT_EQ(copy.kind, 3) << c.name;
+        EXPECT_EQ(copy.timeout_ms, kSyncWaitLimitMs) << c.name;
+        if (c.never_posted) {
+            EXPECT_TRUE(main_->with(c.never_posted).empty()) << c.name;
+        }
+        EXPECT_EQ(client().text(), "mine") << c.name;
+        EXPECT_FALSE(Output_Busy()) << c.name;
+    }
 }
 
 TEST_F(OutputEngineTest, CopyAndAddEntryCopiesTheSelectionThenAsks)

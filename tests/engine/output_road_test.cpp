@@ -111,6 +111,25 @@ TEST_F(OutputRoad, EscapeDuringTheOutputCancelsTheRest)
     EXPECT_EQ(client().text(), "abz");
 }
 
+// A text long enough for several blocks: Esc after the first block reached the client sends no other.
+TEST_F(OutputRoad, EscapeDuringALongTypedTextSendsNoFurtherBlock)
+{
+    const std::string text(3000, 'k');
+    qx::Output_Text_By_Method(0, text);
+    for (int i = 0; i < 50 && client().text().empty(); ++i)
+        plat::process_pending();
+    ASSERT_FALSE(client().text().empty());
+    hw::press(plat::kVkEscape);
+    pump();
+    EXPECT_FALSE(qx::Output_Busy());
+    EXPECT_FALSE(qx::Input_Active());
+    const std::size_t typed = client().text().size();
+    EXPECT_LT(typed, text.size());
+    hw::press('Z');
+    pump();
+    EXPECT_EQ(client().text(), std::string(typed, 'k') + "z");
+}
+
 TEST_F(OutputRoad, ASynchronisedStepWaitsForTheClientToTakeTheInput)
 {
     // Paste first needs the queued erasing to be taken; the playback's completion continues the output.

@@ -151,6 +151,19 @@ protected:
         qx::engine_services().arrange_stations = note("arrange stations");
     }
 
+    // A client in front, reported to the main window (which links it in the lower layout).
+    plat::ProgramWindow client_in_front()
+    {
+        plat::ProgramSpec spec;
+        spec.rect = plat::Rect{1000, 100, 1400, 500};
+        const auto client = plat::create_program_window(spec);
+        plat::set_foreground_window(client.top);
+        pump();
+        plat::post_message(handle(), qx::kMsgForeground, client.top, 0);
+        pump();
+        return client;
+    }
+
     static std::string point(const char* what, int x, int y)
     {
         return std::string(what) + " " + std::to_string(x) + "," + std::to_string(y);

@@ -64,6 +64,15 @@ protected:
         QWidget::changeEvent(event);
         if (event->type() != QEvent::WindowStateChange)
             return;
+        // The handle's record follows the window system's state, so that "is the main window minimised" has
+        // one answer for everybody; the record's own change reports WM_SIZE (SIZE_MAXIMIZED arranges the
+        // stations).
+        if (hwnd && plat::is_window(hwnd) && isVisible()) {
+            const int command = isMinimized()   ? plat::SW_SHOWMINNOACTIVE
+                                : isMaximized() ? plat::SW_SHOWMAXIMIZED
+                                                : plat::SW_RESTORE;
+            plat::show_window(hwnd, command);
+        }
         auto* form = main_form();
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         if (!form)
@@ -72,8 +81,6 @@ protected:
             form->System_Command_Done(plat::SC_MINIMIZE);
         else if (old & Qt::WindowMinimized)
             form->System_Command_Done(plat::SC_RESTORE);
-        if (isMaximized())
-            send(plat::WM_SIZE, plat::SIZE_MAXIMIZED);
     }
 
     void resizeEvent(QResizeEvent* event) override

@@ -1,11 +1,33 @@
+// The main window on the screen: its handle and hidden rich edit, the close button, the window system's
+// minimise and restore, the layout's size limits and the shortcuts reach the form.
 #include "windows/qt/main_widget.h"
 
-#include "windows/main_form_fixture.h"
 #include "platform/window/qt/widget_window.h"
+#include "windows/main_form_fixture.h"
 
+#include <QApplication>
+#include <QTest>
 #include <QWidget>
 
-using MainWidgetTest = MainFormTest;
+class MainWidgetTest : public MainFormTest {
+protected:
+    QWidget* shown()
+    {
+        auto& form = create(qx::Make_Main_Widget());
+        qx::preferences().start_qx_lower = true;
+        qx::preferences().tips_du_jour = false;
+        form.Show();
+        pump();
+        record_services();
+        calls_.clear();
+        QWidget* widget = plat::widget_of(form.Handle());
+        if (widget) {
+            widget->activateWindow();
+            QApplication::processEvents();
+        }
+        return widget;
+    }
+};
 
 TEST_F(MainWidgetTest, TheWidgetCarriesTheFormsHandleAndItsCloseGoesThroughTheCloseQuery)
 {
@@ -31,4 +53,61 @@ TEST_F(MainWidgetTest, TheWidgetCarriesTheFormsHandleAndItsCloseGoesThroughTheCl
     widget->close();
     EXPECT_TRUE(form.Destroyed());
     EXPECT_FALSE(widget->isVisible());
+}
+
+TEST_F(MainWidgetTest, MinimiseAndRestoreByTheWindowSystemReachTheFormAndTheHandle)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    auto& s = qx::window_services();
+    s.viewer_exists = [] { return true; };
+    s.hide_viewer = [this] { calls_.push_back("hide viewer"); };
+    s.show_viewer = [this] { calls_.push_back("show viewer"); };
+    s.place_layout_form = {};
+    widget->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(plat::is_iconic(handle())) << "everybody asks the handle whether the program is minimised";
+    EXPECT_TRUE(qx::main_window_minimized());
+    widget->showNormal();
+    QApplication::processEvents();
+    EXPECT_FALSE(plat::is_iconic(handle()));
+    EXPECT_EQ(calls_, (Calls{"hide viewer", "show viewer"}));
+    calls_.clear();
+    widget->showMaximized();
+    QApplication::processEvents();
+    EXPECT_EQ(calls_.front(), "arrange stations");
+}
+
+TEST_F(MainWidgetTest, TheLayoutsLimitsBoundTheFrame)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    auto& s = qx::window_services();
+    s.layout_limits = [](int layout) {
+        return layout == qx::kLowerLayout ? qx::SizeLimits{300, 900, 0, 0} : qx::SizeLimits{};
+    };
+    s.set_lower_layout = {};
+    s.set_full_screen = {};
+    qx::Set_Lower_Layout();
+    EXPECT_EQ(widget->minimumWidth(), 300);
+    EXPECT_EQ(widget->maximumWidth(), 900);
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+    qx::Set_Full_Screen();
+    EXPECT_EQ(widget->minimumWidth(), 0);
+    EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+TEST_F(MainWidgetTest, ShortcutsRunTheirActions)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    if (QApplication::activeWindow() != widget)
+        GTEST_SKIP() << "this platform cannot activate a window";
+    QTest::keyClick(widget, Qt::Key_D, Qt::ControlModifier);
+    QTest::keyClick(widget, Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(widget, Qt::Key_Period, Qt::ControlModifier);
+    ASSERT_EQ(calls_.size(), 5u);
+    EXPECT_EQ(calls_[0], "docking");
+    EXPECT_EQ(calls_[2].rfind("glossary menu ", 0), 0u);
+    EXPECT_EQ(calls_[4], "client config");
 }
