@@ -97,6 +97,27 @@ TEST_F(MainWidgetTest, TheLayoutsLimitsBoundTheFrame)
     EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
 }
 
+TEST_F(MainWidgetTest, WithVerticalAdvisoriesInTheLowerLayoutOnlyTheWidthCanBeDragged)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    auto& s = qx::window_services();
+    s.set_lower_layout = {};
+    s.set_full_screen = {};
+    qx::Set_Lower_Layout();
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+    // The client brought to the front keeps its advisories left of its lists; the arrangement resizes.
+    qx::preferences().advisories_alignment = 3;
+    client_in_front();
+    widget->resize(widget->width(), 300);
+    EXPECT_EQ(widget->minimumHeight(), 300);
+    EXPECT_EQ(widget->maximumHeight(), 300);
+    EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
+    qx::Set_Full_Screen();
+    EXPECT_EQ(widget->minimumHeight(), 0);
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+}
+
 TEST_F(MainWidgetTest, ShortcutsRunTheirActions)
 {
     QWidget* widget = shown();
