@@ -9,6 +9,7 @@
 #include "engine/client_prefs.h"
 #include "engine/engine_services.h"
 #include "engine/expansion_preparation.h"
+#include "engine/input_queue.h"
 #include "engine/keyboard_snapshot.h"
 #include "engine/output_engine.h"
 #include "engine/typed_text.h"
@@ -456,6 +457,9 @@ void Typed_Char_Pair(unsigned char first, unsigned char second)
 
 void Undo_Last_Expansion()
 {
+    // The playback lets go of the Ctrl the user is still holding; unless it goes down again at the end, the
+    // client takes the user's next key with Ctrl held as a plain key.
+    Set_Restore_Ctrl();
     ExpansionEngine& e = engine_record();
     const int n = Last_Word_Undo_Length(e.typed_text);
     e.previous_auto_spaces = 0;

@@ -30,6 +30,16 @@ protected:
             EXPECT_EQ(client_text(), c.shows);
         }
     }
+    // The dead acute accent of the international layout, then a comma it does not compose with: the engine
+    // gets the pair.
+    void accent_and_comma()
+    {
+        plat::set_keyboard_layout(plat::LayoutId::us_international);
+        hw::press(plat::kVkOemQuote);
+        pump();
+        hw::press(plat::kVkOemComma);
+        pump();
+    }
     // Backspaces that reached the client.
     int client_backspaces() const
     {
@@ -87,7 +97,7 @@ TEST_F(Expansion, ATypoIsCorrectedAtTheWordEnd)
 
 TEST_F(Expansion, SpacingAndCapitalsAsTyped)
 {
-    start_with({}, {});
+    start_with({}, {}, "[Spacing]\r\nSpaces after dot=2\r\n");
     expect_shows({{"end.then", "end.  Then"}, {"3.5", "3.5"}, {"yes? no", "yes? No"}, {"Dr. who", "Dr. Who"}});
 }
 
@@ -99,6 +109,16 @@ TEST_F(Expansion, CtrlSpaceTakesBackTheLastWord)
     chord(plat::kVkControl, plat::kVkSpace);
     EXPECT_EQ(client_text(), "we say ");
     EXPECT_EQ(qx::Typed_Text(), "we say ");
+    // Ctrl still held after the undo is still down for the client.
+    type("tha[");
+    hw::key_down(plat::kVkControl);
+    pump();
+    hw::press(plat::kVkSpace);
+    pump();
+    EXPECT_EQ(client_text(), "we say ");
+    EXPECT_NE(plat::thread_key_state(client_->thread())[plat::kVkControl] & 0x80, 0);
+    hw::key_up(plat::kVkControl);
+    pump();
     // A word from the start of what the engine knows: the client's previous word goes by Ctrl+Shift+Left.
     client_->set_text("");
     qx::Reset_Typing_State();
@@ -131,19 +151,39 @@ TEST_F(Expansion, ARichTextExpansionIsPasted)
 }
 
 // A dead key that composes nothing with the comma gives the accent and the comma; the accent ends a misspelt
-// word whose correction is command text: it arrives as keys, with the accent and the comma after it.
-TEST_F(Expansion, ADeadKeyPairDeliversACommandCorrectionByItsKind)
+// word whose correction is command text or rich text: the correction arrives by its kind (as keys, pasted),
+// never typed as its tags or its RTF, with the accent and the comma after it.
+TEST_F(Expansion, ADeadKeyPairDeliversACorrectionByItsKind)
 {
-    dir_.write("Glossary/TypoCorrect.glo",
-               "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\t{command}the{Tab}\r\n[end]\r\n");
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\n"
+                                           "teh\t{command}the{Tab}\r\n"
+                                           "hte\t{\\rtf1\\ansi {\\b the}}\r\n[end]\r\n");
     start_with({}, {});
     type("teh");
-    plat::set_keyboard_layout(plat::LayoutId::us_international);
-    hw::press(plat::kVkOemQuote);
-    pump();
-    hw::press(plat::kVkOemComma);
-    pump();
+    accent_and_comma();
     EXPECT_EQ(client_text(), "the\t\xB4, ");
+    type("hte");
+    accent_and_comma();
+    EXPECT_EQ(client_text(), "the\t\xB4, the\xB4, ");
+}
+
+// An expansion as long as a glossary allows, with the trigger and the spaces after it, is longer than the
+// typed text the engine keeps, and a dead-key pair joins it with more: everything reaches the client.
+TEST_F(Expansion, ExpansionsLongerThanTheTypedTextGoOutWhole)
+{
+    const std::string correction = "t" + std::string(15999, 'e');
+    dir_.write("Glossary/TypoCorrect.glo",
+               "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\t" + correction + "\r\n[end]\r\n");
+    start_with({}, {});
+    type("teh,");
+    ASSERT_EQ(client_text(), correction + ", ");
+    EXPECT_EQ(qx::Typed_Text().size(), qx::kTypedTextLimit);
+    EXPECT_TRUE(qx::Typed_Text().ends_with("e, "));
+
+    type("teh");
+    accent_and_comma();
+    EXPECT_EQ(client_text(), correction + ", " + correction + "\xB4, ");
+    EXPECT_TRUE(qx::Typed_Text().ends_with("e\xB4, "));
 }
 
 TEST_F(Expansion, TheListsForATypedPrefixInScoreOrder)
