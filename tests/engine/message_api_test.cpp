@@ -1,6 +1,7 @@
 // The message API: another process finds the API window, writes its texts into the shared area, sends its
 // messages and reads the answers back; the messages' effects on the glossaries, the link and the line count;
 // the refusals without the area and the bounds of its fields; the modes that keep other users out.
+#include "api_client_run.h"
 #include "key_road_fixture.h"
 
 #include "core/active_glossaries.h"
@@ -14,24 +15,13 @@
 #include "platform/window/remote_window.h"
 
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sched.h>
-#include <spawn.h>
-#include <sstream>
 #include <sys/stat.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-struct ClientRun {
-    int exit_code = -1;
-    Lines lines;
-};
+using ClientRun = qxtest::ApiClientRun;
 
 mode_t mode_of(const std::string& path)
 {
@@ -74,53 +64,7 @@ protected:
         return dir_.write("Glossary/" + name, "[Phrases]\r\n" + entries);
     }
 
-    // Runs the client program with these steps, serving this process's queue (which answers its sends)
-    // until it ends.
-    ClientRun run_client(const Lines& steps)
-    {
-        const std::string program =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path().string() + "/api_client";
-        std::vector<std::string> args{program, map_};
-        args.insert(args.end(), steps.begin(), steps.end());
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        ClientRun run;
-        int fds[2];
-        if (pipe2(fds, O_CLOEXEC) != 0)
-            return run;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fds[1]);
-        std::string output;
-        for (bool open = spawned == 0; open;) {
-            plat::process_pending();
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, 1) > 0) {
-                char buffer[512];
-                const ssize_t n = read(fds[0], buffer, sizeof buffer);
-                if (n > 0)
-                    output.append(buffer, static_cast<size_t>(n));
-                else
-                    open = false;
-            }
-        }
-        close(fds[0]);
-        if (spawned != 0)
-            return run;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::istringstream in(output);
-        for (std::string line; std::getline(in, line);)
-            run.lines.push_back(line);
-        return run;
-    }
+    ClientRun run_client(const Lines& steps) { return qxtest::run_api_client(map_, steps); }
 
     void put(std::size_t offset, const std::string& text)
     {
@@ -196,6 +140,31 @@ TEST_F(MessageApi, AnotherProcessChangesTheAdvisoryLinesWithinOneToTwenty)
     EXPECT_EQ(boxes[0].text, "All numbers of lines \nmust be between 1 and 20.");
     EXPECT_EQ(boxes[0].caption, "Option - Advisory Options");
     EXPECT_EQ(boxes[0].flags & plat::MB_ICONMASK, plat::MB_ICONEXCLAMATION);
+}
+
+// The box is modal: while its sender waits, another program's send is still served.
+TEST_F(MessageApi, WhileTheLineCountBoxIsOpenAnotherProgramIsServed)
+{
+    struct ServingBox : plat::MessageBoxBackend {
+        std::string map;
+        ClientRun inner;
+        int shown = 0;
+        int show(const plat::MessageBoxCall&) override
+        {
+            ++shown;
+            inner = qxtest::run_api_client(map, {"send", "0x198A", "0"});
+            return plat::ID_OK;
+        }
+    } box;
+    box.map = map_;
+    plat::set_message_box_backend(&box);
+    const ClientRun outer = run_client({"send", "0x198B", "21", "send", "0x198A", "0"});
+    plat::set_message_box_backend(nullptr);
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_EQ(box.inner.exit_code, 0);
+    EXPECT_EQ(box.inner.lines, Lines{"6"});
+    EXPECT_EQ(outer.exit_code, 0);
+    EXPECT_EQ(outer.lines, (Lines{"0", "6"}));
 }
 
 TEST_F(MessageApi, AnotherProcessLinksAClientAndSwitchesItsLinkingOff)
@@ -317,6 +286,31 @@ TEST_F(MessageApi, AnEntryToAddIsTakenFromItsWholeFieldAndNoFurtherThenCleared)
     EXPECT_EQ(added.size(), 1u);
     EXPECT_EQ(calls_.back(), "forward");
     EXPECT_EQ(at(kEntryText), "first\xB6second");
+}
+
+// A path that runs on past its field into the next one is read only to the field's end: no file has that name.
+TEST_F(MessageApi, APathIsReadNoFurtherThanItsField)
+{
+    using namespace qx::api_field;
+    const std::string prefix = dir_.file("Glossary/");
+    const std::string deep =
+        glossary(std::string(kPathWidth + 8 - prefix.size() - 4, 'd') + ".glo", "dd\tdeep\r\n");
+    ASSERT_GT(deep.size(), kPathWidth);
+    const auto put_split = [&](std::size_t field, std::size_t next) {
+        std::memcpy(area_->data() + field, deep.data(), kPathWidth);
+        put(next, deep.substr(kPathWidth));
+    };
+
+    put_split(kOpenPath, kShortName);
+    send(qx::kApiOpenGlossary);
+    EXPECT_EQ(qx::Active_Glossary_Count(), 0);
+
+    ASSERT_TRUE(qx::Open_Glossary(deep));
+    ASSERT_TRUE(qx::Open_Glossary(glossary("Legal.glo", "ag\tagreement\r\n")));
+    ASSERT_EQ(qx::Current_Glossary_Position(), 2);
+    put_split(kLongName, kEntryText);
+    send(qx::kApiActivateLongName);
+    EXPECT_EQ(qx::Current_Glossary_Position(), 2);
 }
 
 TEST_F(MessageApi, WithoutTheAreaTheTextMessagesAreRefused)

@@ -100,18 +100,24 @@ TEST_F(ProgramProcessesTest, SecondStartBringsTheFirstForwardAndAKilledOneBlocks
     const pid_t second = start_quillex();
     ASSERT_GT(second, 0);
     EXPECT_EQ(wait_exit(second), 0) << "a second start ends at once";
-    auto came_forward = [&traces] {
+    // What the first instance answered to each second start, in order.
+    auto answers = [&traces] {
+        std::vector<plat::WParam> out;
         for (const auto& t : traces)
             if (t.message == qx::kTraceCameForward)
-                return true;
-        return false;
+                out.push_back(t.wparam);
+        return out;
     };
-    ASSERT_TRUE(serve_until(first, came_forward));
-    for (const auto& t : traces) {
-        if (t.message == qx::kTraceCameForward) {
-            EXPECT_EQ(t.wparam, qx::kCameForwardRaised) << "the first window was not minimised: it is raised";
-        }
-    }
+    ASSERT_TRUE(serve_until(first, [&answers] { return answers().size() == 1; }));
+    EXPECT_EQ(answers()[0], qx::kCameForwardRaised) << "the first window was not minimised: it is raised";
+
+    // Minimised (as its system menu does it), the first one is restored.
+    ASSERT_TRUE(plat::post_message(plat::find_window(qx::kMainWindowClass), plat::WM_SYSCOMMAND, plat::SC_MINIMIZE, 0));
+    const pid_t another = start_quillex();
+    ASSERT_GT(another, 0);
+    EXPECT_EQ(wait_exit(another), 0);
+    ASSERT_TRUE(serve_until(first, [&answers] { return answers().size() == 2; }));
+    EXPECT_EQ(answers()[1], qx::kCameForwardRestored);
 
     ::kill(first, SIGKILL);
     wait_exit(first);

@@ -1,6 +1,13 @@
-// The whole program in this process: its own start-up, message loop and shutdown, on Qt's offscreen platform.
+// The whole program in this process: its own start-up, message loop and shutdown, on Qt's offscreen platform,
+// with a simulated client that a person types into.
 #include "windows/program_fixture.h"
 
+#include "core/glossary_backup.h"
+#include "core/tables/table_library.h"
+#include "engine/message_api.h"
+#include "platform/desktop/simulated_client.h"
+#include "platform/input/input.h"
+#include "platform/input/keyboard_layout.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "windows/main_form.h"
@@ -8,31 +15,100 @@
 
 #include <QTimer>
 
+#include <functional>
+
 namespace {
 
-TEST_F(ProgramTest, StartsRunsItsLoopAndShutsDownInThisProcess)
+class ProgramRunTest : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ProgramTest::SetUp();
+        plat::set_keyboard_layout(plat::LayoutId::us);
+        general_ = installation_.dir().write("data/Glossary/General.glo",
+                                             "[Glossary General]\r\n[Words]\r\nt\tthank you\r\n[Phrases]\r\n"
+                                             "ty\tthank you very much\r\n[end]\r\n");
+        installation_.dir().write("config/quillex/Quillex.ini",
+                                  "[Directories]\r\nProgram Directory=" + installation_.data_root() +
+                                      "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general_ +
+                                      "\r\nCurrent=General\r\n[Advisory]\r\nGlossary Word Letters=3\r\n");
+        backup_ = installation_.data_root() + "/Settings/Backup.ini";
+    }
+
+    void TearDown() override
+    {
+        qx::reset_message_api();
+        ProgramTest::TearDown();
+    }
+
+    // Runs the real program with `script` called once its own message loop runs; the program's exit code.
+    int run_program(const std::vector<std::string>& args, const std::function<void(qx::TQXMainForm&)>& script)
+    {
+        qx::ProgramParts p = qx::Qt_Program_Parts();
+        p.open_client_context = parts().open_client_context;
+        bool looped = false;
+        p.run_message_loop = [loop = p.run_message_loop, &script, &looped] {
+            QTimer::singleShot(0, [&script, &looped] {
+                looped = true;
+                qx::TQXMainForm* form = qx::main_form();
+                if (!form) {
+                    ADD_FAILURE() << "the loop runs without a main window";
+                    plat::post_quit_message(1);
+                    return;
+                }
+                script(*form);
+            });
+            return loop();
+        };
+        qx::Program program(p);
+        const int code = program.Run(args);
+        EXPECT_TRUE(looped);
+        EXPECT_TRUE(program.Shutdown_Handler_Installed());
+        return code;
+    }
+
+    // Types the text key by key as a person would, each key handled before the next.
+    static void type(const std::string& text)
+    {
+        for (unsigned char c : text) {
+            const int scan = plat::vk_key_scan(c);
+            ASSERT_NE(scan, -1) << "no key types " << c;
+            ASSERT_EQ(scan & 0xFF00, 0) << "a plain key is enough here";
+            plat::hardware::press(scan & 0xFF);
+            plat::run_until_idle();
+        }
+    }
+
+    std::string general_;
+    std::string backup_;
+};
+
+TEST_F(ProgramRunTest, ExpandsWhatIsTypedIntoAClientAndShutsDownInOrder)
 {
-    qx::ProgramParts p = qx::Qt_Program_Parts();
-    p.open_client_context = parts().open_client_context;
-    const std::string backup = installation_.data_root() + "/Settings/Backup.ini";
     installation_.dir().write("data/Settings/Backup.ini", "[Medical]\r\nBackup=1\r\n");
 
-    bool looped = false;
-    auto script = [&] {
-        looped = true;
-        qx::TQXMainForm* form = qx::main_form();
-        if (!form) {
-            ADD_FAILURE() << "the loop runs without a main window";
-            plat::post_quit_message(1);
-            return;
-        }
-        const plat::Hwnd main = form->Handle();
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        const plat::Hwnd main = form.Handle();
         EXPECT_EQ(plat::find_window("Quillex"), main);
         EXPECT_TRUE(qx::Keyboard_Hook_Installed());
         EXPECT_TRUE(qx::Link_Monitor_Running());
         EXPECT_TRUE(qx::Client_Context_Map_Open());
-        EXPECT_EQ(qxtest::read_file(backup), "") << "the start resets the backups of the last run";
+        EXPECT_EQ(qxtest::read_file(backup_), "") << "the start resets the backups of the last run";
+        ASSERT_NE(qx::Splash_Form(), nullptr);
         EXPECT_FALSE(qx::Splash_Form()->visible());
+
+        // A person brings a text box forward and types: the program links it through its own hooks and
+        // messages and expands into it.
+        plat::SimulatedClient client;
+        client.activate();
+        plat::run_until_idle();
+        EXPECT_TRUE(qx::Client_Linked());
+        type("we say tha[");
+        type("and ty;");
+        EXPECT_EQ(client.text(), "we say thank you and thank you very much ");
+
+        // A glossary saved during the run is backed up once; the mark outlives the close.
+        qx::Mark_Backed_Up(general_);
 
         // A second start while this one runs minimised restores it and ends at once.
         plat::show_window(main, plat::SW_MINIMIZE);
@@ -43,16 +119,9 @@ TEST_F(ProgramTest, StartsRunsItsLoopAndShutsDownInThisProcess)
         plat::run_until_idle();
         EXPECT_FALSE(plat::is_iconic(main));
 
-        EXPECT_TRUE(form->Close());
-    };
-    // The script runs once the program's own loop runs.
-    p.run_message_loop = [loop = p.run_message_loop, &script] {
-        QTimer::singleShot(0, script);
-        return loop();
-    };
-    qx::Program program(p);
-    EXPECT_EQ(program.Run({"/W"}), 0);
-    EXPECT_TRUE(looped);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
     EXPECT_TRUE(boxes().empty());
 
     // After the loop: the main window gone, hooks removed, the monitor stopped, the client context closed.
@@ -62,7 +131,17 @@ TEST_F(ProgramTest, StartsRunsItsLoopAndShutsDownInThisProcess)
     EXPECT_FALSE(qx::Mouse_Hook_Running());
     EXPECT_FALSE(qx::Link_Monitor_Running());
     EXPECT_FALSE(qx::Client_Context_Map_Open());
-    EXPECT_TRUE(program.Shutdown_Handler_Installed());
+    // What lives until the process ends: the API's text area and, on the NT family, the table library.
+    EXPECT_TRUE(qx::API_Map_Open());
+    EXPECT_TRUE(qx::table_library_loaded());
+    EXPECT_TRUE(qx::Is_Backed_Up(general_)) << "the close leaves the backup marks to the next start";
+
+    // The next start resets them.
+    const int next = run_program({}, [&](qx::TQXMainForm& form) {
+        EXPECT_EQ(qxtest::read_file(backup_), "");
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(next, 0);
 }
 
 }  // namespace

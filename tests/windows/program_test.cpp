@@ -218,6 +218,47 @@ TEST_F(ProgramTest, CleanUpTwiceIsHarmless)
     EXPECT_FALSE(qx::Client_Context_Map_Open());
 }
 
+// Hook-library stand-ins that note, at each call, what of the engine's side is still up.
+std::vector<std::string> clean_up_log;
+std::string engine_side()
+{
+    return std::string(qx::Link_Monitor_Running() ? " monitor" : "") +
+           (qx::Keyboard_Hook_Installed() ? " keyboard" : "") + (qx::Client_Context_Map_Open() ? " context" : "");
+}
+void note_keywatch() { clean_up_log.push_back("Keywatch UninstallMouseHook:" + engine_side()); }
+void note_penwatch() { clean_up_log.push_back("Penwatch RemoveMouseHook:" + engine_side()); }
+void note_wndwatch() { clean_up_log.push_back("Wndwatch Unhook:" + engine_side()); }
+
+TEST_F(ProgramTest, CleanUpAfterTheLoopRunsInItsOrder)
+{
+    clean_up_log.clear();
+    plat::HookLibraries recording;
+    qx::ProgramParts p = parts();
+    p.run_message_loop = [&recording] {
+        // The loaded libraries, but for the three removals the clean-up makes.
+        auto& services = qx::engine_services();
+        recording.keywatch = *services.keywatch;
+        recording.penwatch = *services.penwatch;
+        recording.wndwatch = *services.wndwatch;
+        recording.keywatch.UninstallMouseHook = &note_keywatch;
+        recording.penwatch.RemoveMouseHook = &note_penwatch;
+        recording.wndwatch.Unhook = &note_wndwatch;
+        services.keywatch = &recording.keywatch;
+        services.penwatch = &recording.penwatch;
+        services.wndwatch = &recording.wndwatch;
+        clean_up_log.push_back("loop:" + engine_side());
+        return 0;
+    };
+    qx::Program program(p);
+    EXPECT_EQ(program.Run({}), 0);
+    clean_up_log.push_back("end:" + engine_side());
+    qx::reset_engine_services();
+    // The link monitor stops first, the keyboard hooks go next, the client context closes last.
+    const std::vector<std::string> want{"loop: monitor keyboard context", "Keywatch UninstallMouseHook: context",
+                                        "Penwatch RemoveMouseHook: context", "Wndwatch Unhook: context", "end:"};
+    EXPECT_EQ(clean_up_log, want);
+}
+
 TEST_F(ProgramTest, SplashHoldsItsStatusOnTheClock)
 {
     qx::Splash_Create(qx::kSplashStartup);
