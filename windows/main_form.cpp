@@ -321,6 +321,9 @@ void TQXMainForm::FormResize()
 {
     plat::Rect client = plat::client_rect(handle_);
     call_service(ws().place_layout_form, current_layout(), plat::Rect{0, 0, client.width(), client.height()});
+    // A new height, or advisories that went vertical with the arrangement that resized the window, change
+    // what a window system that drags the edges itself may allow.
+    Apply_Size_Limits();
 }
 
 void TQXMainForm::ApplicationEventsActivate()
