@@ -214,8 +214,9 @@ void TQXMainForm::FormCreate()
     handle_ = view_->create_handle([this](plat::Hwnd h, plat::MessageId m, plat::WParam w, plat::LParam l) {
         return Guarded_Window_Proc(h, m, w, l);
     });
+    // The rich-text conversion carries addresses in this process: never from another one.
     if (hooks_.accept_remote_messages)
-        plat::accept_remote_messages(handle_);
+        plat::accept_remote_messages(handle_, {kMsgRichTextToPlain});
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;
@@ -321,6 +322,9 @@ void TQXMainForm::FormResize()
 {
     plat::Rect client = plat::client_rect(handle_);
     call_service(ws().place_layout_form, current_layout(), plat::Rect{0, 0, client.width(), client.height()});
+    // A new height, or advisories that went vertical with the arrangement that resized the window, change
+    // what a window system that drags the edges itself may allow.
+    Apply_Size_Limits();
 }
 
 void TQXMainForm::ApplicationEventsActivate()
