@@ -214,8 +214,9 @@ void TQXMainForm::FormCreate()
     handle_ = view_->create_handle([this](plat::Hwnd h, plat::MessageId m, plat::WParam w, plat::LParam l) {
         return Guarded_Window_Proc(h, m, w, l);
     });
+    // The rich-text conversion carries addresses in this process: never from another one.
     if (hooks_.accept_remote_messages)
-        plat::accept_remote_messages(handle_);
+        plat::accept_remote_messages(handle_, {kMsgRichTextToPlain});
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;

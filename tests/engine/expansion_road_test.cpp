@@ -78,6 +78,25 @@ TEST_F(Expansion, APhraseByItsPhraseKey)
     EXPECT_EQ(client_text(), "thank you ok ");
 }
 
+// Phrase keys with singles expanding: a single letter expands to its single, except the letters that are
+// words of their own and a letter after an apostrophe; Enter as a phrase key is typed after the phrase; a
+// phrase key after a word that only begins phrases types itself.
+TEST_F(Expansion, PhraseKeysAndSingles)
+{
+    const std::string singles = glossary("Singles.glo", {{"b", "because"}, {"a", "about"}, {"s", "so"}}, {});
+    const std::string general = glossary("General.glo", {}, {{"ty", "thank you"}, {"thx", "thanks"}});
+    start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\nSingles=" + singles +
+          "\r\n[Markers]\r\nSpace for Phrases=Y\r\nEnter for Phrases=Y\r\n"
+          "[Preferences]\r\nExpanders for Singles=Y\r\n");
+    expect_shows({{"b ", "because "},
+                  {"a ", "a "},
+                  {"it's ", "it's "},
+                  {"ty\rok", "thank you\r\nOk"},
+                  {"no ", "no "},
+                  {"th ", "th "},  // the word as typed stays highlighted above the phrases it begins
+                  {"thx ", "thanks "}});
+}
+
 TEST_F(Expansion, AWordByADigit)
 {
     start_with({{"t", "the"}, {"t", "they"}, {"t", "this"}}, {});
