@@ -514,9 +514,9 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
         return 1;
     }
     case plat::WM_SIZE:
+        FormResize();  // the default handling
         if (wparam == plat::SIZE_MAXIMIZED)
             call_service(engine_services().arrange_stations);
-        FormResize();
         return 0;
     case plat::WM_EXITSIZEMOVE: {
         plat::Rect r = plat::window_rect(hwnd);
@@ -545,6 +545,8 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
             view_->show_command(plat::SW_MINIMIZE);
         else if (command == plat::SC_RESTORE)
             view_->show_command(plat::SW_RESTORE);
+        else if (command == plat::SC_MAXIMIZE)
+            view_->show_command(plat::SW_MAXIMIZE);
         else if (command == plat::SC_CLOSE)
             Close();
         System_Command_Done(command);

@@ -205,6 +205,28 @@ TEST_F(Expansion, ExpansionsLongerThanTheTypedTextGoOutWhole)
     EXPECT_TRUE(qx::Typed_Text().ends_with("e\xB4, "));
 }
 
+// What the productivity count gets: keystrokes and the characters they left in the client.
+TEST_F(Expansion, EachKeystrokeIsCountedWithTheCharactersItLeft)
+{
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start_with({{"t", "thank you"}}, {{"bt", "{\\rtf1\\ansi {\\b Bold} text}"}});
+    std::vector<std::pair<int, int>> counts;
+    qx::engine_services().count_typing = [&](int keys, int chars) { counts.emplace_back(keys, chars); };
+    using Count = std::pair<int, int>;
+    type("x");
+    EXPECT_EQ(counts.back(), Count(1, 1));
+    type(" tha[");
+    EXPECT_EQ(counts.back(), Count(1, 7)) << "\"nk you \"";
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(counts.back(), Count(2, 4)) << "\"you \" taken back";
+    type("bt;");
+    EXPECT_EQ(counts.back(), Count(1, 7)) << "the plain text of the RTF less the short form";
+    type(" teh");
+    accent_and_comma();
+    EXPECT_EQ(counts.back(), Count(2, 3)) << "\"he\xB4, \" less the two characters it replaced";
+    EXPECT_EQ(client_text(), "x thank Bold text the\xB4, ");
+}
+
 TEST_F(Expansion, TheListsForATypedPrefixInScoreOrder)
 {
     start_with({{"t", "taken"}, {"t", "thanks"}, {"t", "tricks"}, {"t", "tasks"}}, {});

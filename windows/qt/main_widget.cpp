@@ -165,6 +165,7 @@ public:
         case plat::SW_HIDE: widget_->hide(); break;
         case plat::SW_MINIMIZE: widget_->showMinimized(); break;
         case plat::SW_RESTORE: widget_->showNormal(); break;
+        case plat::SW_MAXIMIZE: widget_->showMaximized(); break;
         default: widget_->show(); break;
         }
     }
