@@ -20,12 +20,12 @@ protected:
         ExpansionRoad::TearDown();
     }
 
-    void start_with(const Entries& words, const Entries& phrases)
+    void start_with(const Entries& words, const Entries& phrases, const std::string& more_settings = "")
     {
         const std::string general = glossary("General.glo", words, phrases);
         const std::string second = glossary("Second.glo", {}, {});
         start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nActiveGlossary1=" + second +
-              "\r\nCurrent=General\r\n[Advisory]\r\nGlossary Word Letters=3\r\n");
+              "\r\nCurrent=General\r\n[Advisory]\r\nGlossary Word Letters=3\r\n" + more_settings);
         qx::DecorState& d = qx::decor();
         d.header_height = kHeader;
         d.advisory_row_height = kRowHeight;
@@ -71,6 +71,29 @@ TEST_F(AdvisoryRoad, ATypedClauseIsContinuedFromThePhrases)
     pump();
     type(";");
     EXPECT_EQ(client_text(), "Thank you very much for ");
+}
+
+// An expansion that is the start of a longer word is continued from the clauses too, the stem included.
+TEST_F(AdvisoryRoad, AWordStemIsContinuedFromThePhrases)
+{
+    start_with({}, {{"ps", "psycho_"}, {"tpl", "The psychology of learning is hard."}});
+    type("The ps;");
+    ASSERT_EQ(client_text(), "The psycho");
+    ASSERT_EQ(qx::Phrase_List_Choice().kind, qx::kContinuationCandidate);
+    EXPECT_EQ(qx::Phrase_List_Choice().entry->long_form, "psychology of");
+    type(";");
+    EXPECT_EQ(client_text(), "The psychology of ");
+}
+
+// With Space as the phrase key, a word that only begins some phrase's short form stays as typed: the typed word
+// itself holds the first phrase row.
+TEST_F(AdvisoryRoad, ThePhraseKeyLeavesAWordThatOnlyBeginsAShortForm)
+{
+    start_with({}, {{"tyf", "thank you for"}, {"ok", "okay"}}, "[Markers]\r\nSpace for Phrases=Y\r\n");
+    type("ty");
+    ASSERT_EQ(qx::Phrase_List_Choice().kind, qx::kTypedWordCandidate);
+    type(" ok ");
+    EXPECT_EQ(client_text(), "ty okay ");
 }
 
 TEST_F(AdvisoryRoad, ALeftClickOnAWordTypesItsMarker)
