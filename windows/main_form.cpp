@@ -476,11 +476,10 @@ void TQXMainForm::System_Command_Done(plat::WParam command)
     }
 }
 
-plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
-                                               plat::LParam lparam)
+void TQXMainForm::Run_Guarded(const std::function<void()>& handler)
 {
     try {
-        return Window_Proc(hwnd, message, wparam, lparam);
+        handler();
     } catch (const std::exception& e) {
         if (!active_)
             throw;
@@ -490,7 +489,14 @@ plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId 
             throw;
         ApplicationEventsException("Unknown error");
     }
-    return 0;
+}
+
+plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
+                                               plat::LParam lparam)
+{
+    plat::LResult result = 0;
+    Run_Guarded([&] { result = Window_Proc(hwnd, message, wparam, lparam); });
+    return result;
 }
 
 plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,

@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <stdexcept>
+
 class MainWidgetTest : public MainFormTest {
 protected:
     QWidget* shown()
@@ -129,4 +131,18 @@ TEST_F(MainWidgetTest, ShortcutsRunTheirActions)
     EXPECT_EQ(calls_[0], "docking");
     EXPECT_EQ(calls_[2].rfind("glossary menu ", 0), 0u);
     EXPECT_EQ(calls_[4], "client config");
+}
+
+TEST_F(MainWidgetTest, AnExceptionInAShortcutIsShownAndTheProgramGoesOn)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    if (QApplication::activeWindow() != widget)
+        GTEST_SKIP() << "this platform cannot activate a window";
+    qx::window_services().toggle_linking = [] { throw std::runtime_error("No client to link"); };
+    QTest::keyClick(widget, Qt::Key_L, Qt::ControlModifier);
+    const auto& boxes = plat::scripted_message_boxes().calls();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No client to link");
+    EXPECT_TRUE(qx::main_form()->Active());
 }
