@@ -24,6 +24,11 @@ AdvisorySettings Advisory_Settings_From(const Preferences& prefs)
     s.phrases_visible = prefs.active_phrases_visible;
     s.phrase_keys = Phrases_Accepted_By_Key(prefs.markers);
     s.refine_continuations_upon_initial = prefs.refine_continuations_upon_initial;
+    s.continuations.continue_phrases = prefs.continue_phrases;
+    s.continuations.min_words = prefs.min_words_before_continue;
+    s.continuations.min_length = prefs.min_continue_length;
+    const bool vertical = prefs.current_alignment == kAlignLeft || prefs.current_alignment == kAlignRight;
+    s.continuations.active_lines = vertical ? prefs.phrase_lines : prefs.horizontal_lines;
     return s;
 }
 
@@ -73,8 +78,10 @@ void AdvisoryLists::Clear()
     phrases.Empty();
 }
 
-void AdvisoryLists::Update(const AdvisoryUpdate& update, std::string_view current_word)
+void AdvisoryLists::Update(const AdvisoryUpdate& update, std::string_view current_word, std::string_view typed_text)
 {
+    current_word_ = current_word;
+    typed_text_ = typed_text;
     if (update.kind == kUpdatePickList) {
         const PickRecord& pick = update.pick;
         Clear();
@@ -220,8 +227,8 @@ void AdvisoryLists::add_singles(advisoryListT& list, unsigned char c)
 
 void AdvisoryLists::add_continuations(ContinuationMode mode)
 {
-    if (hooks.add_continuations)
-        hooks.add_continuations(phrases, mode);
+    continuations.Add_Continuations(phrases, current.glossary, current.phrases, typed_text_, current_word_, mode,
+                                    settings.continuations);
 }
 
 void AdvisoryLists::update_phrases(const AdvisoryUpdate& update, const std::string& w)

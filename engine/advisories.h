@@ -1,12 +1,12 @@
 #pragma once
 // Filling the word and phrase lists after each keystroke: prefix and scattered matches from the current
 // glossary, the singles of a one-character word, the typed word kept first when a phrase key is configured,
-// and the line a trailing digit selects. Continuations and pick lists come from the engine through hooks.
+// the line a trailing digit selects, the continuations of the typed sentence and the choices of a pick list.
 #include "engine/advisory_list.h"
+#include "engine/continuations.h"
 #include "engine/expansion_state.h"
 #include "engine/pick_lists.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,16 +33,9 @@ struct AdvisorySettings {
     bool phrases_visible = true;             // the phrase list is shown
     bool phrase_keys = false;                // a key expands the typed phrase
     bool refine_continuations_upon_initial = false;
+    ContinuationSettings continuations;
 };
 AdvisorySettings Advisory_Settings_From(const Preferences& prefs);
-
-enum class ContinuationMode { kStandard, kInitial, kWordStem };
-
-struct AdvisoryHooks {
-    // Adds the continuations of the typed text to the phrase list (the list's prefix becomes the current word
-    // as typed). Absent: no continuations.
-    std::function<void(advisoryListT& phrases, ContinuationMode mode)> add_continuations;
-};
 
 class AdvisoryLists {
 public:
@@ -52,10 +45,11 @@ public:
     GlossarySource singles;
     GlossarySource pick_list;
     AdvisorySettings settings;
-    AdvisoryHooks hooks;
+    continuationExpertT continuations;
 
-    // Brings both lists up to date for the current word as typed.
-    void Update(const AdvisoryUpdate& update, std::string_view current_word);
+    // Brings both lists up to date for the current word as typed; `typed_text` is what the client holds before
+    // the caret and ends with that word (continuations are looked for after it).
+    void Update(const AdvisoryUpdate& update, std::string_view current_word, std::string_view typed_text = {});
     void Clear();
 
 private:
@@ -69,6 +63,8 @@ private:
     void put_typed_word_first(const std::string& w);
     void add_continuations(ContinuationMode mode);
 
+    std::string_view current_word_;
+    std::string_view typed_text_;
     pairT typed_word_;
     QuickPickLines quick_pick_;
 };

@@ -361,7 +361,7 @@ void Update_Advisories(const AdvisoryUpdate& update)
     lists->singles = Source_Of(Singles_Glossary());
     lists->pick_list = Source_Of(Pick_List_Glossary());
     lists->settings = Advisory_Settings_From(preferences());
-    lists->Update(update, Current_Word());
+    lists->Update(update, Current_Word(), Typed_Text());
     draw_both(*lists);
 }
 

@@ -214,8 +214,9 @@ void TQXMainForm::FormCreate()
     handle_ = view_->create_handle([this](plat::Hwnd h, plat::MessageId m, plat::WParam w, plat::LParam l) {
         return Guarded_Window_Proc(h, m, w, l);
     });
+    // The rich-text conversion carries addresses in this process: never from another one.
     if (hooks_.accept_remote_messages)
-        plat::accept_remote_messages(handle_);
+        plat::accept_remote_messages(handle_, {kMsgRichTextToPlain});
     engine_services().main_window = handle_;
     engine_services().modal_open = Modal_Flag;
     engine_services().program_active = Program_Active;
@@ -321,6 +322,9 @@ void TQXMainForm::FormResize()
 {
     plat::Rect client = plat::client_rect(handle_);
     call_service(ws().place_layout_form, current_layout(), plat::Rect{0, 0, client.width(), client.height()});
+    // A new height, or advisories that went vertical with the arrangement that resized the window, change
+    // what a window system that drags the edges itself may allow.
+    Apply_Size_Limits();
 }
 
 void TQXMainForm::ApplicationEventsActivate()
@@ -472,11 +476,10 @@ void TQXMainForm::System_Command_Done(plat::WParam command)
     }
 }
 
-plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
-                                               plat::LParam lparam)
+void TQXMainForm::Run_Guarded(const std::function<void()>& handler)
 {
     try {
-        return Window_Proc(hwnd, message, wparam, lparam);
+        handler();
     } catch (const std::exception& e) {
         if (!active_)
             throw;
@@ -486,7 +489,14 @@ plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId 
             throw;
         ApplicationEventsException("Unknown error");
     }
-    return 0;
+}
+
+plat::LResult TQXMainForm::Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
+                                               plat::LParam lparam)
+{
+    plat::LResult result = 0;
+    Run_Guarded([&] { result = Window_Proc(hwnd, message, wparam, lparam); });
+    return result;
 }
 
 plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
@@ -510,9 +520,9 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
         return 1;
     }
     case plat::WM_SIZE:
+        FormResize();  // the default handling
         if (wparam == plat::SIZE_MAXIMIZED)
             call_service(engine_services().arrange_stations);
-        FormResize();
         return 0;
     case plat::WM_EXITSIZEMOVE: {
         plat::Rect r = plat::window_rect(hwnd);
@@ -541,6 +551,8 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
             view_->show_command(plat::SW_MINIMIZE);
         else if (command == plat::SC_RESTORE)
             view_->show_command(plat::SW_RESTORE);
+        else if (command == plat::SC_MAXIMIZE)
+            view_->show_command(plat::SW_MAXIMIZE);
         else if (command == plat::SC_CLOSE)
             Close();
         System_Command_Done(command);

@@ -131,8 +131,10 @@ public:
     bool Close();
     void ForceClose();
 
-    // The window's handler. An exception that leaves it is shown (ApplicationEventsException) while the form is
-    // active, so the program goes on; after the close it travels on to the program's last-chance handler.
+    // Runs one of the form's event handlers. An exception that leaves it is shown (ApplicationEventsException)
+    // while the form is active, so the program goes on; after the close it travels on to the program's
+    // last-chance handler. The window's handler and the widget's events go through here.
+    void Run_Guarded(const std::function<void()>& handler);
     plat::LResult Guarded_Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam,
                                       plat::LParam lparam);
     plat::LResult Window_Proc(plat::Hwnd hwnd, plat::MessageId message, plat::WParam wparam, plat::LParam lparam);

@@ -4,6 +4,7 @@
 #include "platform/window/window.h"
 #include "platform/window/window_state.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -148,6 +149,7 @@ std::string encode_class(std::string_view class_name)
 
 struct Listener {
     Hwnd hwnd = 0;
+    std::vector<MessageId> local_only;
     std::string path;
     ino_t inode = 0;
     int listen_fd = -1;
@@ -171,8 +173,24 @@ struct Listener {
     }
 };
 
-void serve(Hwnd hwnd, int fd)
+bool carries_addresses(const Listener& l, MessageId message)
 {
+    switch (message) {
+    case WM_CREATE:
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_WINDOWPOSCHANGING:
+    case WM_COPYDATA:
+    case WM_SIZING:
+        return true;
+    default:
+        return std::find(l.local_only.begin(), l.local_only.end(), message) != l.local_only.end();
+    }
+}
+
+void serve(const Listener& l, int fd)
+{
+    const Hwnd hwnd = l.hwnd;
     auto conn = std::make_shared<Fd>(fd);
     if (!peer_has_uid(fd, ::geteuid()))
         return;  // another user: refused unheard
@@ -180,7 +198,9 @@ void serve(Hwnd hwnd, int fd)
     if (!read_all(fd, &req, sizeof req, kPeerTimeoutSeconds * 1000) || req.magic != kMagic)
         return;
     Reply reply;
-    if (req.kind == kPing) {
+    if (req.kind != kPing && carries_addresses(l, req.message)) {
+        // Refused: the reply says so without the window hearing of it.
+    } else if (req.kind == kPing) {
         reply.ok = is_window(hwnd) ? 1 : 0;
     } else if (req.kind == kPost) {
         reply.ok = post_message(hwnd, req.message, static_cast<WParam>(req.wparam), static_cast<LParam>(req.lparam));
@@ -216,7 +236,7 @@ void reader_loop(Listener* l)
             continue;
         int fd = ::accept4(l->listen_fd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd >= 0)
-            serve(l->hwnd, fd);
+            serve(*l, fd);
     }
 }
 
@@ -328,7 +348,7 @@ std::string remote_socket_path(std::string_view class_name)
     return make_address(path, addr) ? path : std::string();
 }
 
-bool accept_remote_messages(Hwnd hwnd)
+bool accept_remote_messages(Hwnd hwnd, std::vector<MessageId> local_only)
 {
     if (!is_window(hwnd) || detail::is_remote_handle(hwnd))
         return false;
@@ -338,6 +358,7 @@ bool accept_remote_messages(Hwnd hwnd)
         return true;
     auto l = std::make_unique<Listener>();
     l->hwnd = hwnd;
+    l->local_only = std::move(local_only);
     std::string path = remote_socket_path(window_class(hwnd));
     if (path.empty())
         return false;

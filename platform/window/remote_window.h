@@ -17,16 +17,20 @@
 //   the remote window; `send_message`, `send_message_timeout` and `post_message` on it reach the window
 //   and `is_window` reports whether it still answers. A send waits for the result; a send to a window that
 //   is gone gives 0, a post to it false.
+// - A message whose parameters are addresses means nothing in another process, so the channel never carries
+//   one: WM_CREATE, WM_SETTEXT, WM_GETTEXT, WM_WINDOWPOSCHANGING, WM_COPYDATA, WM_SIZING, and the window's own
+//   `local_only` messages. Such a send answers 0 and such a post fails, and the window never sees them.
 // - Destroying the window or `reset_window_system` closes its socket and removes the file.
 #include "platform/window/messages.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 #include <sys/types.h>
 
 namespace plat {
 
-bool accept_remote_messages(Hwnd hwnd);
+bool accept_remote_messages(Hwnd hwnd, std::vector<MessageId> local_only = {});
 void stop_remote_messages(Hwnd hwnd);
 
 // The user's runtime folder (created and checked as above); empty when it cannot be had safely.

@@ -296,23 +296,45 @@ TEST_F(PhraseAdvisoriesTest, DigitAfterOneLetterPicksAmongSingles)
     EXPECT_EQ(lists.phrases.Count(), 4);
 }
 
-TEST_F(PhraseAdvisoriesTest, ContinuationsComeThroughTheHook)
+TEST_F(PhraseAdvisoriesTest, ContinuationsByMode)
 {
-    std::vector<ContinuationMode> modes;
-    const pairT continuation = entry_of("", "very much");
-    lists.hooks.add_continuations = [&](advisoryListT& list, ContinuationMode mode) {
-        modes.push_back(mode);
-        list.Add({&continuation, kContinuationCandidate, nullptr, nullptr, false, 0});
+    phraseCollectionT letters(Phrase_Options_For_Kind(0, {}, true, {}));
+    letters.Insert("tyvm", "Thank you very much for your letter.", "", 0);
+    letters.Clauses()->Sort();
+    lists.current.phrases = &letters;
+    struct Case {
+        const char* typed;
+        const char* word;
+        int kind;
+        bool upon_initial;
+        Texts phrases;
     };
-    type("");
-    EXPECT_EQ(texts(lists.phrases), (Texts{"very much"}));
-    type("th", kUpdateWordStem);
-    EXPECT_EQ(texts(lists.words), (Texts{"thanks", "the", "their", "then", "thinks", "this"}));
+    const Texts rest = {"very much", "very much for", "very much for your", "very much for your letter"};
+    const Case cases[] = {
+        {"Thank you ", "", kUpdateTyped, false, rest},
+        // One letter: only with "Refine Continuations Upon Initial".
+        {"Thank you v", "v", kUpdateTyped, false, {}},
+        {"Thank you v", "v", kUpdateTyped, true, rest},
+        // Two letters and more match short forms, not clauses.
+        {"Thank you ve", "ve", kUpdateTyped, true, {}},
+        {"Thank you ve", "ve", kUpdateWordStem, false, rest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + (c.upon_initial ? " (upon initial)" : ""));
+        lists.settings.refine_continuations_upon_initial = c.upon_initial;
+        lists.Update(update_of(c.kind, true), c.word, c.typed);
+        EXPECT_EQ(texts(lists.phrases), c.phrases);
+        if (!c.phrases.empty()) {
+            EXPECT_EQ(lists.phrases.prefix, c.word);
+        }
+    }
+    // A word stem's continuations are backed up: Backspace brings them back, and a digit picks among them.
     EXPECT_TRUE(lists.phrases.backed_up);
-    ASSERT_EQ(modes.size(), 2u);
-    EXPECT_EQ(modes[0], ContinuationMode::kStandard);
-    EXPECT_EQ(modes[1], ContinuationMode::kWordStem);
-
+    lists.Update(update_of(kUpdateTyped, false), "ve2", "Thank you ve2");
+    ASSERT_GE(lists.phrases.Count(), 1);
+    EXPECT_EQ(lists.phrases.candidates[0].entry->long_form, "very much for");
+    lists.Update(update_of(kUpdateBackspace, false), "ve", "Thank you ve");
+    EXPECT_EQ(lists.phrases.Count(), 4);
 }
 
 }  // namespace

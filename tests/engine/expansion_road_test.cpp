@@ -78,6 +78,25 @@ TEST_F(Expansion, APhraseByItsPhraseKey)
     EXPECT_EQ(client_text(), "thank you ok ");
 }
 
+// Phrase keys with singles expanding: a single letter expands to its single, except the letters that are
+// words of their own and a letter after an apostrophe; Enter as a phrase key is typed after the phrase; a
+// phrase key after a word that only begins phrases types itself.
+TEST_F(Expansion, PhraseKeysAndSingles)
+{
+    const std::string singles = glossary("Singles.glo", {{"b", "because"}, {"a", "about"}, {"s", "so"}}, {});
+    const std::string general = glossary("General.glo", {}, {{"ty", "thank you"}, {"thx", "thanks"}});
+    start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\nSingles=" + singles +
+          "\r\n[Markers]\r\nSpace for Phrases=Y\r\nEnter for Phrases=Y\r\n"
+          "[Preferences]\r\nExpanders for Singles=Y\r\n");
+    expect_shows({{"b ", "because "},
+                  {"a ", "a "},
+                  {"it's ", "it's "},
+                  {"ty\rok", "thank you\r\nOk"},
+                  {"no ", "no "},
+                  {"th ", "th "},  // the word as typed stays highlighted above the phrases it begins
+                  {"thx ", "thanks "}});
+}
+
 TEST_F(Expansion, AWordByADigit)
 {
     start_with({{"t", "the"}, {"t", "they"}, {"t", "this"}}, {});
@@ -184,6 +203,28 @@ TEST_F(Expansion, ExpansionsLongerThanTheTypedTextGoOutWhole)
     accent_and_comma();
     EXPECT_EQ(client_text(), correction + ", " + correction + "\xB4, ");
     EXPECT_TRUE(qx::Typed_Text().ends_with("e\xB4, "));
+}
+
+// What the productivity count gets: keystrokes and the characters they left in the client.
+TEST_F(Expansion, EachKeystrokeIsCountedWithTheCharactersItLeft)
+{
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start_with({{"t", "thank you"}}, {{"bt", "{\\rtf1\\ansi {\\b Bold} text}"}});
+    std::vector<std::pair<int, int>> counts;
+    qx::engine_services().count_typing = [&](int keys, int chars) { counts.emplace_back(keys, chars); };
+    using Count = std::pair<int, int>;
+    type("x");
+    EXPECT_EQ(counts.back(), Count(1, 1));
+    type(" tha[");
+    EXPECT_EQ(counts.back(), Count(1, 7)) << "\"nk you \"";
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(counts.back(), Count(2, 4)) << "\"you \" taken back";
+    type("bt;");
+    EXPECT_EQ(counts.back(), Count(1, 7)) << "the plain text of the RTF less the short form";
+    type(" teh");
+    accent_and_comma();
+    EXPECT_EQ(counts.back(), Count(2, 3)) << "\"he\xB4, \" less the two characters it replaced";
+    EXPECT_EQ(client_text(), "x thank Bold text the\xB4, ");
 }
 
 TEST_F(Expansion, TheListsForATypedPrefixInScoreOrder)

@@ -1,6 +1,6 @@
 // The message API on the whole key road: another program links the program to a client whose linking is off,
 // and from then on what the user types into that client is expanded by the real engine.
-#include "api_client_run.h"
+#include "support/api_client_run.h"
 #include "expansion_road_fixture.h"
 
 #include "engine/message_api.h"

@@ -1,7 +1,7 @@
 // The message API: another process finds the API window, writes its texts into the shared area, sends its
 // messages and reads the answers back; the messages' effects on the glossaries, the link and the line count;
 // the refusals without the area and the bounds of its fields; the modes that keep other users out.
-#include "api_client_run.h"
+#include "support/api_client_run.h"
 #include "key_road_fixture.h"
 
 #include "core/active_glossaries.h"

@@ -4,8 +4,10 @@
 #include "platform/window/qt/widget_window.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <atomic>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -84,6 +86,49 @@ TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)
     post_message(w, WM_USER, 0, 0);
     pump_messages();
     EXPECT_EQ(handled, 1);
+}
+
+// A modal dialog's nested loop keeps serving sends from other threads (the remote channel's among them) while
+// the send that opened the dialog waits for its answer.
+TEST_F(QueueDriverTest, ANestedModalLoopServesOtherSenders)
+{
+    QueueDriver driver;
+    constexpr MessageId kOpensDialog = WM_USER + 1;
+    constexpr MessageId kDuringDialog = WM_USER + 2;
+    QEventLoop* dialog = nullptr;
+    std::thread second;
+    bool served_in_dialog = false;
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+        if (m == kOpensDialog) {
+            QEventLoop loop;
+            dialog = &loop;
+            second = std::thread([w] { send_message(w, kDuringDialog, 0, 0); });
+            QTimer::singleShot(60000, &loop, [&loop] { loop.exit(1); });  // only against a hang
+            const int how = loop.exec();
+            dialog = nullptr;
+            return how == 0 ? 10 : -1;
+        }
+        if (m == kDuringDialog) {
+            served_in_dialog = dialog != nullptr && in_send_message();
+            if (dialog)
+                dialog->exit(0);
+            return 20;
+        }
+        return 0;
+    });
+    std::atomic<LResult> first{0};
+    std::thread sender([&] {
+        first = send_message(w, kOpensDialog, 0, 0);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); },
+                                  Qt::QueuedConnection);
+    });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    sender.join();
+    second.join();
+    EXPECT_TRUE(served_in_dialog);
+    EXPECT_EQ(first, 10);
 }
 
 TEST_F(QueueDriverTest, WidgetHandleFollowsTheWidgetAndGoesWithIt)

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kClass = "QxRemoteProbe";
 constexpr MessageId kAsk = 0x1990;
 constexpr MessageId kTell = 0x1991;
+constexpr MessageId kLocal = 0x1992;  // a message of the probe whose parameters are addresses
 
 struct Seen {
     MessageId message;
@@ -105,6 +106,14 @@ TEST(RemoteWindowChild, Act)
         return;
     }
     ASSERT_NE(h, 0u);
+    if (std::string(mode) == "addresses") {
+        for (MessageId m : {WM_SIZING, WM_WINDOWPOSCHANGING, WM_GETTEXT, WM_SETTEXT, WM_COPYDATA, WM_CREATE, kLocal}) {
+            EXPECT_EQ(send_message(h, m, 1, 0x1000), 0) << m;
+            EXPECT_FALSE(post_message(h, m, 1, 0x1000)) << m;
+        }
+        EXPECT_EQ(send_message(h, kAsk, 1, 1), 7);
+        return;
+    }
     EXPECT_EQ(find_window(kClass), h);
     EXPECT_TRUE(is_window(h));
     EXPECT_EQ(send_message(h, kAsk, 7, -3), 39);
@@ -125,6 +134,17 @@ TEST_F(RemoteWindowTest, AnotherProcessSendsAndPosts)
     // The sends are served as sent messages (in_send_message), the post as a posted one.
     std::vector<Seen> want{{kAsk, 7, -3, true}, {kAsk, 2, 1, true}, {kTell, 5, 9, false}};
     EXPECT_EQ(seen, want);
+}
+
+TEST_F(RemoteWindowTest, MessagesCarryingAddressesNeverArrive)
+{
+    Hwnd h = probe();
+    ASSERT_TRUE(accept_remote_messages(h, {kLocal}));
+    pid_t pid = spawn_child("RemoteWindowChild.Act", "addresses");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(serve_until_exit(pid), 0);
+    run_until_idle();
+    EXPECT_EQ(seen, (std::vector<Seen>{{kAsk, 1, 1, true}}));
 }
 
 TEST_F(RemoteWindowTest, ClosedWindowIsNotFound)

@@ -83,7 +83,8 @@ TEST_F(MainFormTest, CommandMessagesReachTheirRoutines)
         {plat::WM_COMMAND, plat::SC_MINIMIZE, {"minimize with viewer"}},
         {plat::WM_COMMAND, plat::SC_MAXIMIZE, {"full screen"}},
         {plat::WM_COMMAND, 1234, {}},
-        {plat::WM_SIZE, plat::SIZE_MAXIMIZED, {"arrange stations", "place -1 663"}},
+        {plat::WM_SIZE, plat::SIZE_MAXIMIZED, {"place -1 663", "arrange stations"}},
+        {plat::WM_SYSCOMMAND, plat::SC_MAXIMIZE, {"place -1 663", "arrange stations"}},
     };
     for (const auto& c : cases) {
         calls_.clear();

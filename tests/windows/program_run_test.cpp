@@ -6,10 +6,13 @@
 #include "core/tables/table_library.h"
 #include "engine/message_api.h"
 #include "platform/desktop/simulated_client.h"
+#include "platform/settings/profile.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "support/api_client_run.h"
+#include "windows/window_services.h"
 #include "windows/main_form.h"
 #include "windows/qt/program_parts.h"
 
@@ -38,6 +41,7 @@ protected:
     void TearDown() override
     {
         qx::reset_message_api();
+        qx::reset_window_services();
         ProgramTest::TearDown();
     }
 
@@ -142,6 +146,44 @@ TEST_F(ProgramRunTest, ExpandsWhatIsTypedIntoAClientAndShutsDownInOrder)
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(next, 0);
+}
+
+// Another program steers the running program through its API window and text area: it opens a glossary and
+// reads the current one back, links a client whose linking is off, and changes the advisory line count.
+TEST_F(ProgramRunTest, AnotherProgramSteersItThroughTheMessageApi)
+{
+    const std::string map = "QxApiProgram." + std::to_string(getpid());
+    qx::window_services().create_api_form = [map](plat::Hwnd owner) { qx::Create_API_Server(owner, map); };
+    const std::string legal = installation_.dir().write(
+        "data/Glossary/Legal.glo", "[Glossary Legal]\r\n[Words]\r\n[Phrases]\r\nag\tagreement\r\n[end]\r\n");
+    const std::string user_pref = installation_.data_root() + "/Settings/UserPref.ini";
+    plat::write_profile_string(user_pref, "notepad.exe", "ActivateLinking", "0");
+
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        auto run = qxtest::run_api_client(map, {"write", "261", legal, "send", "0x1990", "0", "send", "0x1995", "0",
+                                                "read", "522", "send", "0x1996", "0", "read", "783", "send", "0x1997",
+                                                "0", "send", "0x198B", "21", "send", "0x198B", "5", "send", "0x198A",
+                                                "0"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.lines, (std::vector<std::string>{"0", "0", "Legal", "0", legal, "2", "0", "0", "5"}));
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text, "All numbers of lines \nmust be between 1 and 20.");
+        EXPECT_EQ(boxes()[0].caption, "Option - Advisory Options");
+
+        plat::SimulatedClient client;
+        client.activate();
+        plat::run_until_idle();
+        type("ag;");
+        EXPECT_EQ(client.text(), "ag;") << "linking is off for this client";
+        client.set_text("");
+        run = qxtest::run_api_client(map, {"send", "0x1971", std::to_string(client.top())});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(plat::get_profile_string(user_pref, "notepad.exe", "ActivateLinking", "###"), "1");
+        type("ag;");
+        EXPECT_EQ(client.text(), "agreement ");
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ protected:
         // The form decides; when it agrees it takes the window down itself.
         event->ignore();
         if (auto* form = main_form())
-            form->Close();
+            form->Run_Guarded([form] { form->Close(); });
     }
 
     void changeEvent(QEvent* event) override
@@ -78,9 +78,9 @@ protected:
         if (!form)
             return;
         if (isMinimized())
-            form->System_Command_Done(plat::SC_MINIMIZE);
+            form->Run_Guarded([form] { form->System_Command_Done(plat::SC_MINIMIZE); });
         else if (old & Qt::WindowMinimized)
-            form->System_Command_Done(plat::SC_RESTORE);
+            form->Run_Guarded([form] { form->System_Command_Done(plat::SC_RESTORE); });
     }
 
     void resizeEvent(QResizeEvent* event) override
@@ -98,7 +98,7 @@ protected:
             else if (event->type() == QEvent::WindowUnblocked)
                 form->ApplicationEventsModalEnd();
             else if (event->type() == QEvent::WindowActivate)
-                form->FormActivate();
+                form->Run_Guarded([form] { form->FormActivate(); });
         }
         return QWidget::event(event);
     }
@@ -115,7 +115,7 @@ private:
         auto* s = new QShortcut(keys, this);
         connect(s, &QShortcut::activated, this, [action] {
             if (auto* form = main_form())
-                form->Run_Action(action);
+                form->Run_Guarded([form, action] { form->Run_Action(action); });
         });
     }
 
@@ -133,9 +133,9 @@ protected:
         if (watched == qApp) {
             if (auto* form = main_form()) {
                 if (event->type() == QEvent::ApplicationActivate)
-                    form->ApplicationEventsActivate();
+                    form->Run_Guarded([form] { form->ApplicationEventsActivate(); });
                 else if (event->type() == QEvent::ApplicationDeactivate)
-                    form->ApplicationEventsDeactivate();
+                    form->Run_Guarded([form] { form->ApplicationEventsDeactivate(); });
             }
         }
         return false;
@@ -165,6 +165,7 @@ public:
         case plat::SW_HIDE: widget_->hide(); break;
         case plat::SW_MINIMIZE: widget_->showMinimized(); break;
         case plat::SW_RESTORE: widget_->showNormal(); break;
+        case plat::SW_MAXIMIZE: widget_->showMaximized(); break;
         default: widget_->show(); break;
         }
     }

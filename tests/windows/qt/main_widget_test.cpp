@@ -9,6 +9,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <stdexcept>
+
 class MainWidgetTest : public MainFormTest {
 protected:
     QWidget* shown()
@@ -19,6 +21,9 @@ protected:
         form.Show();
         pump();
         record_services();
+        // The layouts change the layout value alone.
+        qx::window_services().set_lower_layout = {};
+        qx::window_services().set_full_screen = {};
         calls_.clear();
         QWidget* widget = plat::widget_of(form.Handle());
         if (widget) {
@@ -86,8 +91,6 @@ TEST_F(MainWidgetTest, TheLayoutsLimitsBoundTheFrame)
     s.layout_limits = [](int layout) {
         return layout == qx::kLowerLayout ? qx::SizeLimits{300, 900, 0, 0} : qx::SizeLimits{};
     };
-    s.set_lower_layout = {};
-    s.set_full_screen = {};
     qx::Set_Lower_Layout();
     EXPECT_EQ(widget->minimumWidth(), 300);
     EXPECT_EQ(widget->maximumWidth(), 900);
@@ -95,6 +98,24 @@ TEST_F(MainWidgetTest, TheLayoutsLimitsBoundTheFrame)
     qx::Set_Full_Screen();
     EXPECT_EQ(widget->minimumWidth(), 0);
     EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
+}
+
+TEST_F(MainWidgetTest, WithVerticalAdvisoriesInTheLowerLayoutOnlyTheWidthCanBeDragged)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    qx::Set_Lower_Layout();
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+    // The client brought to the front keeps its advisories left of its lists; the arrangement resizes.
+    qx::preferences().advisories_alignment = 3;
+    client_in_front();
+    widget->resize(widget->width(), 300);
+    EXPECT_EQ(widget->minimumHeight(), 300);
+    EXPECT_EQ(widget->maximumHeight(), 300);
+    EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
+    qx::Set_Full_Screen();
+    EXPECT_EQ(widget->minimumHeight(), 0);
+    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
 }
 
 TEST_F(MainWidgetTest, ShortcutsRunTheirActions)
@@ -110,4 +131,18 @@ TEST_F(MainWidgetTest, ShortcutsRunTheirActions)
     EXPECT_EQ(calls_[0], "docking");
     EXPECT_EQ(calls_[2].rfind("glossary menu ", 0), 0u);
     EXPECT_EQ(calls_[4], "client config");
+}
+
+TEST_F(MainWidgetTest, AnExceptionInAShortcutIsShownAndTheProgramGoesOn)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    if (QApplication::activeWindow() != widget)
+        GTEST_SKIP() << "this platform cannot activate a window";
+    qx::window_services().toggle_linking = [] { throw std::runtime_error("No client to link"); };
+    QTest::keyClick(widget, Qt::Key_L, Qt::ControlModifier);
+    const auto& boxes = plat::scripted_message_boxes().calls();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "No client to link");
+    EXPECT_TRUE(qx::main_form()->Active());
 }
