@@ -229,6 +229,8 @@ void TQXMainForm::FormCreate()
     engine_services().view_current_glossary = [] { call_service(ws().cmd_view_current_glossary, false); };
     engine_services().view_glossary_at_choice = [] { call_service(ws().cmd_view_current_glossary, true); };
     engine_services().alt_equal_entry = [] { call_service(ws().cmd_alt_equal_entry); };
+    if (!engine_services().give_focus_to_client)
+        engine_services().give_focus_to_client = Return_Focus;
     program_services().main_window = handle_;
     if (!program_services().layout)
         program_services().layout = [] { return state().layout; };
@@ -375,7 +377,7 @@ void TQXMainForm::Run_Action(MainAction action)
     case MainAction::kHelp: call_service(ws().help_contents); return;
     default: return;
     }
-    call_service(ws().return_focus);
+    Return_Focus();
 }
 
 bool TQXMainForm::Shortcut_Key(int vk, bool ctrl, bool shift)
@@ -627,7 +629,7 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
     case kMsgRequestEnrich: call_service(ws().cmd_enrich_now); return 0;
     case kMsgClipboardStatistics:
         call_service(ws().document_statistics);
-        call_service(ws().return_focus);
+        Return_Focus();
         return 0;
     default: return 0;
     }
@@ -697,6 +699,14 @@ plat::LResult TQXMainForm::On_Client_Min_Max(plat::Hwnd window, int show)
         return 1;
     }
     return 0;
+}
+
+void Return_Focus()
+{
+    if (ws().return_focus)
+        ws().return_focus();
+    else
+        give_focus_back();
 }
 
 void Minimize_With_Viewer()

@@ -164,6 +164,10 @@ void Free_Main_Form();
 void Set_Lower_Layout();
 void Set_Full_Screen();
 
+// The keyboard focus back after a command: the command unit's routine when it fills it; otherwise in the lower
+// layout to the client's top window unless that is minimised, in full screen to the editor.
+void Return_Focus();
+
 // The program minimised with the glossary viewer hidden, and restored with it shown again (the viewer's
 // routines when it fills them).
 void Minimize_With_Viewer();

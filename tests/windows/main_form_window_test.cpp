@@ -198,3 +198,29 @@ TEST_F(MainFormWindowTest, AnExceptionIsShownWhileRunningAndEndsTheLoopAfterTheC
     EXPECT_THROW(plat::send_message(handle(), plat::WM_CLOSE, 0, 0), std::runtime_error);
     EXPECT_EQ(boxes.size(), 1u) << "no box once the close has begun";
 }
+
+TEST_F(MainFormWindowTest, ACommandGivesTheFocusBackToTheClientOrTheEditor)
+{
+    auto& form = running();
+    const auto client = client_in_front();
+    auto& s = qx::window_services();
+    s.return_focus = {};  // the command unit's own routine is not there
+    s.editor_exists = [] { return true; };
+    s.focus_editor = [this] { calls_.push_back("focus editor"); };
+
+    plat::set_foreground_window(handle());
+    form.Shortcut_Key('D', true, false);
+    EXPECT_EQ(plat::foreground_window(), client.top);
+
+    // A minimised client is left where it is.
+    plat::show_window(client.top, plat::SW_MINIMIZE);
+    plat::set_foreground_window(handle());
+    qx::engine_services().give_focus_to_client();  // an advisory click's return
+    EXPECT_EQ(plat::foreground_window(), handle());
+
+    s.set_full_screen = {};
+    qx::Set_Full_Screen();
+    calls_.clear();
+    plat::send_message(handle(), qx::kMsgClipboardStatistics, 0, 0);
+    EXPECT_EQ(calls_, (Calls{"statistics", "focus editor"}));
+}
