@@ -149,7 +149,7 @@ TEST_F(ProgramRunTest, ExpandsWhatIsTypedIntoAClientAndShutsDownInOrder)
 }
 
 // Another program steers the running program through its API window and text area: it opens a glossary and
-// reads the current one back, links a client whose linking is off, and changes the advisory line count.
+// reads the current one back, changes the advisory line count, links a client whose linking is off, and closes it.
 TEST_F(ProgramRunTest, AnotherProgramSteersItThroughTheMessageApi)
 {
     const std::string map = "QxApiProgram." + std::to_string(getpid());
@@ -181,7 +181,15 @@ TEST_F(ProgramRunTest, AnotherProgramSteersItThroughTheMessageApi)
         EXPECT_EQ(plat::get_profile_string(user_pref, "notepad.exe", "ActivateLinking", "###"), "1");
         type("ag;");
         EXPECT_EQ(client.text(), "agreement ");
-        EXPECT_TRUE(form.Close());
+
+        // Closing from inside the send: the sender still gets its answer.
+        run = qxtest::run_api_client(map, {"send", "0x1970", "0"});
+        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.lines, std::vector<std::string>{"0"});
+        const plat::Hwnd main = form.Handle();
+        EXPECT_FALSE(plat::is_window(main));
+        if (plat::is_window(main))
+            form.Close();  // so that a failure does not leave the loop running
     });
     EXPECT_EQ(code, 0);
 }
