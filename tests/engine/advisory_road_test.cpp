@@ -3,6 +3,7 @@
 #include "expansion_road_fixture.h"
 
 #include "core/tables/decor.h"
+#include "core/tables/table_library.h"
 #include "platform/window/message_queue.h"
 
 namespace {
@@ -18,10 +19,13 @@ protected:
     {
         qx::reset_decor();
         ExpansionRoad::TearDown();
+        qx::release_table_library();
     }
 
     void start_with(const Entries& words, const Entries& phrases, const std::string& more_settings = "")
     {
+        // The tables are real windows of the table control, as in the program.
+        ASSERT_TRUE(qx::load_table_library(0));
         const std::string general = glossary("General.glo", words, phrases);
         const std::string second = glossary("Second.glo", {}, {});
         start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nActiveGlossary1=" + second +
@@ -58,8 +62,38 @@ protected:
     }
     static int row_y(int row) { return kHeader + row * kRowHeight + kRowHeight / 2; }
 
+    // A word or phrase table's row as the control holds it: short column, text column.
+    struct ExpansionRow {
+        char short_form[64];
+        char text[256];
+    };
+    static std::pair<std::string, std::string> row_of(qx::expansionTableT& table, int row)
+    {
+        ExpansionRow r{};
+        table.Get_Row(row, &r);
+        return {r.short_form, r.text};
+    }
+
     std::vector<std::string> calls_;
 };
+
+// t, k, s scattered over the words: the letters found earliest first; of "thanks" and "thinks", matched at the
+// same places, the glossary's order decides.
+TEST_F(AdvisoryRoad, TheWordTableShowsATypedPrefixInScoreOrder)
+{
+    start_with({{"t", "taken"}, {"t", "thinks"}, {"t", "thanks"}, {"t", "tasks"}, {"t", "tusks"}}, {});
+    type("tks");
+    auto& words = *qx::advisory_tables().words;
+    using Row = std::pair<std::string, std::string>;
+    const std::vector<Row> expected = {
+        {"tks", "tasks"}, {"tks", "tusks"}, {"tks", "thanks"}, {"tks", "thinks"}, {"", ""}};
+    for (int row = 0; row < static_cast<int>(expected.size()); ++row)
+        EXPECT_EQ(row_of(words, row), expected[static_cast<size_t>(row)]) << "row " << row;
+    EXPECT_EQ(words.last_row, 3);
+    EXPECT_EQ(words.Highlighted_Row(), 0);
+    type("[");
+    EXPECT_EQ(client_text(), "tasks ");
+}
 
 TEST_F(AdvisoryRoad, ATypedClauseIsContinuedFromThePhrases)
 {
@@ -162,6 +196,37 @@ TEST_F(AdvisoryRoad, ClicksOnTheTables)
 
     // Other messages reach the procedure the advisory one replaced.
     EXPECT_EQ(plat::send_message(t.window, plat::WM_USER + 5, 0, 0), 0);
+}
+
+TEST_F(AdvisoryRoad, TablesAsSetUpAndTheirRowLimits)
+{
+    start_with({{"t", "thanks"}}, {});
+    auto& t = qx::advisory_tables();
+    EXPECT_EQ(t.words->no_highlight_row, qx::kAdvisoryRows);
+    EXPECT_EQ(t.phrases->no_highlight_row, qx::kAdvisoryRows);
+    EXPECT_EQ(t.glossaries->no_highlight_row, -1);
+    const int base = plat::dialog_base_unit_x();
+    EXPECT_EQ(t.words->row_number_width, plat::mul_div(t.words->Two_Char_Width(), base, 4));
+    EXPECT_EQ(t.glossaries->row_number_width, plat::mul_div(t.glossaries->Two_Char_Width() + 1, base, 4));
+
+    // Without word numbers a click at the left edge is on the row itself.
+    qx::preferences().word_numbers = false;
+    qx::Apply_Word_Numbers();
+    EXPECT_EQ(t.words->row_number_width, 0);
+    type("th");
+    click(qx::kMsgWordTableClick, qx::kClickRightButton, 0, row_y(0));
+    EXPECT_EQ(calls_, (std::vector<std::string>{"view thanks"}));
+
+    t.words->Put_Row(3, std::string(70, 's'), std::string(300, 'x'));
+    EXPECT_EQ(row_of(*t.words, 3), std::make_pair(std::string(63, 's'), std::string(255, 'x')));
+    struct GlossaryRow {
+        char number[8];
+        char name[64];
+    } glossary_row{};
+    t.glossaries->Put_Row(0, "123456789", std::string(70, 'g'));
+    t.glossaries->Get_Row(0, &glossary_row);
+    EXPECT_EQ(std::string(glossary_row.number), "1234567");
+    EXPECT_EQ(std::string(glossary_row.name), std::string(63, 'g'));
 }
 
 TEST_F(AdvisoryRoad, LoneShiftAndCtrlMoveTheHighlightRound)

@@ -35,7 +35,11 @@ public:
         setFont(f);
         settle_.setSingleShot(true);
         settle_.setInterval(kResizeSettleMs);
-        connect(&settle_, &QTimer::timeout, this, [this] { send(plat::WM_EXITSIZEMOVE, 0); });
+        // A maximised or minimised window was not sized by hand: no end of a size move to report.
+        connect(&settle_, &QTimer::timeout, this, [this] {
+            if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+                send(plat::WM_EXITSIZEMOVE, 0);
+        });
         add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_Period), MainAction::kClientConfigDialog);
         add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_D), MainAction::kToggleDocking);
         add_shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), MainAction::kToggleLinking);
