@@ -125,7 +125,7 @@ int Program::Run(const std::vector<std::string>& args)
     // touched nothing.
     if (started_)
         clean_up();
-    return code;
+    return failed_after_close_ ? 1 : code;
 }
 
 bool Program::load_hook_libraries()
@@ -190,6 +190,7 @@ int Program::start()
     };
     core.splash_status = [](const std::string& text) { Splash_Status(text); };
     core.close_splash = [] { Splash_Close(); };
+    plat::set_exception_handler([this](const std::string& what) { handle_exception(what); });
 
     try {
         try {
@@ -215,6 +216,20 @@ int Program::start()
     return 1;
 }
 
+void Program::handle_exception(const std::string& what)
+{
+    if (shutdown_handler_) {
+        // The process would end here; in a test's process the run ends instead.
+        failed_after_close_ = true;
+        plat::post_quit_message(1);
+        return;
+    }
+    if (TQXMainForm* form = main_form(); form && !form->Destroyed())
+        form->ApplicationEventsException(what.empty() ? "Unknown error" : what);
+    else
+        show_exception(what.c_str());
+}
+
 void Program::listen_for_second_starts()
 {
     if (!main_window_)
@@ -233,6 +248,7 @@ void Program::listen_for_second_starts()
 
 void Program::clean_up()
 {
+    plat::set_exception_handler(nullptr);
     Program_Clean_Up();
     if (parts_.free_main_form)
         parts_.free_main_form();

@@ -13,8 +13,10 @@
 //   answers 1; a failed check leaves the checks that passed before it as they are.
 // - The clean-up after the loop runs even when the main window's creation or the loop ended by an exception;
 //   each of its steps is harmless when the main window's close already did it.
-// - From `Install_Shutdown_Handler` on (the main window's close), an exception that ends the loop makes the
-//   exit code 1 instead of being shown.
+// - While the program runs, an exception that a window's handler raises stops at the program: until the main
+//   window's close it goes to the main window's exception box (or the program's own box while there is no main
+//   window) and the loop goes on; from `Install_Shutdown_Handler` on (the close) it, or one that ends the loop,
+//   is not shown and ends the run with exit code 1.
 // - The parts that need the windowing system come in `ProgramParts` (windows/qt/program_parts.h fills them);
 //   an empty part does nothing, so the logic runs headless.
 // - Main thread only; one `Program` runs at a time.
@@ -97,6 +99,7 @@ private:
     void clean_up();
     bool load_hook_libraries();
     void listen_for_second_starts();
+    void handle_exception(const std::string& what);
 
     ProgramParts parts_;
     std::unique_ptr<plat::InstanceGuard> guard_;
@@ -104,6 +107,7 @@ private:
     plat::Hwnd main_window_ = 0;
     bool started_ = false;
     bool shutdown_handler_ = false;
+    bool failed_after_close_ = false;
 };
 
 // The clean-up after the loop, in its order; harmless when it already ran, in whole or in part.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 
 namespace plat {
 namespace detail {
@@ -43,6 +44,32 @@ struct DispatchScope {
 };
 }  // namespace
 
+namespace {
+
+// Runs a handler; an exception it raises goes to the application's handler when one is set.
+template <class Handler>
+LResult guarded(Handler&& handler)
+{
+    std::function<void(const std::string&)> on_exception;
+    {
+        auto& s = window_system();
+        std::lock_guard lock(s.mutex);
+        on_exception = s.exception_handler;
+    }
+    if (!on_exception)
+        return handler();
+    try {
+        return handler();
+    } catch (const std::exception& e) {
+        on_exception(e.what());
+    } catch (...) {
+        on_exception("");
+    }
+    return 0;
+}
+
+}  // namespace
+
 LResult call_handler(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, bool from_other_thread)
 {
     std::shared_ptr<WindowProc> proc;
@@ -64,7 +91,7 @@ LResult call_handler(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam,
     if (m.hwnd != hwnd || m.message != message || m.wparam != wparam || m.lparam != lparam)
         m = Message{hwnd, message, wparam, lparam, tick_count(), tl_current.pt, thread};
     DispatchScope scope(from_other_thread, m);
-    return (*proc)(hwnd, message, wparam, lparam);
+    return guarded([&] { return (*proc)(hwnd, message, wparam, lparam); });
 }
 
 bool queue_sent_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, ThreadId sender,
@@ -167,7 +194,10 @@ void fire_timer(const detail::TimerRecord& t)
         ScopedThreadIdentity as(t.thread);
         Message m{t.hwnd, WM_TIMER, t.id, 0, now, Point{}, t.thread};
         detail::DispatchScope scope(false, m);
-        t.proc(t.hwnd, WM_TIMER, t.id, now);
+        detail::guarded([&] {
+            t.proc(t.hwnd, WM_TIMER, t.id, now);
+            return LResult{0};
+        });
     } else if (t.hwnd) {
         Message m{t.hwnd, WM_TIMER, t.id, 0, now, Point{}, t.thread};
         dispatch_message(m);
@@ -431,7 +461,10 @@ LResult dispatch_message(const Message& message)
     if (handler) {
         ScopedThreadIdentity as(message.thread);
         detail::DispatchScope scope(false, message);
-        handler(message);
+        detail::guarded([&] {
+            handler(message);
+            return LResult{0};
+        });
     }
     return 0;
 }
@@ -539,6 +572,13 @@ void pump_messages()
         hook();
     else
         process_pending();
+}
+
+void set_exception_handler(std::function<void(const std::string& what)> handler)
+{
+    auto& s = window_system();
+    std::lock_guard lock(s.mutex);
+    s.exception_handler = std::move(handler);
 }
 
 void set_pump_hook(std::function<void()> hook)

@@ -23,6 +23,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace plat {
 
@@ -53,6 +54,11 @@ LResult dispatch_message(const Message& message);
 const Message& current_message();
 // Thread messages (hwnd 0) of a thread without a loop of its own go to this handler on the main thread.
 void set_thread_message_handler(ThreadId thread, std::function<void(const Message&)> handler);
+
+// The application's last word on an exception that a window's handler, a timer callback or a thread-message
+// handler raised: while one is set, the exception ends there (the message answers 0) and the handler gets its
+// text (empty when it has none), so the loop goes on; without one it reaches whoever pumped the message.
+void set_exception_handler(std::function<void(const std::string& what)> handler);
 
 // Where the cursor is when a message is posted (the desktop layer sets it; default 0,0).
 void set_cursor_source(std::function<Point()> source);

@@ -442,6 +442,7 @@ void reset_window_system()
     s.thread_handlers.clear();
     s.observers.clear();
     s.cursor = nullptr;
+    s.exception_handler = nullptr;
     s.main_os_thread = detail::os_thread_id();
 }
 

@@ -76,6 +76,7 @@ struct WindowSystem {
     std::function<void()> wakeup;
     std::function<void()> pump_hook;
     std::function<Point()> cursor;
+    std::function<void(const std::string&)> exception_handler;
     std::map<int, WindowObserver> observers;
     int next_observer = 1;
 };

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -278,6 +281,52 @@ TEST_F(WindowTest, ThreadMessagesOfTheMainThreadReachItsHandler)
     post_message(0, WM_USER + 5, 10, 0);
     run_until_idle();
     EXPECT_EQ(got, (std::vector<WParam>{9, 10}));
+}
+
+TEST_F(WindowTest, AHandlersExceptionStopsAtTheApplicationsHandler)
+{
+    std::vector<std::string> faults;
+    set_exception_handler([&](const std::string& what) { faults.push_back(what); });
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam wp, LParam) -> LResult {
+        if (m == WM_USER)
+            throw std::runtime_error("handler " + std::to_string(wp));
+        if (m == WM_USER + 1)
+            throw 7;  // no text
+        if (m == WM_APP)
+            seen.push_back({m, wp});
+        return 5;
+    });
+    set_thread_message_handler(current_thread_id(), [](const Message&) { throw std::runtime_error("thread"); });
+    set_timer(w, 3, 10, [](Hwnd, MessageId, std::uintptr_t, std::uint32_t) { throw std::runtime_error("timer"); });
+
+    post_message(w, WM_USER, 1, 0);
+    post_message(w, WM_USER + 1, 0, 0);
+    post_thread_message(current_thread_id(), WM_USER, 0, 0);
+    post_message(w, WM_APP, 9, 0);
+    clock.advance(10);
+    std::atomic<LResult> answer{-1};
+    // A sender on another thread gets its answer (0) instead of waiting for ever.
+    std::thread sender([&] {
+        answer = send_message(w, WM_USER, 2, 0);
+        post_message(w, WM_APP + 1, 0, 0);
+    });
+    Message m;
+    while (get_message(m) && m.message != WM_APP + 1)
+        dispatch_message(m);
+    sender.join();
+    run_until_idle();
+    kill_timer(w, 3);
+    EXPECT_EQ(answer.load(), 0);
+    EXPECT_EQ(seen, (std::vector<Seen>{{WM_APP, 9}})) << "the loop went on";
+    std::sort(faults.begin(), faults.end());
+    EXPECT_EQ(faults, (std::vector<std::string>{"", "handler 1", "handler 2", "thread", "timer"}));
+
+    // Without a handler the exception reaches whoever pumps.
+    set_exception_handler(nullptr);
+    post_message(w, WM_USER, 3, 0);
+    EXPECT_THROW(run_until_idle(), std::runtime_error);
 }
 
 TEST_F(WindowTest, FindWindowLooksAtTopLevelClassesWithoutCase)

@@ -204,6 +204,49 @@ TEST_F(ProgramTest, AfterTheCloseAnExceptionEndsWithCodeOneAndNoBox)
     EXPECT_TRUE(boxes().empty());
 }
 
+TEST_F(ProgramTest, AHandlersExceptionIsShownWhileRunningAndEndsTheRunAfterTheClose)
+{
+    constexpr plat::MessageId kFaulty = plat::WM_USER + 1;
+    constexpr plat::MessageId kNext = plat::WM_USER + 2;
+    struct Case {
+        bool closed;
+        int code;
+        bool box;
+    };
+    for (const Case& c : {Case{false, 0, true}, Case{true, 1, false}}) {
+        SCOPED_TRACE(c.closed ? "after the close" : "while running");
+        fresh_state();
+        bool next_handled = false;
+        qx::Program* running = nullptr;
+        qx::ProgramParts p = parts();
+        p.create_main_form = [&](qx::Program& program) {
+            running = &program;
+            return plat::create_window({}, [&](plat::Hwnd, plat::MessageId m, plat::WParam, plat::LParam) {
+                if (m == kFaulty)
+                    throw std::out_of_range("row 12 of 3");
+                next_handled = next_handled || m == kNext;
+                return plat::LResult{0};
+            });
+        };
+        p.run_message_loop = [&] {
+            if (c.closed)
+                running->Install_Shutdown_Handler();
+            plat::post_message(running->main_window(), kFaulty, 0, 0);
+            plat::post_message(running->main_window(), kNext, 0, 0);
+            plat::run_until_idle();
+            return 0;
+        };
+        qx::Program program(p);
+        EXPECT_EQ(program.Run({}), c.code);
+        EXPECT_TRUE(next_handled) << "the loop goes on after the fault";
+        ASSERT_EQ(boxes().size(), c.box ? 1u : 0u);
+        if (c.box) {
+            EXPECT_EQ(boxes()[0].text, "row 12 of 3");
+            EXPECT_EQ(boxes()[0].caption, "Quillex");
+        }
+    }
+}
+
 TEST_F(ProgramTest, CleanUpTwiceIsHarmless)
 {
     qx::ProgramParts p = parts();
