@@ -15,9 +15,20 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+// An empty variable names no display: Qt would try to reach it and abort.
+bool names_something(const char* variable)
+{
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+    if (!names_something("DISPLAY") && !names_something("WAYLAND_DISPLAY") && !names_something("QT_QPA_PLATFORM")) {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         std::fprintf(stderr, "quillex: no display found; running on Qt's offscreen platform\n");
     }

@@ -15,7 +15,13 @@
 #include "platform/window/remote_window.h"
 
 #include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -349,6 +355,32 @@ TEST_F(MessageApi, OnlyTheUserCanReachTheAreaAndTheWindow)
     EXPECT_EQ(mode_of("/dev/shm" + plat::SharedMemory::system_name(map_)), 0600u);
     EXPECT_EQ(mode_of(plat::remote_socket_path(qx::kApiWindowClass)), 0600u);
     EXPECT_EQ(mode_of(runtime_.str()), 0700u);
+}
+
+// As root, a child that has become another user tries the area and the window's socket directly.
+TEST_F(MessageApi, AnotherUserReachesNeitherTheAreaNorTheWindow)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as another user";
+    const std::string area = plat::SharedMemory::system_name(map_);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    plat::remote_socket_path(qx::kApiWindowClass).copy(addr.sun_path, sizeof addr.sun_path - 1);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // Only async-signal-safe calls in the forked child.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            _exit(2);
+        if (shm_open(area.c_str(), O_RDWR, 0) >= 0 || shm_open(area.c_str(), O_RDONLY, 0) >= 0)
+            _exit(3);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        _exit(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 ? 4 : 0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no other user, 3: area opened, 4: window reached";
 }
 
 TEST_F(MessageApi, DestroyingTheWindowKeepsTheArea)

@@ -150,6 +150,9 @@ TEST_F(ProgramProcessesTest, TheRunCommandsInstallationStartsTheProgram)
     ASSERT_GT(install, 0);
     ASSERT_EQ(wait_exit(install), 0);
 
+    // A shell without a display may still hold the variables, empty: the program then runs offscreen too.
+    qxtest::ScopedEnv no_display("DISPLAY", "");
+    qxtest::ScopedEnv no_platform("QT_QPA_PLATFORM", "");
     const pid_t quillex = start(bin + "/quillex");
     ASSERT_GT(quillex, 0);
     ASSERT_TRUE(serve_until(quillex, quillex_window_up)) << "the installed program did not come up";
