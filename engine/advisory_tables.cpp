@@ -287,6 +287,8 @@ void Create_Advisory_Tables(const plat::PenwatchApi* penwatch)
     t.glossaries = std::make_unique<glossaryTableT>();
     t.glossaries->Create(t.window, kStyles);
     t.glossaries->Set_Up("", "Glossaries", kGlossaryTableRows);
+    t.glossary_view = std::make_unique<GlossaryTableOf>(*t.glossaries);
+    program_services().glossary_table = t.glossary_view.get();
 
     if (penwatch && penwatch->InstallMouseHook) {
         penwatch->InstallMouseHook();
@@ -301,6 +303,9 @@ void Create_Advisory_Tables(const plat::PenwatchApi* penwatch)
 void Free_Advisory_Tables()
 {
     AdvisoryTables& t = advisory_tables();
+    if (program_services().glossary_table == t.glossary_view.get())
+        program_services().glossary_table = nullptr;
+    t.glossary_view.reset();
     t.words.reset();
     t.phrases.reset();
     t.glossaries.reset();
@@ -311,9 +316,14 @@ void Free_Advisory_Tables()
 void Create_Advisory_Lists()
 {
     lists_holder().lists = std::make_unique<AdvisoryLists>();
+    program_services().refresh_advisories = Refresh_Advisories;
 }
 
-void Free_Advisory_Lists() { lists_holder().lists.reset(); }
+void Free_Advisory_Lists()
+{
+    lists_holder().lists.reset();
+    program_services().refresh_advisories = nullptr;
+}
 
 AdvisoryLists* advisory_lists() { return lists_holder().lists.get(); }
 

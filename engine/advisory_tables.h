@@ -15,7 +15,11 @@
 //   each update, so a change of any of them shows at the next keystroke.
 // - What a click asks of the rest of the program (popups, the viewer, giving the focus back, typing the marker)
 //   goes through `engine_services()`; an entry left empty does nothing.
+// - While the tables exist the glossary core fills the glossary table through `program_services().glossary_table`;
+//   while the lists exist its glossary changes refresh them (`program_services().refresh_advisories`), so no
+//   list keeps a candidate of a glossary that was closed or reloaded.
 // - Main thread only.
+#include "core/program_services.h"
 #include "core/tables/table.h"
 #include "engine/advisories.h"
 #include "engine/advisory_view.h"
@@ -77,12 +81,32 @@ private:
     expansionTableT& table_;
 };
 
+// The glossary core's view of the glossary table.
+class GlossaryTableOf : public GlossaryTableView {
+public:
+    explicit GlossaryTableOf(glossaryTableT& table) : table_(table) {}
+    // The layout places the table's pane on its panel.
+    void fit_to_panel() override {}
+    void set_last_row(int row) override { table_.last_row = row; }
+    void set_row(int row, const std::string& label, const std::string& name) override
+    {
+        table_.Put_Row(row, label, name);
+    }
+    void set_highlight(int row) override { table_.Highlight_Row(row); }
+    int top_row() const override { return table_.Top_Row(); }
+    void set_top_row(int row) override { table_.Set_Top_Row(row); }
+
+private:
+    glossaryTableT& table_;
+};
+
 struct AdvisoryTables {
     plat::Hwnd window = 0;           // the hidden "Static" window that gets the clicks
     plat::WindowProc replaced;       // the procedure the advisory one hands other messages to
     std::unique_ptr<expansionTableT> words;
     std::unique_ptr<expansionTableT> phrases;
     std::unique_ptr<glossaryTableT> glossaries;
+    std::unique_ptr<GlossaryTableOf> glossary_view;
 };
 AdvisoryTables& advisory_tables();
 

@@ -151,8 +151,7 @@ TEST_F(AdvisoryRoad, ClicksOnTheTables)
     const int word_x = t.words->row_number_width + 5;
     const int phrase_x = t.phrases->row_number_width + 5;
     ASSERT_GT(t.words->row_number_width, 0) << "\"Word Numbers\" is on by default";
-    t.glossaries->last_row = 1;
-    t.glossaries->Highlight_Row(0);
+    ASSERT_EQ(t.glossaries->last_row, 1) << "two active glossaries, the first current";
     const int glossary_x = t.glossaries->row_number_width + 5;
 
     struct Case {
@@ -227,6 +226,44 @@ TEST_F(AdvisoryRoad, TablesAsSetUpAndTheirRowLimits)
     t.glossaries->Get_Row(0, &glossary_row);
     EXPECT_EQ(std::string(glossary_row.number), "1234567");
     EXPECT_EQ(std::string(glossary_row.name), std::string(63, 'g'));
+}
+
+// The glossary core fills the glossary table, and every change of glossaries refreshes the lists, so none keeps
+// a candidate of a glossary that is no longer current or no longer loaded.
+TEST_F(AdvisoryRoad, GlossaryChangesShowInTheGlossaryTableAndRefreshTheLists)
+{
+    start_with({{"t", "thanks"}, {"t", "then"}}, {});
+    auto& glossaries = *qx::advisory_tables().glossaries;
+    struct GlossaryRow {
+        char number[8];
+        char name[64];
+    };
+    using Row = std::pair<std::string, std::string>;
+    auto row = [&](int r) {
+        GlossaryRow g{};
+        glossaries.Get_Row(r, &g);
+        return Row{g.number, g.name};
+    };
+    EXPECT_EQ(row(0), (Row{"1", "General"}));
+    EXPECT_EQ(row(1), (Row{"2", "Second"}));
+    EXPECT_EQ(row(2), (Row{"", ""}));
+    EXPECT_EQ(glossaries.last_row, 1);
+    EXPECT_EQ(glossaries.Highlighted_Row(), 0);
+
+    type("th");
+    ASSERT_EQ(qx::Word_List_Choice().entry->long_form, "thanks");
+    qx::Activate_Glossary_By_Number(2);
+    EXPECT_EQ(glossaries.Highlighted_Row(), 1);
+    EXPECT_EQ(qx::Word_List_Choice().kind, qx::kNoCandidate) << "the second glossary has no words";
+
+    qx::Activate_Glossary_By_Number(1);
+    qx::Reload_Current_Glossary();
+    const qx::Candidate choice = qx::Word_List_Choice();
+    ASSERT_NE(choice.entry, nullptr);
+    EXPECT_EQ(choice.glossary, qx::Current_Glossary());
+    EXPECT_EQ(choice.entry, &(*qx::Current_Glossary()->words)[0]) << "an entry of the reloaded glossary";
+    type("[");
+    EXPECT_EQ(client_text(), "thanks ");
 }
 
 TEST_F(AdvisoryRoad, LoneShiftAndCtrlMoveTheHighlightRound)
