@@ -52,6 +52,8 @@ void continuationExpertT::Add_Continuations(advisoryListT& list, const glossaryT
 {
     list.Set_Prefix(current_word);
     slots_.clear();
+    for (auto& texts : known_)
+        texts.clear();
     level_count_.fill(0);
     highest_level_ = kMaxContinuationLevel;
     previous_.clear();
@@ -148,12 +150,12 @@ bool continuationExpertT::add_slots(const char* continuation, int min_length)
         if (length > kMaxContinuationText)
             break;
         const std::string_view slot = text.substr(0, length);
-        const bool known = std::any_of(slots_.begin(), slots_.end(),
-                                       [&](const Slot& s) { return s.level == level && s.text == slot; });
-        if (static_cast<int>(length) >= min_length && !known) {
+        auto& known = known_[static_cast<size_t>(level)];
+        if (static_cast<int>(length) >= min_length && known.find(slot) == known.end()) {
             if (static_cast<int>(slots_.size()) >= kMaxContinuationSlots)
                 return false;
             slots_.push_back({std::string(slot), continuation, level, false});
+            known.insert(slots_.back().text);
             if (++level_count_[static_cast<size_t>(level)] == kMaxSlotsPerLevel) {
                 highest_level_ = std::min(highest_level_, level - 1);
                 if (highest_level_ <= 1)

@@ -14,6 +14,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace qx {
@@ -47,6 +48,8 @@ public:
         bool dropped = false;
     };
 
+    continuationExpertT() { slots_.reserve(kMaxContinuationSlots); }
+
     // Finds the continuations of `typed_text` (whose last `current_word.size()` characters are the word being
     // typed) and adds them to the phrase list as continuation candidates of `glossary`; the list's prefix
     // becomes the current word.
@@ -67,7 +70,8 @@ private:
     void drop_covered_words();
     void fill_list(advisoryListT& list, const glossaryT* glossary, int active_lines);
 
-    std::vector<Slot> slots_;
+    std::vector<Slot> slots_;  // capacity for all slots from the start: `known_` views their texts
+    std::array<std::unordered_set<std::string_view>, kMaxContinuationLevel + 1> known_;
     std::array<int, kMaxContinuationLevel + 1> level_count_{};
     int highest_level_ = kMaxContinuationLevel;
     std::vector<int> clause_starts_;  // offsets into the typed text, the last word's first
