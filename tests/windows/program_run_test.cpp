@@ -18,6 +18,7 @@
 
 #include <QTimer>
 
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -27,6 +28,7 @@ protected:
     void SetUp() override
     {
         ProgramTest::SetUp();
+        qx::release_table_library();  // as a fresh process has it
         plat::set_keyboard_layout(plat::LayoutId::us);
         general_ = installation_.dir().write("data/Glossary/General.glo",
                                              "[Glossary General]\r\n[Words]\r\nt\tthank you\r\n[Phrases]\r\n"
@@ -192,6 +194,25 @@ TEST_F(ProgramRunTest, AnotherProgramSteersItThroughTheMessageApi)
             form.Close();  // so that a failure does not leave the loop running
     });
     EXPECT_EQ(code, 0);
+}
+
+TEST_F(ProgramRunTest, WithoutTheTableLibraryTheLoopEndsAsSoonAsItStarts)
+{
+    // There (the installation check passes) but no library.
+    std::filesystem::remove(installation_.program_folder() + "/dtbl32.so");
+    installation_.dir().write("program/dtbl32.so", "");
+    qx::ProgramParts p = qx::Qt_Program_Parts();
+    p.open_client_context = parts().open_client_context;
+    qx::Program program(p);
+    EXPECT_EQ(program.Run({}), 0);
+    // The creation goes on (the tables it makes then say they have no handle).
+    ASSERT_FALSE(boxes().empty());
+    EXPECT_EQ(boxes()[0].text, "Table DLL not loaded!");
+    EXPECT_EQ(boxes()[0].caption, "Quillex");
+    EXPECT_EQ(qx::main_form(), nullptr);
+    EXPECT_FALSE(qx::Keyboard_Hook_Installed());
+    EXPECT_FALSE(qx::Link_Monitor_Running());
+    EXPECT_FALSE(qx::Client_Context_Map_Open());
 }
 
 }  // namespace
