@@ -130,6 +130,25 @@ TEST_F(AdvisoryRoad, ThePhraseKeyLeavesAWordThatOnlyBeginsAShortForm)
     EXPECT_EQ(client_text(), "ty okay ");
 }
 
+// A PickList tag shows the pick-list glossary's phrases filed under its name, in their order; the chosen one goes
+// out and the rest of the expansion follows it.
+TEST_F(AdvisoryRoad, APickListOffersThePickListGlossarysChoices)
+{
+    dir_.write("Glossary/PickList.glo", "[Glossary PickList]\r\n[Phrases]\r\nnames\tSmith\r\nnames\tJones\r\n"
+                                        "namesx\tOther\r\n[end]\r\n");
+    start_with({}, {{"pl", "{command}To {PickList}names{/PickList} today"}});
+    type("pl;");
+    EXPECT_EQ(client_text(), "To ");
+    auto& phrases = *qx::advisory_tables().phrases;
+    EXPECT_EQ(phrases.last_row, 1);
+    EXPECT_EQ(row_of(phrases, 0), std::make_pair(std::string(), std::string("Smith")));
+    EXPECT_EQ(row_of(phrases, 1), std::make_pair(std::string(), std::string("Jones")));
+    hw::press(plat::kVkShift);
+    pump();
+    type(";");
+    EXPECT_EQ(client_text(), "To Jones today ");
+}
+
 TEST_F(AdvisoryRoad, ALeftClickOnAWordTypesItsMarker)
 {
     start_with({{"t", "thanks"}, {"t", "then"}, {"t", "there"}}, {});
