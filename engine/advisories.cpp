@@ -325,7 +325,8 @@ void AdvisoryLists::fill_phrases(const std::string& w)
 }
 
 // With a phrase key, Space after a word would expand the highlighted phrase; the typed word itself on the first
-// line keeps the default highlight on something that expands nothing.
+// line keeps the default highlight on something that expands nothing. Its text is the word as typed: the engine
+// drops a candidate only when it gives back exactly what was typed, capitals included.
 void AdvisoryLists::put_typed_word_first(const std::string& w)
 {
     if (!settings.phrase_keys || phrases.Count() == 0 || phrases.backed_up)
@@ -335,7 +336,7 @@ void AdvisoryLists::put_typed_word_first(const std::string& w)
         if (c.entry && c.entry->short_form == w)
             return;
     }
-    typed_word_ = pairT(w, w, "", -1);
+    typed_word_ = pairT(w, std::string(current_word_), "", -1);
     phrases.candidates.Insert_First({&typed_word_, kTypedWordCandidate, current.glossary, nullptr, false, kTopScore});
 }
 

@@ -81,19 +81,18 @@ void take_command_unit(const CommandRecord& unit)
         if (key == 'b' || key == 'i' || key == 'u')
             return;  // bold, italic, underline leave the text as it is
     }
+    const int code = unit.pairs[0].code;
+    if (!Is_Key_Command(code)) {
+        // An operation does to the text what it does as an output of its own; one that neither types nor
+        // moves the caret (a wait, a window command) leaves it as it is.
+        Typed_Text_Update(code, 0, unit.argument);
+        return;
+    }
     if (unit.count != 1) {
         Empty_Typed_Text();
         return;
     }
-    const int code = unit.pairs[0].code;
     switch (code) {
-    case kCmdParagraph:
-    case kCmdPasteText:
-    case kCmdPlayText:
-    case kCmdPostText:
-    case kCmdText:
-        Typed_Text_Update(code, 0, unit.argument);
-        return;
     case kCmdSpace:
         Append_Typed_Text(" ");
         return;

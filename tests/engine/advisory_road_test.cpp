@@ -130,6 +130,18 @@ TEST_F(AdvisoryRoad, ThePhraseKeyLeavesAWordThatOnlyBeginsAShortForm)
     EXPECT_EQ(client_text(), "ty okay ");
 }
 
+// The typed word's line holds the word as typed, capitals included, so Space expands nothing for a capitalised
+// word either and the typo correction still sees it.
+TEST_F(AdvisoryRoad, ThePhraseKeyLeavesACapitalisedWordToTheTypoCorrection)
+{
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start_with({}, {{"tehr", "the rest"}}, "[Markers]\r\nSpace for Phrases=Y\r\n");
+    type("Teh");
+    EXPECT_EQ(row_of(*qx::advisory_tables().phrases, 0), std::make_pair(std::string("teh"), std::string("Teh")));
+    type(" ");
+    EXPECT_EQ(client_text(), "The ");
+}
+
 // A PickList tag shows the pick-list glossary's phrases filed under its name, in their order; the chosen one goes
 // out and the rest of the expansion follows it.
 TEST_F(AdvisoryRoad, APickListOffersThePickListGlossarysChoices)
@@ -214,6 +226,21 @@ TEST_F(AdvisoryRoad, ClicksOnTheTables)
 
     // Other messages reach the procedure the advisory one replaced.
     EXPECT_EQ(plat::send_message(t.window, plat::WM_USER + 5, 0, 0), 0);
+}
+
+// Nothing above the engine handles the activation: the click makes that glossary current itself.
+TEST_F(AdvisoryRoad, AClickOnAnotherGlossaryMakesItCurrent)
+{
+    start_with({{"t", "thanks"}}, {});
+    qx::engine_services().activate_glossary = nullptr;
+    type("th");
+    ASSERT_EQ(qx::Word_List_Choice().kind, qx::kWordCandidate);
+    auto& glossaries = *qx::advisory_tables().glossaries;
+    click(qx::kMsgGlossaryTableClick, qx::kClickLeftButton, glossaries.row_number_width + 5, row_y(1));
+    EXPECT_EQ(qx::Current_Active_Short_Name(), "Second");
+    EXPECT_EQ(glossaries.Highlighted_Row(), 1);
+    EXPECT_EQ(qx::Word_List_Choice().kind, qx::kNoCandidate) << "the lists show the second glossary";
+    EXPECT_EQ(calls_, (std::vector<std::string>{"focus"}));
 }
 
 TEST_F(AdvisoryRoad, TablesAsSetUpAndTheirRowLimits)

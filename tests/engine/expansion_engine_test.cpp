@@ -151,6 +151,11 @@ TEST(TypedTextUpdate, CommandTextTable)
         {"x ", 0, "a{Left}", ""},
         {"x ", 0, "{PlayText}ok{/PlayText}", "x ok"},
         {"x ", 0, "{NumLock}a", "x a"},
+        {"x ", 0, "{Ctrl b}a", "x a"},
+        // Operations that neither type nor move the caret leave the text as it is.
+        {"x ", 0, "a{Wait}100{/Wait}b", "x ab"},
+        {"x ", 0, "a{MinimizeClient}{RestoreClient}b", "x ab"},
+        {"x ", 0, "a{Launch}notepad{/Launch}b", "b"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command_text);
