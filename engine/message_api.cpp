@@ -16,6 +16,7 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -170,6 +171,19 @@ void add_entry()
     write_field(api_field::kEntryText, api_field::kTextWidth, {});
 }
 
+// The parameters arrive 64 bits wide (from other processes too): a value with bits beyond a handle or a
+// glossary number names nothing, rather than whatever its low bits spell.
+plat::Hwnd window_param(plat::LParam lparam)
+{
+    return lparam > 0 && lparam <= plat::LParam{UINT32_MAX} ? static_cast<plat::Hwnd>(lparam) : 0;
+}
+
+void activate_number(plat::LParam lparam)
+{
+    if (lparam >= 1 && lparam <= plat::LParam{INT32_MAX})
+        Activate_Glossary_By_Number(static_cast<int>(lparam));
+}
+
 bool is_text_message(plat::MessageId message)
 {
     switch (message) {
@@ -218,7 +232,7 @@ plat::LResult API_Server_Message(plat::MessageId message, plat::WParam, plat::LP
             call_service(s.force_close);
         return 0;
     case kApiLink:
-        Link_Client_Window(static_cast<plat::Hwnd>(lparam));
+        Link_Client_Window(window_param(lparam));
         return 0;
     case kApiUnlink:
         unlink_focus_client();
@@ -277,7 +291,7 @@ plat::LResult API_Server_Message(plat::MessageId message, plat::WParam, plat::LP
         Activate_Glossary_Path(text);
         return 0;
     case kApiActivateNumber:
-        Activate_Glossary_By_Number(static_cast<int>(lparam));
+        activate_number(lparam);
         return 0;
     case kApiCurrentShortName:
         // Without a current glossary the field is left empty.

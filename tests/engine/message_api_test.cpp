@@ -226,6 +226,41 @@ TEST_F(MessageApi, LinkingNeedsAnExistingWindowOrAMatchingTitle)
     }
 }
 
+// The channel carries 64-bit parameters: a value with bits beyond a window handle or a glossary number names
+// neither, rather than the one its low bits happen to spell.
+TEST_F(MessageApi, ParametersBeyondAHandleOrANumberNameNothing)
+{
+    plat::SimulatedClient client;
+    client.activate();
+    pump();
+    ASSERT_TRUE(qx::Open_Glossary(glossary("Legal.glo", "ag\tagreement\r\n")));
+    ASSERT_TRUE(qx::Open_Glossary(glossary("Medical.glo", "pt\tpatient\r\n")));
+    const plat::LParam high = plat::LParam{1} << 32;
+    struct Case {
+        plat::MessageId message;
+        plat::LParam lparam;
+        bool linked;
+        int current;
+    };
+    const Case cases[] = {
+        {qx::kApiLink, high | client.top(), false, 2},
+        {qx::kApiLink, -plat::LParam{1}, false, 2},
+        {qx::kApiActivateNumber, high | 1, false, 2},
+        {qx::kApiActivateNumber, plat::LParam{INT32_MIN}, false, 2},
+        {qx::kApiActivateNumber, 1, false, 1},
+        {qx::kApiLink, client.top(), true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.message) + " " + std::to_string(c.lparam));
+        qx::reset_client_link();
+        std::filesystem::remove(qx::installation().UserPref_Ini);
+        ASSERT_TRUE(qx::Open_Glossary(dir_.file("Glossary/Medical.glo")));
+        send(c.message, c.lparam);
+        EXPECT_EQ(qx::Client_Linked(), c.linked);
+        EXPECT_EQ(qx::Current_Glossary_Position(), c.current);
+    }
+}
+
 TEST_F(MessageApi, MessagesOfTheProgramsWindowsGoThroughTheEngineServices)
 {
     auto& s = qx::engine_services();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
+#include <QMoveEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QTimer>
@@ -33,6 +34,8 @@ public:
         f.setBold(true);
         f.setPixelSize(17);
         setFont(f);
+        settle_.setParent(this);
+        settle_.setObjectName("sizeMoveSettle");
         settle_.setSingleShot(true);
         settle_.setInterval(kResizeSettleMs);
         // A maximised or minimised window was not sized by hand: no end of a size move to report.
@@ -57,10 +60,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        // The form decides; when it agrees it takes the window down itself.
+        // The form decides; when it agrees it takes the window down itself. The close goes through the handle
+        // like any WM_CLOSE, so that a failure in the middle of it reaches the program's last-chance handler
+        // instead of unwinding through Qt.
         event->ignore();
-        if (auto* form = main_form())
-            form->Run_Guarded([form] { form->Close(); });
+        send(plat::WM_CLOSE, 0);
     }
 
     void changeEvent(QEvent* event) override
@@ -81,15 +85,25 @@ protected:
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
         if (!form)
             return;
+        // Coming back from maximised is a restore too: the viewer and the linked client come along.
+        const bool restored = (old & Qt::WindowMinimized) || ((old & Qt::WindowMaximized) && !isMaximized());
         if (isMinimized())
             form->Run_Guarded([form] { form->System_Command_Done(plat::SC_MINIMIZE); });
-        else if (old & Qt::WindowMinimized)
+        else if (restored)
             form->Run_Guarded([form] { form->System_Command_Done(plat::SC_RESTORE); });
     }
 
+    // The window system's size and move loops both end in an end of a size move (the new place is saved too).
     void resizeEvent(QResizeEvent* event) override
     {
         QWidget::resizeEvent(event);
+        if (event->spontaneous())
+            settle_.start();
+    }
+
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
         if (event->spontaneous())
             settle_.start();
     }

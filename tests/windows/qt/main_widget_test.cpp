@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
 
 #include <stdexcept>
@@ -81,6 +83,38 @@ TEST_F(MainWidgetTest, MinimiseAndRestoreByTheWindowSystemReachTheFormAndTheHand
     widget->showMaximized();
     QApplication::processEvents();
     EXPECT_EQ(calls_.front(), "arrange stations");
+    calls_.clear();
+    widget->showNormal();
+    QApplication::processEvents();
+    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "show viewer"), 1) << "back from maximised is a restore";
+}
+
+TEST_F(MainWidgetTest, TheWindowSystemsMoveEndsInAnEndOfASizeMoveThatSavesThePlace)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    qx::window_services().save_layout_rect = [this](int layout, int left, int top, int width, int height) {
+        calls_.push_back("save " + std::to_string(layout) + " " + std::to_string(left) + "," + std::to_string(top) +
+                         " " + std::to_string(width) + "x" + std::to_string(height));
+    };
+    auto* settle = widget->findChild<QTimer*>("sizeMoveSettle");
+    ASSERT_NE(settle, nullptr);
+    const QPoint old = widget->pos();
+    widget->move(120, 80);
+    QApplication::processEvents();
+    EXPECT_FALSE(settle->isActive()) << "the program's own move is no size move";
+
+    // The window system reports the user's move; once the frame is still its end is reported.
+    QMoveEvent moved(QPoint(120, 80), old);
+    QSpontaneKeyEvent::setSpontaneous(&moved);
+    QApplication::instance()->notify(widget, &moved);
+    ASSERT_TRUE(settle->isActive());
+    settle->stop();
+    calls_.clear();
+    QMetaObject::invokeMethod(settle, "timeout");
+    const QRect r = widget->geometry();  // where the window system put the frame
+    EXPECT_EQ(calls_, Calls{"save -1 " + std::to_string(r.x()) + "," + std::to_string(r.y()) + " " +
+                            std::to_string(r.width()) + "x" + std::to_string(r.height())});
 }
 
 TEST_F(MainWidgetTest, TheLayoutsLimitsBoundTheFrame)
@@ -145,4 +179,18 @@ TEST_F(MainWidgetTest, AnExceptionInAShortcutIsShownAndTheProgramGoesOn)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "No client to link");
     EXPECT_TRUE(qx::main_form()->Active());
+}
+
+TEST_F(MainWidgetTest, AFailureInTheMiddleOfTheCloseReachesTheProgramsLastChanceHandler)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    std::vector<std::string> last_chance;
+    plat::set_exception_handler([&](const std::string& what) { last_chance.push_back(what); });
+    qx::window_services().save_productivity_history = [] { throw std::runtime_error("disk full"); };
+    widget->close();
+    plat::set_exception_handler(nullptr);
+    EXPECT_EQ(last_chance, std::vector<std::string>{"disk full"});
+    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "shutdown handler"), 1);
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
 }
