@@ -408,6 +408,30 @@ void TQXMainForm::FormClose()
 {
     active_ = false;
     view_->show_command(plat::SW_HIDE);
+    try {
+        Take_Parts_Down();
+    } catch (...) {
+        // A close broken off halfway would leave a hidden program without its hooks that a second start only
+        // "restores": the failure ends the program, as one after the close does.
+        step("install_shutdown_handler", hooks_.install_shutdown_handler);
+        throw;
+    }
+    step("install_shutdown_handler", hooks_.install_shutdown_handler);
+    // The close action "free": the window goes, and with it the message loop.
+    trace("destroy");
+    plat::stop_remote_messages(handle_);
+    Destroy_API_Server();  // the windows the form owns go with it
+    view_->destroy();
+    destroyed_ = true;
+    if (engine_services().main_window == handle_)
+        engine_services().main_window = 0;
+    if (program_services().main_window == handle_)
+        program_services().main_window = 0;
+    plat::post_quit_message(0);
+}
+
+void TQXMainForm::Take_Parts_Down()
+{
     step("save_productivity_history", ws().save_productivity_history);
     step("Remove_Keyboard_Hooks", Remove_Keyboard_Hooks);
     trace("Keywatch_UninstallMouseHook");
@@ -429,18 +453,6 @@ void TQXMainForm::FormClose()
     step("free_stations", ws().free_stations);
     step("Free_Advisory_Tables", Free_Advisory_Tables);
     step("free_dialogs_module", ws().free_dialogs_module);
-    step("install_shutdown_handler", hooks_.install_shutdown_handler);
-    // The close action "free": the window goes, and with it the message loop.
-    trace("destroy");
-    plat::stop_remote_messages(handle_);
-    Destroy_API_Server();  // the windows the form owns go with it
-    view_->destroy();
-    destroyed_ = true;
-    if (engine_services().main_window == handle_)
-        engine_services().main_window = 0;
-    if (program_services().main_window == handle_)
-        program_services().main_window = 0;
-    plat::post_quit_message(0);
 }
 
 bool TQXMainForm::Close()

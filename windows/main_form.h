@@ -17,7 +17,8 @@
 //   restore the program) act through the form's routines from its creation on.
 // - `FormShow` is called when the message loop starts; it reads the process command line.
 // - `Close` asks (FormCloseQuery) and, when allowed, runs FormClose, destroys the window and posts WM_QUIT;
-//   WM_CLOSE on the handle does the same. `ForceClose` lets a close through that would otherwise be refused
+//   WM_CLOSE on the handle does the same; a failure inside the close installs the shutdown handler before it
+//   travels on (the program ends with exit code 1 instead of staying hidden). `ForceClose` lets a close through that would otherwise be refused
 //   because it came from inside a message sent by another thread or process.
 // - The form object outlives its window: `Free_Main_Form` drops it (the entry, after its loop; tests).
 // - Everything runs on the main thread.
@@ -145,6 +146,8 @@ private:
     void On_Focus(plat::Hwnd window);
     void On_Move_Size(plat::Hwnd window);
     plat::LResult On_Client_Min_Max(plat::Hwnd window, int show);
+    // FormClose's steps between hiding the window and the shutdown handler.
+    void Take_Parts_Down();
 
     std::unique_ptr<MainFormView> view_;
     MainFormHooks hooks_;

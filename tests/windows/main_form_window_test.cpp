@@ -197,6 +197,8 @@ TEST_F(MainFormWindowTest, AnExceptionIsShownWhileRunningAndEndsTheLoopAfterTheC
     qx::window_services().save_productivity_history = [] { throw std::runtime_error("disk full"); };
     EXPECT_THROW(plat::send_message(handle(), plat::WM_CLOSE, 0, 0), std::runtime_error);
     EXPECT_EQ(boxes.size(), 1u) << "no box once the close has begun";
+    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "shutdown handler"), 1)
+        << "a close broken off ends the program like one after the close";
 }
 
 TEST_F(MainFormWindowTest, ACommandGivesTheFocusBackToTheClientOrTheEditor)

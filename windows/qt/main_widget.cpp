@@ -60,10 +60,11 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        // The form decides; when it agrees it takes the window down itself.
+        // The form decides; when it agrees it takes the window down itself. The close goes through the handle
+        // like any WM_CLOSE, so that a failure in the middle of it reaches the program's last-chance handler
+        // instead of unwinding through Qt.
         event->ignore();
-        if (auto* form = main_form())
-            form->Run_Guarded([form] { form->Close(); });
+        send(plat::WM_CLOSE, 0);
     }
 
     void changeEvent(QEvent* event) override

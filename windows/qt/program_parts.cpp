@@ -18,9 +18,10 @@ ProgramParts Qt_Program_Parts()
 {
     ProgramParts parts;
     // The help file is kept by the program object (Application_Help_File); without artwork of its own the
-    // application keeps the platform's default icon.
+    // application keeps the platform's default icon. The title is the application's name, not a display name:
+    // the window system appends a display name to every window's caption.
     parts.set_up_application = [](const std::string& title, const std::string&) {
-        QGuiApplication::setApplicationDisplayName(plat::to_qstring(title));
+        QCoreApplication::setApplicationName(plat::to_qstring(title));
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {

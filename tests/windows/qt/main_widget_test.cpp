@@ -180,3 +180,17 @@ TEST_F(MainWidgetTest, AnExceptionInAShortcutIsShownAndTheProgramGoesOn)
     EXPECT_EQ(boxes[0].text, "No client to link");
     EXPECT_TRUE(qx::main_form()->Active());
 }
+
+TEST_F(MainWidgetTest, AFailureInTheMiddleOfTheCloseReachesTheProgramsLastChanceHandler)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    std::vector<std::string> last_chance;
+    plat::set_exception_handler([&](const std::string& what) { last_chance.push_back(what); });
+    qx::window_services().save_productivity_history = [] { throw std::runtime_error("disk full"); };
+    widget->close();
+    plat::set_exception_handler(nullptr);
+    EXPECT_EQ(last_chance, std::vector<std::string>{"disk full"});
+    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "shutdown handler"), 1);
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
