@@ -5,6 +5,7 @@
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
 #include "engine/output_engine.h"
+#include "engine/trace.h"
 
 #include <utility>
 
@@ -19,7 +20,11 @@ void Connect_Output_Engine(plat::Hwnd main_window)
         Start_Input_Playback();
     };
     host.playback_active = [] { return Input_Active(); };
-    host.end_playback = [] { End_Input_Playback(); };
+    // Esc ends a playback the way the watchdog does, so the trace shows an interrupted playback either way.
+    host.end_playback = [] {
+        Post_Trace(kTracePlaybackTimeout, 0, 0);
+        End_Input_Playback();
+    };
     host.synchronise = [](std::function<void()> done) {
         Set_Input_Done_Callback(std::move(done));
         Send_Sync_Marker();

@@ -8,6 +8,7 @@
 #include "engine/input_queue.h"
 #include "engine/output_engine.h"
 #include "engine/output_wiring.h"
+#include "engine/trace.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/vk.h"
@@ -117,6 +118,13 @@ TEST_F(OutputRoad, EscapeDuringTheOutputCancelsTheRest)
 // A text long enough for several blocks: Esc after the first block reached the client sends no other.
 TEST_F(OutputRoad, EscapeDuringALongTypedTextSendsNoFurtherBlock)
 {
+    plat::WindowSpec spec;
+    spec.class_name = qx::kTraceWindowClass;
+    int timeouts = 0;
+    const plat::Hwnd trace = plat::create_window(spec, [&](plat::Hwnd, plat::MessageId m, plat::WParam, plat::LParam) {
+        timeouts += m == qx::kTracePlaybackTimeout;
+        return plat::LResult{0};
+    });
     const std::string text(3000, 'k');
     qx::Output_Text_By_Method(0, text);
     for (int i = 0; i < 50 && client().text().empty(); ++i)
@@ -128,9 +136,11 @@ TEST_F(OutputRoad, EscapeDuringALongTypedTextSendsNoFurtherBlock)
     EXPECT_FALSE(qx::Input_Active());
     const std::size_t typed = client().text().size();
     EXPECT_LT(typed, text.size());
+    EXPECT_EQ(timeouts, 1) << "the playback is ended as the watchdog ends it, trace included";
     hw::press('Z');
     pump();
     EXPECT_EQ(client().text(), std::string(typed, 'k') + "z");
+    plat::destroy_window(trace);
 }
 
 // Alt+'=' in the client: its selection is copied, then the main window is asked to add it as an entry.
