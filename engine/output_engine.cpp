@@ -328,7 +328,13 @@ void change_clipboard_case(int parameter)
     plat::close_clipboard();
     if (!data)
         return;
-    std::string text = *data;
+    // The clipboard's line breaks are CR LF already; each counts as one, or the conversion below would add
+    // a line feed to every line of the user's text.
+    std::string text;
+    text.reserve(data->size());
+    for (std::size_t i = 0; i < data->size(); ++i)
+        if (!((*data)[i] == '\n' && i > 0 && (*data)[i - 1] == '\r'))
+            text += (*data)[i];
     if (parameter == 1) {
         if (!text.empty())
             text[0] = static_cast<char>(upper_1252(static_cast<unsigned char>(text[0])));

@@ -283,6 +283,25 @@ TEST_F(OutputEngineTest, UppercaseChangesTheSelectionThroughTheClipboard)
     EXPECT_EQ(client().text(), "HELLO");
 }
 
+// The clipboard already holds CR LF line breaks: a case change keeps them as they are.
+TEST_F(OutputEngineTest, ACaseChangeKeepsTheSelectionsLines)
+{
+    struct Case {
+        std::string command;
+        std::string text;
+        std::string changed;
+    };
+    for (const Case& c : {Case{"{Uppercase}", "one\r\ntwo\r\n", "ONE\r\nTWO\r\n"},
+                          Case{"{Lowercase}", "A\rB\nC", "a\r\nb\nc"},
+                          Case{"{Capitalize}", "x\r\n\r\ny", "X\r\n\r\ny"}}) {
+        client().set_text(c.text);
+        Output_Command_Text(0, "{Ctrl a}" + c.command);
+        pump();
+        EXPECT_EQ(client().text(), c.changed) << c.command;
+        EXPECT_EQ(clipboard_text(), c.changed) << c.command;
+    }
+}
+
 TEST_F(OutputEngineTest, PostedTextReachesTheClient)
 {
     prefs[ClientPref::SendOneByOneMethod] = 2;
