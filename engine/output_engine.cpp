@@ -175,7 +175,7 @@ std::string converted_for_clipboard(const std::string& text)
 }
 
 void message_through_84(int kind, plat::Hwnd window, plat::MessageId message, plat::WParam wparam,
-                        plat::LParam lparam, std::uint32_t flags, std::uint32_t timeout_ms)
+                        plat::LParam lparam, std::uint32_t flags, std::uint32_t timeout_ms, bool copies = false)
 {
     OutputMessageRecord& r = output_engine().message_record;
     r.kind = kind;
@@ -185,6 +185,7 @@ void message_through_84(int kind, plat::Hwnd window, plat::MessageId message, pl
     r.lparam = lparam;
     r.timeout_flags = flags;
     r.timeout_ms = timeout_ms;
+    r.copies = copies;
     Push_Output_Operation(kOpSendMessage);
 }
 
@@ -194,11 +195,11 @@ void copy_selection()
     case 2:
         message_through_84(3, top_window(), plat::WM_COMMAND,
                            static_cast<plat::WParam>(pref(ClientPref::CopyCommandId)), 0, plat::SMTO_ABORTIFHUNG,
-                           kCommandTimeoutMs);
+                           kCommandTimeoutMs, true);
         break;
     case 3:
         // A hung client could hold a WM_COPY for good: it gets the synchronisation wait's limit.
-        message_through_84(3, focus_window(), plat::WM_COPY, 0, 0, plat::SMTO_ABORTIFHUNG, kSyncWaitLimitMs);
+        message_through_84(3, focus_window(), plat::WM_COPY, 0, 0, plat::SMTO_ABORTIFHUNG, kSyncWaitLimitMs, true);
         break;
     default:
         Type_Ctrl_C();
@@ -234,8 +235,8 @@ void press_left()
     }
 }
 
-// Operation 84. False when a sent WM_COPY timed out: the copy it belongs to is abandoned, so the old
-// clipboard is never counted or pasted.
+// Operation 84. False when a copy of the client's selection went unanswered: the output it belongs to is
+// abandoned, so the old clipboard is never counted, added or pasted.
 bool send_window_message()
 {
     const OutputMessageRecord r = output_engine().message_record;
@@ -249,7 +250,7 @@ bool send_window_message()
     default: {
         const bool answered =
             plat::send_message_timeout(r.window, r.message, r.wparam, r.lparam, r.timeout_flags, r.timeout_ms, nullptr);
-        return answered || r.message != plat::WM_COPY;
+        return answered || !r.copies;
     }
     }
 }

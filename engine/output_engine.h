@@ -62,6 +62,7 @@ struct OutputMessageRecord {
     plat::LParam lparam = 0;
     std::uint32_t timeout_flags = 0;
     std::uint32_t timeout_ms = 0;
+    bool copies = false;  // it copies the client's selection: unanswered, the output that wanted it is dropped
 };
 
 struct OutputOperation {

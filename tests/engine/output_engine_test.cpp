@@ -219,8 +219,8 @@ TEST_F(OutputEngineTest, ABusyClipboardDropsThePaste)
     EXPECT_EQ(typing_resets, 1);
 }
 
-// A client that does not answer WM_COPY cannot freeze the output, and the old clipboard is never counted,
-// added or pasted back.
+// A client that does not answer its copy message (WM_COPY, or the copy command of method 2) cannot freeze the
+// output, and the old clipboard is never counted, added or pasted back.
 TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
 {
     struct Case {
@@ -234,23 +234,35 @@ TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
         {"statistics", Queue_Clipboard_Statistics, kMsgClipboardStatistics},
         {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }, 0},
     };
-    prefs[ClientPref::CopySelectionMethod] = 3;
-    for (const Case& c : cases) {
-        client().set_text("mine");
-        set_clipboard_text("old");
-        plat::set_window_hung(client().edit(), true);
-        c.start();
-        pump();
-        plat::set_window_hung(client().edit(), false);
-        const OutputMessageRecord& copy = output_engine().message_record;
-        EXPECT_EQ(copy.message, plat::WM_COPY) << c.name;
-        EXPECT_EQ(copy.kind, 3) << c.name;
-        EXPECT_EQ(copy.timeout_ms, kSyncWaitLimitMs) << c.name;
-        if (c.never_posted) {
-            EXPECT_TRUE(main_->with(c.never_posted).empty()) << c.name;
+    struct Method {
+        int copy_method;
+        plat::MessageId message;
+        std::uint32_t timeout_ms;
+    };
+    for (const Method m : {Method{3, plat::WM_COPY, kSyncWaitLimitMs}, Method{2, plat::WM_COMMAND, 1000}}) {
+        prefs[ClientPref::CopySelectionMethod] = m.copy_method;
+        prefs[ClientPref::CopyCommandId] = 769;
+        for (const Case& c : cases) {
+            main_->got.clear();
+            client().set_text("mine");
+            set_clipboard_text("old");
+            plat::set_window_hung(client().top(), true);
+            plat::set_window_hung(client().edit(), true);
+            c.start();
+            pump();
+            plat::set_window_hung(client().top(), false);
+            plat::set_window_hung(client().edit(), false);
+            pump();
+            const OutputMessageRecord& copy = output_engine().message_record;
+            EXPECT_EQ(copy.message, m.message) << c.name << " " << m.copy_method;
+            EXPECT_EQ(copy.kind, 3) << c.name;
+            EXPECT_EQ(copy.timeout_ms, m.timeout_ms) << c.name;
+            if (c.never_posted) {
+                EXPECT_TRUE(main_->with(c.never_posted).empty()) << c.name << " " << m.copy_method;
+            }
+            EXPECT_EQ(client().text(), "mine") << c.name << " " << m.copy_method;
+            EXPECT_FALSE(Output_Busy()) << c.name;
         }
-        EXPECT_EQ(client().text(), "mine") << c.name;
-        EXPECT_FALSE(Output_Busy()) << c.name;
     }
 }
 
