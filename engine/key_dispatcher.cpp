@@ -1,4 +1,5 @@
 // The dispatcher: classification of a key, the hot keys, and the character path.
+#include "core/active_glossaries.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "engine/client_context.h"
@@ -130,7 +131,11 @@ void Ctrl_Digit_Key(int digit)
 {
     const auto& s = engine_services();
     if (digit >= '1' && digit <= '8') {
-        call_service(s.activate_glossary, digit - '0');
+        // As for a click on the glossary table: the glossary core activates it unless a window takes it over.
+        if (s.activate_glossary)
+            s.activate_glossary(digit - '0');
+        else
+            Activate_Glossary_By_Number(digit - '0');
         if (!(s.glossary_list_shown && s.glossary_list_shown()))
             call_service(s.drop_glossary_combo, digit - '1');
     } else if (digit == '9') {

@@ -50,6 +50,8 @@ void Connect_Output_Engine(plat::Hwnd main_window)
     EngineServices& s = engine_services();
     if (!s.main_window)
         s.main_window = main_window;
+    // Alt+'=' in the client: copy its selection, then ask the main window to add it as an entry.
+    s.start_copy_and_add_entry = [] { Queue_Copy_And_Add_Entry(); };
     s.end_output = [] { End_Output(); };
     s.cancel_output = [] { Cancel_Output(); };
     s.next_output_step = [] { Run_Next_Output_Step(); };

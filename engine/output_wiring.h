@@ -5,8 +5,9 @@
 //
 // Contract:
 // - `Connect_Output_Engine(main_window)` fills the output host's playback, synchronisation, modal, typing and
-//   glossary-command entries (close, load, view the current glossary) and the engine-side record's end_output, cancel_output, next_output_step and defer_key. Entries
-//   a caller set before (a test's stand-in) are replaced; entries the call does not name are left alone.
+//   glossary-command entries (close, load, view the current glossary) and the engine-side record's
+//   start_copy_and_add_entry (Alt+'='), end_output, cancel_output, next_output_step and defer_key. Entries a
+//   caller set before (a test's stand-in) are replaced; entries the call does not name are left alone.
 // - From then on the output's busy flag is what the keyboard hook sees as "output running".
 // - Call it once the main window exists (its handle is where 0x8208, 0x8209 and timer 2 arrive) and again
 //   after `reset_output_engine`.

@@ -243,6 +243,19 @@ TEST_F(AdvisoryRoad, AClickOnAnotherGlossaryMakesItCurrent)
     EXPECT_EQ(calls_, (std::vector<std::string>{"focus"}));
 }
 
+// Ctrl with a digit in the client does the same when nothing above the engine takes the activation over.
+TEST_F(AdvisoryRoad, CtrlAndADigitMakesThatGlossaryCurrent)
+{
+    start_with({{"t", "thanks"}}, {});
+    qx::engine_services().activate_glossary = nullptr;
+    chord(plat::kVkControl, '2');
+    EXPECT_EQ(qx::Current_Active_Short_Name(), "Second");
+    EXPECT_EQ(qx::advisory_tables().glossaries->Highlighted_Row(), 1);
+    chord(plat::kVkControl, '1');
+    EXPECT_EQ(qx::Current_Active_Short_Name(), "General");
+    EXPECT_EQ(client_text(), "") << "the hot key reaches no client";
+}
+
 TEST_F(AdvisoryRoad, TablesAsSetUpAndTheirRowLimits)
 {
     start_with({{"t", "thanks"}}, {});

@@ -2,10 +2,13 @@
 // linked simulated client, the hook holds the user's keys back meanwhile, and Esc cancels.
 #include "key_road_fixture.h"
 
+#include <algorithm>
+
 #include "engine/input_playback.h"
 #include "engine/input_queue.h"
 #include "engine/output_engine.h"
 #include "engine/output_wiring.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/vk.h"
 
@@ -128,6 +131,31 @@ TEST_F(OutputRoad, EscapeDuringALongTypedTextSendsNoFurtherBlock)
     hw::press('Z');
     pump();
     EXPECT_EQ(client().text(), std::string(typed, 'k') + "z");
+}
+
+// Alt+'=' in the client: its selection is copied, then the main window is asked to add it as an entry.
+TEST_F(OutputRoad, AltEqualsCopiesTheSelectionThenAsksForTheEntry)
+{
+    client().set_text("pick me");
+    hw::key_down(plat::kVkControl);
+    hw::key_down(plat::kVkShift);
+    hw::press(plat::kVkLeft);
+    hw::key_up(plat::kVkShift);
+    hw::key_up(plat::kVkControl);
+    pump();
+    ASSERT_EQ(client().selected_text(), "me");
+    plat::set_clipboard_snapshot({{plat::CF_TEXT, "old"}});
+    hw::key_down(plat::kVkAlt);
+    pump();
+    hw::press(plat::kVkOemPlus);
+    pump();
+    hw::key_up(plat::kVkAlt);
+    pump();
+    EXPECT_EQ(plat::clipboard_snapshot()[plat::CF_TEXT], "me");
+    const std::vector<plat::MessageId> ids = posted_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), qx::kMsgAddEntryFromClipboard), 1);
+    EXPECT_FALSE(qx::Output_Busy());
+    EXPECT_EQ(client().text(), "pick me");
 }
 
 TEST_F(OutputRoad, ASynchronisedStepWaitsForTheClientToTakeTheInput)
