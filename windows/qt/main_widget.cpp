@@ -81,9 +81,11 @@ protected:
                                                 : plat::SW_RESTORE;
             plat::show_window(hwnd, command);
         }
+        // Only the user's minimise and restore through the window system are system commands; the program's own
+        // (the output's restore, a second start) do their own part, and must not front or restore the client.
         auto* form = main_form();
         const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
-        if (!form)
+        if (!form || !event->spontaneous())
             return;
         // Coming back from maximised is a restore too: the viewer and the linked client come along.
         const bool restored = (old & Qt::WindowMinimized) || ((old & Qt::WindowMaximized) && !isMaximized());

@@ -34,6 +34,17 @@ protected:
         }
         return widget;
     }
+
+    // The window system changes the window's state: the widget follows, then the window system's report arrives.
+    static void by_window_system(QWidget* widget, Qt::WindowStates state)
+    {
+        const Qt::WindowStates old = widget->windowState();
+        widget->setWindowState(state);
+        QWindowStateChangeEvent report(old);
+        QSpontaneKeyEvent::setSpontaneous(&report);
+        QApplication::instance()->notify(widget, &report);
+        QApplication::processEvents();
+    }
 };
 
 TEST_F(MainWidgetTest, TheWidgetCarriesTheFormsHandleAndItsCloseGoesThroughTheCloseQuery)
@@ -71,22 +82,33 @@ TEST_F(MainWidgetTest, MinimiseAndRestoreByTheWindowSystemReachTheFormAndTheHand
     s.hide_viewer = [this] { calls_.push_back("hide viewer"); };
     s.show_viewer = [this] { calls_.push_back("show viewer"); };
     s.place_layout_form = {};
-    widget->showMinimized();
-    QApplication::processEvents();
+    by_window_system(widget, Qt::WindowMinimized);
     EXPECT_TRUE(plat::is_iconic(handle())) << "everybody asks the handle whether the program is minimised";
     EXPECT_TRUE(qx::main_window_minimized());
-    widget->showNormal();
-    QApplication::processEvents();
+    by_window_system(widget, Qt::WindowNoState);
     EXPECT_FALSE(plat::is_iconic(handle()));
     EXPECT_EQ(calls_, (Calls{"hide viewer", "show viewer"}));
     calls_.clear();
-    widget->showMaximized();
-    QApplication::processEvents();
+    by_window_system(widget, Qt::WindowMaximized);
     EXPECT_EQ(calls_.front(), "arrange stations");
     calls_.clear();
-    widget->showNormal();
+    by_window_system(widget, Qt::WindowNoState);
+    EXPECT_EQ(calls_, Calls{"show viewer"}) << "back from maximised is a restore";
+}
+
+TEST_F(MainWidgetTest, TheProgramsOwnRestoreLeavesAMinimisedClientAlone)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    const auto client = client_in_front();
+    ASSERT_TRUE(qx::Client_Linked());
+    plat::show_window(client.top, plat::SW_MINIMIZE);
+    by_window_system(widget, Qt::WindowMinimized);
+    // The output's restore: the program comes back, the focus goes back only to a client that is not minimised.
+    qx::Restore_With_Viewer();
     QApplication::processEvents();
-    EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "show viewer"), 1) << "back from maximised is a restore";
+    EXPECT_FALSE(plat::is_iconic(handle()));
+    EXPECT_TRUE(plat::is_iconic(client.top));
 }
 
 TEST_F(MainWidgetTest, TheWindowSystemsMoveEndsInAnEndOfASizeMoveThatSavesThePlace)
