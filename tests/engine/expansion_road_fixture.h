@@ -6,6 +6,7 @@
 #include "key_road_fixture.h"
 
 #include "core/active_glossaries.h"
+#include "core/glossary_pool.h"
 #include "core/preferences.h"
 #include "engine/advisory_tables.h"
 #include "engine/expansion_engine.h"
@@ -41,6 +42,8 @@ protected:
         qx::reset_input_playback();
         qx::reset_input_queue();
         qx::reset_resume_stack();
+        // The list above forgot its glossaries without releasing them: a long run of tests would fill the pool.
+        qx::reset_open_glossary_pool();
         qx::reset_preferences();
         KeyRoadTest::TearDown();
     }
@@ -56,6 +59,14 @@ protected:
             bytes += s + "\t" + l + "\r\n";
         bytes += "[end]\r\n";
         return dir_.write("Glossary/" + file, bytes);
+    }
+
+    // The general glossary "General", current, with words of three letters and more, plus what the test adds.
+    void start_with(const Entries& words, const Entries& phrases, const std::string& more_settings = "")
+    {
+        const std::string general = glossary("General.glo", words, phrases);
+        start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\n" +
+              "[Advisory]\r\nGlossary Word Letters=3\r\n" + more_settings);
     }
 
     // The program's creation in the design's order, from the settings text on.
@@ -142,6 +153,22 @@ protected:
     }
 
     std::string client_text() const { return client_->text(); }
+
+    struct Typed {
+        const char* keys;
+        const char* shows;
+    };
+    // Each case typed from an empty client and a fresh typing state.
+    void expect_shows(const std::vector<Typed>& cases)
+    {
+        for (const Typed& c : cases) {
+            SCOPED_TRACE(c.keys);
+            client_->set_text("");
+            qx::Reset_Typing_State();
+            type(c.keys);
+            EXPECT_EQ(client_text(), c.shows);
+        }
+    }
 
     std::unique_ptr<plat::SimulatedClient> client_;
 };

@@ -8,28 +8,6 @@ namespace hw = plat::hardware;
 
 class Expansion : public ExpansionRoad {
 protected:
-    // The general glossary "General", current, with words of three letters and more, plus what the test adds.
-    void start_with(const Entries& words, const Entries& phrases, const std::string& more_settings = "")
-    {
-        const std::string general = glossary("General.glo", words, phrases);
-        start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\n" +
-              "[Advisory]\r\nGlossary Word Letters=3\r\n" + more_settings);
-    }
-    struct Typed {
-        const char* keys;
-        const char* shows;
-    };
-    // Each case typed from an empty client and a fresh typing state.
-    void expect_shows(const std::vector<Typed>& cases)
-    {
-        for (const Typed& c : cases) {
-            SCOPED_TRACE(c.keys);
-            client_->set_text("");
-            qx::Reset_Typing_State();
-            type(c.keys);
-            EXPECT_EQ(client_text(), c.shows);
-        }
-    }
     // The dead acute accent of the international layout, then a comma it does not compose with: the engine
     // gets the pair.
     void accent_and_comma()
