@@ -263,6 +263,9 @@ void TQXMainForm::FormCreate()
     step("create_popups_module", ws().create_popups_module, handle_);
     step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
+    // Until stations lay the tables out, they show the lower layout's horizontal line count.
+    if (!ws().create_stations)
+        Set_Advisory_Line_Count(preferences().horizontal_lines);
     step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);

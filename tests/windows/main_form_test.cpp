@@ -23,6 +23,17 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
 }
 
+// Without stations to lay them out, the word and phrase tables show the lower layout's line count.
+TEST_F(MainFormTest, AdvisoryTablesShowTheHorizontalLineCount)
+{
+    create();
+    const auto& t = qx::advisory_tables();
+    ASSERT_TRUE(t.words && t.phrases);
+    EXPECT_EQ(qx::preferences().horizontal_lines, 6);
+    EXPECT_EQ(t.words->last_usable_row, 5);
+    EXPECT_EQ(t.phrases->last_usable_row, 5);
+}
+
 TEST_F(MainFormTest, MissingTableLibraryStopsTheProgramAfterCreation)
 {
     qxtest::TempDir empty;
