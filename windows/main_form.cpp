@@ -14,6 +14,7 @@
 #include "engine/context_changed.h"
 #include "engine/engine_services.h"
 #include "engine/expansion_engine.h"
+#include "engine/glossary_wiring.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
 #include "engine/message_api.h"
@@ -237,6 +238,7 @@ void TQXMainForm::FormCreate()
     // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
+    step("Connect_Glossary_Core", Connect_Glossary_Core);
     connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
