@@ -269,3 +269,49 @@ TEST_F(ProgramRunTest, EachClientGetsBackTheGlossaryLastMadeCurrentInIt)
     });
     EXPECT_EQ(code, 0);
 }
+
+// The window hot keys typed in the client: Ctrl+9 and Ctrl+0 switch the client's automatic capitals and
+// spacing, Alt+'-' minimises and restores the program, Ctrl with the slash key moves the foreground between the
+// client and the program.
+TEST_F(ProgramRunTest, WindowHotKeysActInTheRunningProgram)
+{
+    const auto chord = [](int modifier, int vk) {
+        plat::hardware::key_down(modifier);
+        plat::hardware::press(vk);
+        plat::hardware::key_up(modifier);
+        plat::run_until_idle();
+    };
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        const plat::Hwnd main = form.Handle();
+        plat::SimulatedClient client;
+        client.activate();
+        plat::run_until_idle();
+        const auto typed = [&client](const std::string& text) {
+            client.set_text("");
+            type(text);
+            return client.text();
+        };
+        EXPECT_EQ(typed("end. so,it"), "end. So, it");
+        chord(plat::kVkControl, '9');
+        EXPECT_EQ(typed("end. so,it"), "end. so, it");
+        chord(plat::kVkControl, '0');
+        EXPECT_EQ(typed("end. so,it"), "end. so,it");
+        chord(plat::kVkControl, '9');
+        EXPECT_EQ(typed("end. so,it"), "end. So,it");
+
+        client.set_text("");
+        chord(plat::kVkAlt, plat::vk_key_scan('-') & 0xFF);
+        EXPECT_TRUE(plat::is_iconic(main));
+        chord(plat::kVkAlt, plat::vk_key_scan('-') & 0xFF);
+        EXPECT_FALSE(plat::is_iconic(main));
+        EXPECT_EQ(plat::foreground_window(), client.top()) << "the focus goes back to the client";
+
+        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(plat::foreground_window(), main);
+        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(plat::foreground_window(), client.top());
+        EXPECT_EQ(client.text(), "") << "no hot key reaches the client";
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
