@@ -21,6 +21,18 @@ void refresh_indicators()
 
 int flipped(ClientPref pref) { return Client_Flag(pref) ? 0 : 1; }
 
+// Restores the program when it is minimised, else minimises it; true when it restored.
+bool toggle_minimized()
+{
+    const plat::Hwnd main = engine_services().main_window;
+    if (plat::is_window(main) && plat::is_iconic(main)) {
+        Restore_With_Viewer();
+        return true;
+    }
+    Minimize_With_Viewer();
+    return false;
+}
+
 template <typename F>
 void keep_or_fill(F& entry, F routine)
 {
@@ -54,12 +66,27 @@ void Toggle_Spacing()
 
 void Cmd_Toggle_Minimize()
 {
-    const plat::Hwnd main = engine_services().main_window;
-    if (plat::is_window(main) && plat::is_iconic(main))
-        Restore_With_Viewer();
-    else
-        Minimize_With_Viewer();
+    toggle_minimized();
     Return_Focus();
+}
+
+void Cmd_Toggle_Minimize_Client()
+{
+    const bool restored = toggle_minimized();
+    if (current_layout() != kLowerLayout)
+        return;
+    if (!restored) {
+        call_service(window_services().maximize_client);
+        return;
+    }
+    const plat::Hwnd top = Client_Top_Context().window;
+    if (Client_Flag(ClientPref::PositionQuillexManually) || !Client_Flag(ClientPref::AutomaticDocking)) {
+        if (plat::is_window(top))
+            plat::show_window(top, plat::SW_RESTORE);
+    }
+    else {
+        call_service(window_services().fit_beside_maximized_client);
+    }
 }
 
 void Cmd_Switch_Foreground()
@@ -81,6 +108,7 @@ void Connect_Window_Commands()
     WindowServices& w = window_services();
     keep_or_fill(w.toggle_linking, std::function<void()>(Toggle_Linking));
     keep_or_fill(w.cmd_toggle_minimize, std::function<void()>(Cmd_Toggle_Minimize));
+    keep_or_fill(w.cmd_toggle_minimize_client, std::function<void()>(Cmd_Toggle_Minimize_Client));
     keep_or_fill(w.cmd_switch_foreground, std::function<void()>(Cmd_Switch_Foreground));
 }
 

@@ -9,8 +9,8 @@
 //   and maxi windows to redraw their indicators. `Toggle_Capitalization` and `Toggle_Spacing` act only while
 //   the general option ("Auto Capitals", "Auto Spaces") is on.
 // - `Connect_Window_Commands()` makes them the routines of the Ctrl+9 and Ctrl+0 hot keys (engine_services)
-//   and of Ctrl+L, Alt+'-' and Ctrl with the slash key (window_services). An entry already set is kept: a
-//   stand-in a test set, or a window unit built later that takes the command over.
+//   and of Ctrl+L, Alt+'-', Alt+'\' and Ctrl with the slash key (window_services). An entry already set is
+//   kept: a stand-in a test set, or a window unit built later that takes the command over.
 // - Main thread only.
 
 namespace qx {
@@ -20,6 +20,9 @@ void Toggle_Capitalization();
 void Toggle_Spacing();
 // Alt+'-': restores the program when it is minimised, else minimises it; then the focus goes back.
 void Cmd_Toggle_Minimize();
+// Alt+'\': the same, and in the lower layout the client follows (restored beside the program, or maximised
+// while the program is minimised).
+void Cmd_Toggle_Minimize_Client();
 // Ctrl with the slash key: in the lower layout, from the client to the program and back.
 void Cmd_Switch_Foreground();
 

@@ -271,8 +271,8 @@ TEST_F(ProgramRunTest, EachClientGetsBackTheGlossaryLastMadeCurrentInIt)
 }
 
 // The window hot keys typed in the client: Ctrl+9 and Ctrl+0 switch the client's automatic capitals and
-// spacing, Alt+'-' minimises and restores the program, Ctrl with the slash key moves the foreground between the
-// client and the program.
+// spacing, Alt+'-' and Alt+'\' minimise and restore the program, Ctrl with the slash key moves the foreground
+// between the client and the program.
 TEST_F(ProgramRunTest, WindowHotKeysActInTheRunningProgram)
 {
     const auto chord = [](int modifier, int vk) {
@@ -305,6 +305,10 @@ TEST_F(ProgramRunTest, WindowHotKeysActInTheRunningProgram)
         chord(plat::kVkAlt, plat::vk_key_scan('-') & 0xFF);
         EXPECT_FALSE(plat::is_iconic(main));
         EXPECT_EQ(plat::foreground_window(), client.top()) << "the focus goes back to the client";
+        chord(plat::kVkAlt, plat::vk_key_scan('\\') & 0xFF);
+        EXPECT_TRUE(plat::is_iconic(main));
+        chord(plat::kVkAlt, plat::vk_key_scan('\\') & 0xFF);
+        EXPECT_FALSE(plat::is_iconic(main));
 
         chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
         EXPECT_EQ(plat::foreground_window(), main);

@@ -84,4 +84,29 @@ TEST_F(WindowCommandsTest, SwitchForegroundOnlyInTheLowerLayoutWhileShown)
     EXPECT_EQ(plat::foreground_window(), client.top);
 }
 
+// Alt+'\': in the lower layout the client is maximised while the program is minimised, and comes back restored
+// (or beside the program when it docks).
+TEST_F(WindowCommandsTest, MinimiseWithClientTakesTheClientAlong)
+{
+    shown_lower();
+    const auto client = client_in_front();
+    auto& w = qx::window_services();
+    w.maximize_client = [this] { calls_.push_back("maximize client"); };
+    w.fit_beside_maximized_client = [this] { calls_.push_back("fit beside"); };
+    for (const bool docks : {false, true}) {
+        qx::Set_Client_Automatic_Docking(docks ? 1 : 0);
+        calls_.clear();
+        qx::Cmd_Toggle_Minimize_Client();
+        EXPECT_TRUE(plat::is_iconic(handle()));
+        EXPECT_EQ(calls_, Calls{"maximize client"});
+        plat::show_window(client.top, plat::SW_MINIMIZE);
+        calls_.clear();
+        qx::Cmd_Toggle_Minimize_Client();
+        EXPECT_FALSE(plat::is_iconic(handle()));
+        EXPECT_EQ(plat::is_iconic(client.top), docks) << "a docking client is fitted beside instead";
+        EXPECT_EQ(calls_, docks ? Calls{"fit beside"} : Calls());
+        plat::show_window(client.top, plat::SW_RESTORE);
+    }
+}
+
 }  // namespace
