@@ -315,6 +315,16 @@ void Free_Advisory_Tables()
     t.glossaries.reset();
 }
 
+void Set_Advisory_Line_Count(int lines)
+{
+    const int last = std::clamp(lines, 1, kAdvisoryRows) - 1;
+    AdvisoryTables& t = advisory_tables();
+    if (t.words)
+        t.words->last_usable_row = last;
+    if (t.phrases)
+        t.phrases->last_usable_row = last;
+}
+
 // ---- lists ----
 
 void Create_Advisory_Lists()

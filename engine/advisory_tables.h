@@ -115,6 +115,9 @@ AdvisoryTables& advisory_tables();
 void Create_Advisory_Tables(const plat::PenwatchApi* penwatch);
 void Free_Advisory_Tables();
 
+// The number of lines the word and phrase tables show (their last usable row is one less), as a layout sets it.
+void Set_Advisory_Line_Count(int lines);
+
 void Create_Advisory_Lists();
 void Free_Advisory_Lists();
 AdvisoryLists* advisory_lists();

@@ -162,8 +162,12 @@ plat::LResult Keyboard_Hook_Proc(int code, plat::WParam message, const plat::Key
     if (context == kKeyLinkedClient)
         trace_key(message, *event);
     const int result = Dispatch_Key(context, key_down_message(message), event->vk, event->scan);
-    if (context == kKeyLinkedClient && !(event->flags & plat::LLKHF_INJECTED) && st.recorder)
-        st.recorder(message, event->vk, event->scan, st.chars);
+    if (context == kKeyLinkedClient && !(event->flags & plat::LLKHF_INJECTED) && st.recorder) {
+        // Called through a copy: a recorder that stops itself (Set_Key_Recorder(none)) from its own call
+        // would otherwise be destroyed while it runs.
+        const KeyRecorder recorder = st.recorder;
+        recorder(message, event->vk, event->scan, st.chars);
+    }
     if (result == 1)
         return 1;
     if (Client_Flag(ClientPref::BypassOtherHooks))

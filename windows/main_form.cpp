@@ -14,6 +14,7 @@
 #include "engine/context_changed.h"
 #include "engine/engine_services.h"
 #include "engine/expansion_engine.h"
+#include "engine/glossary_wiring.h"
 #include "engine/input_playback.h"
 #include "engine/key_hooks.h"
 #include "engine/message_api.h"
@@ -27,6 +28,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
+#include "windows/window_commands.h"
 
 #include <cctype>
 #include <exception>
@@ -237,6 +239,8 @@ void TQXMainForm::FormCreate()
     // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
+    step("Connect_Glossary_Core", Connect_Glossary_Core);
+    step("Connect_Window_Commands", Connect_Window_Commands);
     connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
@@ -263,6 +267,9 @@ void TQXMainForm::FormCreate()
     step("create_popups_module", ws().create_popups_module, handle_);
     step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
+    // Until stations lay the tables out, they show the lower layout's horizontal line count.
+    if (!ws().create_stations)
+        Set_Advisory_Line_Count(preferences().horizontal_lines);
     step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);

@@ -45,6 +45,7 @@ struct WindowServices {
     std::function<void(int layout, const plat::Rect& bounds)> place_layout_form;
     std::function<void(bool active)> set_mini_active_colour;
     std::function<void()> fit_beside_maximized_client;
+    std::function<void()> maximize_client;  // Maximize_Client: the client's top window over its work area
 
     // The editor.
     std::function<bool()> editor_exists;

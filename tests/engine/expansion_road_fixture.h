@@ -113,15 +113,7 @@ protected:
     }
 
     // The lower layout shows the horizontal line count of the settings in every advisory table.
-    static void lower_layout_rows()
-    {
-        const int last = qx::preferences().horizontal_lines - 1;
-        auto& t = qx::advisory_tables();
-        if (t.words)
-            t.words->last_usable_row = last;
-        if (t.phrases)
-            t.phrases->last_usable_row = last;
-    }
+    static void lower_layout_rows() { qx::Set_Advisory_Line_Count(qx::preferences().horizontal_lines); }
 
     // Types the text key by key as a person would, each key handled before the next.
     void type(const std::string& text)

@@ -131,6 +131,29 @@ TEST_F(InputPlayback, ARecentHeartbeatKeepsThePlaybackAlive)
     EXPECT_FALSE(qx::Input_Active());
 }
 
+// The watchdog reads the heartbeat that the program's own events beat as they pass its keyboard hook.
+TEST_F(InputPlayback, TheProgramsOwnKeysPassingItsHookKeepThePlaybackAlive)
+{
+    libs_.keywatch.SetQuillexContext(0, 0, 0);  // no block is ever answered
+    ASSERT_TRUE(qx::Install_Keyboard_Hooks());
+    qx::Type_Text("abc");
+    qx::Start_Input_Playback();
+    pump();
+    clock_.advance(400);
+    plat::Input own;
+    own.type = plat::INPUT_KEYBOARD;
+    own.ki.vk = plat::kVkMarker;
+    own.ki.extra_info = plat::kOwnInputExtraInfo;
+    plat::send_input({own});
+    pump();
+    clock_.advance(200);  // first tick: 200 ms since that key passed
+    pump();
+    EXPECT_TRUE(qx::Input_Active());
+    clock_.advance(600);
+    pump();
+    EXPECT_FALSE(qx::Input_Active());
+}
+
 TEST_F(InputPlayback, TheSyncMarkerEndsWhenAnsweredOrAtItsFirstTick)
 {
     plat::SimulatedClient client;

@@ -4,6 +4,7 @@
 #include "platform/input/vk.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -197,6 +198,30 @@ TEST_F(KeyDispatcher, TheKeyRecorderSeesTheLinkedClientsKeys)
     hw::press('B');
     pump();
     EXPECT_EQ(recorded, (std::vector<std::string>{"256 66 b", "257 66 b"}));
+}
+
+// What a recorder that stops itself saw; kept outside it, since stopping it destroys its captures.
+std::weak_ptr<int> recorder_capture;
+bool capture_alive_after_stop = false;
+int recorder_calls = 0;
+
+// The entry editor's recorder may stop recording from inside its own call (on the key that ends it).
+TEST_F(KeyDispatcher, ARecorderThatStopsItselfLivesToTheEndOfItsCall)
+{
+    auto capture = std::make_shared<int>(0);
+    recorder_capture = capture;
+    recorder_calls = 0;
+    qx::Set_Key_Recorder([capture](plat::WParam, std::uint32_t, std::uint32_t, const char*) {
+        qx::Set_Key_Recorder(nullptr);
+        capture_alive_after_stop = !recorder_capture.expired();
+        ++recorder_calls;
+    });
+    capture.reset();
+    hw::press('B');
+    pump();
+    EXPECT_TRUE(capture_alive_after_stop);
+    EXPECT_EQ(recorder_calls, 1);
+    EXPECT_TRUE(recorder_capture.expired()) << "the stopped recorder is let go after its call";
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
 {
     auto& form = create();
-    const Calls expected{"CreateHandle", "Connect_Output_Engine", "Connect_Expansion_Engine",
+    const Calls expected{"CreateHandle", "Connect_Output_Engine", "Connect_Expansion_Engine", "Connect_Glossary_Core",
+                         "Connect_Window_Commands",
                          "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
                          "create_maxi_form", "create_mini_form", "create_api_form", "Init_Advisory_Colors",
                          "Init_Advisory_Metrics", "init_layout_metrics", "load_table_library",
@@ -21,6 +22,17 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
     EXPECT_TRUE(qx::table_library_loaded());
     EXPECT_FALSE(plat::quit_requested());
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
+
+// Without stations to lay them out, the word and phrase tables show the lower layout's line count.
+TEST_F(MainFormTest, AdvisoryTablesShowTheHorizontalLineCount)
+{
+    create();
+    const auto& t = qx::advisory_tables();
+    ASSERT_TRUE(t.words && t.phrases);
+    EXPECT_EQ(qx::preferences().horizontal_lines, 6);
+    EXPECT_EQ(t.words->last_usable_row, 5);
+    EXPECT_EQ(t.phrases->last_usable_row, 5);
 }
 
 TEST_F(MainFormTest, MissingTableLibraryStopsTheProgramAfterCreation)

@@ -2,13 +2,16 @@
 // with a simulated client that a person types into.
 #include "windows/program_fixture.h"
 
+#include "core/active_glossaries.h"
 #include "core/glossary_backup.h"
 #include "core/tables/table_library.h"
+#include "engine/advisory_tables.h"
 #include "engine/message_api.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/settings/profile.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
+#include "platform/input/vk.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "support/api_client_run.h"
@@ -219,3 +222,100 @@ TEST_F(ProgramRunTest, WithoutTheTableLibraryTheLoopEndsAsSoonAsItStarts)
 }
 
 }  // namespace
+
+// Each client keeps the glossary last made current in it: Ctrl with a digit records it for the client, and the
+// client coming back to the front makes it current again.
+TEST_F(ProgramRunTest, EachClientGetsBackTheGlossaryLastMadeCurrentInIt)
+{
+    const std::string medical = installation_.dir().write(
+        "data/Glossary/Medical.glo", "[Glossary Medical]\r\n[Words]\r\n[Phrases]\r\nty\ttake your temperature\r\n[end]\r\n");
+    installation_.dir().write("config/quillex/Quillex.ini",
+                              "[Directories]\r\nProgram Directory=" + installation_.data_root() +
+                                  "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general_ +
+                                  "\r\nActiveGlossary1=" + medical + "\r\nCurrent=General\r\n");
+    const auto ctrl_digit = [](char digit) {
+        plat::hardware::key_down(plat::kVkControl);
+        plat::hardware::press(digit);
+        plat::hardware::key_up(plat::kVkControl);
+        plat::run_until_idle();
+    };
+    const auto to_front = [](plat::SimulatedClient& client) {
+        client.activate();
+        plat::run_until_idle();
+    };
+
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        plat::SimulatedClient notes;
+        plat::SimulatedClient::Options options;
+        options.program.exe_path = "C:\\Apps\\chart.exe";
+        options.program.top_class = "ChartFrame";
+        options.program.title = "Chart";
+        plat::SimulatedClient chart(options);
+
+        to_front(chart);
+        ctrl_digit('2');
+        to_front(notes);
+        ctrl_digit('1');
+        to_front(chart);
+        EXPECT_EQ(qx::Current_Active_Short_Name(), "Medical");
+        EXPECT_EQ(qx::advisory_tables().glossaries->Highlighted_Row(), 1) << "the glossary table follows";
+        type("ty;");
+        EXPECT_EQ(chart.text(), "take your temperature ");
+        to_front(notes);
+        EXPECT_EQ(qx::Current_Active_Short_Name(), "General");
+        type("ty;");
+        EXPECT_EQ(notes.text(), "thank you very much ");
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The window hot keys typed in the client: Ctrl+9 and Ctrl+0 switch the client's automatic capitals and
+// spacing, Alt+'-' and Alt+'\' minimise and restore the program, Ctrl with the slash key moves the foreground
+// between the client and the program.
+TEST_F(ProgramRunTest, WindowHotKeysActInTheRunningProgram)
+{
+    const auto chord = [](int modifier, int vk) {
+        plat::hardware::key_down(modifier);
+        plat::hardware::press(vk);
+        plat::hardware::key_up(modifier);
+        plat::run_until_idle();
+    };
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        const plat::Hwnd main = form.Handle();
+        plat::SimulatedClient client;
+        client.activate();
+        plat::run_until_idle();
+        const auto typed = [&client](const std::string& text) {
+            client.set_text("");
+            type(text);
+            return client.text();
+        };
+        EXPECT_EQ(typed("end. so,it"), "end. So, it");
+        chord(plat::kVkControl, '9');
+        EXPECT_EQ(typed("end. so,it"), "end. so, it");
+        chord(plat::kVkControl, '0');
+        EXPECT_EQ(typed("end. so,it"), "end. so,it");
+        chord(plat::kVkControl, '9');
+        EXPECT_EQ(typed("end. so,it"), "end. So,it");
+
+        client.set_text("");
+        chord(plat::kVkAlt, plat::vk_key_scan('-') & 0xFF);
+        EXPECT_TRUE(plat::is_iconic(main));
+        chord(plat::kVkAlt, plat::vk_key_scan('-') & 0xFF);
+        EXPECT_FALSE(plat::is_iconic(main));
+        EXPECT_EQ(plat::foreground_window(), client.top()) << "the focus goes back to the client";
+        chord(plat::kVkAlt, plat::vk_key_scan('\\') & 0xFF);
+        EXPECT_TRUE(plat::is_iconic(main));
+        chord(plat::kVkAlt, plat::vk_key_scan('\\') & 0xFF);
+        EXPECT_FALSE(plat::is_iconic(main));
+
+        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(plat::foreground_window(), main);
+        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(plat::foreground_window(), client.top());
+        EXPECT_EQ(client.text(), "") << "no hot key reaches the client";
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
