@@ -1,5 +1,6 @@
 #include "windows/qt/main_widget.h"
 
+#include "engine/engine_services.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/qt/hidden_rich_edit.h"
 #include "platform/window/message_queue.h"
@@ -174,6 +175,12 @@ public:
     plat::Hwnd create_handle(plat::WindowProc proc) override
     {
         widget_->hwnd = plat::register_widget(widget_, kMainWindowClass, std::move(proc));
+        // A hot key or a request that arrives while one of the program's dialogs is up only brings that dialog
+        // to the front, without activating anything else.
+        engine_services().bring_active_form_forward = [] {
+            if (QWidget* form = QApplication::activeModalWidget())
+                form->raise();
+        };
         return widget_->hwnd;
     }
 

@@ -2,10 +2,12 @@
 // minimise and restore, the layout's size limits and the shortcuts reach the form.
 #include "windows/qt/main_widget.h"
 
+#include "engine/message_api.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/main_form_fixture.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QTest>
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
@@ -215,4 +217,34 @@ TEST_F(MainWidgetTest, AFailureInTheMiddleOfTheCloseReachesTheProgramsLastChance
     EXPECT_EQ(last_chance, std::vector<std::string>{"disk full"});
     EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "shutdown handler"), 1);
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
+
+// A glossary command that the message API passes on while one of the program's dialogs is up brings that dialog
+// to the front and does nothing else.
+TEST_F(MainWidgetTest, ARequestUnderAModalDialogBringsTheDialogForward)
+{
+    shown();
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    int raised = 0;
+    struct ZOrderWatch : QObject {
+        int* count;
+        explicit ZOrderWatch(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::ZOrderChange)
+                ++*count;
+            return false;
+        }
+    } watch(&raised);
+    dialog.installEventFilter(&watch);
+    dialog.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(qx::Modal_Flag());
+    raised = 0;
+    qx::API_Server_Message(qx::kApiCloseGlossary, 0, 0);
+    EXPECT_EQ(raised, 1);
+    dialog.hide();
+    QApplication::processEvents();
+    EXPECT_FALSE(qx::Modal_Flag());
 }
