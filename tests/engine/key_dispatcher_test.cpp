@@ -3,12 +3,15 @@
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/vk.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
 namespace {
 
 namespace hw = plat::hardware;
+
+struct DispatchCase;
 
 class KeyDispatcher : public KeyRoadTest {
 protected:
@@ -43,6 +46,8 @@ protected:
         return false;
     }
 
+    void check(const DispatchCase& c);
+
     std::unique_ptr<plat::SimulatedClient> client_;
 };
 
@@ -68,7 +73,29 @@ struct DispatchCase {
     std::vector<plat::MessageId> posts;
     int key;           // the key whose passing is checked
     bool reaches_client;
+    std::function<void()> setup = {};  // runs before the keys, after the state is back to its start
 };
+
+// Types one case and checks what the engine and the main window were asked and whether the key got through.
+void KeyDispatcher::check(const DispatchCase& c)
+{
+    SCOPED_TRACE(c.name);
+    if (c.setup)
+        c.setup();
+    calls_.clear();
+    posted_.clear();
+    client_->set_text("");
+    const auto before = client_keys().size();
+    c.keys();
+    pump();
+    EXPECT_EQ(calls_, c.calls);
+    EXPECT_EQ(posted_ids(), c.posts);
+    const auto keys = client_keys();
+    bool got = false;
+    for (auto i = before; i < keys.size(); ++i)
+        got = got || keys[i] == c.key;
+    EXPECT_EQ(got, c.reaches_client);
+}
 
 TEST_F(KeyDispatcher, HotKeysAndResetsActAndSwallowWhereTheyShould)
 {
@@ -99,22 +126,70 @@ TEST_F(KeyDispatcher, HotKeysAndResetsActAndSwallowWhereTheyShould)
         {"Ctrl+Space undoes", [] { chord({kVkControl}, plat::kVkSpace); }, {"undo"}, {}, plat::kVkSpace, false},
         {"Ctrl+K resets", [] { chord({kVkControl}, 'K'); }, {"reset"}, {}, 'K', true},
     };
+    for (const auto& c : cases)
+        check(c);
+}
+
+// The same keys under other settings and in other key contexts.
+TEST_F(KeyDispatcher, SettingsAndContextsDecideWhichHotKeysExist)
+{
+    using plat::kVkAlt;
+    using plat::kVkControl;
+    using plat::kVkShift;
+    const int slash = plat::kVkOemSlash;
+    bool modal = false;
+    qx::engine_services().modal_open = [&modal] { return modal; };
+    const auto linking = [this](bool on) {
+        std::ofstream(dir_.file("Settings/UserPref.ini")) << (on ? "" : "[notepad.exe]\r\nActivateLinking=0\r\n");
+        qx::Context_Changed(qx::kReasonLinkRequest, client_->top(), client_->edit());
+    };
+    const auto focus_usage = [](int usage) { return [usage] { qx::preferences().focus_key_usage = usage; }; };
+    const auto full_screen = [this] { layout_ = qx::kFullScreenLayout; };
+    const std::vector<DispatchCase> cases = {
+        {"focus key usage 1: Ctrl+/ is an ordinary combination", [=] { chord({kVkControl}, slash); }, {"reset"}, {},
+         slash, true, focus_usage(1)},
+        {"focus key usage 1: Ctrl+Shift+/ is the focus key", [=] { chord({kVkControl, kVkShift}, slash); }, {},
+         {qx::kMsgFocusHotKey}, slash, false, focus_usage(1)},
+        {"focus key usage 2: no focus key", [=] { chord({kVkControl}, slash); chord({kVkControl, kVkShift}, slash); },
+         {"reset", "reset"}, {}, slash, true, focus_usage(2)},
+        {"a modal dialog: the hot key brings it forward, the Ctrl tap still goes out",
+         [] { chord({kVkAlt}, plat::kVkOemMinus); }, {"forward"}, {}, kVkControl, true, [&modal] { modal = true; }},
+        {"linking off: letters and resets pass untouched",
+         [] { hw::press('A'); hw::press(plat::kVkLeft); chord({kVkControl}, '3'); }, {}, {}, '3', true,
+         [&] { linking(false); }},
+        {"linking off: the focus key still works", [=] { chord({kVkControl}, slash); }, {}, {qx::kMsgFocusHotKey},
+         slash, false, [&] { linking(false); }},
+        {"full screen: the client's keys are the program's own window's",
+         [] { hw::press('A'); hw::press(plat::kVkLeft); chord({kVkAlt}, plat::kVkOemMinus); }, {},
+         {qx::kMsgMinimizeProgram}, 'A', true, full_screen},
+        {"full screen, the editor's text: the engine's keys", [] { hw::press('A'); }, {"typed a"}, {}, 'A', true,
+         [&] { full_screen(); qx::engine_services().editor_has_focus = [] { return true; }; }},
+        {"a lone Ctrl with Alt held moves nothing",
+         [] { hw::key_down(kVkAlt); pump(); hw::press(kVkControl); pump(); hw::key_up(kVkAlt); }, {}, {}, kVkControl,
+         true},
+        {"Win+D passes without a reset", [] { chord({plat::kVkLeftWin}, 'D'); }, {}, {}, 'D', true},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        calls_.clear();
-        posted_.clear();
-        client_->set_text("");
-        const auto before = client_keys().size();
-        c.keys();
-        pump();
-        EXPECT_EQ(calls_, c.calls);
-        EXPECT_EQ(posted_ids(), c.posts);
-        const auto keys = client_keys();
-        bool got = false;
-        for (auto i = before; i < keys.size(); ++i)
-            got = got || keys[i] == c.key;
-        EXPECT_EQ(got, c.reaches_client);
+        qx::preferences().focus_key_usage = 0;
+        modal = false;
+        layout_ = qx::kLowerLayout;
+        qx::engine_services().editor_has_focus = nullptr;
+        linking(true);
+        check(c);
     }
+}
+
+// A Ctrl combination drops a dead key that was waiting: the next letter is typed on its own.
+TEST_F(KeyDispatcher, ACtrlCombinationDropsAPendingDeadKey)
+{
+    plat::set_keyboard_layout(plat::LayoutId::us_international);
+    hw::press(plat::kVkOemQuote);
+    pump();
+    chord({plat::kVkControl}, 'K');
+    hw::press('E');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"reset", "typed e"}));
+    EXPECT_EQ(client_->text(), "e");
 }
 
 TEST_F(KeyDispatcher, ChangeGlossaryKeyTwoMakesCtrlDigitAnOrdinaryCombination)
