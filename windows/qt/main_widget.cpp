@@ -1,6 +1,7 @@
 #include "windows/qt/main_widget.h"
 
 #include "engine/engine_services.h"
+#include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/qt/hidden_rich_edit.h"
 #include "platform/window/message_queue.h"
@@ -14,6 +15,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 namespace qx {
 namespace {
@@ -180,6 +182,19 @@ public:
         engine_services().bring_active_form_forward = [] {
             if (QWidget* form = QApplication::activeModalWidget())
                 form->raise();
+        };
+        // The message API's topmost request reaches the window on the screen as well as the handle's record;
+        // the window's flags change in place, so the window neither hides nor takes the activation.
+        engine_services().set_main_topmost = [widget = widget_](bool on) {
+            if (!widget)
+                return;
+            const plat::Hwnd hwnd = widget->hwnd;
+            if (plat::is_window(hwnd)) {
+                const std::uint32_t style = plat::window_ex_style(hwnd);
+                plat::set_window_ex_style(hwnd, on ? (style | plat::WS_EX_TOPMOST) : (style & ~plat::WS_EX_TOPMOST));
+            }
+            if (QWindow* window = widget->windowHandle())
+                window->setFlag(Qt::WindowStaysOnTopHint, on);
         };
         return widget_->hwnd;
     }

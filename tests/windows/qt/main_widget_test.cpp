@@ -248,3 +248,22 @@ TEST_F(MainWidgetTest, ARequestUnderAModalDialogBringsTheDialogForward)
     QApplication::processEvents();
     EXPECT_FALSE(qx::Modal_Flag());
 }
+
+// The message API's topmost requests reach the window on the screen, in the lower layout only for topmost.
+TEST_F(MainWidgetTest, TopmostRequestsReachTheWindowOnTheScreen)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_NE(widget->windowHandle(), nullptr);
+    const auto on_top = [widget] { return (widget->windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0; };
+    qx::API_Server_Message(qx::kApiTopMost, 0, 0);
+    EXPECT_TRUE(on_top());
+    EXPECT_NE(plat::window_ex_style(handle()) & plat::WS_EX_TOPMOST, 0u);
+    EXPECT_TRUE(widget->isVisible());
+    qx::API_Server_Message(qx::kApiNonTop, 0, 0);
+    EXPECT_FALSE(on_top());
+    EXPECT_EQ(plat::window_ex_style(handle()) & plat::WS_EX_TOPMOST, 0u);
+    qx::Set_Full_Screen();
+    qx::API_Server_Message(qx::kApiTopMost, 0, 0);
+    EXPECT_FALSE(on_top()) << "never on top in full screen";
+}
