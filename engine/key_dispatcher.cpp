@@ -136,7 +136,10 @@ void Ctrl_Digit_Key(int digit)
             s.activate_glossary(digit - '0');
         else
             Activate_Glossary_By_Number(digit - '0');
-        if (!(s.glossary_list_shown && s.glossary_list_shown()))
+        // The combo only stands in for the glossary list while that list is hidden (the active layout's
+        // visibility, unless the windows answer for themselves).
+        const bool list_shown = s.glossary_list_shown ? s.glossary_list_shown() : preferences().active_glossary_visible;
+        if (!list_shown)
             call_service(s.drop_glossary_combo, digit - '1');
     } else if (digit == '9') {
         if (preferences().auto_capitals)

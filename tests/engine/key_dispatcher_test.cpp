@@ -103,7 +103,7 @@ TEST_F(KeyDispatcher, HotKeysAndResetsActAndSwallowWhereTheyShould)
     using plat::kVkShift;
     using plat::kVkAlt;
     const std::vector<DispatchCase> cases = {
-        {"Ctrl+3 selects glossary 3", [] { chord({kVkControl}, '3'); }, {"glossary 3", "combo 2"}, {}, '3', false},
+        {"Ctrl+3 selects glossary 3", [] { chord({kVkControl}, '3'); }, {"glossary 3"}, {}, '3', false},
         {"Ctrl+9 toggles capitals", [] { chord({kVkControl}, '9'); }, {"caps"}, {}, '9', false},
         {"Ctrl+0 toggles spacing", [] { chord({kVkControl}, '0'); }, {"spacing"}, {}, '0', false},
         {"Ctrl+/ is the focus key", [] { chord({kVkControl}, plat::kVkOemSlash); }, {}, {qx::kMsgFocusHotKey}, plat::kVkOemSlash, false},
@@ -168,9 +168,13 @@ TEST_F(KeyDispatcher, SettingsAndContextsDecideWhichHotKeysExist)
          [] { hw::key_down(kVkAlt); pump(); hw::press(kVkControl); pump(); hw::key_up(kVkAlt); }, {}, {}, kVkControl,
          true},
         {"Win+D passes without a reset", [] { chord({plat::kVkLeftWin}, 'D'); }, {}, {}, 'D', true},
+        {"the glossary list hidden: Ctrl+3 drops the combo that stands in for it",
+         [] { chord({kVkControl}, '3'); }, {"glossary 3", "combo 2"}, {}, '3', false,
+         [] { qx::preferences().active_glossary_visible = false; }},
     };
     for (const auto& c : cases) {
         qx::preferences().focus_key_usage = 0;
+        qx::preferences().active_glossary_visible = true;
         modal = false;
         layout_ = qx::kLowerLayout;
         qx::engine_services().editor_has_focus = nullptr;
