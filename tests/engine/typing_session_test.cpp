@@ -214,6 +214,23 @@ TEST_F(TypingSession, ClassicPhraseKeys)
     EXPECT_EQ(client_text(), "Thank you, your letter. It's ok?  Regarding then Yours sincerely,!  ");
 }
 
+// The grave accent is a dead key of the international layout and the phrase marker of these markers: struck
+// with a key it does not compose with, it expands the phrase and the key follows.
+TEST_F(TypingSession, ADeadKeyThatIsAMarker)
+{
+    start_with(kLetterWords, kLetterPhrases,
+               "[Markers]\r\nMarkers=XXXXWXXXXXUUUPXUUUXXXXXXXX\r\nSpace for Phrases=Y\r\n");
+    plat::set_keyboard_layout(plat::LayoutId::us_international);
+    type("ty");
+    key(plat::kVkOemTilde);
+    key(plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Thank you ");
+    type("yl");
+    key(plat::kVkOemTilde);
+    type("t");
+    EXPECT_EQ(client_text(), "Thank you your letter t");
+}
+
 TEST_F(TypingSession, DigitsPickAQuickPickLine)
 {
     start_with({}, {{"pt", "{command}Patient {QuickPick}Jones\xB6Smith\xB6" "Brown{/QuickPick} seen"}});
@@ -294,8 +311,12 @@ TEST_F(TypingSession, KeysPressedWhileAPhraseGoesOut)
     qx::Reset_Typing_State();
     begin_long_output("lg;", longer.size());
     press_ahead("and th[.");
+    hw::key_down(plat::kVkShift);
+    hw::press('M');
+    hw::key_up(plat::kVkShift);
+    press_ahead("r");
     pump();
-    EXPECT_EQ(client_text(), longer + "  And then.  ");
+    EXPECT_EQ(client_text(), longer + "  And then.  Mr");
 
     plat::set_keyboard_layout(plat::LayoutId::us_international);
     client_->set_text("");
@@ -305,6 +326,16 @@ TEST_F(TypingSession, KeysPressedWhileAPhraseGoesOut)
     hw::press('E');
     pump();
     EXPECT_EQ(client_text(), longer + "  \xC9");
+
+    // Ctrl+Space pressed meanwhile takes back the end of the phrase once it is out.
+    client_->set_text("");
+    qx::Reset_Typing_State();
+    begin_long_output("lg;", longer.size());
+    hw::key_down(plat::kVkControl);
+    hw::press(plat::kVkSpace);
+    hw::key_up(plat::kVkControl);
+    pump();
+    EXPECT_EQ(client_text(), longer.substr(0, longer.size() - 1));
 }
 
 // Singles shown among the phrases: one letter and Space gives the first, a digit after the letter another.
@@ -349,6 +380,30 @@ TEST_F(TypingSession, TwoStoppedExpansionsResumeInTurn)
     EXPECT_EQ(client_text(), "Name: Jones Street: Main \tTown: ");
     type("Leeds rs;");
     EXPECT_EQ(client_text(), "Name: Jones Street: Main \tTown: Leeds \tBorn: ");
+}
+
+
+TEST_F(TypingSession, LineBreaksAndTabsInsidePhrases)
+{
+    start_with(kLetterWords, {{"ds", "Dear Sir,\xB6\xB6"}, {"nm", "Name:\t"}, {"ad", "Street\xB6Town"}});
+    expect_shows({{"ds;thank", "Dear Sir,\r\n\r\nThank"},
+                  {"nm;jones", "Name:\tjones"},
+                  {"ad;.then", "Street\r\nTown.  Then"}});
+}
+
+
+// Rich text by a phrase key: the key that is typed after it, and the automatic space of Space, go inside it.
+TEST_F(TypingSession, RichTextByPhraseKeys)
+{
+    start_with(kLetterWords, {{"bt", "{\\rtf1\\ansi {\\b Bold} text}"}},
+               "[Markers]\r\nSpace for Phrases=Y\r\nEnter for Phrases=Y\r\n");
+    type("bt ");
+    EXPECT_EQ(client_text(), "Bold text ");
+    type("bt\r");
+    ASSERT_TRUE(plat::open_clipboard(0));
+    const auto rich = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName));
+    plat::close_clipboard();
+    EXPECT_EQ(rich, "{\\rtf1\\ansi {\\b Bold} text\\par}");
 }
 
 }  // namespace
