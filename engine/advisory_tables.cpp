@@ -315,14 +315,13 @@ void Free_Advisory_Tables()
     t.glossaries.reset();
 }
 
-void Set_Advisory_Line_Count(int lines)
+void Set_Advisory_Line_Count(int word_lines, int phrase_lines)
 {
-    const int last = std::clamp(lines, 1, kAdvisoryRows) - 1;
     AdvisoryTables& t = advisory_tables();
     if (t.words)
-        t.words->last_usable_row = last;
+        t.words->last_usable_row = std::clamp(word_lines, 1, kAdvisoryRows) - 1;
     if (t.phrases)
-        t.phrases->last_usable_row = last;
+        t.phrases->last_usable_row = std::clamp(phrase_lines, 1, kAdvisoryRows) - 1;
 }
 
 // ---- lists ----

@@ -116,7 +116,7 @@ void Create_Advisory_Tables(const plat::PenwatchApi* penwatch);
 void Free_Advisory_Tables();
 
 // The number of lines the word and phrase tables show (their last usable row is one less), as a layout sets it.
-void Set_Advisory_Line_Count(int lines);
+void Set_Advisory_Line_Count(int word_lines, int phrase_lines);
 
 void Create_Advisory_Lists();
 void Free_Advisory_Lists();

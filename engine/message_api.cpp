@@ -122,6 +122,7 @@ void set_advisory_lines(plat::LParam lines)
     }
     Set_Active_Horizontal_Lines(n);
     Set_Client_Hor_Nb_Advisory_Lines(n);
+    call_service(s.arrange_stations);
 }
 
 // The glossary commands keep the program's rule: while a modal dialog is open they only bring it forward.

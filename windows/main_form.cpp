@@ -84,6 +84,16 @@ bool vertical_advisories()
     return alignment == 3 || alignment == 4;
 }
 
+// Stands in for the stations' arrangement while there are none: the tables take the client's line counts.
+void Fit_Advisory_Lines()
+{
+    const ActiveLayout& a = Active_Layout();
+    if (vertical_advisories())
+        Set_Advisory_Line_Count(a.word_lines, a.phrase_lines);
+    else
+        Set_Advisory_Line_Count(a.horizontal_lines, a.horizontal_lines);
+}
+
 void set_layout(int layout)
 {
     state().layout = layout;
@@ -267,9 +277,12 @@ void TQXMainForm::FormCreate()
     step("create_popups_module", ws().create_popups_module, handle_);
     step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
-    // Until stations lay the tables out, they show the lower layout's horizontal line count.
+    // Until stations lay the tables out, they show the lower layout's horizontal line count, and arranging the
+    // stations only gives them the line counts of the client's layout.
     if (!ws().create_stations)
-        Set_Advisory_Line_Count(preferences().horizontal_lines);
+        Set_Advisory_Line_Count(preferences().horizontal_lines, preferences().horizontal_lines);
+    if (!engine_services().arrange_stations)
+        engine_services().arrange_stations = Fit_Advisory_Lines;
     step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);

@@ -113,7 +113,11 @@ protected:
     }
 
     // The lower layout shows the horizontal line count of the settings in every advisory table.
-    static void lower_layout_rows() { qx::Set_Advisory_Line_Count(qx::preferences().horizontal_lines); }
+    static void lower_layout_rows()
+    {
+        const int lines = qx::preferences().horizontal_lines;
+        qx::Set_Advisory_Line_Count(lines, lines);
+    }
 
     // Types the text key by key as a person would, each key handled before the next.
     void type(const std::string& text)

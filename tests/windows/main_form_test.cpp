@@ -24,7 +24,7 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
 }
 
-// Without stations to lay them out, the word and phrase tables show the lower layout's line count.
+// Without stations to lay them out, the word and phrase tables show the line count of the layout in force.
 TEST_F(MainFormTest, AdvisoryTablesShowTheHorizontalLineCount)
 {
     create();
@@ -33,6 +33,13 @@ TEST_F(MainFormTest, AdvisoryTablesShowTheHorizontalLineCount)
     EXPECT_EQ(qx::preferences().horizontal_lines, 6);
     EXPECT_EQ(t.words->last_usable_row, 5);
     EXPECT_EQ(t.phrases->last_usable_row, 5);
+
+    // A new line count (a client's own, or another program's request) reaches them when the stations are arranged.
+    qx::Set_Active_Horizontal_Lines(3);
+    ASSERT_TRUE(qx::engine_services().arrange_stations);
+    qx::engine_services().arrange_stations();
+    EXPECT_EQ(t.words->last_usable_row, 2);
+    EXPECT_EQ(t.phrases->last_usable_row, 2);
 }
 
 TEST_F(MainFormTest, MissingTableLibraryStopsTheProgramAfterCreation)
