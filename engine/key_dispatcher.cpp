@@ -258,8 +258,8 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
         reset_typing();
         return 0;
     }
-    // 15, 16. Tab.
-    if (vk == plat::kVkTab) {
+    // 15, 16. Tab with modifiers; a plain Tab is typed like Enter, so it can be a phrase key and end a word.
+    if (vk == plat::kVkTab && any_modifier) {
         if ((alt && !ctrl && !shift) || (alt && ctrl && !shift))
             return 0;
         reset_typing();

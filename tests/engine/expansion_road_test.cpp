@@ -75,6 +75,13 @@ TEST_F(Expansion, PhraseKeysAndSingles)
                   {"thx ", "thanks "}});
 }
 
+// A plain Tab is typed through the engine: it may be a phrase key, and a capital may follow it.
+TEST_F(Expansion, ATabIsTypedAndMayExpandAPhrase)
+{
+    start_with({}, {{"ty", "thank you"}}, "[Markers]\r\nTab for Phrases=Y\r\n[Spacing]\r\nCaps after tab=Y\r\n");
+    expect_shows({{"ty\t", "thank you\t"}, {"so\tthen", "so\tThen"}});
+}
+
 TEST_F(Expansion, AWordByADigit)
 {
     start_with({{"t", "the"}, {"t", "they"}, {"t", "this"}}, {});
