@@ -252,6 +252,10 @@ TEST_F(TypingSession, ContinuationsWhileWriting)
     EXPECT_EQ(phrase_choice(), "your kind");
     type(";");
     EXPECT_EQ(client_text(), "Thank you very much for your kind ");
+    // Taking a word back offers the clause from there again.
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Thank you very much for your ");
+    EXPECT_EQ(phrase_choice(), "kind letter");
 }
 
 TEST_F(TypingSession, APhraseKeyAfterADigit)
@@ -404,6 +408,20 @@ TEST_F(TypingSession, RichTextByPhraseKeys)
     const auto rich = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName));
     plat::close_clipboard();
     EXPECT_EQ(rich, "{\\rtf1\\ansi {\\b Bold} text\\par}");
+}
+
+
+// A client for which automatic spacing and capitals are off: nothing is added to what is typed, and only a
+// phrase that Space expanded gets its one space.
+TEST_F(TypingSession, AClientWithoutAutomaticSpacingAndCapitals)
+{
+    start_with(kLetterWords, kLetterPhrases, "[Markers]\r\nSpace for Phrases=Y\r\n");
+    const qx::ClientNames names = qx::Client_Context_Names();
+    ASSERT_TRUE(qx::Write_Client_Pref(qx::ClientPref::EnableSpacing, names, 0));
+    ASSERT_TRUE(qx::Write_Client_Pref(qx::ClientPref::EnableCaps, names, 0));
+    qx::Context_Changed(qx::kReasonLinkRequest, client_->top(), client_->edit());
+    type("end.then ty lf ys;reg[");
+    EXPECT_EQ(client_text(), "end.then Thank you I look forward to hearing from you. Yours sincerely,regarding");
 }
 
 }  // namespace
