@@ -140,6 +140,13 @@ TEST_F(TypingSession, CommandAndRichTextThenMoreTyping)
     type("sig;.then");
     EXPECT_EQ(client_text(), "Regards,\r\nJohn.  Then");
     EXPECT_EQ(qx::Typed_Text(), "\rJohn.  Then");
+    chord(plat::kVkControl, plat::kVkSpace);
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Regards,\r\nJohn");
+    type("sig;");
+    EXPECT_EQ(client_text(), "Regards,\r\nJohnRegards,\r\nJohn ");
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Regards,\r\nJohnRegards,\r\n");
     client_->set_text("");
     qx::Reset_Typing_State();
     type("bt; and more.then");
@@ -318,9 +325,12 @@ TEST_F(TypingSession, KeysPressedWhileAPhraseGoesOut)
     hw::key_down(plat::kVkShift);
     hw::press('M');
     hw::key_up(plat::kVkShift);
-    press_ahead("r");
+    press_ahead("r ");
+    hw::press(plat::kVkCapsLock);
+    press_ahead("reg[");
     pump();
-    EXPECT_EQ(client_text(), longer + "  And then.  Mr");
+    EXPECT_EQ(client_text(), longer + "  And then.  Mr REGARDING ");
+    key(plat::kVkCapsLock);
 
     plat::set_keyboard_layout(plat::LayoutId::us_international);
     client_->set_text("");
@@ -422,6 +432,22 @@ TEST_F(TypingSession, AClientWithoutAutomaticSpacingAndCapitals)
     qx::Context_Changed(qx::kReasonLinkRequest, client_->top(), client_->edit());
     type("end.then ty lf ys;reg[");
     EXPECT_EQ(client_text(), "end.then Thank you I look forward to hearing from you. Yours sincerely,regarding");
+}
+
+
+TEST_F(TypingSession, ShortWordsAndSingles)
+{
+    const std::string singles = glossary("Singles.glo", {{"b", "because"}}, {});
+    const std::string general = glossary("General.glo", {{"s", "self-employed"}}, {{"tyl", "Thank you very much."}});
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\nSingles=" + singles +
+          "\r\n[Markers]\r\nSpace for Phrases=Y\r\n[Preferences]\r\nExpanders for Singles=Y\r\n");
+    expect_shows({{"self-[", "self-employed "},
+                   {"b[", "because "},
+                   {"b;", "because "},
+                   {"end.b ", "end.  Because "},
+                   {"end.teh,", "end.  The, "},
+                   {"Thank you 1 ", "Thank you very much "}});
 }
 
 }  // namespace
