@@ -44,9 +44,16 @@ TEST_F(GlossaryPoolTest, NamesThatDifferOnlyInCaseAreTwoGlossaries)
 // Making a glossary is timed in slot 1 of the program's timing trace; sharing a pooled one is not.
 TEST_F(GlossaryPoolTest, OnlyANewGlossaryIsTimed)
 {
+    // Only slot 1 is the pool's: the load and the clause sort inside it time their own slots.
     std::vector<std::string> timing;
-    qx::program_services().mark_time = [&](int slot) { timing.push_back("mark " + std::to_string(slot)); };
-    qx::program_services().log_elapsed_time = [&](int slot) { timing.push_back("log " + std::to_string(slot)); };
+    qx::program_services().mark_time = [&](int slot) {
+        if (slot == 1)
+            timing.push_back("mark 1");
+    };
+    qx::program_services().log_elapsed_time = [&](int slot) {
+        if (slot == 1)
+            timing.push_back("log 1");
+    };
     auto path = write_lines("t.glo", {"[Phrases]", "tt\ttimed"});
     qx::glossaryT* first = Acquire_Glossary(path, qx::kGeneralGlossary);
     Acquire_Glossary(path, qx::kGeneralGlossary);
