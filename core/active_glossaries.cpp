@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/glossary_files.h"
 #include "core/glossary_pool.h"
+#include "core/glossary_reader.h"
 #include "core/glossary_strings.h"
 #include "core/history_lists.h"
 #include "core/install/environment.h"
@@ -92,6 +93,13 @@ void load_special(int kind, const std::string& path)
         special.path = path;
 }
 
+// Every general glossary loaded later merges the shorts file in, while a shorts glossary is loaded.
+void load_shorts(const std::string& path)
+{
+    load_special(kShortsGlossary, path);
+    glossary_store_settings().shorts_path = active_glossary_list().specials[kShortsGlossary].path;
+}
+
 std::string special_file(const char* name)
 {
     return first_existing({installation().Glossary_Folder + "/" + name, installation().Data_Root + "/Glossary/" + name});
@@ -145,6 +153,7 @@ void Close_All_Glossaries()
     Active_Glossary_List& list = active_glossary_list();
     for (int kind = kPickListGlossary; kind <= kTypoGlossary; ++kind)
         load_special(kind, {});
+    glossary_store_settings().shorts_path.clear();
     while (count() > 0)
         Remove_Active_Glossary(count() - 1);
     list.closing = true;
@@ -441,7 +450,7 @@ bool Replace_Current_Glossary(const std::string& new_path)
 // ---- special glossaries ----
 
 void Load_Pick_List_Glossary() { load_special(kPickListGlossary, special_file("PickList.glo")); }
-void Load_Shorts_Glossary() { load_special(kShortsGlossary, special_file("Shorts.glo")); }
+void Load_Shorts_Glossary() { load_shorts(special_file("Shorts.glo")); }
 void Load_Typo_Glossary() { load_special(kTypoGlossary, special_file("TypoCorrect.glo")); }
 
 void Load_Singles_Glossary()

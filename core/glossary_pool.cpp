@@ -4,9 +4,16 @@
 #include "core/glossary_strings.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/minidos/message_boxes.h"
+#include "core/program_services.h"
 #include "platform/dialogs/message_box.h"
 
 namespace qx {
+namespace {
+
+// The slot of the program's timing trace that measures a glossary made by the pool.
+constexpr int kPoolLoadTimingSlot = 1;
+
+}  // namespace
 
 Open_Glossary_Pool& open_glossary_pool()
 {
@@ -34,9 +41,14 @@ glossaryT* Acquire_Glossary(const std::string& path, int kind)
         return nullptr;
     }
     std::unique_ptr<glossaryT> glossary;
+    const ProgramServices& services = program_services();
     try {
         Show_Hourglass();
+        if (services.mark_time)
+            services.mark_time(kPoolLoadTimingSlot);
         glossary = std::make_unique<glossaryT>(path, kind);
+        if (services.log_elapsed_time)
+            services.log_elapsed_time(kPoolLoadTimingSlot);
         Show_Arrow();
     } catch (const InvalidGlossaryType&) {
         Show_Arrow();

@@ -11,7 +11,6 @@ namespace qx {
 
 namespace {
 
-constexpr const char* kMissing = "###";
 constexpr size_t kNumberTextMax = 20;
 
 Preferences& state()
@@ -25,11 +24,11 @@ class IniSection {
 public:
     explicit IniSection(const char* section) : file_(installation().Main_Ini), section_(section) {}
 
+    // The default goes in as its letter, so that every value the file can hold, "###" too, is judged by its
+    // first character alone.
     bool yn(const char* key, bool def) const
     {
-        const std::string v = plat::get_profile_string(file_, section_, key, kMissing);
-        if (v == kMissing)
-            return def;
+        const std::string v = plat::get_profile_string(file_, section_, key, def ? "Y" : "N");
         return !v.empty() && v[0] == 'Y';
     }
     int integer(const char* key, int def) const

@@ -58,6 +58,9 @@ struct ProgramServices {
     std::function<void()> close_splash;
     // Records a glossary path as the glossary of the current client.
     std::function<void(const std::string&)> set_client_glossary;
+    // The program's timing trace: mark the start of a timed step, then log the time it took.
+    std::function<void(int slot)> mark_time;
+    std::function<void(int slot)> log_elapsed_time;
 };
 
 ProgramServices& program_services();

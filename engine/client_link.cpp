@@ -25,9 +25,11 @@ struct LinkMonitor {
     std::shared_ptr<plat::Event> stop, begin, end;
     std::thread thread;
     // The watched thread, opened when the link asks (a thread that ends before the monitor wakes is still
-    // noticed); the monitor takes it when the begin event wakes it.
+    // noticed), or none after an end. A relink signals end and begin back to back, and the monitor may find
+    // both set and take them in either order, so whichever wakes it takes the latest request, once.
     std::mutex mutex;
     std::shared_ptr<plat::Waitable> to_watch;
+    unsigned request = 0;
     std::atomic<plat::Hwnd> target{0};
 };
 
@@ -47,6 +49,7 @@ ClientLink& link_state()
 void monitor_loop(LinkMonitor* monitor)
 {
     std::shared_ptr<plat::Waitable> watched;
+    unsigned taken = 0;
     for (;;) {
         std::vector<std::shared_ptr<plat::Waitable>> objects{monitor->stop, monitor->begin, monitor->end};
         if (watched)
@@ -54,12 +57,13 @@ void monitor_loop(LinkMonitor* monitor)
         const int which = plat::wait_any(objects);
         if (which == 0)
             break;
-        if (which == 1) {
+        if (which == 1 || which == 2) {
             std::lock_guard<std::mutex> lock(monitor->mutex);
-            watched = std::move(monitor->to_watch);
+            if (monitor->request != taken) {
+                watched = monitor->to_watch;
+                taken = monitor->request;
+            }
         }
-        else if (which == 2)
-            watched.reset();
         else if (which == 3) {
             watched.reset();
             plat::post_message(monitor->target.load(), kMsgClientThreadEnded, 0, 0);
@@ -102,6 +106,7 @@ void Stop_Link_Monitor()
         return;
     m.stop->set();
     m.thread.join();
+    m.to_watch.reset();
     m.stop.reset();
     m.begin.reset();
     m.end.reset();
@@ -120,6 +125,7 @@ void Monitor_Client_Thread(plat::ThreadId thread)
     {
         std::lock_guard<std::mutex> lock(m.mutex);
         m.to_watch = plat::open_thread(thread);
+        ++m.request;
     }
     m.begin->set();
 }
@@ -127,8 +133,14 @@ void Monitor_Client_Thread(plat::ThreadId thread)
 void End_Client_Monitor()
 {
     auto& m = link_state().monitor;
-    if (m.end)
-        m.end->set();
+    if (!m.end)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m.mutex);
+        m.to_watch.reset();
+        ++m.request;
+    }
+    m.end->set();
 }
 
 bool Attach_Client_Input()

@@ -5,7 +5,8 @@
 // current again, with the glossary views following the change.
 //
 // Contract:
-// - `Connect_Glossary_Core()` fills program_services().set_client_glossary and the engine-side
+// - `Connect_Glossary_Core()` fills program_services().set_client_glossary, mark_time and log_elapsed_time (the
+//   engine's timing trace) and the engine-side
 //   make_glossary_current, current_glossary_number and refresh_glossary_views; entries set before are
 //   replaced, nothing else is touched.
 // - The main window calls it once at its creation, beside the other connections of the engine.

@@ -51,7 +51,8 @@ Line classify(std::string text)
     std::string_view t = trim(text);
     if (!t.empty() && t.front() == '[') {
         t.remove_prefix(1);
-        auto close = t.find(']');
+        // The name runs to the last ']' of the line: a section named after a path may hold ']' itself.
+        auto close = t.rfind(']');
         line.is_section = true;
         line.name = std::string(trim(t.substr(0, close)));
     } else if (!t.empty() && t.front() != ';') {
@@ -229,6 +230,10 @@ int get_profile_int(const std::string& file, const std::string& section, const s
 bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value)
 {
+    // A line break would split the entry into lines that read back as something else (or as other keys).
+    for (const std::string* text : {&section, &key, &value})
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return false;
     std::string path = profile_path(file);
     auto lines = load(path);
     std::string sec = std::string(trim(section));

@@ -15,7 +15,8 @@
 //   `def` when the key is missing.
 // - Writes change only the named lines: every other line, comment and blank line stays as it was. The file is
 //   written with CR LF line ends and replaced atomically (written beside, then renamed), so it is never left
-//   half-written. A missing file is created (and, for a bare name, the Windows folder too); a read-only file is
+//   half-written. A section, key or value holding CR or LF is refused (false, nothing written): the file could
+//   not give it back. A missing file is created (and, for a bare name, the Windows folder too); a read-only file is
 //   left untouched and the write returns false. Deleting what is not there succeeds and writes nothing.
 // - Section and key lists come in file order, each name once.
 // - Text is Windows-1252 bytes, taken and given as they are.

@@ -375,6 +375,22 @@ TEST_F(ActiveGlossaries, SpecialsAreRefusedOnlyWhileLoaded)
     EXPECT_EQ(kind, qx::kTypoGlossary);
 }
 
+// The shorts file found at start is what every general glossary loaded afterwards merges in; once the
+// specials are closed no later load takes it.
+TEST_F(ActiveGlossaries, GeneralGlossariesMergeTheShortsFileFoundAtStart)
+{
+    qx::preferences().markers.space_for_phrases = true;
+    write_lines("user/Glossary/Shorts.glo", {"[Phrases]", "the\tthe"});
+    start_with_three();
+    ASSERT_NE(qx::Shorts_Glossary(), nullptr);
+    EXPECT_EQ(entries(qx::Current_Glossary()->phrases.get()), (Strings{"the=the#0", "zz=text#1"}));
+
+    qx::Close_All_Glossaries();
+    qx::glossaryT* later = qx::Acquire_Glossary(a, qx::kGeneralGlossary);
+    EXPECT_EQ(entries(later->phrases.get()), (Strings{"zz=text#0"}));
+    qx::Release_Glossary(later);
+}
+
 TEST(ActiveGlossaryNames, ShortNamesAndUserNames)
 {
     EXPECT_EQ(qx::Glossary_Short_Name("C:\\Glossaries\\address.glo"), "Address");

@@ -1,5 +1,6 @@
 // The open-glossary pool: one shared object per file, reference counts, and its limit of 60 glossaries.
 #include "core/glossary_fixture.h"
+#include "core/program_services.h"
 
 namespace {
 
@@ -38,6 +39,21 @@ TEST_F(GlossaryPoolTest, NamesThatDifferOnlyInCaseAreTwoGlossaries)
     EXPECT_NE(a, b);
     EXPECT_EQ(entries(b->phrases.get()), (std::vector<std::string>{"up=upper#0"}));
     EXPECT_EQ(qx::Find_Pooled_Glossary(upper), 2);
+}
+
+// Making a glossary is timed in slot 1 of the program's timing trace; sharing a pooled one is not.
+TEST_F(GlossaryPoolTest, OnlyANewGlossaryIsTimed)
+{
+    std::vector<std::string> timing;
+    qx::program_services().mark_time = [&](int slot) { timing.push_back("mark " + std::to_string(slot)); };
+    qx::program_services().log_elapsed_time = [&](int slot) { timing.push_back("log " + std::to_string(slot)); };
+    auto path = write_lines("t.glo", {"[Phrases]", "tt\ttimed"});
+    qx::glossaryT* first = Acquire_Glossary(path, qx::kGeneralGlossary);
+    Acquire_Glossary(path, qx::kGeneralGlossary);
+    EXPECT_EQ(timing, (std::vector<std::string>{"mark 1", "log 1"}));
+    Release_Glossary(first);
+    Release_Glossary(first);
+    qx::reset_program_services();
 }
 
 TEST_F(GlossaryPoolTest, AnotherKindGetsTheObjectOfTheFirstKind)

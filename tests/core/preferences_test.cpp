@@ -86,6 +86,7 @@ TEST_F(PreferencesTest, ValueForms)
         {"Spacing", "Auto Capitals", "Yes", [](const Preferences& p) { return p.auto_capitals && p.page_auto_capitals; }},
         {"Spacing", "Caps after tab", "Y", [](const Preferences& p) { return p.caps_after_tab; }},
         {"Spacing", "Auto Spaces", "", [](const Preferences& p) { return !p.auto_spaces; }},
+        {"Spacing", "Auto Spaces", "###", [](const Preferences& p) { return !p.auto_spaces; }},
         {"Spacing", "Spaces after dot", "-3", [](const Preferences& p) { return p.spaces_after_dot == 0; }},
         {"Spacing", "Spaces after dot", "3x", [](const Preferences& p) { return p.spaces_after_dot == 3; }},
         {"Spacing", "Spaces after dot", "x", [](const Preferences& p) { return p.spaces_after_dot == 0; }},

@@ -35,6 +35,15 @@ protected:
         plat::note_thread_key(c.thread(), 'Q', false);
         return down;
     }
+    // The monitor thread posts on its own time; nothing else posts to the main window in these tests.
+    void wait_for_post()
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (posted_ids().empty() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::yield();
+            pump();
+        }
+    }
 
     plat::Hwnd trace_ = 0;
     std::vector<plat::WParam> links_;  // the clear-modifiers flag of each link
@@ -111,15 +120,28 @@ TEST_F(ClientLink, TheEndOfTheClientsThreadPostsToTheMainWindow)
     focus(*client);
     ASSERT_TRUE(qx::Client_Linked());
     client.reset();  // ends the program's thread
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (posted_ids().empty() && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::yield();
-        pump();
-    }
+    wait_for_post();
     EXPECT_EQ(posted_ids(), (std::vector<plat::MessageId>{qx::kMsgClientThreadEnded}));
     EXPECT_TRUE(qx::Linked_Client_Gone());
     qx::Check_Linked_Client();
     EXPECT_FALSE(qx::Client_Linked());
+}
+
+// Moving to another client unlinks the first and links the second at once: the monitor sees the end of the
+// first watch and the beginning of the second together, and must still watch the second.
+TEST_F(ClientLink, AClientLinkedRightAfterAnotherIsWatched)
+{
+    ASSERT_TRUE(qx::Start_Link_Monitor(main_));
+    plat::SimulatedClient first;
+    first.activate();
+    focus(first);
+    auto second = std::make_unique<plat::SimulatedClient>();
+    second->activate();
+    focus(*second);
+    ASSERT_EQ(qx::Linked_Client_Thread(), second->thread());
+    second.reset();
+    wait_for_post();
+    EXPECT_EQ(posted_ids(), (std::vector<plat::MessageId>{qx::kMsgClientThreadEnded}));
 }
 
 TEST_F(ClientLink, StopBeginAndEndInAnyOrderNeverHang)

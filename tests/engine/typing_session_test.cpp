@@ -47,13 +47,14 @@ protected:
     }
 };
 
-const std::vector<std::pair<std::string, std::string>> kLetterWords = {{"a", "appointment"}, {"c", "confirm"}, {"r", "regarding"},
-                                             {"y", "yesterday"}, {"t", "they"}, {"t", "this"}, {"t", "then"}};
-const std::vector<std::pair<std::string, std::string>> kLetterPhrases = {{"ty", "Thank you"},
-                                               {"yl", "your letter"},
-                                               {"lf", "I look forward to hearing from you."},
-                                               {"ys", "Yours sincerely,"},
-                                               {"eg", "e.g."}};
+using Entries = std::vector<std::pair<std::string, std::string>>;
+const Entries kLetterWords = {{"a", "appointment"}, {"c", "confirm"}, {"r", "regarding"}, {"y", "yesterday"},
+                              {"t", "they"},        {"t", "this"},    {"t", "then"}};
+const Entries kLetterPhrases = {{"ty", "Thank you"},
+                                {"yl", "your letter"},
+                                {"lf", "I look forward to hearing from you."},
+                                {"ys", "Yours sincerely,"},
+                                {"eg", "e.g."}};
 
 TEST_F(TypingSession, ALetterParagraph)
 {
@@ -63,9 +64,9 @@ TEST_F(TypingSession, ALetterParagraph)
     type("i will conf[the app[!lf;ys;");
     EXPECT_EQ(client_text(), "Thank you for your letter of 12 may regarding.\r\n"
                              "I will confirm the appointment!  I look forward to hearing from you.  Yours sincerely, ");
-    EXPECT_EQ(qx::Typed_Text(), "\rI will confirm the appointment!  I look forward to hearing from you.  Yours sincerely, ");
+    EXPECT_EQ(qx::Typed_Text(),
+              "\rI will confirm the appointment!  I look forward to hearing from you.  Yours sincerely, ");
 }
-
 
 TEST_F(TypingSession, BackspaceCorrections)
 {
@@ -91,11 +92,11 @@ TEST_F(TypingSession, ExpansionsAfterPunctuationAndInBrackets)
 {
     start_with(kLetterWords, kLetterPhrases);
     expect_shows({{"yes,reg[", "yes, regarding "},
-                   {"re:reg[", "re: Regarding "},
-                   {"end.reg[", "end.  Regarding "},
-                   {"(see reg[).", "(see regarding).  "},
-                   {"ok?ty;", "ok?  Thank you "},
-                   {"eg;reg[", "e.g. regarding "}});
+                  {"re:reg[", "re: Regarding "},
+                  {"end.reg[", "end.  Regarding "},
+                  {"(see reg[).", "(see regarding).  "},
+                  {"ok?ty;", "ok?  Thank you "},
+                  {"eg;reg[", "e.g. regarding "}});
 }
 
 TEST_F(TypingSession, CapsLock)
@@ -140,6 +141,13 @@ TEST_F(TypingSession, CommandAndRichTextThenMoreTyping)
     type("sig;.then");
     EXPECT_EQ(client_text(), "Regards,\r\nJohn.  Then");
     EXPECT_EQ(qx::Typed_Text(), "\rJohn.  Then");
+    chord(plat::kVkControl, plat::kVkSpace);
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Regards,\r\nJohn");
+    type("sig;");
+    EXPECT_EQ(client_text(), "Regards,\r\nJohnRegards,\r\nJohn ");
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Regards,\r\nJohnRegards,\r\n");
     client_->set_text("");
     qx::Reset_Typing_State();
     type("bt; and more.then");
@@ -202,7 +210,6 @@ TEST_F(TypingSession, ALongSessionPastTheTypedTextLimit)
     EXPECT_EQ(client_text(), all);
 }
 
-
 // Most sentence marks and the space expand phrases; the mark is typed after the phrase with its own spaces.
 TEST_F(TypingSession, ClassicPhraseKeys)
 {
@@ -241,7 +248,6 @@ TEST_F(TypingSession, DigitsPickAQuickPickLine)
     EXPECT_EQ(client_text(), "Patient Smith seen ");
 }
 
-
 TEST_F(TypingSession, ContinuationsWhileWriting)
 {
     start_with({}, {{"tyl", "Thank you very much for your kind letter."}},
@@ -252,6 +258,10 @@ TEST_F(TypingSession, ContinuationsWhileWriting)
     EXPECT_EQ(phrase_choice(), "your kind");
     type(";");
     EXPECT_EQ(client_text(), "Thank you very much for your kind ");
+    // Taking a word back offers the clause from there again.
+    chord(plat::kVkControl, plat::kVkSpace);
+    EXPECT_EQ(client_text(), "Thank you very much for your ");
+    EXPECT_EQ(phrase_choice(), "kind letter");
 }
 
 TEST_F(TypingSession, APhraseKeyAfterADigit)
@@ -264,7 +274,6 @@ TEST_F(TypingSession, APhraseKeyAfterADigit)
     type(" ok ");
     EXPECT_EQ(client_text(), "thank you for ty ok ");
 }
-
 
 TEST_F(TypingSession, CtrlSpaceAfterRichTextAndAfterAPick)
 {
@@ -280,18 +289,16 @@ TEST_F(TypingSession, CtrlSpaceAfterRichTextAndAfterAPick)
     EXPECT_EQ(client_text(), "we Bold Patient Jones ");
 }
 
-
 TEST_F(TypingSession, NumbersAddressesAndTimes)
 {
     start_with(kLetterWords, kLetterPhrases);
     expect_shows({{"at 10:30 or 1,000.then", "at 10:30 or 1,000.  Then"},
-                   {"see www.example.com.then", "see www.example.com.then"},
-                   {"mail jo@site.org.then", "mail jo@site.org.then"},
-                   {"at http://x.org:80/a.then", "at http://x.org:80/a.then"},
-                   {"see cf. reg[", "see cf. regarding "},
-                   {"ask Mr.jones", "ask Mr. Jones"}});
+                  {"see www.example.com.then", "see www.example.com.then"},
+                  {"mail jo@site.org.then", "mail jo@site.org.then"},
+                  {"at http://x.org:80/a.then", "at http://x.org:80/a.then"},
+                  {"see cf. reg[", "see cf. regarding "},
+                  {"ask Mr.jones", "ask Mr. Jones"}});
 }
-
 
 // A fast typist: keys pressed before the phrase has gone out, and while a long one still goes out in blocks,
 // follow it with their own spacing, capitals and expansions; a dead key and its letter still compose.
@@ -314,9 +321,12 @@ TEST_F(TypingSession, KeysPressedWhileAPhraseGoesOut)
     hw::key_down(plat::kVkShift);
     hw::press('M');
     hw::key_up(plat::kVkShift);
-    press_ahead("r");
+    press_ahead("r ");
+    hw::press(plat::kVkCapsLock);
+    press_ahead("reg[");
     pump();
-    EXPECT_EQ(client_text(), longer + "  And then.  Mr");
+    EXPECT_EQ(client_text(), longer + "  And then.  Mr REGARDING ");
+    key(plat::kVkCapsLock);
 
     plat::set_keyboard_layout(plat::LayoutId::us_international);
     client_->set_text("");
@@ -352,7 +362,6 @@ TEST_F(TypingSession, SinglesByLetterAndDigit)
     EXPECT_EQ(client_text(), "because between because by the way b. Because ");
 }
 
-
 // Ctrl and a digit in the middle of a word: the word goes on and the lists show the other glossary.
 TEST_F(TypingSession, SwitchingGlossariesInTheMiddleOfAWord)
 {
@@ -382,7 +391,6 @@ TEST_F(TypingSession, TwoStoppedExpansionsResumeInTurn)
     EXPECT_EQ(client_text(), "Name: Jones Street: Main \tTown: Leeds \tBorn: ");
 }
 
-
 TEST_F(TypingSession, LineBreaksAndTabsInsidePhrases)
 {
     start_with(kLetterWords, {{"ds", "Dear Sir,\xB6\xB6"}, {"nm", "Name:\t"}, {"ad", "Street\xB6Town"}});
@@ -390,7 +398,6 @@ TEST_F(TypingSession, LineBreaksAndTabsInsidePhrases)
                   {"nm;jones", "Name:\tjones"},
                   {"ad;.then", "Street\r\nTown.  Then"}});
 }
-
 
 // Rich text by a phrase key: the key that is typed after it, and the automatic space of Space, go inside it.
 TEST_F(TypingSession, RichTextByPhraseKeys)
@@ -404,6 +411,34 @@ TEST_F(TypingSession, RichTextByPhraseKeys)
     const auto rich = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName));
     plat::close_clipboard();
     EXPECT_EQ(rich, "{\\rtf1\\ansi {\\b Bold} text\\par}");
+}
+
+// A client for which automatic spacing and capitals are off: nothing is added to what is typed, and only a
+// phrase that Space expanded gets its one space.
+TEST_F(TypingSession, AClientWithoutAutomaticSpacingAndCapitals)
+{
+    start_with(kLetterWords, kLetterPhrases, "[Markers]\r\nSpace for Phrases=Y\r\n");
+    const qx::ClientNames names = qx::Client_Context_Names();
+    ASSERT_TRUE(qx::Write_Client_Pref(qx::ClientPref::EnableSpacing, names, 0));
+    ASSERT_TRUE(qx::Write_Client_Pref(qx::ClientPref::EnableCaps, names, 0));
+    qx::Context_Changed(qx::kReasonLinkRequest, client_->top(), client_->edit());
+    type("end.then ty lf ys;reg[");
+    EXPECT_EQ(client_text(), "end.then Thank you I look forward to hearing from you. Yours sincerely,regarding");
+}
+
+TEST_F(TypingSession, ShortWordsAndSingles)
+{
+    const std::string singles = glossary("Singles.glo", {{"b", "because"}}, {});
+    const std::string general = glossary("General.glo", {{"s", "self-employed"}}, {{"tyl", "Thank you very much."}});
+    dir_.write("Glossary/TypoCorrect.glo", "[Glossary TypoCorrect]\r\n[Phrases]\r\nteh\tthe\r\n[end]\r\n");
+    start("[Active Glossaries]\r\nActiveGlossary0=" + general + "\r\nCurrent=General\r\nSingles=" + singles +
+          "\r\n[Markers]\r\nSpace for Phrases=Y\r\n[Preferences]\r\nExpanders for Singles=Y\r\n");
+    expect_shows({{"self-[", "self-employed "},
+                  {"b[", "because "},
+                  {"b;", "because "},
+                  {"end.b ", "end.  Because "},
+                  {"end.teh,", "end.  The, "},
+                  {"Thank you 1 ", "Thank you very much "}});
 }
 
 }  // namespace

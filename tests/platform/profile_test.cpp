@@ -126,6 +126,29 @@ TEST_F(ProfileTest, EnumeratesSectionsAndKeysInFileOrder)
     EXPECT_TRUE(plat::get_profile_keys(file, "none").empty());
 }
 
+TEST_F(ProfileTest, SectionNamesMayHoldBrackets)
+{
+    // A section named after a path: written twice, found again each time, and the file holds it once.
+    ASSERT_TRUE(plat::write_profile_string(file, "/g/a]b.glo", "Backup", "1"));
+    ASSERT_TRUE(plat::write_profile_string(file, "/g/a]b.glo", "Backup", "2"));
+    EXPECT_EQ(plat::get_profile_string(file, "/g/a]b.glo", "Backup", "###"), "2");
+    EXPECT_EQ(plat::get_profile_sections(file), (std::vector<std::string>{"Directories", "Usage", "/g/a]b.glo"}));
+}
+
+TEST_F(ProfileTest, LineBreaksAreNotWritten)
+{
+    const std::string parts[][3] = {
+        {"Usage", "Word", "x\r\n[Directories]\r\nProgram Directory=/elsewhere"},
+        {"Usage", "Word", "a\nb"},
+        {"Usage", "Wo\rrd", "v"},
+        {"Us\nage", "Word", "v"},
+    };
+    for (const auto& p : parts) {
+        EXPECT_FALSE(plat::write_profile_string(file, p[0], p[1], p[2])) << p[2];
+        EXPECT_EQ(read_file(file), kSample) << p[2];
+    }
+}
+
 TEST_F(ProfileTest, ReadsLfOnlyFilesAndWritesCrLf)
 {
     std::string lf = dir.write("lf.ini", "[A]\nx=1\ny=2");
