@@ -104,6 +104,31 @@ TEST_F(ProgramSession, ClientsSwitchedWhileMinimisedShowOnRestore)
     EXPECT_EQ(code, 0);
 }
 
+// Started in the full-screen layout, where another program's keys pass untouched; Alt+'/' typed there moves
+// to the lower layout, which serves that program at once, and back.
+TEST_F(ProgramSession, FullScreenStartAndTheLayoutHotKey)
+{
+    plat::write_profile_string(main_ini(), "Usage", "Start QX Lower", "N");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        plat::SimulatedClient notes;
+        to_front(notes);
+        const auto typed = [&notes](const std::string& keys) {
+            notes.set_text("");
+            type(keys);
+            return notes.text();
+        };
+        EXPECT_EQ(typed("ty;"), "ty;");
+        chord(plat::kVkAlt, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(typed("ty;"), "thank you ");
+        chord(plat::kVkAlt, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(typed("ty;"), "ty;");
+        chord(plat::kVkAlt, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(typed("ty;"), "thank you ");
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // Two programs keep their own automatic capitals and spacing, also across a visit to the desktop.
 TEST_F(ProgramSession, EachClientKeepsItsCapitalsAndSpacing)
 {
