@@ -44,20 +44,13 @@ TEST_F(GlossaryPoolTest, NamesThatDifferOnlyInCaseAreTwoGlossaries)
 // Making a glossary is timed in slot 1 of the program's timing trace; sharing a pooled one is not.
 TEST_F(GlossaryPoolTest, OnlyANewGlossaryIsTimed)
 {
-    // Only slot 1 is the pool's: the load and the clause sort inside it time their own slots.
     std::vector<std::string> timing;
-    qx::program_services().mark_time = [&](int slot) {
-        if (slot == 1)
-            timing.push_back("mark 1");
-    };
-    qx::program_services().log_elapsed_time = [&](int slot) {
-        if (slot == 1)
-            timing.push_back("log 1");
-    };
+    qx::program_services().mark_time = [&](int slot) { timing.push_back("mark " + std::to_string(slot)); };
+    qx::program_services().log_elapsed_time = [&](int slot) { timing.push_back("log " + std::to_string(slot)); };
     auto path = write_lines("t.glo", {"[Phrases]", "tt\ttimed"});
     qx::glossaryT* first = Acquire_Glossary(path, qx::kGeneralGlossary);
     Acquire_Glossary(path, qx::kGeneralGlossary);
-    EXPECT_EQ(timing, (std::vector<std::string>{"mark 1", "mark 2", "log 2", "log 1"}));
+    EXPECT_EQ(timing, (std::vector<std::string>{"mark 1", "mark 2", "log 2", "mark 3", "log 3", "log 1"}));
     Release_Glossary(first);
     Release_Glossary(first);
     qx::reset_program_services();
