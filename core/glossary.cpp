@@ -4,16 +4,24 @@
 #include "core/glossary_reader.h"
 #include "core/letters.h"
 #include "core/preferences.h"
+#include "core/program_services.h"
 #include "platform/files/files.h"
 
 namespace qx {
+
+namespace {
+
+// The timing-trace slot of one load of a new glossary (the pool times the whole creation in slot 1).
+constexpr int kGlossaryLoadTimingSlot = 2;
+
+}  // namespace
 
 glossaryT::glossaryT(const std::string& path, int kind)
     : path_(plat::to_native_path(path)), canonical_(canonical_path(path)), kind_(kind)
 {
     if (kind < kGeneralGlossary || kind > kTypoGlossary)
         throw InvalidGlossaryType();
-    load();
+    load(true);
 }
 
 glossaryT::~glossaryT() = default;
@@ -28,10 +36,15 @@ void glossaryT::create_collections()
             Phrase_Options_For_Kind(kind_, prefs.phrase_order(), prefs.continue_phrases, prefs.clause_rules()));
 }
 
-void glossaryT::load()
+void glossaryT::load(bool timed)
 {
     create_collections();
+    const ProgramServices& services = program_services();
+    if (timed && services.mark_time)
+        services.mark_time(kGlossaryLoadTimingSlot);
     Load_File();
+    if (timed && services.log_elapsed_time)
+        services.log_elapsed_time(kGlossaryLoadTimingSlot);
     if (phrases && phrases->Clauses())
         phrases->Clauses()->Sort();
 }
@@ -45,7 +58,7 @@ void glossaryT::Reload()
     words.reset();
     phrases.reset();
     loaded_whole_ = true;
-    load();
+    load(false);
 }
 
 void glossaryT::Load_File()

@@ -37,8 +37,9 @@ struct GlossaryFile {
     std::string canonical;  // the path's canonical form, under which files are compared
 };
 
-// An "[Include" line of the glossary's own file whose file could not be read. It stays in the file when the
-// glossary is rewritten, at its place among the includes: before the file-list entry `before_file`.
+// An "[Include" line of the glossary's own file whose file could not be read or added nothing to the file list
+// (an empty file, or one without sections). It stays in the file when the glossary is rewritten, at its place
+// among the includes: before the file-list entry `before_file`.
 struct UnreadInclude {
     std::string path;
     int before_file;
@@ -93,7 +94,8 @@ public:
 
 private:
     void create_collections();
-    void load();
+    // Only the first load of a new glossary is timed.
+    void load(bool timed);
 
     std::string path_;
     std::string canonical_;

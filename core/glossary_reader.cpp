@@ -122,11 +122,15 @@ void TFileReader::ReadAll()
 void TFileReader::ReadInclude()
 {
     if (mode_ == kOwnFileNumber && glossary_.kind() == kGeneralGlossary) {
-        std::string include = plat::to_native_path(include_path_of(line_));
+        // Kept as written (backslashes too): a rewrite of the file gives the line back unchanged.
+        std::string include = include_path_of(line_);
         if (!include.empty() && glossary_.file_index(include) < 0) {
             const int files_before = static_cast<int>(glossary_.files.size());
-            // An include of the own file that could not be read stays in the file when it is rewritten.
-            if (!Read_Glossary_File_Into(load_, kOwnFileNumber, include, glossary_) && own_file())
+            const bool seen = load_.visited.count(canonical_path(include)) > 0;
+            // An include of the own file that could not be read, or whose file added nothing to the file list
+            // (empty, or without sections), stays in the file when it is rewritten.
+            const bool read = Read_Glossary_File_Into(load_, kOwnFileNumber, include, glossary_);
+            if (own_file() && !seen && (!read || static_cast<int>(glossary_.files.size()) == files_before))
                 glossary_.unread_includes.push_back({include, files_before});
         }
     }

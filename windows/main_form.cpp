@@ -759,8 +759,12 @@ void Restore_With_Viewer()
         ws().restore_with_viewer();
         return;
     }
-    if (auto* form = main_form(); form && !form->Destroyed())
+    if (auto* form = main_form(); form && !form->Destroyed()) {
         form->Show_Window(plat::SW_RESTORE);
+        // Restoring the application activates its main window. The client only gets a foreground change (and
+        // with it the arrangement held back while the program was minimised) when the focus goes back to it.
+        plat::set_foreground_window(form->Handle());
+    }
     if (viewer_exists())
         call_service(ws().show_viewer);
 }

@@ -1,6 +1,7 @@
 // Loading real glossary files: sections, includes, file numbers, the filters and every error box.
 #include "core/glossary_fixture.h"
 #include "core/preferences.h"
+#include "core/program_services.h"
 
 #include <sys/stat.h>
 
@@ -310,6 +311,17 @@ TEST_F(GlossaryReaderTest, ReloadReadsTheChangedFileAfresh)
     g->Reload();
     EXPECT_EQ(entries(g->phrases.get()), (Strings{"bb=new#0"}));
     EXPECT_EQ(g->files.size(), 1u);
+}
+
+TEST_F(GlossaryReaderTest, CreationTimesItsLoadInSlotTwoAndReloadIsNotTimed)
+{
+    Strings timing;
+    qx::program_services().mark_time = [&](int slot) { timing.push_back("mark " + std::to_string(slot)); };
+    qx::program_services().log_elapsed_time = [&](int slot) { timing.push_back("log " + std::to_string(slot)); };
+    auto g = load(write_lines("t.glo", {"[Phrases]", "tt\ttimed"}));
+    g->Reload();
+    qx::reset_program_services();
+    EXPECT_EQ(timing, (Strings{"mark 2", "log 2"}));
 }
 
 TEST_F(GlossaryReaderTest, LoadingChangesNoneOfTheUsersFiles)

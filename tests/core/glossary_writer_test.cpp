@@ -163,6 +163,36 @@ TEST_F(GlossaryWriterTest, IncludeOfAMissingFileStaysInTheFile)
                                            gone_after + "]\r\n\r\n[end]\r\n");
 }
 
+// So does one whose file holds no section yet (empty, or only its header): it added nothing to the file list.
+TEST_F(GlossaryWriterTest, IncludeOfAFileWithoutSectionsStaysInTheFile)
+{
+    const std::string empty = dir.write("empty.glo", "");
+    const std::string header_only = write_lines("header.glo", {"[Glossary Header]", "[end]"});
+    const std::string path = write_lines("m.glo", {"[Include " + empty + "]", "[Phrases]", "ow\town",
+                                                   "[Include " + header_only + "]", "[Include " + empty + "]"});
+    qx::glossaryT* g = acquire(path);
+    ASSERT_TRUE(qx::Write_Glossary_Text(*g, false));
+    EXPECT_EQ(qxtest::read_file(path), "[Glossary M]\r\n\r\n[Include " + empty +
+                                           "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\now\town\r\n\r\n[Include " +
+                                           header_only + "]\r\n\r\n[end]\r\n");
+}
+
+// Include paths come back as they were written, backslashes and all, whether their file was found or not.
+TEST_F(GlossaryWriterTest, IncludePathsAreWrittenBackAsTheyWereWritten)
+{
+    dir.write("sub/inc.glo", "[Phrases]\r\nin\tincluded\r\n");
+    const std::string found = dir.str() + "\\sub\\inc.glo";
+    const std::string missing = "C:\\Glo\\gone.glo";
+    const std::string path = write_lines("m.glo", {"[Include " + found + "]", "[Phrases]", "ow\town",
+                                                   "[Include " + missing + "]"});
+    qx::glossaryT* g = acquire(path);
+    ASSERT_EQ(g->phrases->Count(), 2);
+    ASSERT_TRUE(qx::Write_Glossary_Text(*g, false));
+    EXPECT_EQ(qxtest::read_file(path), "[Glossary M]\r\n\r\n[Include " + found +
+                                           "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\n\r\now\town\r\n\r\n"
+                                           "[Include " + missing + "]\r\n\r\n[end]\r\n");
+}
+
 // A glossary whose load stopped is not rewritten: what is in memory is not the whole file.
 TEST_F(GlossaryWriterTest, GlossaryWhoseLoadStoppedIsNeverRewritten)
 {

@@ -2,13 +2,20 @@
 // The program entry under test: a fresh window layer and engine state, a test clock, an installation of its
 // own, a runtime folder of its own (instance guards and the cross-process channel), and a client-context map
 // of its own name, so that test programs run in parallel without meeting.
+#include "core/active_glossaries.h"
+#include "core/glossary_pool.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "engine/client_context.h"
 #include "engine/client_link.h"
+#include "engine/context_changed.h"
 #include "engine/engine_services.h"
+#include "engine/expansion_engine.h"
+#include "engine/input_playback.h"
+#include "engine/input_queue.h"
 #include "engine/key_hooks.h"
+#include "engine/output_engine.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/system/os_version.h"
@@ -55,6 +62,15 @@ protected:
         qx::reset_program_services();
         qx::reset_preferences();
         qx::reset_installation();
+        // What a fresh process starts without: a glossary list closed by the last run, glossaries left in the
+        // pool, an output cut short by the last close, the last run's typing and client tracking.
+        qx::reset_active_glossary_list();
+        qx::reset_open_glossary_pool();
+        qx::reset_output_engine();
+        qx::reset_input_playback();
+        qx::reset_input_queue();
+        qx::reset_expansion_engine();
+        qx::reset_context_tracking();
     }
 
     // The real checks, but the client-context map under this test's own name.

@@ -1,96 +1,20 @@
 // The whole program in this process: its own start-up, message loop and shutdown, on Qt's offscreen platform,
 // with a simulated client that a person types into.
-#include "windows/program_fixture.h"
+#include "windows/program_run_fixture.h"
 
 #include "core/active_glossaries.h"
 #include "core/glossary_backup.h"
-#include "core/tables/table_library.h"
 #include "engine/advisory_tables.h"
-#include "engine/message_api.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/settings/profile.h"
 #include "platform/input/input.h"
-#include "platform/input/keyboard_layout.h"
 #include "platform/input/vk.h"
-#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "support/api_client_run.h"
-#include "windows/window_services.h"
-#include "windows/main_form.h"
-#include "windows/qt/program_parts.h"
-
-#include <QTimer>
 
 #include <filesystem>
-#include <functional>
 
 namespace {
-
-class ProgramRunTest : public ProgramTest {
-protected:
-    void SetUp() override
-    {
-        ProgramTest::SetUp();
-        qx::release_table_library();  // as a fresh process has it
-        plat::set_keyboard_layout(plat::LayoutId::us);
-        general_ = installation_.dir().write("data/Glossary/General.glo",
-                                             "[Glossary General]\r\n[Words]\r\nt\tthank you\r\n[Phrases]\r\n"
-                                             "ty\tthank you very much\r\n[end]\r\n");
-        installation_.dir().write("config/quillex/Quillex.ini",
-                                  "[Directories]\r\nProgram Directory=" + installation_.data_root() +
-                                      "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general_ +
-                                      "\r\nCurrent=General\r\n[Advisory]\r\nGlossary Word Letters=3\r\n");
-        backup_ = installation_.data_root() + "/Settings/Backup.ini";
-    }
-
-    void TearDown() override
-    {
-        qx::reset_message_api();
-        qx::reset_window_services();
-        ProgramTest::TearDown();
-    }
-
-    // Runs the real program with `script` called once its own message loop runs; the program's exit code.
-    int run_program(const std::vector<std::string>& args, const std::function<void(qx::TQXMainForm&)>& script)
-    {
-        qx::ProgramParts p = qx::Qt_Program_Parts();
-        p.open_client_context = parts().open_client_context;
-        bool looped = false;
-        p.run_message_loop = [loop = p.run_message_loop, &script, &looped] {
-            QTimer::singleShot(0, [&script, &looped] {
-                looped = true;
-                qx::TQXMainForm* form = qx::main_form();
-                if (!form) {
-                    ADD_FAILURE() << "the loop runs without a main window";
-                    plat::post_quit_message(1);
-                    return;
-                }
-                script(*form);
-            });
-            return loop();
-        };
-        qx::Program program(p);
-        const int code = program.Run(args);
-        EXPECT_TRUE(looped);
-        EXPECT_TRUE(program.Shutdown_Handler_Installed());
-        return code;
-    }
-
-    // Types the text key by key as a person would, each key handled before the next.
-    static void type(const std::string& text)
-    {
-        for (unsigned char c : text) {
-            const int scan = plat::vk_key_scan(c);
-            ASSERT_NE(scan, -1) << "no key types " << c;
-            ASSERT_EQ(scan & 0xFF00, 0) << "a plain key is enough here";
-            plat::hardware::press(scan & 0xFF);
-            plat::run_until_idle();
-        }
-    }
-
-    std::string general_;
-    std::string backup_;
-};
 
 TEST_F(ProgramRunTest, ExpandsWhatIsTypedIntoAClientAndShutsDownInOrder)
 {
@@ -309,11 +233,12 @@ TEST_F(ProgramRunTest, WindowHotKeysActInTheRunningProgram)
         EXPECT_TRUE(plat::is_iconic(main));
         chord(plat::kVkAlt, plat::vk_key_scan('\\') & 0xFF);
         EXPECT_FALSE(plat::is_iconic(main));
+        EXPECT_EQ(plat::foreground_window(), main) << "the restore activates the program; Alt+'\\' gives no focus back";
 
         chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
-        EXPECT_EQ(plat::foreground_window(), main);
-        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
         EXPECT_EQ(plat::foreground_window(), client.top());
+        chord(plat::kVkControl, plat::vk_key_scan('/') & 0xFF);
+        EXPECT_EQ(plat::foreground_window(), main);
         EXPECT_EQ(client.text(), "") << "no hot key reaches the client";
         EXPECT_TRUE(form.Close());
     });
