@@ -2,6 +2,7 @@
 
 #include "core/binary_search.h"
 #include "core/glossary_entry.h"
+#include "core/program_services.h"
 #include "core/text_tests.h"
 
 #include <algorithm>
@@ -9,6 +10,9 @@
 namespace qx {
 
 namespace {
+
+// The slot of the program's timing trace that measures the one sort of a loaded glossary's clause keys.
+constexpr int kClauseSortTimingSlot = 3;
 
 struct WordSpan {
     int start;
@@ -96,7 +100,12 @@ bool clauseCollectionT::Search(const char* position, int32_t* index) const
 void clauseCollectionT::Sort()
 {
     collecting_ = false;
+    const ProgramServices& services = program_services();
+    if (services.mark_time)
+        services.mark_time(kClauseSortTimingSlot);
     std::sort(collecting_list_.begin(), collecting_list_.end(), clause_key_less);
+    if (services.log_elapsed_time)
+        services.log_elapsed_time(kClauseSortTimingSlot);
     keys_.reserve(std::max(keys_.capacity(), keys_.size() + collecting_list_.size() + kGrowth));
     const auto middle = keys_.insert(keys_.end(), collecting_list_.begin(), collecting_list_.end());
     std::inplace_merge(keys_.begin(), middle, keys_.end(), clause_key_less);

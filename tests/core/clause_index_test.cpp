@@ -1,6 +1,7 @@
 #include "core/clause_index.h"
 
 #include "core/collections.h"
+#include "core/program_services.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST(ClauseIndex, CollectsThenSortsAndStaysSorted)
     index.Remove(c.c_str());
     EXPECT_FALSE(index.Search(c.c_str(), nullptr));
     EXPECT_EQ(index.Count(), 3);
+}
+
+// Ending the collecting phase is timed in slot 3 of the program's timing trace, around the one sort.
+TEST(ClauseIndex, TheSortIsTimedInSlotThree)
+{
+    std::vector<std::string> timing;
+    program_services().mark_time = [&](int slot) { timing.push_back("mark " + std::to_string(slot)); };
+    program_services().log_elapsed_time = [&](int slot) { timing.push_back("log " + std::to_string(slot)); };
+    const std::string a = "zeta alpha";
+    clauseCollectionT index;
+    index.Add(a.c_str());
+    index.Sort();
+    reset_program_services();
+    EXPECT_EQ(timing, (Strings{"mark 3", "log 3"}));
 }
 
 TEST(ClauseIndex, PhraseEditsKeepTheIndexInStep)

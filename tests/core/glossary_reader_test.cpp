@@ -321,7 +321,8 @@ TEST_F(GlossaryReaderTest, CreationTimesItsLoadInSlotTwoAndReloadIsNotTimed)
     auto g = load(write_lines("t.glo", {"[Phrases]", "tt\ttimed"}));
     g->Reload();
     qx::reset_program_services();
-    EXPECT_EQ(timing, (Strings{"mark 2", "log 2"}));
+    // The clause index's sort after each load keeps its own slot 3.
+    EXPECT_EQ(timing, (Strings{"mark 2", "log 2", "mark 3", "log 3", "mark 3", "log 3"}));
 }
 
 TEST_F(GlossaryReaderTest, LoadingChangesNoneOfTheUsersFiles)

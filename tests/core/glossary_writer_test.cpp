@@ -107,25 +107,32 @@ TEST_F(GlossaryWriterTest, OwnEntryAfterAnIncludedGroupGetsASecondEmptyLine)
     EXPECT_EQ(qxtest::read_file(path), expected_file("second_blank.glo", dir.str()));
 }
 
+// ... and a second rewrite of what the first one wrote gives the same bytes.
 TEST_F(GlossaryWriterTest, LoadRewriteLoadGivesBackEveryEntry)
 {
+    qx::preferences().glossary_word_letters = 4;
     write_lines("before.glo", {"[Words]", "t\tthat", "[Phrases]", "tq\tthank you"});
     write_lines("after.glo", {"[Phrases]", "zz\tlast"});
+    dir.write("empty.glo", "");
     const std::string path = write_lines(
         "round.glo",
-        {"[Glossary Round]", "[Include " + dir.file("before.glo") + "]", "[Words]", "t\tthe", "t\tThe",
+        {"[Glossary Round]", "[Include " + dir.file("before.glo") + "]", "[Include " + dir.file("gone.glo") + "]",
+         "[Words]", "t\tthe", "t\tThe", "a\tair",
          "w\twhich", "[Phrases]", "tq\tthank you",
          "lb\t  leading blanks", "rx\t\xAB" "Letter\xBB{\\rtf1 text}", "cm\t{command}{enter}",
          "dp\t<displayform>Shown</displayform>expanded", "pl\tline one\xB6line two",
-         "[Include " + dir.file("after.glo") + "]", "[end]"});
+         "[Include " + dir.file("after.glo") + "]", "[Include " + dir.file("empty.glo") + "]", "[end]"});
     qx::glossaryT* g = acquire(path);
     const Strings before = contents(*g);
     ASSERT_EQ(g->files.size(), 3u);
     ASSERT_TRUE(qx::Write_Glossary_Text(*g, true));
+    const std::string first_write = qxtest::read_file(path);
     g->Reload();
     EXPECT_EQ(contents(*g), before);
     EXPECT_EQ(g->files.size(), 3u);
-    EXPECT_TRUE(boxes().empty());
+    ASSERT_TRUE(qx::Write_Glossary_Text(*g, false));
+    EXPECT_EQ(qxtest::read_file(path), first_write);
+    EXPECT_EQ(boxes().size(), 2u);  // the missing include, at each load
 }
 
 // Words below "Glossary Word Letters" are not loaded, but a rewrite keeps them, in word order.

@@ -139,10 +139,17 @@ TEST_F(TableTest, AppendInsertBeforeSelectedReadWriteAndDelete)
     table.Append_Rows(3, nullptr);
     EXPECT_EQ(table.last_row, 4);
     EXPECT_EQ(model().rows.size(), 5u);
+    // A laid-out table with a highlight: clearing starts it over as a new one.
+    table.last_usable_row = 3;
+    table.Set_No_Highlight_Row(20);
+    table.Highlight_Row(2);
+    table.Select_Row(1);
     table.Clear_Rows();
     EXPECT_TRUE(model().rows.empty());
     EXPECT_EQ(table.last_row, -1);
     EXPECT_EQ(table.last_usable_row, 7);
+    EXPECT_EQ(table.Highlighted_Row(), 20);
+    EXPECT_EQ(model().target.row, dtbl::kAllRows) << "all rows selected afterwards";
 }
 
 TEST_F(TableTest, RecordFieldsKeepTheirDeclaredLengthsWithTerminator)
