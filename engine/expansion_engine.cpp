@@ -272,6 +272,7 @@ void build_output(unsigned char c)
     const ExpansionState& st = e.keystroke;
     r.erase = r.spaces_removed;
     r.text.clear();
+    r.typed_final_paragraph = false;
     if (c == kLineFeed)
         return;
     const std::string spaces(static_cast<size_t>(r.spaces_added), ' ');
@@ -285,8 +286,13 @@ void build_output(unsigned char c)
             if (r.keep_trigger)
                 insert += static_cast<char>(c);
             insert += spaces;
-            if (!insert.empty())
-                Insert_Text_Into_Rtf(r.text, insert);
+            if (!insert.empty()) {
+                // A rich edit hides the RTF's closing \par as the end of the document. When the typed CR becomes
+                // that \par, the plain text beside the RTF must still end the line, as every other expansion does.
+                const bool closed_before = plat::rtf_ends_with_paragraph_mark(r.text);
+                if (Insert_Text_Into_Rtf(r.text, insert) && insert.back() == '\r' && !closed_before)
+                    r.typed_final_paragraph = plat::rtf_ends_with_paragraph_mark(r.text);
+            }
             return;
         }
         if (r.keep_trigger)
@@ -325,7 +331,7 @@ void send_output()
         Output_Command_Text(r.erase, r.text);
         break;
     case kRichExpansion:
-        Output_Rich_Text(r.erase, r.text);
+        Output_Rich_Text(r.erase, r.text, r.typed_final_paragraph);
         break;
     default:
         Output_Plain_Text(r.erase, r.text);
@@ -349,6 +355,8 @@ int characters_obtained()
                                reinterpret_cast<plat::LParam>(&plain));
         else
             plain = plat::rtf_to_plain_text(r.text);
+        if (r.typed_final_paragraph)
+            plain += "\r\n";
         return static_cast<int>(plain.size()) - r.erase;
     }
     return static_cast<int>(r.text.size()) - r.erase;

@@ -32,6 +32,8 @@ struct KeystrokeResult {
     bool keep_trigger = false;  // the character is typed after the expansion
     int erase = 0;              // characters to erase in the client before `text`
     std::string text;           // what goes out: plain or command text, or the RTF of a rich expansion
+    // Rich text: the CR typed after it became the RTF's closing \par, which a rich edit's plain text hides.
+    bool typed_final_paragraph = false;
     bool output_needed = false;
 };
 

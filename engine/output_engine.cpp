@@ -37,6 +37,14 @@ std::unique_ptr<OutputEngine>& engine_slot()
 
 OutputHost& host() { return output_engine().host; }
 
+// A push onto a full stack is lost.
+void push_operation(OutputOperation op)
+{
+    OutputEngine& e = output_engine();
+    if (e.stack.size() < kOutputStackSize)
+        e.stack.push_back(std::move(op));
+}
+
 int pref(ClientPref p) { return Output_Client_Value(p); }
 
 plat::Hwnd top_window()
@@ -348,7 +356,7 @@ void change_clipboard_case(int parameter)
     put_on_clipboard({{plat::CF_TEXT, output_engine().clipboard_buffer}});
 }
 
-bool rich_text_to_clipboard(const std::string& rtf)
+bool rich_text_to_clipboard(const std::string& rtf, bool typed_final_paragraph)
 {
     std::string& buffer = output_engine().clipboard_buffer;
     buffer.clear();
@@ -357,6 +365,8 @@ bool rich_text_to_clipboard(const std::string& rtf)
                            reinterpret_cast<plat::LParam>(&buffer));
     else
         buffer = plat::rtf_to_plain_text(rtf);
+    if (typed_final_paragraph)
+        buffer += "\r\n";
     return put_on_clipboard(
         {{plat::register_clipboard_format(plat::kRichTextFormatName), rtf}, {plat::CF_TEXT, buffer}});
 }
@@ -455,7 +465,8 @@ bool execute(const OutputOperation& op)
         break;
     case kOpRichTextToClipboard:
     case kOpTextToClipboard:
-        if (!(op.id == kOpTextToClipboard ? text_to_clipboard(op.text) : rich_text_to_clipboard(op.text))) {
+        if (!(op.id == kOpTextToClipboard ? text_to_clipboard(op.text)
+                                          : rich_text_to_clipboard(op.text, op.typed_final_paragraph))) {
             // The paste that follows would give the client whatever the clipboard held before.
             abandon_output();
         }
@@ -519,7 +530,8 @@ bool execute(const OutputOperation& op)
         Push_Output_Operation(kOpPaste);
         if (op.count > 0)
             Push_Output_Operation(kCmdPlayText, op.count);
-        Push_Output_Operation(op.id == kCmdPasteText ? kOpTextToClipboard : kOpRichTextToClipboard, 0, op.text);
+        push_operation({op.id == kCmdPasteText ? kOpTextToClipboard : kOpRichTextToClipboard, 0, op.text,
+                        op.typed_final_paragraph});
         break;
     case kOpRunCommandText:
         run_command_text(op.count, op.text);
@@ -662,7 +674,12 @@ void Output_Text_By_Method(int n, const std::string& text)
 
 void Output_Paste_Text(int n, const std::string& text) { begin_with(kCmdPasteText, n, text); }
 void Output_Paste_Rich_Text(int n, const std::string& rtf) { begin_with(kCmdPasteRichText, n, rtf); }
-void Output_Rich_Text(int n, const std::string& rtf) { begin_with(kCmdPasteRichText, n, rtf); }
+void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph)
+{
+    Begin_Output();
+    push_operation({kCmdPasteRichText, n, rtf, typed_final_paragraph});
+    Post_Next_Output_Step();
+}
 void Output_Command_Text(int n, const std::string& text) { begin_with(kOpRunCommandText, n, text); }
 void Output_Backspaces(int n) { begin_with(kOpErase, n, {}); }
 
@@ -685,10 +702,7 @@ void Begin_Output()
 
 void Push_Output_Operation(int id, int count, std::string text)
 {
-    OutputEngine& e = output_engine();
-    if (e.stack.size() >= kOutputStackSize)
-        return;
-    e.stack.push_back(OutputOperation{id, count, std::move(text)});
+    push_operation({id, count, std::move(text)});
 }
 
 bool Pop_Output_Operation(OutputOperation& out)

@@ -69,6 +69,7 @@ struct OutputOperation {
     int id = 0;
     int count = 0;     // a count or a parameter
     std::string text;  // a text
+    bool typed_final_paragraph = false;  // rich text whose closing \par was typed: its plain text ends the line
 };
 
 // What the engine asks of the program around it. Entries left empty take the defaults named.
@@ -121,7 +122,8 @@ void Output_Plain_Text(int n, const std::string& text);
 void Output_Text_By_Method(int n, const std::string& text);
 void Output_Paste_Text(int n, const std::string& text);
 void Output_Paste_Rich_Text(int n, const std::string& rtf);
-void Output_Rich_Text(int n, const std::string& rtf);
+// `typed_final_paragraph`: the RTF's closing \par is a typed CR, so the plain text beside it ends with CR LF.
+void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph = false);
 void Output_Command_Text(int n, const std::string& text);
 void Output_Backspaces(int n);
 void Queue_Copy_And_Add_Entry();

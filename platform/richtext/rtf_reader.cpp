@@ -519,11 +519,12 @@ public:
         ended_ = true;
     }
     bool paragraph_empty() const override { return empty_; }
+    bool ends_with_mark() const { return ended_ && empty_; }
 
     std::string finish()
     {
         // The last paragraph mark is the end of the document.
-        if (ended_ && empty_)
+        if (ends_with_mark())
             out.resize(out.size() - 2);
         return std::move(out);
     }
@@ -598,6 +599,16 @@ std::string rtf_to_plain_text(std::string_view rtf)
     Parser parser(rtf, sink);
     parser.run();
     return sink.finish();
+}
+
+bool rtf_ends_with_paragraph_mark(std::string_view rtf)
+{
+    if (!looks_like_rtf(rtf))
+        return false;
+    PlainSink sink;
+    Parser parser(rtf, sink);
+    parser.run();
+    return sink.ends_with_mark();
 }
 
 RichText read_rtf(std::string_view rtf)

@@ -32,6 +32,11 @@ std::string rtf_to_plain_text(std::string_view rtf);
 // plain_text_of(read_rtf(x)) == rtf_to_plain_text(x) for every input.
 RichText read_rtf(std::string_view rtf);
 
+// True when the RTF's last paragraph mark closes an empty last paragraph: the mark that a rich edit loading the
+// text takes as the document's end, so its plain text shows no line break for it ("a\par" yes, "a\par b" and
+// "a" no). False for a text that is not RTF.
+bool rtf_ends_with_paragraph_mark(std::string_view rtf);
+
 // True when the text starts with "{\rtf" (exact case), the mark by which rich text is told from plain text.
 bool looks_like_rtf(std::string_view text);
 

@@ -411,6 +411,26 @@ TEST_F(TypingSession, RichTextByPhraseKeys)
     const auto rich = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName));
     plat::close_clipboard();
     EXPECT_EQ(rich, "{\\rtf1\\ansi {\\b Bold} text\\par}");
+    EXPECT_EQ(client_text(), "Bold text Bold text\r\n") << "a plain-text client gets the Enter too";
+}
+
+// Enter after rich text gives one line break in a plain-text client, whether or not the RTF closes with its own
+// \par (as a rich edit writes it): the typed \par shows, the RTF's own closing one does not.
+TEST_F(TypingSession, EnterAfterRichTextEndsTheLineOnce)
+{
+    start_with(kLetterWords,
+               {{"bt", "{\\rtf1\\ansi {\\b Bold} text}"}, {"pt", "{\\rtf1\\ansi Plain text\\par }"}},
+               "[Markers]\r\nEnter for Phrases=Y\r\n");
+    std::vector<int> obtained;
+    qx::engine_services().count_typing = [&](int, int chars) { obtained.push_back(chars); };
+    type("pt\r");
+    EXPECT_EQ(client_text(), "Plain text\r\n");
+    type("bt\r");
+    EXPECT_EQ(client_text(), "Plain text\r\nBold text\r\n");
+    ASSERT_TRUE(plat::open_clipboard(0));
+    EXPECT_EQ(plat::get_clipboard_data(plat::CF_TEXT), "Bold text\r\n");
+    plat::close_clipboard();
+    EXPECT_EQ(obtained.back(), 9) << "\"Bold text\" and its line break less the short form";
 }
 
 // A client for which automatic spacing and capitals are off: nothing is added to what is typed, and only a

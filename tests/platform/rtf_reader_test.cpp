@@ -180,6 +180,23 @@ TEST(RtfReader, GroupsRestoreCharacterFormat)
     EXPECT_EQ(shape, "a: b:BI c: d:U e: f:B gh: ");
 }
 
+// Whether the closing \par is the hidden end of the document, the one a rich edit shows no line break for.
+TEST(RtfReader, TellsWhetherTheLastParagraphMarkEndsTheDocument)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"{\\rtf1 a\\par}", true},
+        {"{\\rtf1 a\\par\r\n}", true},
+        {"{\\rtf1 {\\b a\\par}\\pard\\plain }", true},
+        {"{\\rtf1 a}", false},
+        {"{\\rtf1 a\\par b}", false},
+        {"{\\rtf1 a\\line}", false},
+        {"{\\rtf1 a\\par{\\*\\bkmkstart x}}", true},
+        {"a\r\n", false},
+    };
+    for (const auto& [rtf, ends] : cases)
+        EXPECT_EQ(plat::rtf_ends_with_paragraph_mark(rtf), ends) << rtf;
+}
+
 // Broken RTF: whatever was read comes back, without a crash or a hang.
 struct BrokenCase {
     const char* name;
