@@ -10,7 +10,8 @@
 //   of its own the first time it calls `attach_thread_queue` or `get_message`.
 // - Posting is safe from any thread and never blocks; it wakes the queue's driver.
 // - `send_message` calls the handler directly when the calling OS thread drains the window's queue;
-//   otherwise it waits until that thread handles it (sent messages go before posted ones).
+//   otherwise it waits until that thread handles it (sent messages go before posted ones). While it waits,
+//   the calling thread still answers messages sent to its own queue, so sends that cross never deadlock.
 //   `in_send_message()` is true inside a handler whose message came from another thread id.
 // - Timers belong to a window (or to a thread when hwnd is 0) and fire through their thread's queue when the
 //   layer's clock has reached their time and no posted message is waiting: one WM_TIMER per due timer, which
