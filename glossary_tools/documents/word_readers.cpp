@@ -98,9 +98,8 @@ void WinWord_Parser::handle_byte(unsigned char byte)
             skip_to_boundary();
         else
             skip_zero_blocks();
-        // The loop takes one more off; the skip has set what is left from the clean block on.
-        ++remaining;
-        if (remaining <= 1)
+        // The skip has set what is left from the clean block on; the loop still takes this zero byte off.
+        if (remaining <= 0)
             error_flag = true;
         break;
     case 7:

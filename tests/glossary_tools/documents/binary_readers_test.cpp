@@ -61,12 +61,10 @@ TEST_F(BinaryReaderTest, WordZeroBytesSkipToTheNextCleanBlock)
     doc = pad_to(doc, 512, '\0');
     doc += std::string(128, '\xFF') + std::string(128, '\0');
     doc += std::string(256, 'c');
-    // The text range said 3 bytes; the skip extends it by the blocks it read.
+    // The text range said 3 bytes; the skip extends it by the two blocks it read (end 771), so 3 bytes are left
+    // from the clean block at 768, less the zero byte that started the skip.
     auto run = run_reader(QX_READER(WinWord_V2_To_Text), doc);
-    ASSERT_TRUE(run.text);
-    EXPECT_EQ(run.text->substr(0, 18), kSpaces + "ab");
-    EXPECT_GT(run.text->size(), 18u);
-    EXPECT_EQ(run.text->find_first_not_of('c', 18), std::string::npos);
+    EXPECT_EQ(run.text, kSpaces + "abcc");
 }
 
 TEST_F(BinaryReaderTest, WordImporterVariantHasNoSpacesAndSkipsZeroBoundaries)
@@ -78,10 +76,9 @@ TEST_F(BinaryReaderTest, WordImporterVariantHasNoSpacesAndSkipsZeroBoundaries)
     text += '\0';
     std::string doc = pad_to(winword_document(2, text + std::string(600, 'x')), 512, '\0');
     doc.replace(256 + 3, 253, std::string(253, '\0'));  // zeros up to the boundary at 512
+    // The text end (859) stays; 347 bytes are left from the boundary, less the zero byte that started the skip.
     auto run = run_reader([&](auto& s, auto& t) { return WinWord_V2_To_Text(s, t, importer); }, doc);
-    ASSERT_TRUE(run.text);
-    EXPECT_EQ(run.text->substr(0, 2), "ab");
-    EXPECT_EQ(run.text->find_first_not_of('x', 2), std::string::npos);
+    EXPECT_EQ(run.text, "ab" + std::string(346, 'x'));
 }
 
 // A source held in memory, as the Importer loads its documents whole.
