@@ -62,15 +62,30 @@ TEST_F(QueueDriverTest, PostFromAnotherThreadWakesTheQtLoop)
     EXPECT_EQ(handled, 1);
 }
 
-TEST_F(QueueDriverTest, QuitEndsTheQtLoopWithItsCode)
+// Runs Qt's loop; 99 when only the guard ended it.
+int exec_guarded()
 {
-    QueueDriver driver;
-    QTimer::singleShot(0, [] { post_quit_message(4); });
     QTimer guard;  // only against a hang: the loop ends long before it fires when the driver works
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(60000);
-    EXPECT_EQ(QCoreApplication::exec(), 4);
+    return QCoreApplication::exec();
+}
+
+TEST_F(QueueDriverTest, QuitEndsTheQtLoopWithItsCode)
+{
+    QueueDriver driver;
+    QTimer::singleShot(0, [] { post_quit_message(4); });
+    EXPECT_EQ(exec_guarded(), 4);
+}
+
+// A quit posted during start-up, and seen by a pump before the loop runs, still ends the loop once it starts.
+TEST_F(QueueDriverTest, QuitPumpedBeforeTheLoopStartsEndsItOnceItRuns)
+{
+    QueueDriver driver;
+    post_quit_message(6);
+    pump_messages();
+    EXPECT_EQ(exec_guarded(), 6);
 }
 
 TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)

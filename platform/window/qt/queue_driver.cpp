@@ -4,6 +4,7 @@
 #include "platform/window/message_queue.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 
 namespace plat {
@@ -37,8 +38,14 @@ void QueueDriver::drain()
     scheduled_ = false;
     process_pending();
     if (quit_requested() && !quit_sent_) {
-        quit_sent_ = true;
-        QCoreApplication::exit(quit_code());
+        // Qt forgets an exit asked for before its loop runs (a pump during start-up sees the quit first), so
+        // the quit waits for the loop: the queued wake is handled once it runs.
+        if (QThread::currentThread()->loopLevel() > 0) {
+            quit_sent_ = true;
+            QCoreApplication::exit(quit_code());
+        } else {
+            wake();
+        }
     }
     if (pending_message_count() > 0)
         wake();
