@@ -394,7 +394,8 @@ void scroll_wheel(const std::string& text)
     plat::Input in;
     in.type = plat::INPUT_MOUSE;
     in.mi.flags = kMouseWheelFlag;
-    in.mi.mouse_data = static_cast<std::uint32_t>(turns * kWheelDelta);
+    // Wide enough that any count from a glossary wraps as the 32-bit field does, without a signed overflow.
+    in.mi.mouse_data = static_cast<std::uint32_t>(static_cast<std::int64_t>(turns) * kWheelDelta);
     in.mi.extra_info = plat::kOwnInputExtraInfo;
     plat::send_input(&in, 1);
 }

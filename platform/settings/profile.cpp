@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <optional>
+#include <pwd.h>
 #include <string_view>
+#include <unistd.h>
 
 namespace plat {
 
@@ -149,6 +151,22 @@ bool store(const std::string& file, const std::string& path, const std::vector<L
     return replace_file_atomically(path, join(lines));
 }
 
+// Without HOME the account's own home folder is used: any fallback in a folder every user may write to would
+// let another user plant the settings (and, through them, the glossaries and their commands) this user runs.
+std::string home_folder()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home)
+        return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        *found->pw_dir)
+        return found->pw_dir;
+    return "/nonexistent";
+}
+
 }  // namespace
 
 std::string windows_folder()
@@ -158,8 +176,7 @@ std::string windows_folder()
     if (xdg && *xdg == '/') {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::string(home && *home ? home : "/tmp") + "/.config";
+        base = home_folder() + "/.config";
     }
     while (base.size() > 1 && base.back() == '/')
         base.pop_back();

@@ -2,7 +2,9 @@
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -199,6 +201,15 @@ TEST(ProfileWindowsFolder, BareNamesLiveInTheWindowsFolder)
     // A bare name finds its file whatever its case.
     EXPECT_EQ(plat::get_profile_string("QUILLEX.INI", "Directories", "Program Directory", "###"), "/r");
     EXPECT_EQ(plat::profile_path("quillex.ini"), config.file("quillex/Quillex.ini"));
+}
+
+TEST(ProfileWindowsFolder, WithoutHomeItIsTheAccountsHomeNeverASharedFolder)
+{
+    ScopedEnv xdg("XDG_CONFIG_HOME", "");
+    ScopedEnv home("HOME", "");
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(plat::windows_folder(), std::string(account->pw_dir) + "/.config/quillex");
 }
 
 TEST(ProfileWindowsFolder, BackslashesAreSeparators)
