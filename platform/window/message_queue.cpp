@@ -357,6 +357,13 @@ LResult send_impl(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, bo
             break;
     }
     ok = sent->done;
+    if (!ok) {
+        // Given up before the receiver took it: it is withdrawn, as what it carries (often the address of
+        // something on this thread's stack) is not worth anything once we have gone on.
+        std::erase(s.main_queue->sent, sent);
+        for (auto& [t, own] : s.own_queues)
+            std::erase(own->sent, sent);
+    }
     return ok ? sent->result : 0;
 }
 

@@ -36,7 +36,8 @@ int quit_code();
 
 LResult send_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam);
 // False when the window is gone or hung, or the handler did not answer within `timeout_ms` (from another
-// OS thread only; a handler on the calling thread always answers). `result` may be null.
+// OS thread only; a handler on the calling thread always answers). `result` may be null. A message that the
+// receiver has not begun to handle by then is withdrawn: it never reaches the window later.
 bool send_message_timeout(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, std::uint32_t flags,
                           std::uint32_t timeout_ms, LResult* result);
 bool in_send_message();

@@ -257,6 +257,43 @@ TEST_F(WindowTest, SendsBetweenTwoWaitingThreadsAreBothAnswered)
     loop.join();
 }
 
+// A send that timed out never reaches the window afterwards: its parameters may point at the sender's stack.
+TEST_F(WindowTest, ATimedOutSendIsWithdrawnBeforeTheReceiverGetsToIt)
+{
+    std::atomic<bool> busy{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> late{0};
+    std::atomic<Hwnd> far{0};
+    std::thread loop([&] {
+        attach_thread_queue();
+        WindowSpec spec;
+        spec.class_name = "Busy";
+        far = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+            if (m == WM_APP) {
+                busy = true;
+                busy.notify_all();
+                release.wait(false);
+            } else if (m == WM_USER) {
+                ++late;
+            }
+            return 0;
+        });
+        far.notify_all();
+        Message m;
+        while (get_message(m))
+            dispatch_message(m);
+    });
+    far.wait(0);
+    post_message(far, WM_APP, 0, 0);
+    busy.wait(false);
+    EXPECT_FALSE(send_message_timeout(far, WM_USER, 0, 0, SMTO_NORMAL, 0, nullptr));
+    release = true;
+    release.notify_all();
+    post_thread_message(window_thread(far), WM_QUIT, 0, 0);
+    loop.join();
+    EXPECT_EQ(late.load(), 0);
+}
+
 TEST_F(WindowTest, ThreadWithItsOwnLoopGetsItsMessagesAndQuits)
 {
     std::atomic<ThreadId> tid{0};
