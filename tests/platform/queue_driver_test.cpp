@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -86,6 +87,27 @@ TEST_F(QueueDriverTest, QuitPumpedBeforeTheLoopStartsEndsItOnceItRuns)
     post_quit_message(6);
     pump_messages();
     EXPECT_EQ(exec_guarded(), 6);
+}
+
+// Threads that outlive the loop (the mouse-hook thread, the link monitor) go on posting while the driver goes
+// away; none of their wakeups may reach a driver that is gone (a sanitizer build shows it when one does).
+TEST_F(QueueDriverTest, PostsWhileTheDriverGoesAwayNeverReachIt)
+{
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [](Hwnd, MessageId, WParam, LParam) -> LResult { return 0; });
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+            post_message(w, WM_USER, 0, 0);
+    });
+    for (int i = 0; i < 300; ++i) {
+        auto driver = std::make_unique<QueueDriver>();
+        driver.reset();
+    }
+    stop = true;
+    poster.join();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)
