@@ -112,6 +112,7 @@ bool queue_sent_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lpar
         sent->on_done = std::move(on_done);
         q.sent.push_back(std::move(sent));
         q.cv.notify_all();
+        s.sent_done.notify_all();  // the receiver may be waiting for a send of its own
         if (&q == s.main_queue.get())
             wakeup = s.wakeup;
     }
@@ -222,25 +223,31 @@ bool take_due_timer(detail::WindowSystem& s, const Queue& q, detail::TimerRecord
     return true;
 }
 
+// Answers the oldest message sent to `q` (the lock is held on entry and dropped on return).
+void serve_sent(std::unique_lock<std::mutex>& lock, Queue& q)
+{
+    auto& s = window_system();
+    auto sent = q.sent.front();
+    q.sent.pop_front();
+    lock.unlock();
+    LResult r = detail::call_handler(sent->message.hwnd, sent->message.message, sent->message.wparam,
+                                     sent->message.lparam, sent->sender != window_thread(sent->message.hwnd));
+    lock.lock();
+    sent->result = r;
+    sent->done = true;
+    s.sent_done.notify_all();
+    lock.unlock();
+    if (sent->on_done)
+        sent->on_done(r);
+}
+
 // Handles one thing waiting in `q`: a sent message, else a posted one, else a due timer.
 bool process_one(Queue& q, bool timers)
 {
     auto& s = window_system();
     std::unique_lock lock(s.mutex);
     if (!q.sent.empty()) {
-        auto sent = q.sent.front();
-        q.sent.pop_front();
-        lock.unlock();
-        LResult r = detail::call_handler(sent->message.hwnd, sent->message.message, sent->message.wparam,
-                                         sent->message.lparam, sent->sender != window_thread(sent->message.hwnd));
-        lock.lock();
-        sent->result = r;
-        sent->done = true;
-        s.sent_done.notify_all();
-        if (sent->on_done) {
-            lock.unlock();
-            sent->on_done(r);
-        }
+        serve_sent(lock, q);
         return true;
     }
     if (!q.posted.empty()) {
@@ -323,16 +330,39 @@ LResult send_impl(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, bo
     q.sent.push_back(sent);
     bool is_main = &q == s.main_queue.get();
     q.cv.notify_all();
+    s.sent_done.notify_all();  // the receiver may itself be waiting for a send of its own
     std::function<void()> wakeup = is_main ? s.wakeup : nullptr;
+    // The queue this thread drains, if any: what others send to it is answered while we wait, so two
+    // threads that send to each other (or a send that comes back) never wait for ever.
+    std::shared_ptr<Queue> mine;
+    if (detail::os_thread_id() == s.main_os_thread) {
+        mine = s.main_queue;
+    } else if (auto own = s.own_queues.find(detail::os_thread_id()); own != s.own_queues.end()) {
+        mine = own->second;
+    }
     lock.unlock();
     if (wakeup)
         wakeup();
     lock.lock();
-    if (timed) {
-        ok = s.sent_done.wait_for(lock, std::chrono::milliseconds(timeout_ms), [&] { return sent->done; });
-    } else {
-        s.sent_done.wait(lock, [&] { return sent->done; });
-        ok = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (!sent->done) {
+        if (mine && !mine->sent.empty()) {
+            serve_sent(lock, *mine);
+            lock.lock();
+            continue;
+        }
+        if (!timed)
+            s.sent_done.wait(lock);
+        else if (s.sent_done.wait_until(lock, deadline) == std::cv_status::timeout && !sent->done)
+            break;
+    }
+    ok = sent->done;
+    if (!ok) {
+        // Given up before the receiver took it: it is withdrawn, as what it carries (often the address of
+        // something on this thread's stack) is not worth anything once we have gone on.
+        std::erase(s.main_queue->sent, sent);
+        for (auto& [t, own] : s.own_queues)
+            std::erase(own->sent, sent);
     }
     return ok ? sent->result : 0;
 }

@@ -10,7 +10,8 @@
 //   of its own the first time it calls `attach_thread_queue` or `get_message`.
 // - Posting is safe from any thread and never blocks; it wakes the queue's driver.
 // - `send_message` calls the handler directly when the calling OS thread drains the window's queue;
-//   otherwise it waits until that thread handles it (sent messages go before posted ones).
+//   otherwise it waits until that thread handles it (sent messages go before posted ones). While it waits,
+//   the calling thread still answers messages sent to its own queue, so sends that cross never deadlock.
 //   `in_send_message()` is true inside a handler whose message came from another thread id.
 // - Timers belong to a window (or to a thread when hwnd is 0) and fire through their thread's queue when the
 //   layer's clock has reached their time and no posted message is waiting: one WM_TIMER per due timer, which
@@ -35,7 +36,8 @@ int quit_code();
 
 LResult send_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam);
 // False when the window is gone or hung, or the handler did not answer within `timeout_ms` (from another
-// OS thread only; a handler on the calling thread always answers). `result` may be null.
+// OS thread only; a handler on the calling thread always answers). `result` may be null. A message that the
+// receiver has not begun to handle by then is withdrawn: it never reaches the window later.
 bool send_message_timeout(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam, std::uint32_t flags,
                           std::uint32_t timeout_ms, LResult* result);
 bool in_send_message();

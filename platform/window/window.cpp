@@ -171,13 +171,19 @@ bool destroy_window(Hwnd hwnd)
     std::vector<Hwnd> doomed;
     {
         std::lock_guard lock(s.mutex);
-        if (!s.windows.count(hwnd))
+        // A window whose destruction is under way (its WM_DESTROY handler, or a widget it deletes there, asks
+        // again) is destroyed once: a second round would tell it WM_DESTROY again, without end.
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || it->second.destroying)
             return false;
+        it->second.destroying = true;
         doomed.push_back(hwnd);
         for (std::size_t i = 0; i < doomed.size(); ++i)
             for (auto& [h, r] : s.windows)
-                if (r.parent == doomed[i])
+                if (r.parent == doomed[i] && !r.destroying) {
+                    r.destroying = true;
                     doomed.push_back(h);
+                }
     }
     for (Hwnd h : doomed)
         detail::call_handler(h, WM_DESTROY, 0, 0, false);

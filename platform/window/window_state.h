@@ -28,6 +28,7 @@ struct WindowRecord {
     bool minimized = false;
     bool maximized = false;
     bool hung = false;
+    bool destroying = false;  // its WM_DESTROY is under way
     ThreadId thread = 0;
     ProcessId process = 0;
     void* native = nullptr;

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <gtest/gtest.h>
 
@@ -62,15 +63,51 @@ TEST_F(QueueDriverTest, PostFromAnotherThreadWakesTheQtLoop)
     EXPECT_EQ(handled, 1);
 }
 
-TEST_F(QueueDriverTest, QuitEndsTheQtLoopWithItsCode)
+// Runs Qt's loop; 99 when only the guard ended it.
+int exec_guarded()
 {
-    QueueDriver driver;
-    QTimer::singleShot(0, [] { post_quit_message(4); });
     QTimer guard;  // only against a hang: the loop ends long before it fires when the driver works
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(60000);
-    EXPECT_EQ(QCoreApplication::exec(), 4);
+    return QCoreApplication::exec();
+}
+
+TEST_F(QueueDriverTest, QuitEndsTheQtLoopWithItsCode)
+{
+    QueueDriver driver;
+    QTimer::singleShot(0, [] { post_quit_message(4); });
+    EXPECT_EQ(exec_guarded(), 4);
+}
+
+// A quit posted during start-up, and seen by a pump before the loop runs, still ends the loop once it starts.
+TEST_F(QueueDriverTest, QuitPumpedBeforeTheLoopStartsEndsItOnceItRuns)
+{
+    QueueDriver driver;
+    post_quit_message(6);
+    pump_messages();
+    EXPECT_EQ(exec_guarded(), 6);
+}
+
+// Threads that outlive the loop (the mouse-hook thread, the link monitor) go on posting while the driver goes
+// away; none of their wakeups may reach a driver that is gone (a sanitizer build shows it when one does).
+TEST_F(QueueDriverTest, PostsWhileTheDriverGoesAwayNeverReachIt)
+{
+    WindowSpec spec;
+    spec.class_name = "Main";
+    Hwnd w = create_window(spec, [](Hwnd, MessageId, WParam, LParam) -> LResult { return 0; });
+    std::atomic<bool> stop{false};
+    std::thread poster([&] {
+        while (!stop)
+            post_message(w, WM_USER, 0, 0);
+    });
+    for (int i = 0; i < 300; ++i) {
+        auto driver = std::make_unique<QueueDriver>();
+        driver.reset();
+    }
+    stop = true;
+    poster.join();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(QueueDriverTest, PumpRunsTheQueueInsideALongOperation)

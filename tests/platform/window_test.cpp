@@ -42,6 +42,19 @@ protected:
         });
     }
 
+    // A "Main" window that answers WM_USER with wParam times `factor` and notes whether it came by an
+    // inter-thread send.
+    Hwnd multiplier(bool& in_send, LResult factor)
+    {
+        WindowSpec spec;
+        spec.class_name = "Main";
+        return create_window(spec, [&in_send, factor](Hwnd, MessageId m, WParam wp, LParam) -> LResult {
+            if (m == WM_USER)
+                in_send = in_send_message();
+            return static_cast<LResult>(wp) * factor;
+        });
+    }
+
     ManualClock clock;
     std::vector<Seen> seen;
 };
@@ -194,13 +207,7 @@ TEST_F(WindowTest, PostFromAnotherThreadArrivesInOrderAndWakesTheDriver)
 TEST_F(WindowTest, SendFromAnotherThreadWaitsForTheMainThread)
 {
     bool inside = false;
-    WindowSpec spec;
-    spec.class_name = "Main";
-    Hwnd w = create_window(spec, [&](Hwnd, MessageId m, WParam wp, LParam) -> LResult {
-        if (m == WM_USER)
-            inside = in_send_message();
-        return static_cast<LResult>(wp) * 2;
-    });
+    Hwnd w = multiplier(inside, 2);
     std::atomic<LResult> answer{0};
     std::atomic<bool> timed_out_ok{true};
     // Nobody pumps the main queue yet: a zero time-out fails at once.
@@ -216,6 +223,75 @@ TEST_F(WindowTest, SendFromAnotherThreadWaitsForTheMainThread)
     sender.join();
     EXPECT_EQ(answer.load(), 42);
     EXPECT_TRUE(inside);
+}
+
+// A thread that waits for its own send still answers what is sent to it meanwhile: the main thread sends to a
+// loop thread's window whose handler sends back to the main window before it answers.
+TEST_F(WindowTest, SendsBetweenTwoWaitingThreadsAreBothAnswered)
+{
+    bool main_in_send = false;
+    Hwnd main_window = multiplier(main_in_send, 10);
+    std::atomic<Hwnd> far{0};
+    std::thread loop([&] {
+        attach_thread_queue();
+        WindowSpec far_spec;
+        far_spec.class_name = "Far";
+        far = create_window(far_spec, [main_window](Hwnd, MessageId m, WParam wp, LParam) -> LResult {
+            if (m != WM_USER)
+                return 0;
+            LResult back = -1;
+            if (!send_message_timeout(main_window, WM_USER, wp, 0, SMTO_NORMAL, 2000, &back))
+                return -1;
+            return back + 1;
+        });
+        far.notify_all();
+        Message m;
+        while (get_message(m))
+            dispatch_message(m);
+    });
+    far.wait(0);
+    EXPECT_EQ(send_message(far, WM_USER, 4, 0), 41);
+    EXPECT_TRUE(main_in_send) << "the send that came back is an inter-thread send";
+    EXPECT_FALSE(in_send_message());
+    post_thread_message(window_thread(far), WM_QUIT, 0, 0);
+    loop.join();
+}
+
+// A send that timed out never reaches the window afterwards: its parameters may point at the sender's stack.
+TEST_F(WindowTest, ATimedOutSendIsWithdrawnBeforeTheReceiverGetsToIt)
+{
+    std::atomic<bool> busy{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> late{0};
+    std::atomic<Hwnd> far{0};
+    std::thread loop([&] {
+        attach_thread_queue();
+        WindowSpec spec;
+        spec.class_name = "Busy";
+        far = create_window(spec, [&](Hwnd, MessageId m, WParam, LParam) -> LResult {
+            if (m == WM_APP) {
+                busy = true;
+                busy.notify_all();
+                release.wait(false);
+            } else if (m == WM_USER) {
+                ++late;
+            }
+            return 0;
+        });
+        far.notify_all();
+        Message m;
+        while (get_message(m))
+            dispatch_message(m);
+    });
+    far.wait(0);
+    post_message(far, WM_APP, 0, 0);
+    busy.wait(false);
+    EXPECT_FALSE(send_message_timeout(far, WM_USER, 0, 0, SMTO_NORMAL, 0, nullptr));
+    release = true;
+    release.notify_all();
+    post_thread_message(window_thread(far), WM_QUIT, 0, 0);
+    loop.join();
+    EXPECT_EQ(late.load(), 0);
 }
 
 TEST_F(WindowTest, ThreadWithItsOwnLoopGetsItsMessagesAndQuits)
@@ -364,6 +440,27 @@ TEST_F(WindowTest, DestroyTellsChildrenAndDropsTheirMessagesAndTimers)
     EXPECT_EQ(destroyed, std::vector<Hwnd>{child});
     EXPECT_EQ(seen, (std::vector<Seen>{{WM_DESTROY, 0}}));
     clock.advance(100);
+    EXPECT_EQ(run_until_idle(), 0u);
+}
+
+// A window may be destroyed again from its own WM_DESTROY (as when the handler deletes the widget that holds
+// it): it is told once, and its messages still go.
+TEST_F(WindowTest, DestroyAskedAgainFromWmDestroyTellsTheWindowOnce)
+{
+    int told = 0;
+    bool again = true;
+    WindowSpec spec;
+    spec.class_name = "SelfDestroying";
+    Hwnd w = create_window(spec, [&](Hwnd self, MessageId m, WParam, LParam) -> LResult {
+        if (m == WM_DESTROY && ++told < 4)  // the bound only keeps a failing run from overflowing the stack
+            again = destroy_window(self);
+        return 0;
+    });
+    post_message(w, kStep, 0, 0);
+    EXPECT_TRUE(destroy_window(w));
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(again);
+    EXPECT_FALSE(is_window(w));
     EXPECT_EQ(run_until_idle(), 0u);
 }
 

@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QTimer>
 #include <atomic>
+#include <memory>
 
 namespace plat {
 
@@ -26,8 +27,10 @@ public:
     void drain();
 
 private:
+    struct Waker;
     void wake();
 
+    std::shared_ptr<Waker> waker_;
     QTimer timer_;
     std::atomic<bool> scheduled_{false};
     bool quit_sent_ = false;
