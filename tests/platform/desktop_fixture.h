@@ -42,8 +42,10 @@ struct RecordingWindow {
             if (m >= plat::WM_USER || m == plat::WM_KEYDOWN || m == plat::WM_KEYUP || m == plat::WM_LBUTTONDOWN ||
                 m == plat::WM_RBUTTONDOWN) {
                 got.push_back(plat::Message{h, m, w, l});
+                // A copy: a handler that sends to this window again grows `got` under its feet.
+                const plat::Message message = got.back();
                 if (on_message)
-                    on_message(got.back());
+                    on_message(message);
             }
             return plat::LResult{0};
         });
