@@ -377,8 +377,12 @@ private:
     void control_word(std::string_view w, bool has_param, int param)
     {
         const WordInfo* info = look_up(w);
-        if (!info)
+        if (!info) {
+            // Words the reader ignores end a \u fallback as well: the text after them is no stand-in.
+            if (state().dest != Dest::skip)
+                skip_fallback_ = 0;
             return;
+        }
         GroupState& s = state();
         if (info->word == Word::bin) {
             // Binary data follows the word directly; its bytes are never text, whatever the destination.

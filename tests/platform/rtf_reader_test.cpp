@@ -45,6 +45,7 @@ const PlainCase kPlainCases[] = {
     {"unicode_uc0_outside", "{\\rtf1\\uc0 \\u20013 x}", "?x"},
     {"unicode_uc_is_group_local", "{\\rtf1 {\\uc2 \\u233 ab}\\u233 cd}", "\xE9\xE9" "d"},
     {"unicode_without_fallback_keeps_par", "{\\rtf1 \\u8364\\par b}", "\x80\r\nb"},
+    {"unicode_fallback_ends_at_an_ignored_word", "{\\rtf1 \\u8364\\highlight1 x}", "\x80x"},
     {"symbols", "{\\rtf1 a\\~b\\-c\\_d\\{\\}\\\\}", "a\xA0" "b\xAD" "c-d{}\\"},
     {"named_characters",
      "{\\rtf1 \\lquote\\rquote\\ldblquote\\rdblquote\\bullet\\endash\\emdash\\enspace\\emspace|}",
