@@ -239,11 +239,7 @@ void glossary_table_click(plat::WParam button, ClickPlace p, plat::Point at)
         return;
     }
     table.Highlight_Row(p.row);
-    // The glossary core activates it itself unless a window above the engine takes the activation over.
-    if (s.activate_glossary)
-        s.activate_glossary(p.row + 1);
-    else
-        Activate_Glossary_By_Number(p.row + 1);
+    activate_glossary(p.row + 1);
     call_service(s.give_focus_to_client);
 }
 

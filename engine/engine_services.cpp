@@ -1,5 +1,6 @@
 #include "engine/engine_services.h"
 
+#include "core/active_glossaries.h"
 #include "platform/window/window.h"
 
 namespace qx {
@@ -34,6 +35,15 @@ bool main_window_minimized()
     if (s.main_minimized)
         return s.main_minimized();
     return s.main_window && plat::is_iconic(s.main_window);
+}
+
+void activate_glossary(int number)
+{
+    const auto& s = engine_services();
+    if (s.activate_glossary)
+        s.activate_glossary(number);
+    else
+        Activate_Glossary_By_Number(number);
 }
 
 }  // namespace qx

@@ -120,6 +120,10 @@ void reset_engine_services();
 // The questions, with their defaults.
 bool modal_dialog_open();
 bool main_window_minimized();
+
+// The actions, with their defaults: the glossary core activates active glossary `number` (1 to 8) unless a
+// window above the engine takes the activation over.
+void activate_glossary(int number);
 // Calls a routine when it is set.
 template <typename F, typename... Args>
 void call_service(const F& routine, Args&&... args)

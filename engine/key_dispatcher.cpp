@@ -1,5 +1,4 @@
 // The dispatcher: classification of a key, the hot keys, and the character path.
-#include "core/active_glossaries.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "engine/client_context.h"
@@ -131,11 +130,7 @@ void Ctrl_Digit_Key(int digit)
 {
     const auto& s = engine_services();
     if (digit >= '1' && digit <= '8') {
-        // As for a click on the glossary table: the glossary core activates it unless a window takes it over.
-        if (s.activate_glossary)
-            s.activate_glossary(digit - '0');
-        else
-            Activate_Glossary_By_Number(digit - '0');
+        activate_glossary(digit - '0');
         // The combo only stands in for the glossary list while that list is hidden (the active layout's
         // visibility, unless the windows answer for themselves).
         const bool list_shown = s.glossary_list_shown ? s.glossary_list_shown() : preferences().active_glossary_visible;
