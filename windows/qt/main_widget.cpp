@@ -237,6 +237,40 @@ public:
         widget_->deleteLater();
     }
 
+    void set_caption(const std::string& caption) override
+    {
+        if (widget_)
+            widget_->setWindowTitle(plat::to_qstring(caption));
+    }
+
+    void set_frame(bool caption, bool topmost) override
+    {
+        if (!widget_)
+            return;
+        const Qt::WindowFlags before = widget_->windowFlags();
+        Qt::WindowFlags flags = before;
+        flags.setFlag(Qt::FramelessWindowHint, !caption);
+        flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (flags == before)
+            return;
+        // New window flags hide a shown window: it comes back at once, without taking the activation.
+        const bool shown = widget_->isVisible();
+        const QRect place = widget_->geometry();
+        widget_->setWindowFlags(flags);
+        widget_->setGeometry(place);
+        if (shown) {
+            widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            widget_->show();
+            widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+    }
+
+    void start_move() override
+    {
+        if (widget_ && widget_->windowHandle())
+            widget_->windowHandle()->startSystemMove();
+    }
+
     std::string rich_text_to_plain(const std::string& rtf) override
     {
         coulisses_.load(rtf);

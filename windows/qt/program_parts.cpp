@@ -6,6 +6,7 @@
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "windows/main_form.h"
+#include "windows/qt/layout_widgets.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
 
@@ -25,6 +26,7 @@ ProgramParts Qt_Program_Parts()
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
+        Install_Layout_Widgets();
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;
