@@ -11,6 +11,7 @@
 #include "windows/window_services.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace qx {
 namespace {
@@ -203,7 +204,7 @@ int TSplitterStation::fitted_size(int i, int station) const
     TWindowOnPanel* p = effective_[static_cast<std::size_t>(i)];
     if (mode(p) == 'A')
         return size(p);
-    const int splitters = splitter_size(0) + splitter_size(1);
+    const int splitters = splitters_in_use();
     int at_least = station - splitters;
     int at_most = station - splitters;
     for (int j = 0; j < 3; ++j) {
@@ -227,7 +228,7 @@ void TSplitterStation::FormResize()
     if (station < minimum)
         return;
     // A pane of fixed size shrinks to make room for the others' minimum; it never grows here.
-    const int splitters = splitter_size(0) + splitter_size(1);
+    const int splitters = splitters_in_use();
     for (int i = 0; i < 3; ++i) {
         TWindowOnPanel* p = effective_[static_cast<std::size_t>(i)];
         if (!p || mode(p) != 'A')
@@ -429,6 +430,7 @@ void TVerStackForm::ShowPanes()
     for (TWindowOnPanel* p : effective_)
         if (p)
             p->Fit();
+    plat::show_window(window_, plat::SW_SHOWNA);
 }
 
 void TVerStackForm::realign()

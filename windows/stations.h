@@ -65,7 +65,8 @@ private:
     int along(const plat::Rect& r) const { return columns_ ? r.width() : r.height(); }
     int station_size() const;
     int panel_size(int i) const;
-    int splitter_size(int i) const { return splitter_on_[static_cast<std::size_t>(i)] ? kSplitterSize : 0; }
+    // The splitters beside the chosen panes (the ones ShowPanes will show).
+    int splitters_in_use() const { return (effective_[0] ? kSplitterSize : 0) + (effective_[2] ? kSplitterSize : 0); }
     char mode(const TWindowOnPanel* p) const { return columns_ ? p->width_mode : p->height_mode; }
     int& size(TWindowOnPanel* p) const { return columns_ ? p->width : p->height; }
     int size(const TWindowOnPanel* p) const { return columns_ ? p->width : p->height; }

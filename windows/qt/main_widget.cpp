@@ -222,6 +222,17 @@ public:
     {
         if (!widget_)
             return;
+        // The limits come while the window's handle may already have a new size that the widget has not
+        // taken yet: the widget takes it first, so that the old size is never clamped into the new limits.
+        if (plat::is_window(widget_->hwnd)) {
+            const plat::Rect r = plat::window_rect(widget_->hwnd);
+            const QRect want(r.left, r.top, r.width(), r.height());
+            if (widget_->geometry() != want) {
+                widget_->setMinimumSize(0, 0);
+                widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                widget_->setGeometry(want);
+            }
+        }
         widget_->setMinimumSize(std::max(l.min_width, 0), std::max(l.min_height, 0));
         widget_->setMaximumSize(l.max_width > 0 ? l.max_width : QWIDGETSIZE_MAX,
                                 l.max_height > 0 ? l.max_height : QWIDGETSIZE_MAX);
