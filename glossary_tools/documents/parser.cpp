@@ -113,9 +113,9 @@ std::int64_t Ansi_Parser::Text_Start()
     std::size_t carried = 0;
     if (!source->seek(0))
         return 0;
-    for (std::int64_t left = size; left > 0 || carried > 0;) {
+    for (std::int64_t left = size; left > 0;) {
         auto take = static_cast<std::size_t>(std::min<std::int64_t>(left, 64 * 1024));
-        if (take > 0 && !source->read(block.data() + carried, take))
+        if (!source->read(block.data() + carried, take))
             return 0;
         left -= static_cast<std::int64_t>(take);
         std::size_t have = carried + take;
@@ -132,10 +132,9 @@ std::int64_t Ansi_Parser::Text_Start()
             at += static_cast<std::size_t>(n);
         }
         carried = have - at;
+        // A sequence that the block cuts in two moves to the front of the next.
         std::copy(block.begin() + static_cast<std::ptrdiff_t>(at), block.begin() + static_cast<std::ptrdiff_t>(have),
                   block.begin());
-        if (take == 0)
-            break;
     }
     utf8_ = beyond_ascii;
     return 0;
