@@ -455,8 +455,11 @@ void viewerTableT::notification(std::uint16_t code)
         break;
     case plat::dtbl::kNotifyClick: {
         const int row = table_.Clicked_Row();
-        if (row >= 0 && row <= kViewerRowLimit && Pair_At_Row(row))
+        if (row >= 0 && row <= kViewerRowLimit && Pair_At_Row(row)) {
+            // The clicked row is the one the viewer acts on: it takes the highlight as well as the cursor.
+            table_.Highlight_Row(row);
             after_show(row);
+        }
         break;
     }
     case plat::dtbl::kNotifyDoubleClick:

@@ -241,11 +241,12 @@ TEST_F(ViewerTableTest, ClicksKeysAndFocusReachTheEventsWithTheirEntry)
     click(WM_LBUTTONDOWN, 1);
     click(WM_LBUTTONDBLCLK, 2);
     click(WM_RBUTTONDOWN, 3);
+    EXPECT_EQ(model().highlighted, 3);  // the context click highlighted its row
     click(WM_LBUTTONDOWN, 14);  // index 14 exists: p21
     send_message(viewer->Control().handle, WM_KILLFOCUS, 0, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"focus", "highlight b", "double c", "context p10", "highlight p21",
                                                 "unfocus"}));
-    EXPECT_EQ(model().highlighted, 3);  // the context click highlighted its row
+    EXPECT_EQ(model().highlighted, 14);
 
     // The context-menu key moves the pointer to the bottom edge of the cursor row.
     events.clear();
