@@ -2,6 +2,7 @@
 
 #include "core/dialogs_module.h"
 #include "core/qt/find_replace_dialogs.h"
+#include "glossary_tools/qt/glossary_meter.h"
 #include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/queue_driver.h"
@@ -25,6 +26,8 @@ ProgramParts Qt_Program_Parts()
     // the window system appends a display name to every window's caption.
     parts.set_up_application = [](const std::string& title, const std::string&) {
         QCoreApplication::setApplicationName(plat::to_qstring(title));
+        // Long operations show their phases in the meter on the screen from here on.
+        Set_Meter_View_Factory(&Make_Glossary_Meter);
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
