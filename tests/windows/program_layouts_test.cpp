@@ -127,4 +127,60 @@ TEST_F(ProgramRunTest, TheStripShowsTheTablesAClickExpandsAndTheLayoutsSwitch)
     EXPECT_EQ(code, 0);
 }
 
+// In full screen a person drags the splitter between the editor and the advisories: the lists take the whole
+// number of lines that fit the new height, and are arranged again at exactly that height.
+TEST_F(ProgramRunTest, ASplitterDragSetsTheAdvisoryLineCount)
+{
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::move_window(form.Handle(), plat::Rect{0, 0, 900, 700});
+        plat::run_until_idle();
+        const qx::Stations& st = *qx::stations();
+        const qx::TVerStationForm& station = *st.maxi_stacked;
+        ASSERT_EQ(station.effective(1), st.hor_adv.get());
+        const int lines = qx::Active_Layout().horizontal_lines;
+        ASSERT_EQ(plat::window_rect(station.panel(1)).height(), qx::Lines_Height(lines));
+        const int row = qx::layout_state().metrics.row_height;
+
+        QWidget* splitter = widget(station.splitter(0));
+        ASSERT_NE(splitter, nullptr);
+        QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(50, 1));
+        QTest::mouseMove(splitter, QPoint(50, 1 - 2 * row - row / 2));
+        QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(50, 1 - 2 * row - row / 2));
+        plat::run_until_idle();
+        EXPECT_EQ(qx::Active_Layout().horizontal_lines, lines + 2);
+        EXPECT_EQ(st.hor_adv->height, qx::Lines_Height(lines + 2));
+        EXPECT_EQ(plat::window_rect(station.panel(1)).height(), qx::Lines_Height(lines + 2));
+        EXPECT_EQ(qx::advisory_tables().words->last_usable_row, lines + 1);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Keys typed in the client the program serves change nothing of the arrangement.
+TEST_F(ProgramRunTest, KeysTypedInOneClientArrangeNothingAgain)
+{
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        plat::SimulatedClient client;
+        client.activate();
+        plat::run_until_idle();
+        int arrangements = 0;
+        auto& arrange = qx::engine_services().arrange_stations;
+        arrange = [&arrangements, real = arrange] {
+            ++arrangements;
+            real();
+        };
+        type("we say tha[and more words");
+        EXPECT_EQ(client.text(), "we say thank you and more words");
+        EXPECT_EQ(arrangements, 0);
+        // A line count chosen for this client arranges once.
+        qx::Set_Hor_Lines(3);
+        qx::Apply_Line_Count_Change();
+        plat::run_until_idle();
+        EXPECT_EQ(arrangements, 1);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace

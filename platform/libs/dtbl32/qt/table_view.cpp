@@ -170,6 +170,8 @@ void TableWidget::mousePressEvent(QMouseEvent* e)
     if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && through_input(e, screen)) {
         pressed_through_input_ = true;
         hardware::mouse_down(e->button() == Qt::LeftButton ? hardware::Button::left : hardware::Button::right, screen);
+        // Handled before the press returns, as a press sent straight to the table would be.
+        run_until_idle();
         return;
     }
     if (e->button() == Qt::LeftButton)
@@ -186,6 +188,7 @@ void TableWidget::mouseReleaseEvent(QMouseEvent* e)
     const QPoint g = e->globalPosition().toPoint();
     hardware::mouse_up(e->button() == Qt::RightButton ? hardware::Button::right : hardware::Button::left,
                        Point{g.x(), g.y()});
+    run_until_idle();
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* e)
