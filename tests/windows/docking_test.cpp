@@ -1,6 +1,6 @@
 // Docking on the desktop model: the strip beside the client's window, the client moved or shortened to stay in
 // its work area, room beside a maximized client, clamped placements, and clients that will not hold still.
-#include "windows/main_form_fixture.h"
+#include "windows/layout_fixture.h"
 
 #include "core/tables/decor.h"
 #include "platform/settings/profile.h"
@@ -10,21 +10,13 @@
 
 namespace {
 
-class Docking : public MainFormTest {
+class Docking : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        qx::installation().Main_Ini = dir_.file("Quillex.ini");
-    }
-
     // The program in the lower layout serving a client; the strip is 60 pixels high (six lines of 6 pixels
     // under a 10-pixel header, and the 13-pixel caption strip).
     plat::ProgramWindow serving(const plat::Rect& client_rect)
     {
-        auto& form = create();
-        form.Show();
-        pump();
+        shown();
         plat::ProgramSpec spec;
         spec.rect = client_rect;
         const auto client = plat::create_program_window(spec);

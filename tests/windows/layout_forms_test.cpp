@@ -1,6 +1,6 @@
 // The mini and maxi windows: the indicators of the caption strip, the reduced system menu, the pictures' and
 // buttons' commands, the tool bar's hints and the strip's colours.
-#include "windows/main_form_fixture.h"
+#include "windows/layout_fixture.h"
 
 #include "core/active_glossaries.h"
 #include "core/strings/string_table.h"
@@ -25,22 +25,8 @@ struct RecordingView : qx::FormView {
     }
 };
 
-class LayoutForms : public MainFormTest {
+class LayoutForms : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        qx::installation().Main_Ini = dir_.file("Quillex.ini");
-    }
-
-    qx::TQXMainForm& shown()
-    {
-        auto& form = create();
-        form.Show();
-        pump();
-        return form;
-    }
-
     static qx::TQXMiniForm& mini() { return *qx::Mini_Form(); }
     static qx::TQXMaxiForm& maxi() { return *qx::Maxi_Form(); }
 

@@ -1,6 +1,6 @@
 // The layouts' geometry: the rectangles of both layouts and of the other windows in [Layout], the height of the
 // lower layout in whole advisory lines, the size limits and the monitors.
-#include "windows/main_form_fixture.h"
+#include "windows/layout_fixture.h"
 
 #include "core/tables/decor.h"
 #include "platform/settings/profile.h"
@@ -9,23 +9,8 @@
 
 namespace {
 
-class Layouts : public MainFormTest {
+class Layouts : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        qx::installation().Main_Ini = dir_.file("Quillex.ini");
-    }
-
-    // Created and shown as the program does it, with every unit of the layouts at work.
-    qx::TQXMainForm& shown()
-    {
-        auto& form = create();
-        form.Show();
-        pump();
-        return form;
-    }
-
     void write_ini(const std::string& text) { dir_.write("Quillex.ini", "[Layout]\r\n" + text); }
     std::string layout_key(const std::string& key) const
     {

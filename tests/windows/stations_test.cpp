@@ -1,6 +1,6 @@
 // The stations: which panes the arrangement places where, the percentage room of the phrase and word lists, the
 // limits that keep a collapsed station from squeezing its panes, and what a splitter drag leaves behind.
-#include "windows/main_form_fixture.h"
+#include "windows/layout_fixture.h"
 
 #include "windows/layout_forms.h"
 #include "windows/layouts.h"
@@ -8,22 +8,8 @@
 
 namespace {
 
-class Stations : public MainFormTest {
+class Stations : public LayoutTest {
 protected:
-    void SetUp() override
-    {
-        MainFormTest::SetUp();
-        qx::installation().Main_Ini = dir_.file("Quillex.ini");
-    }
-
-    qx::TQXMainForm& shown()
-    {
-        auto& form = create();
-        form.Show();
-        pump();
-        return form;
-    }
-
     static qx::Stations& st() { return *qx::stations(); }
 
     static void arrange(int alignment, bool words, bool phrases, bool glossary)
