@@ -123,6 +123,13 @@ TEST_F(CommandInputViewsTest, PasteRichTextShowsWhatIsCopiedAndAnswersItsRtf)
         mime->setData(QStringLiteral("text/rtf"), rtf);
         QGuiApplication::clipboard()->setMimeData(mime);
         after_rich = view->editor()->toPlainText();
+        // The buttons stay centred when the form is resized.
+        view->resize(640, 420);
+        QApplication::processEvents();
+        const QRect ok(view->ok_button()->mapTo(view, QPoint(0, 0)), view->ok_button()->size());
+        const QRect cancel(view->cancel_button()->mapTo(view, QPoint(0, 0)), view->cancel_button()->size());
+        EXPECT_EQ(ok.x() + ok.width(), 320 - 10);
+        EXPECT_EQ(cancel.x(), 320 + 10);
         view->ok_button()->click();
     });
     const std::optional<std::string> result = qx::Show_Paste_Rich_Text_Input(0);

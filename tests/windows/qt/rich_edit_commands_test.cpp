@@ -92,7 +92,24 @@ TEST(ColourEntryCommands, EachKindOfUnitGetsItsColourAndTheEditIsLeftAsItWas)
     EXPECT_EQ(colours(edit)[12], -1);
 }
 
-// Only the visible part is painted when asked: a range from the middle of the text has no marker.
+// On later changes only what shows is painted: lines scrolled out of view keep their colour.
+TEST(ColourEntryCommands, VisiblePartOnly)
+{
+    QTextEdit edit;
+    edit.resize(300, 80);
+    std::string text = "{command}";
+    for (int i = 0; i < 40; ++i)
+        text += "{Enter}\n";
+    edit.setPlainText(plat::to_qstring(text));
+    edit.show();
+    qx::Colour_Entry_Commands(edit, false);
+    const std::vector<int> painted = colours(edit);
+    EXPECT_EQ(painted[0], qx::kColourCommandMarker);
+    EXPECT_EQ(painted[9], qx::kColourKey);
+    EXPECT_EQ(painted[painted.size() - 3], -1) << "the last line is out of view";
+}
+
+// A range from the middle of the text has no marker.
 TEST(ColourEntryCommands, RunsOfARangeAfterTheMarker)
 {
     const std::string text = "{command}ab{Tab}cd";
