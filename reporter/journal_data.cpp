@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace qx {
 
@@ -62,7 +64,8 @@ std::optional<long long> money_of(std::string_view text)
     return std::nullopt;
 }
 
-// Dates and times repeat from line to line: the last text read is remembered with its value.
+// A journal holds a few hundred dates over many thousands of lines: each date text is read once. The texts are
+// views into the reader's copy of the file, which outlives the load.
 class DateReader {
 public:
     long long date(std::string_view text)
@@ -71,6 +74,9 @@ public:
             return date_value_;
         date_text_ = text;
         has_date_ = true;
+        auto known = dates_.find(text);
+        if (known != dates_.end())
+            return date_value_ = known->second;
         date_value_ = kNoDate;
         plat::LocalDateTime when;
         const plat::LocaleFormats& formats = plat::locale_formats();
@@ -79,6 +85,8 @@ public:
             if (day >= 0)  // before 1 January 1970 is no date
                 date_value_ = day;
         }
+        if (dates_.size() < kMaxRemembered)
+            dates_.emplace(text, date_value_);
         return date_value_;
     }
 
@@ -96,6 +104,8 @@ public:
     }
 
 private:
+    static constexpr std::size_t kMaxRemembered = 100000;
+    std::unordered_map<std::string_view, long long> dates_;
     std::string_view date_text_;
     std::string_view time_text_;
     bool has_date_ = false;
@@ -154,9 +164,12 @@ void JournalData::Fill_From_Reader()
         r.company.assign(f[10]);
         r.report.assign(f[11]);
     }
+    // A load leaves the table unfiltered, in the order of its index.
+    filtered_ = false;
     if (index_)
         Set_Index(*index_);
-    filtered_ = false;
+    else
+        Refresh_View();
     FindDateRange();
     CollectDistinct(clients_, JournalField::Client);
     CollectDistinct(companies_, JournalField::Company);
@@ -222,18 +235,18 @@ void JournalData::FindDateRange()
 void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField field)
 {
     list.clear();
-    filtered_ = false;
-    Refresh_View();
+    if (filtered_ || view_.size() != records_.size()) {
+        filtered_ = false;
+        Refresh_View();
+    }
     if (!text_field(JournalRecord{}, field))
         return;
-    std::string_view previous;
-    bool has_previous = false;
+    // Values already met exactly as written need no search of the list.
+    std::unordered_set<std::string_view> seen;
     for (const JournalRecord& r : records_) {
         const std::string_view value = trimmed(*text_field(r, field));
-        if (value.empty() || (has_previous && value == previous))
+        if (value.empty() || !seen.insert(value).second)
             continue;
-        previous = value;
-        has_previous = true;
         auto it = std::lower_bound(list.begin(), list.end(), value,
                                    [](const std::string& a, std::string_view b) { return compare_text(a, b) < 0; });
         if (it == list.end() || !same_text(*it, value))

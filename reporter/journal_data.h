@@ -16,6 +16,7 @@
 #include "reporter/journal_reader.h"
 #include "reporter/journal_record.h"
 #include "reporter/journal_time.h"
+#include "reporter/record_allocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +26,8 @@
 
 namespace qx {
 
+using JournalRecords = std::vector<JournalRecord, RecordAllocator<JournalRecord>>;
+
 class JournalData {
 public:
     bool LoadJournal(const std::string& path);
@@ -32,8 +35,8 @@ public:
     void Load_Journal_Bytes(std::string bytes);
 
     // All records in the current sort order; callers that change them call Refresh_View afterwards.
-    const std::vector<JournalRecord>& records() const { return records_; }
-    std::vector<JournalRecord>& records() { return records_; }
+    const JournalRecords& records() const { return records_; }
+    JournalRecords& records() { return records_; }
 
     // The view: indexes into records().
     const std::vector<std::uint32_t>& view() const { return view_; }
@@ -74,7 +77,7 @@ private:
     void Fill_From_Reader();
 
     std::unique_ptr<TMemoImport> reader_;
-    std::vector<JournalRecord> records_;
+    JournalRecords records_;
     std::vector<std::uint32_t> view_;
     JournalFilter filter_;
     bool filtered_ = false;

@@ -40,10 +40,14 @@ NameList::NameList(std::vector<std::string> selected, std::vector<std::string> a
 {
     std::stable_sort(selected_.begin(), selected_.end(),
                      [](const std::string& a, const std::string& b) { return compare_text(a, b) < 0; });
+    for (const std::string& name : selected_)
+        exact_.insert(name);
 }
 
 bool NameList::Is_Selected(std::string_view name) const
 {
+    if (exact_.count(name))
+        return true;
     auto it = std::lower_bound(selected_.begin(), selected_.end(), name, text_less);
     return it != selected_.end() && same_text(*it, name);
 }

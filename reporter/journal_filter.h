@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace qx {
@@ -26,6 +27,14 @@ class NameList : public NameSelection {
 public:
     NameList() = default;
     NameList(std::vector<std::string> selected, std::vector<std::string> available);
+    NameList(const NameList& other) : NameList(other.selected_, other.available_) {}
+    NameList& operator=(const NameList& other)
+    {
+        *this = NameList(other.selected_, other.available_);
+        return *this;
+    }
+    NameList(NameList&&) = default;
+    NameList& operator=(NameList&&) = default;
 
     bool All_Names() const override { return available_.empty(); }
     bool Is_Selected(std::string_view name) const override;
@@ -35,6 +44,7 @@ public:
 
 private:
     std::vector<std::string> selected_;  // sorted without regard to case
+    std::unordered_set<std::string_view> exact_;  // the selected names as written: most records match one
     std::vector<std::string> available_;
 };
 

@@ -3,6 +3,8 @@
 #include "core/journal/journal_format.h"
 #include "platform/files/files.h"
 
+#include <cstring>
+
 namespace qx {
 
 namespace {
@@ -47,25 +49,32 @@ bool TMemoImport::LoadFile()
     bytes_.clear();
     cursor_ = -1;
     loaded_ = false;
-    auto bytes = plat::read_whole_file(plat::to_native_path(file_name_));
-    if (!bytes)
+    if (!mapped_.open(plat::to_native_path(file_name_)))
         return false;
-    Load_Text(std::move(*bytes));
+    Split_Lines(mapped_.bytes());
+    loaded_ = true;
+    cursor_ = lines_.empty() ? -1 : 0;
     return true;
 }
 
 void TMemoImport::Load_Text(std::string bytes)
 {
+    mapped_.close();
     bytes_ = std::move(bytes);
-    Split_Lines();
+    Split_Lines(bytes_);
     loaded_ = true;
     cursor_ = lines_.empty() ? -1 : 0;
 }
 
-void TMemoImport::Split_Lines()
+void TMemoImport::Split_Lines(std::string_view all)
 {
     lines_.clear();
-    const std::string_view all = bytes_;
+    std::size_t line_ends = 1;
+    const char* const end = all.data() + all.size();
+    for (const char* p = all.data(); p != end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
+         ++p)
+        ++line_ends;
+    lines_.reserve(line_ends);
     std::size_t start = 0;
     while (start < all.size()) {
         std::size_t end = all.find('\n', start);

@@ -11,6 +11,9 @@
 // - `GetField(line, n)`: the n-th TAB piece (1 up), or the last piece when the line has fewer (a line without a
 //   TAB gives itself for every n). `GetMoneyField`: the same, but only the text after its first "$", if any.
 // - The views given out point into the reader's copy of the file: valid until the next load.
+#include "platform/files/mapped_file.h"
+#include "reporter/record_allocator.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +30,8 @@ public:
 
     bool Loaded() const { return loaded_; }
     bool At_End() const { return cursor_ < 0 || cursor_ >= static_cast<int>(lines_.size()); }
-    const std::vector<std::string_view>& Lines() const { return lines_; }
+    using LineList = std::vector<std::string_view, RecordAllocator<std::string_view>>;
+    const LineList& Lines() const { return lines_; }
     bool Next_Line(int& index, std::string_view& text);
 
     static std::string_view GetField(std::string_view line, int n);
@@ -37,11 +41,12 @@ public:
     static bool Is_Skipped_Line(std::string_view line);
 
 private:
-    void Split_Lines();
+    void Split_Lines(std::string_view all);
 
     std::string file_name_;
-    std::string bytes_;
-    std::vector<std::string_view> lines_;
+    plat::MappedFile mapped_;  // a file loaded from disk
+    std::string bytes_;        // bytes handed in
+    LineList lines_;
     int cursor_ = -1;
     bool loaded_ = false;
 };

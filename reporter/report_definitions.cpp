@@ -22,10 +22,18 @@ std::string read_value(const std::string& file, const std::string& section, cons
     return value == kMissing ? std::string() : value;
 }
 
-// The settings files drop one pair of quotes around a whole value: such a value gets one more pair.
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The settings files drop one pair of quotes around a whole value and the blanks at its ends: such a value is
+// written inside one more pair of quotes, so it reads back as written.
 std::string stored_form(const std::string& value)
 {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+    const bool quoted =
+        value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front();
+    if (quoted || (!value.empty() && (is_blank(value.front()) || is_blank(value.back()))))
         return '"' + value + '"';
     return value;
 }

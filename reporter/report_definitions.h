@@ -6,8 +6,8 @@
 // Contract:
 // - Values are read whole; a missing key reads empty ("DateFilter" 0).
 // - `Report_Exists` makes the named section the current one for `Read_Report_Key` and `Write_Report_Key`.
-// - A value that a settings file would give back without its enclosing quotes (one beginning and ending with
-//   the same quote character) is written inside one more pair of double quotes, so it reads back as written.
+// - A value that a settings file would not give back as written (one beginning and ending with the same quote
+//   character, or with blanks at an end) is written inside one more pair of double quotes.
 // - `Save_Report_Definition` writes the keys in the order ReportName, Description, Companies, Clients, Typists,
 //   Columns, Headers, Widths, DateFilter, Totals, ReportTitle, ReportHeader, ReportFooter; false when a write
 //   failed.

@@ -185,14 +185,15 @@ bool parse_date(const LocaleFormats& formats, const std::string& picture, std::s
 bool parse_time(const LocaleFormats& formats, std::string_view text, LocalDateTime& out)
 {
     int designator = 0;  // 1 AM, 2 PM
-    std::vector<int> numbers;
+    int numbers[3] = {0, 0, 0};
+    std::size_t count = 0;
     bool designator_seen_last = false;  // a designator after the numbers ends them
     std::size_t i = 0;
     char previous = 0;  // what stood before the current number: 0 start, ':' a separator, ' ' a gap
     while (i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (is_digit(c)) {
-            if (!numbers.empty() && previous != ':')
+            if (count > 0 && previous != ':')
                 return false;
             if (designator_seen_last)
                 return false;
@@ -200,9 +201,9 @@ bool parse_time(const LocaleFormats& formats, std::string_view text, LocalDateTi
             while (end < text.size() && is_digit(static_cast<unsigned char>(text[end])))
                 ++end;
             const int v = value_of(text.substr(i, end - i));
-            if (v < 0 || numbers.size() == 3)
+            if (v < 0 || count == 3)
                 return false;
-            numbers.push_back(v);
+            numbers[count++] = v;
             previous = 0;
             i = end;
         } else if (is_letter(c)) {
@@ -218,7 +219,7 @@ bool parse_time(const LocaleFormats& formats, std::string_view text, LocalDateTi
                 designator = 2;
             else
                 return false;
-            designator_seen_last = !numbers.empty();
+            designator_seen_last = count > 0;
             previous = ' ';
             i = end;
         } else if (c == ' ') {
@@ -227,7 +228,7 @@ bool parse_time(const LocaleFormats& formats, std::string_view text, LocalDateTi
             previous = ' ';
             ++i;
         } else if (c == ':' || c == '.') {
-            if (numbers.empty() || previous != 0)
+            if (count == 0 || previous != 0)
                 return false;
             previous = ':';
             ++i;
@@ -235,16 +236,16 @@ bool parse_time(const LocaleFormats& formats, std::string_view text, LocalDateTi
             return false;
         }
     }
-    if (numbers.empty() || previous == ':')
+    if (count == 0 || previous == ':')
         return false;
     int hour = numbers[0];
-    const int minute = numbers.size() > 1 ? numbers[1] : 0;
-    const int second = numbers.size() > 2 ? numbers[2] : 0;
+    const int minute = numbers[1];
+    const int second = numbers[2];
     if (designator != 0) {
         if (hour < 1 || hour > 12)
             return false;
         hour = hour % 12 + (designator == 2 ? 12 : 0);
-    } else if (numbers.size() == 1 || hour > 23) {
+    } else if (count == 1 || hour > 23) {
         return false;
     }
     if (minute > 59 || second > 59)

@@ -196,3 +196,16 @@ TEST_F(JournalLoad, SeparatorsOfTheLocaleReadMoneyAndCounts)
     EXPECT_EQ(data.ColumnTotal(JournalField::Lines), "1.234");
     EXPECT_EQ(data.ColumnTotal(JournalField::Cost), "$1.234,50");
 }
+
+TEST_F(JournalLoad, ALoadAfterAFilteredViewShowsEveryNewRecord)
+{
+    JournalData data;
+    data.Load_Journal_Bytes(edge_journal());
+    qx::NameList only_acme({"Acme"}, {"Beta", "Cobalt", "Delta"});
+    data.Set_Filter({nullptr, &only_acme, nullptr, nullptr});
+    data.Set_Filtered(true);
+    ASSERT_EQ(data.View_Count(), 2u);
+    data.Load_Journal_Bytes("X\ta\r\nY\tb\r\n");
+    EXPECT_FALSE(data.filtered());
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"a", "b"}));
+}

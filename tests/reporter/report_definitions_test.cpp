@@ -138,11 +138,13 @@ TEST_F(ReportStore, ASavedDefinitionIsWrittenInKeyOrderAndReadsBackWhole)
     ReportDefinition changed = weekly();
     changed.clients = {};
     changed.title = "'Weekly'";
+    changed.footer = "  indented  ";
     ASSERT_TRUE(qx::Save_Report_Definition(changed));
     EXPECT_EQ(qx::Read_Report_List(), Items{"Weekly"});
     qx::Report_Exists("Weekly");
     EXPECT_EQ(qx::Read_Report_Key("Clients"), "");
     EXPECT_EQ(qx::Read_Report_Key("ReportTitle"), "'Weekly'");
+    EXPECT_EQ(qx::Read_Report_Key("ReportFooter"), "  indented  ");
 }
 
 TEST_F(ReportStore, MissingKeysShortHeadersAndLongValues)
