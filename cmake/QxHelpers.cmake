@@ -91,3 +91,20 @@ function(qx_outside_library name)
   set_target_properties(${name} PROPERTIES PREFIX "" OUTPUT_NAME ${name} SUFFIX ".so"
                         LIBRARY_OUTPUT_DIRECTORY ${QX_PROGRAM_DIR})
 endfunction()
+
+# A program's string table is the sum of the strings/*.inc files of the calling folder: they are gathered into one
+# generated include (OUTPUT, on the target's private include path) so that adding strings, or a new file of them,
+# never means editing a list.
+#
+#   qx_string_table(TARGET <target> OUTPUT <file name>.inc)
+function(qx_string_table)
+  cmake_parse_arguments(A "" "TARGET;OUTPUT" "" ${ARGN})
+  file(GLOB tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/strings/*.inc)
+  list(SORT tables)
+  set(includes "// generated: every string table of ${CMAKE_CURRENT_SOURCE_DIR}/strings\n")
+  foreach(inc IN LISTS tables)
+    string(APPEND includes "#include \"${inc}\"\n")
+  endforeach()
+  file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/generated/${A_OUTPUT} CONTENT "${includes}")
+  target_include_directories(${A_TARGET} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/generated)
+endfunction()

@@ -86,4 +86,34 @@ std::vector<std::string> Read_Glossary_History()
     return Read_History(kFileHistorySection, kGlossaryHistoryPrefix, kGlossaryHistoryItems);
 }
 
+bool Add_File_History(const std::string& path)
+{
+    return Add_To_History(kFileHistorySection, kFileOpenHistoryPrefix, path, kFileOpenHistoryItems);
+}
+
+std::vector<std::string> Read_File_History()
+{
+    return Read_History(kFileHistorySection, kFileOpenHistoryPrefix, kFileOpenHistoryItems);
+}
+
+bool Add_Transfer_History(const std::string& path)
+{
+    return Add_To_History(kFileHistorySection, kTransferHistoryPrefix, path, kTransferHistoryItems);
+}
+
+std::vector<std::string> Read_Transfer_History()
+{
+    return Read_History(kFileHistorySection, kTransferHistoryPrefix, kTransferHistoryItems);
+}
+
+bool Add_Search_History(const std::string& text)
+{
+    return Add_To_History(kSearchHistorySection, kSearchHistoryPrefix, text, kSearchHistoryItems);
+}
+
+std::vector<std::string> Read_Search_History()
+{
+    return Read_History(kSearchHistorySection, kSearchHistoryPrefix, kSearchHistoryItems);
+}
+
 }  // namespace qx

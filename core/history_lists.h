@@ -31,4 +31,23 @@ bool Add_Glossary_History(const std::string& path);
 bool Remove_Glossary_History(const std::string& path);
 std::vector<std::string> Read_Glossary_History();
 
+// Files opened lately: [File History] "File Open" + n, five items.
+constexpr const char* kFileOpenHistoryPrefix = "File Open";
+constexpr int kFileOpenHistoryItems = 5;
+bool Add_File_History(const std::string& path);
+std::vector<std::string> Read_File_History();
+
+// Glossaries entries were transferred to lately: [File History] "Transfer to Glossary" + n, ten items.
+constexpr const char* kTransferHistoryPrefix = "Transfer to Glossary";
+constexpr int kTransferHistoryItems = 10;
+bool Add_Transfer_History(const std::string& path);
+std::vector<std::string> Read_Transfer_History();
+
+// Texts searched for lately: [Search History] "SearchTerm" + n, eight items.
+constexpr const char* kSearchHistorySection = "Search History";
+constexpr const char* kSearchHistoryPrefix = "SearchTerm";
+constexpr int kSearchHistoryItems = 8;
+bool Add_Search_History(const std::string& text);
+std::vector<std::string> Read_Search_History();
+
 }  // namespace qx

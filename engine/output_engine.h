@@ -13,6 +13,7 @@
 //   way preferences are read and the playback through `OutputHost`.
 // - The clipboard text after pilcrow conversion is a growable string: no length makes it overflow.
 // - Main thread only; the keyboard hook reads `Output_Busy` and calls `Defer_User_Key`.
+#include "core/main_window_messages.h"
 #include "engine/client_prefs.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
@@ -25,7 +26,6 @@
 namespace qx {
 
 constexpr plat::MessageId kMsgOutputStep = 0x8208;
-constexpr plat::MessageId kMsgRichTextToPlain = 0x8221;  // wParam: const std::string* rtf, lParam: std::string*
 constexpr plat::MessageId kMsgAddEntryFromClipboard = 0x9A4;
 constexpr plat::MessageId kMsgRequestEnrich = 0x1999;
 constexpr plat::MessageId kMsgClipboardStatistics = 0x19C4;

@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/locale/locale_formats.h"
 #include "platform/qt/clipboard_qt.h"
+#include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
+    plat::install_qt_common_dialogs();
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();

@@ -1,66 +1,73 @@
 #include "core/strings/string_table.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace qx {
 
 namespace {
 
 // Every .inc file of core/strings, gathered by the build into one include.
-const StringEntry kEntries[] = {
+const StringEntry kQuillexEntries[] = {
 #include "qx_string_tables.inc"
 };
 
-struct Table {
-    std::vector<StringEntry> sorted;
-    std::vector<unsigned> duplicates;
-};
-
-const Table& table()
-{
-    static const Table t = [] {
-        Table built;
-        built.sorted.assign(std::begin(kEntries), std::end(kEntries));
-        std::stable_sort(built.sorted.begin(), built.sorted.end(),
-                         [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
-        for (size_t i = 1; i < built.sorted.size(); ++i)
-            if (built.sorted[i].id == built.sorted[i - 1].id &&
-                (built.duplicates.empty() || built.duplicates.back() != built.sorted[i].id))
-                built.duplicates.push_back(built.sorted[i].id);
-        return built;
-    }();
-    return t;
-}
-
-const StringEntry* find(unsigned id)
-{
-    const auto& s = table().sorted;
-    auto it = std::lower_bound(s.begin(), s.end(), id,
-                               [](const StringEntry& e, unsigned v) { return e.id < v; });
-    return it != s.end() && it->id == id ? &*it : nullptr;
-}
+std::atomic<const StringTable*> installed_table{nullptr};
 
 }  // namespace
 
-std::string res_string(unsigned id)
+StringTable::StringTable(const StringEntry* first, const StringEntry* last) : sorted_(first, last)
+{
+    std::stable_sort(sorted_.begin(), sorted_.end(),
+                     [](const StringEntry& a, const StringEntry& b) { return a.id < b.id; });
+    for (size_t i = 1; i < sorted_.size(); ++i)
+        if (sorted_[i].id == sorted_[i - 1].id && (duplicates_.empty() || duplicates_.back() != sorted_[i].id))
+            duplicates_.push_back(sorted_[i].id);
+}
+
+const StringEntry* StringTable::find(unsigned id) const
+{
+    auto it = std::lower_bound(sorted_.begin(), sorted_.end(), id,
+                               [](const StringEntry& e, unsigned v) { return e.id < v; });
+    return it != sorted_.end() && it->id == id ? &*it : nullptr;
+}
+
+std::string StringTable::text(unsigned id) const
 {
     const StringEntry* e = find(id);
     return e ? std::string(e->text) : std::string();
 }
 
-bool has_res_string(unsigned id)
+bool StringTable::has(unsigned id) const
 {
     return find(id) != nullptr;
 }
 
-const std::vector<StringEntry>& all_res_strings()
+const StringTable& quillex_string_table()
 {
-    return table().sorted;
+    static const StringTable table(std::begin(kQuillexEntries), std::end(kQuillexEntries));
+    return table;
 }
 
-std::vector<unsigned> duplicate_res_string_ids()
+void install_string_table(const StringTable* table)
 {
-    return table().duplicates;
+    installed_table.store(table);
+}
+
+const StringTable& installed_string_table()
+{
+    const StringTable* table = installed_table.load();
+    return table ? *table : quillex_string_table();
+}
+
+std::string res_string(unsigned id)
+{
+    return installed_string_table().text(id);
+}
+
+bool has_res_string(unsigned id)
+{
+    return installed_string_table().has(id);
 }
 
 }  // namespace qx

@@ -1,11 +1,11 @@
 #include "platform/settings/profile.h"
 
 #include "platform/files/files.h"
+#include "platform/files/special_folders.h"
 
 #include <cstdlib>
 #include <dirent.h>
 #include <optional>
-#include <pwd.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -149,22 +149,6 @@ bool store(const std::string& file, const std::string& path, const std::vector<L
     if (bare && !folder.empty() && !folder_exists(folder))
         make_folders(folder);
     return replace_file_atomically(path, join(lines));
-}
-
-// Without HOME the account's own home folder is used: any fallback in a folder every user may write to would
-// let another user plant the settings (and, through them, the glossaries and their commands) this user runs.
-std::string home_folder()
-{
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
-        *found->pw_dir)
-        return found->pw_dir;
-    return "/nonexistent";
 }
 
 }  // namespace

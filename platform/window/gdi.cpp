@@ -39,6 +39,8 @@ int dialog_base_unit_x() { return 8; }
 int dialog_base_unit_y() { return 16; }
 int default_font_text_width(std::string_view text) { return static_cast<int>(text.size()) * 8; }
 int vertical_scroll_bar_width() { return 17; }
+int caption_height() { return 23; }
+int border_height() { return 1; }
 
 bool font_family_exists(std::string_view family)
 {

@@ -60,6 +60,8 @@ int dialog_base_unit_x();          // horizontal dialog base unit in pixels
 int dialog_base_unit_y();
 int default_font_text_width(std::string_view text);  // GetTextExtentPoint32 with no font selected
 int vertical_scroll_bar_width();   // SM_CXVSCROLL
+int caption_height();              // SM_CYCAPTION
+int border_height();               // SM_CYBORDER
 
 bool font_family_exists(std::string_view family);
 // The Qt backend installs the real lookup; nullptr goes back to "no family is known".

@@ -51,4 +51,36 @@ TEST_F(HistoryLists, ReadingStopsAtTheFirstMissingKey)
     EXPECT_EQ(ini(), "[File History]\r\nGlossary Open0=n.glo\r\nGlossary Open1=x.glo\r\n");
 }
 
+// Each named list keeps its own section, key prefix and length, and lists never meet.
+TEST_F(HistoryLists, NamedListsKeepTheirSectionPrefixAndLength)
+{
+    struct Case {
+        bool (*add)(const std::string&);
+        Strings (*read)();
+        const char* section;
+        const char* prefix;
+        int items;
+    };
+    const Case cases[] = {
+        {&qx::Add_File_History, &qx::Read_File_History, "File History", "File Open", 5},
+        {&qx::Add_Transfer_History, &qx::Read_Transfer_History, "File History", "Transfer to Glossary", 10},
+        {&qx::Add_Search_History, &qx::Read_Search_History, "Search History", "SearchTerm", 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefix);
+        Strings expected;
+        for (int n = 0; n <= c.items; ++n) {
+            const std::string item = std::string(c.prefix) + " item " + std::to_string(n);
+            ASSERT_TRUE(c.add(item));
+            expected.insert(expected.begin(), item);
+        }
+        expected.pop_back();  // the oldest dropped off
+        EXPECT_EQ(c.read(), expected);
+        EXPECT_EQ(qx::Read_History(c.section, c.prefix, c.items), expected);
+        EXPECT_NE(ini().find("[" + std::string(c.section) + "]"), std::string::npos);
+        EXPECT_EQ(ini().find(std::string(c.prefix) + std::to_string(c.items) + "="), std::string::npos);
+    }
+    EXPECT_EQ(qx::Read_Glossary_History(), Strings{});
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "windows/qt/program_parts.h"
 
+#include "core/dialogs_module.h"
+#include "core/qt/find_replace_dialogs.h"
+#include "glossary_tools/qt/glossary_meter.h"
 #include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/queue_driver.h"
@@ -8,6 +11,7 @@
 #include "windows/main_form.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
+#include "windows/window_services.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -22,9 +26,16 @@ ProgramParts Qt_Program_Parts()
     // the window system appends a display name to every window's caption.
     parts.set_up_application = [](const std::string& title, const std::string&) {
         QCoreApplication::setApplicationName(plat::to_qstring(title));
+        // Long operations show their phases in the meter on the screen from here on.
+        Set_Meter_View_Factory(&Make_Glossary_Meter);
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
+        WindowServices& services = window_services();
+        services.create_dialogs_module = [](plat::Hwnd owner) {
+            Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));
+        };
+        services.free_dialogs_module = &Free_Dialogs_Module;
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;

@@ -1,0 +1,90 @@
+#include "importer/foreign_converter.h"
+
+#include "core/glossary_entry.h"
+#include "core/letters.h"
+#include "core/text/text_routines.h"
+#include "importer/import_state.h"
+#include "importer/importer_boxes.h"
+
+#include <new>
+
+namespace qx::imp {
+
+namespace {
+
+bool short_form_char(unsigned char c)
+{
+    return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+void fail(const foreignConverterT& converter, const char* text)
+{
+    QuietMessageBox(converter.owner, text, converter.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+}  // namespace
+
+bool foreignConverterT::Normalise_Entry()
+{
+    short_form.clear();
+    for (char raw : raw_short_form) {
+        auto c = fold_char(static_cast<unsigned char>(raw));
+        if (c == '+')
+            c = '-';
+        if (short_form_char(c) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+            short_form += static_cast<char>(c);
+    }
+    display_form.assign(raw_display_form, 0, static_cast<std::size_t>(kMaxDisplayForm));
+    expansion = raw_expansion;
+    Strip_Lf(expansion);
+    Cr_To_Pilcrow(expansion);
+    if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
+        left_out.push_back(short_form);
+        expansion.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target)
+{
+    converter.source = source;
+    converter.target = target;
+    converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
+    converter.left_out.clear();
+    if (!converter.stream.Load_From_File(source)) {
+        fail(converter, "Error opening file");
+        return false;
+    }
+    if (!converter.Check_Header()) {
+        fail(converter, "Incorrect file format. Conversion failed.");
+        return false;
+    }
+    try {
+        converter.glossary = std::make_unique<glossaryT>(target, 0);
+    } catch (const std::bad_alloc&) {
+        fail(converter, "Failed to create Quillex glossary");
+        return false;
+    }
+    converter.Skip_Header();
+    while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
+        const std::int64_t before = converter.stream.Get_Pos();
+        const bool entry = converter.Read_Entry();
+        if (entry && converter.Normalise_Entry() && converter.short_form.size() >= 2 &&
+            !converter.expansion.empty())
+            converter.glossary->phrases->Insert(converter.short_form, converter.expansion, converter.display_form,
+                                                -1);
+        if (converter.stream.Get_Pos() == before)
+            break;
+    }
+    const bool written = Write_Converted_Glossary(*converter.glossary, std::nullopt, converter.glossary->path);
+    if (written) {
+        import_state().left_out = LeftOutEntries{target, converter.left_out};
+        QuietMessageBox(converter.owner, Conversion_Done_Text(target), kImporterCaption, plat::MB_OK);
+    }
+    converter.glossary.reset();
+    converter.stream.Clear();
+    return written;
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,54 @@
+#pragma once
+// The state of a conversion, program-wide: one conversion or workshop pass runs at a time, on the window thread
+// (or alone in command-line mode). The option flags are set by the main window and the command line before a
+// converter runs and read by the converters; the buffers and the current input belong to the running converter.
+//
+// Contract:
+// - `import_state()` is the one object; `reset_import_state()` starts from a fresh one (tests, and nothing else).
+// - The buffers are growing strings, but the limits that shape what a converter reads are kept: a block read
+//   is below kMaxInputLine bytes, and a line that reaches it is "Improper file format" (import_kit.h).
+// - `left_out` names the entries that the last glossary written left out because their expansions are longer
+//   than kMaxExpansion (the main program could not load such a line); the completion message of that file says
+//   so (importer_boxes.h) and forgets them.
+#include "importer/streams.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx::imp {
+
+// Limits of the conversion buffers.
+constexpr std::size_t kMaxInputLine = 32001;   // a line or block must stay below this
+constexpr std::size_t kMaxEntryText = 31927;   // copied into the entry buffer at most
+constexpr std::size_t kMaxStripExamined = 31926;
+
+struct LeftOutEntries {
+    std::string file;                     // the glossary written
+    std::vector<std::string> short_forms; // in the order they were refused
+};
+
+struct ImportState {
+    // Option flags.
+    bool Keep_Abbreviations = false;       // keep the source's own short forms
+    bool Ignore_Spelling_Entries = false;  // AutoCorrect and QuickCorrect: skip spelling corrections
+    bool Quiet_Mode = false;               // command-line mode: boxes are answered OK unseen
+    bool Phrases_By_Short = false;         // the builder orders phrases by short form (see glossary_builder.h)
+
+    // The source being read and the name shown as caption of its input errors.
+    std::unique_ptr<TTextStream> input;
+    std::string current_file_name;
+
+    // The conversion buffers (allocated between Alloc_Conversion_Buffers and Free_Conversion_Buffers).
+    bool buffers_allocated = false;
+    std::string entry_buffer;  // the expansion of the entry being built
+    std::string short_buffer;  // its short form
+    std::string line_buffer;   // the raw text or record read from the source
+
+    LeftOutEntries left_out;
+};
+
+ImportState& import_state();
+void reset_import_state();
+
+}  // namespace qx::imp

@@ -1,0 +1,124 @@
+#include "importer/importer_boxes.h"
+
+#include "core/glossary_entry.h"
+#include "core/minidos/file_routines.h"
+#include "importer/import_state.h"
+
+#include <cstdio>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr unsigned kModality = plat::MB_TASKMODAL | plat::MB_SETFOREGROUND;
+// Short forms named in the note before it only counts the rest.
+constexpr std::size_t kNamedLeftOut = 20;
+
+constexpr const char* kConversionDone =
+    "Conversion of the glossary is completed.\r\nThe converted glossary is the file:\r\n\r\n";
+constexpr const char* kSupplemental =
+    "\n\n\r\nThe conversion also generated a supplemental glossary\r\n"
+    "containing other macros that may require further editing:\n\n";
+constexpr const char* kTransformDone =
+    "Conversion of the glossary is completed.\r\n\r\nThe resulting glossary can be used as the starting point "
+    "of other\r\ntransforms. You can also save it in its current form: \r\n\r\n";
+constexpr const char* kRepairDone =
+    "Repair of the glossary is completed.\r\n\r\nThe resulting glossary can be used as the starting point of "
+    "other\r\ntransforms. You can also save it in its current form: \r\n\r\n";
+constexpr const char* kProduceDone = "Producing of the glossary is completed.\r\nThe produced file is:\r\n\r\n";
+constexpr const char* kFileConversionDone = "Conversion of the file is completed.\r\nThe converted file is:\r\n\r\n";
+
+void show_done(const std::string& text)
+{
+    QuietMessageBox(0, text, kImporterCaption, plat::MB_OK);
+}
+
+std::string name_and_extension(const std::string& path)
+{
+    std::string folder, name, extension;
+    Split_File_Name(path, folder, name, extension);
+    return name + extension;
+}
+
+}  // namespace
+
+int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
+{
+    if (import_state().Quiet_Mode) {
+        std::string report(caption);
+        report += ": ";
+        report += text;
+        report += '\n';
+        std::fwrite(report.data(), 1, report.size(), stderr);
+        std::fflush(stderr);
+        return plat::ID_OK;
+    }
+    return plat::message_box(owner, text, caption, flags | kModality);
+}
+
+std::string Take_Left_Out_Note(const std::string& file)
+{
+    LeftOutEntries& left_out = import_state().left_out;
+    if (left_out.short_forms.empty() || left_out.file != file)
+        return std::string();
+    const auto& names = left_out.short_forms;
+    std::string note = "\r\n\r\n" + std::to_string(names.size()) +
+                       (names.size() == 1 ? " entry was" : " entries were") +
+                       " left out: expansions longer than " + std::to_string(kMaxExpansion) +
+                       " characters cannot be loaded. Short forms: ";
+    for (std::size_t i = 0; i < names.size() && i < kNamedLeftOut; ++i) {
+        if (i > 0)
+            note += ", ";
+        note += names[i];
+    }
+    if (names.size() > kNamedLeftOut)
+        note += ", ...";
+    left_out = LeftOutEntries();
+    return note;
+}
+
+std::string Conversion_Done_Text(const std::string& file)
+{
+    return kConversionDone + file + Take_Left_Out_Note(file);
+}
+
+void Show_Conversion_Done(const std::string& file)
+{
+    show_done(Conversion_Done_Text(file));
+}
+
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
+{
+    std::string text = kConversionDone + file + kSupplemental + supplemental_file;
+    if (text.size() > 1023)
+        text.resize(1023);
+    show_done(text + Take_Left_Out_Note(file));
+}
+
+void Show_Repair_Done(const std::string& file)
+{
+    show_done(kRepairDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_Produce_Done(const std::string& file)
+{
+    show_done(kProduceDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_File_Conversion_Done(const std::string& file)
+{
+    show_done(kFileConversionDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_Transform_Done(const std::string& file)
+{
+    show_done(kTransformDone + name_and_extension(file) + Take_Left_Out_Note(file));
+}
+
+void Show_Transform_Done_Count(const std::string& file, int not_converted)
+{
+    show_done(kTransformDone + name_and_extension(file) + "\r\n\r\n" + std::to_string(not_converted) +
+              " entries weren't converted." + Take_Left_Out_Note(file));
+}
+
+}  // namespace qx::imp

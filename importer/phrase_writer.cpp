@@ -1,0 +1,324 @@
+#include "importer/phrase_writer.h"
+
+#include "core/glossary_entry.h"
+#include "core/glossary_line.h"
+#include "importer/importer_boxes.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr int kSelectedLines = 8;
+constexpr int kPlainLinesAtMost = 5;
+constexpr int kWriteThreshold = 1;
+
+// The characters after the last space.
+int last_word_length(std::string_view text)
+{
+    const std::size_t space = text.rfind(' ');
+    return static_cast<int>(space == std::string_view::npos ? text.size() : text.size() - space - 1);
+}
+
+// Only an expansion beginning with a blank, a chevron or a tag can be misread; core's writer decides those.
+bool may_need_tags(std::string_view expansion)
+{
+    const unsigned char first = expansion.empty() ? 0 : static_cast<unsigned char>(expansion[0]);
+    return first == ' ' || first == '\t' || first == kLeftChevron || first == '<';
+}
+
+}  // namespace
+
+void Append_Right_Aligned(std::string& out, std::int64_t value, int width)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    const int n = static_cast<int>(result.ptr - digits);
+    if (n < width)
+        out.append(static_cast<std::size_t>(width - n), ' ');
+    out.append(digits, result.ptr);
+}
+
+std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_t weight, int weight_width)
+{
+    std::string out = "{";
+    Append_Right_Aligned(out, count, count_width);
+    const std::size_t weight_at = out.size();
+    Append_Right_Aligned(out, weight, weight_width);
+    if (out[weight_at] != ' ')
+        out.insert(weight_at, 1, ' ');  // the numbers never run together
+    out += '}';
+    return out;
+}
+
+std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
+{
+    return Count_Weight_Prefix(count, count >= 10000 ? 6 : 4, std::min(weight, kMaxWrittenWeight),
+                               count >= 100000 ? 7 : 6);
+}
+
+void Write_Entry_Tail(QX_MemoryStream& stream, std::string_view short_form, std::string_view expansion)
+{
+    if (may_need_tags(expansion)) {
+        stream.Write(Format_Glossary_Line("", short_form, "", expansion));
+        return;
+    }
+    stream.Write(short_form);
+    stream.Write("\t", 1);
+    stream.Write(expansion);
+}
+
+void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
+{
+    if (may_need_tags(expansion)) {
+        out += Format_Glossary_Line("", short_form, "", expansion);
+        return;
+    }
+    out += short_form;
+    out += '\t';
+    out += expansion;
+}
+
+// --- Line_stack --------------------------------------------------------------------------------------------
+
+Line_stack::Line_stack(QX_MemoryStream& stream, bool condense) : stream_(stream), condense_(condense) {}
+
+void Line_stack::Push(std::string_view expansion, std::int32_t count, std::string_view short_form)
+{
+    const std::string_view key = short_form.substr(0, 2);
+    if (key != key_) {
+        flush();
+        key_.assign(key);
+    }
+    Line line;
+    line.expansion = expansion;
+    const auto spaces = static_cast<int>(std::count(expansion.begin(), expansion.end(), ' '));
+    line.words = std::min(spaces + 1, kMaxPhraseWords);
+    line.count = count;
+    line.last_word = last_word_length(expansion);
+    line.letters = static_cast<int>(expansion.size()) - spaces;
+    line.short_form.assign(short_form.substr(0, static_cast<std::size_t>(kMaxShortForm)));
+    lines_.push_back(std::move(line));
+}
+
+void Line_stack::Close()
+{
+    if (!lines_.empty())
+        flush();
+}
+
+void Line_stack::flush()
+{
+    error_ = false;
+    if (condense_) {
+        weigh();
+        write_condensed();
+    } else {
+        link();
+        weigh();
+        prune();
+        if (!error_)
+            write_with_selection();
+    }
+    lines_.clear();
+}
+
+void Line_stack::link()
+{
+    std::vector<int> stack;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        Line& line = lines_[static_cast<std::size_t>(i)];
+        auto begins_line = [&](int top) {
+            const std::string_view prefix = lines_[static_cast<std::size_t>(top)].expansion;
+            return line.expansion.substr(0, prefix.size()) == prefix;
+        };
+        while (!stack.empty() && !begins_line(stack.back()))
+            stack.pop_back();
+        if (!stack.empty()) {
+            Line& parent = lines_[static_cast<std::size_t>(stack.back())];
+            if (parent.count >= line.count)
+                parent.count -= line.count;
+            line.parent = stack.back();
+            ++parent.children;
+        }
+        stack.push_back(i);
+    }
+}
+
+void Line_stack::weigh()
+{
+    for (Line& line : lines_) {
+        const std::int64_t letters = line.letters;
+        if (letters <= 5) {
+            if (line.count > 0) {
+                line.weight = line.count * letters;
+            } else {
+                if (line.words == 1)
+                    line.count = 1;
+                line.weight = letters;
+            }
+        } else {
+            if (line.count == 0 && line.words == 1)
+                line.count = 1;
+            line.weight = line.count * (letters - 5);
+        }
+    }
+}
+
+void Line_stack::prune()
+{
+    auto at = [this](int index) -> Line& { return lines_[static_cast<std::size_t>(index)]; };
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        const Line& line = at(i);
+        if (line.words <= 3 || line.count <= 0 || line.parent < 0 || at(line.parent).words < 3)
+            continue;
+        if (line.words >= kMaxPhraseWords) {
+            error_ = true;
+            QuietMessageBox(0, "An error was found in the glossary.\r\nThe faulty part was deleted",
+                            "Importer - Condense", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            return;
+        }
+        // Ancestors by word count; a prefix never has more words than the phrase it begins.
+        std::vector<int> ancestor(static_cast<std::size_t>(line.words) + 1, -1);
+        int credited = -1;
+        int p = line.parent;
+        ancestor[static_cast<std::size_t>(at(p).words)] = p;
+        for (;;) {
+            if (at(p).count > 0 || at(p).children > 1) {
+                credited = p;
+                at(p).weight += line.weight;
+            }
+            if (at(p).parent < 0)
+                break;
+            p = at(p).parent;
+            const int words = at(p).words;
+            if (words < 2 || words > kMaxPhraseWords)
+                break;
+            ancestor[static_cast<std::size_t>(words)] = p;
+            if (words <= 3)
+                break;
+        }
+        if (credited >= 0 && credited <= 3)
+            continue;  // a line among the group's first four took the credit
+        const int three = ancestor[3];
+        const int four = ancestor[4];
+        int target = p;
+        if (three >= 0 && four >= 0)
+            target = at(three).last_word >= 4 || at(four).last_word <= at(three).last_word ? three : four;
+        else if (three >= 0)
+            target = three;
+        else if (four >= 0)
+            target = four;
+        if (target != credited)
+            at(target).weight += line.weight;
+        if (ancestor[2] >= 0)
+            at(ancestor[2]).weight += line.weight;
+    }
+}
+
+void Line_stack::select()
+{
+    for (Line& line : lines_) {
+        line.candidate = true;
+        line.selected = false;
+    }
+    int selected = 0;
+    while (selected < kSelectedLines) {
+        Line* best = nullptr;
+        for (Line& line : lines_)
+            if (line.candidate && line.words < 5 && line.weight > 0 && (!best || line.weight > best->weight))
+                best = &line;
+        if (!best)
+            return;
+        best->candidate = false;
+        bool take = true;
+        if (best->words == 4) {
+            const bool parent_selected = best->parent >= 0 && lines_[static_cast<std::size_t>(best->parent)].selected;
+            take = !parent_selected || best->children > 1 || best->count > 0 || best->last_word >= 4;
+        }
+        if (take) {
+            best->selected = true;
+            ++selected;
+        }
+    }
+}
+
+void Line_stack::write_with_selection()
+{
+    const auto heavy = std::count_if(lines_.begin(), lines_.end(),
+                                     [](const Line& line) { return line.weight >= kWriteThreshold; });
+    if (heavy <= kPlainLinesAtMost) {
+        for (const Line& line : lines_)
+            if (line.weight >= kWriteThreshold)
+                write_line(line);
+        stream_.Write("\r\n", 2);
+        return;
+    }
+    select();
+    for (const Line& line : lines_)
+        if (line.selected)
+            write_line(line);
+    stream_.Write("\r\n", 2);
+    for (const Line& line : lines_)
+        if (!line.selected)
+            write_line(line);
+    stream_.Write("\r\n", 2);
+}
+
+void Line_stack::write_condensed()
+{
+    std::vector<const Line*> order;
+    order.reserve(lines_.size());
+    for (const Line& line : lines_)
+        if (line.short_form.size() >= 2)
+            order.push_back(&line);
+    std::stable_sort(order.begin(), order.end(), [](const Line* a, const Line* b) {
+        return a->short_form.size() < b->short_form.size();
+    });
+    for (const Line* line : order)
+        write_line(*line);
+    stream_.Write("\r\n", 2);
+}
+
+void Line_stack::write_line(const Line& line)
+{
+    stream_.Write(Phrase_Prefix(line.count, line.weight));
+    stream_.Write(" ", 1);
+    Write_Entry_Tail(stream_, line.short_form, line.expansion);
+    stream_.Write("\r\n", 2);
+}
+
+// --- the program-wide writer -------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<Line_stack>& phrase_writer()
+{
+    static std::unique_ptr<Line_stack> writer;
+    return writer;
+}
+
+}  // namespace
+
+void Open_Phrase_Writer(QX_MemoryStream& stream, bool condense)
+{
+    phrase_writer() = std::make_unique<Line_stack>(stream, condense);
+}
+
+void Push_Phrase_Line(std::string_view expansion, std::int32_t count, std::string_view short_form)
+{
+    if (phrase_writer())
+        phrase_writer()->Push(expansion, count, short_form);
+}
+
+void Close_Phrase_Writer()
+{
+    if (phrase_writer()) {
+        phrase_writer()->Close();
+        phrase_writer().reset();
+    }
+}
+
+}  // namespace qx::imp

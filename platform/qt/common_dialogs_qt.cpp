@@ -1,0 +1,226 @@
+#include "platform/qt/common_dialogs_qt.h"
+
+#include "platform/qt/ansi_text.h"
+#include "platform/window/qt/widget_window.h"
+
+#include <QDialog>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFontDialog>
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTreeView>
+#include <memory>
+
+namespace plat {
+namespace {
+
+QWidget* owner_widget(Hwnd owner)
+{
+    if (owner == 0)
+        return nullptr;
+    QWidget* widget = widget_of(owner);
+    return widget ? widget->window() : nullptr;
+}
+
+// Folders always pass, so the user can walk to the program; files only when they may be run.
+class ExecutableFilter : public QSortFilterProxyModel {
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (!files)
+            return true;
+        const QFileInfo info = files->fileInfo(files->index(row, 0, parent));
+        return info.isDir() || info.isExecutable();
+    }
+};
+
+QStringList name_filters(const FileDialogRequest& request)
+{
+    QStringList filters;
+    for (const FileFilter& filter : request.filters) {
+        QString caption = to_qstring(filter.caption);
+        QString pattern = to_qstring(filter.pattern).replace(';', ' ');
+        if (request.executables_only) {
+            // The caption stays the design's; the patterns give way to the execute permission.
+            const int paren = caption.indexOf('(');
+            if (paren >= 0)
+                caption = caption.left(paren);
+            pattern = QStringLiteral("*");
+        }
+        filters << QStringLiteral("%1 (%2)").arg(caption.trimmed(), pattern);
+    }
+    return filters;
+}
+
+DialogAnswer run_file_dialog(const FileDialogRequest& request, bool save)
+{
+    QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.folder));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
+                                                                      : QFileDialog::ExistingFile);
+    if (save && !(request.options & OFN_OVERWRITEPROMPT))
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.default_extension.empty())
+        dialog.setDefaultSuffix(to_qstring(request.default_extension));
+    const QStringList filters = name_filters(request);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (request.executables_only)
+        dialog.setProxyModel(new ExecutableFilter);
+    // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.
+    if (!request.file_name.empty() && request.file_name.find('*') == std::string::npos)
+        dialog.selectFile(to_qstring(request.file_name));
+    DialogAnswer answer;
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        answer.ok = true;
+        answer.path = from_qstring(dialog.selectedFiles().first());
+    }
+    return answer;
+}
+
+QString folder_display_name(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.fileName().isEmpty() ? path : info.fileName();
+}
+
+QFont font_of(const LogFont& font)
+{
+    QFont qfont(to_qstring(font.face()));
+    if (font.height != 0)
+        qfont.setPixelSize(font.height < 0 ? -font.height : font.height);
+    qfont.setBold(font.weight >= FW_BOLD);
+    qfont.setItalic(font.italic != 0);
+    qfont.setUnderline(font.underline != 0);
+    qfont.setStrikeOut(font.strike_out != 0);
+    return qfont;
+}
+
+LogFont log_font_of(const QFont& qfont, const LogFont& base)
+{
+    LogFont font = base;
+    font.set_face(from_qstring(qfont.family()));
+    if (qfont.pixelSize() > 0)
+        font.height = -qfont.pixelSize();
+    else
+        font.height = -mul_div(qRound(qfont.pointSizeF()), screen_pixels_per_inch_y(), 72);
+    font.weight = qfont.bold() ? FW_BOLD : FW_NORMAL;
+    font.italic = qfont.italic() ? 1 : 0;
+    font.underline = qfont.underline() ? 1 : 0;
+    font.strike_out = qfont.strikeOut() ? 1 : 0;
+    return font;
+}
+
+class QtCommonDialogs : public CommonDialogBackend {
+public:
+    DialogAnswer open_file(const FileDialogRequest& request) override { return run_file_dialog(request, false); }
+    DialogAnswer save_file(const FileDialogRequest& request) override { return run_file_dialog(request, true); }
+
+    DialogAnswer browse_folder(const FolderDialogRequest& request) override
+    {
+        DialogAnswer answer;
+        if (request.fitted) {
+            std::unique_ptr<QDialog> dialog(make_fitted_folder_dialog(request, &answer));
+            if (dialog->exec() != QDialog::Accepted)
+                answer = {};
+            return answer;
+        }
+        QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.start_folder));
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+        dialog.setOption(QFileDialog::ShowDirsOnly, true);
+        dialog.setFileMode(QFileDialog::Directory);
+        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+            const QString path = dialog.selectedFiles().first();
+            answer.ok = true;
+            answer.path = from_qstring(path);
+            answer.display_name = from_qstring(folder_display_name(path));
+        }
+        return answer;
+    }
+
+    DialogAnswer choose_font(const FontDialogRequest& request) override
+    {
+        bool ok = false;
+        const QFont chosen = QFontDialog::getFont(&ok, font_of(request.font), owner_widget(request.owner), QString(),
+                                                  QFontDialog::DontUseNativeDialog);
+        DialogAnswer answer;
+        if (ok) {
+            answer.ok = true;
+            answer.font = log_font_of(chosen, request.font);
+        }
+        return answer;
+    }
+
+    DialogAnswer print_setup(const PrintDialogRequest& request) override
+    {
+        QPrintDialog dialog(&application_printer(), owner_widget(request.owner));
+        DialogAnswer answer;
+        answer.ok = dialog.exec() == QDialog::Accepted;
+        return answer;
+    }
+};
+
+}  // namespace
+
+QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAnswer* chosen)
+{
+    const FittedFolderLayout& layout = *request.fitted;
+    auto* dialog = new QDialog(owner_widget(request.owner), Qt::Dialog | Qt::FramelessWindowHint);
+    dialog->setWindowTitle(to_qstring(layout.caption));
+    dialog->setGeometry(layout.dialog.left, layout.dialog.top, layout.dialog.width(), layout.dialog.height());
+
+    auto* model = new QFileSystemModel(dialog);
+    model->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+    model->setRootPath(QStringLiteral("/"));
+    auto* tree = new QTreeView(dialog);
+    tree->setModel(model);
+    for (int column = 1; column < model->columnCount(); ++column)
+        tree->hideColumn(column);
+    tree->header()->hide();
+    tree->setGeometry(layout.tree.left, layout.tree.top, layout.tree.width(), layout.tree.height());
+    if (!request.start_folder.empty() && QFileInfo(to_qstring(request.start_folder)).isDir()) {
+        const QModelIndex start = model->index(to_qstring(request.start_folder));
+        tree->setCurrentIndex(start);
+        tree->scrollTo(start);
+    }
+
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setGeometry(layout.ok.left, layout.ok.top, layout.ok.width(), layout.ok.height());
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
+    cancel->setGeometry(layout.cancel.left, layout.cancel.top, layout.cancel.width(), layout.cancel.height());
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, tree, model, chosen] {
+        const QModelIndex current = tree->currentIndex();
+        if (!current.isValid())
+            return;  // nothing chosen yet: OK waits for a folder
+        if (chosen) {
+            chosen->ok = true;
+            chosen->path = from_qstring(model->filePath(current));
+            chosen->display_name = from_qstring(model->fileName(current));
+        }
+        dialog->accept();
+    });
+    return dialog;
+}
+
+QPrinter& application_printer()
+{
+    static std::unique_ptr<QPrinter> printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer;
+}
+
+void install_qt_common_dialogs()
+{
+    static QtCommonDialogs backend;
+    set_common_dialog_backend(&backend);
+}
+
+}  // namespace plat
