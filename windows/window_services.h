@@ -87,6 +87,7 @@ struct WindowServices {
     std::function<void()> cmd_view_phrases;
     std::function<void()> cmd_view_glossary_list;
     std::function<void(int alignment)> cmd_set_advisory_alignment;
+    std::function<void(int topic)> help_topic;  // a topic of the help file by number
     std::function<void()> return_focus;
     std::function<void()> show_tip_of_day;
     std::function<void()> cmd_alt_equal_entry;
