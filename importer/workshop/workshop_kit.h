@@ -11,7 +11,8 @@
 // - `Split_At_Last_Dot(path, folder, name, extension)`: folder = up to and including the last '/' or '\' (else
 //   the last ':'); the extension runs from the last '.' after the folder (empty when there is none); the name
 //   is what lies between. Nothing is cut: Med.old.glo gives "Med.old" and ".glo".
-// - `Hourglass` shows the wait cursor for its lifetime and the arrow again when it ends.
+// - `Hourglass` shows the wait cursor for its lifetime and the cursor it found again when it ends (a pass that
+//   runs another keeps the wait cursor until it ends itself).
 // - `Is_Short_Form_Char(c)`: c is '-', '_', '0'-'9' or 'a'-'z' (callers fold first). `Is_Blank`: space or TAB.
 //   `Is_Digit_Char`: a character of the digit class. `Starts_Without_Case(line, marker)`: the line begins with
 //   the marker, letters compared without regard to case (Windows-1252).
@@ -46,10 +47,13 @@ void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string
 
 class Hourglass {
 public:
-    Hourglass() { plat::set_cursor(plat::CursorShape::Wait); }
-    ~Hourglass() { plat::set_cursor(plat::CursorShape::Arrow); }
+    Hourglass() : former_(plat::current_cursor()) { plat::set_cursor(plat::CursorShape::Wait); }
+    ~Hourglass() { plat::set_cursor(former_); }
     Hourglass(const Hourglass&) = delete;
     Hourglass& operator=(const Hourglass&) = delete;
+
+private:
+    plat::CursorShape former_;
 };
 
 inline bool Is_Short_Form_Char(unsigned char c)

@@ -46,13 +46,16 @@ TEST_F(SweepTest, AGivenTableRunsInsteadOfTheInstalledOne)
                                                   "{   3      0}\tpt\tpatient was seen\r\n");
     SweepHandlers handlers = Default_Sweep_Handlers();
     handlers.phrase_frequencies = false;
-    handlers[kSlotPhraseEntry] = [] {
+    plat::CursorShape while_sweeping = plat::CursorShape::Arrow;
+    handlers[kSlotPhraseEntry] = [&while_sweeping] {
+        while_sweeping = plat::current_cursor();
         sweep_line().short_form += "x";
         Write_Phrase_Entry();
     };
     handlers[kSlotWordsHeader] = nullptr;
     ASSERT_TRUE(Sweep_Glossary(input, dir.file("given.glo"), handlers));
     EXPECT_EQ(read_file(dir.file("given.glo")), "{  12}\ta\tapple\r\n[Phrases]\r\nptx\tpatient was seen\r\n\r\n");
+    EXPECT_EQ(while_sweeping, plat::CursorShape::Wait);
 
     // The installed table was not touched: a plain sweep still writes the defaults.
     ASSERT_TRUE(Sweep_Glossary(input, dir.file("installed.glo")));
