@@ -23,7 +23,7 @@ Conservative_Phrases_List::Conservative_Phrases_List(std::int32_t limit, std::in
     positions_.reserve(static_cast<std::size_t>(std::max(limit, 0)));
 }
 
-void Conservative_Phrases_List::put_in_order(std::vector<std::unique_ptr<TPhrase_Line>>& items,
+void Conservative_Phrases_List::put_in_order(std::vector<TPhrase_Line>& items,
                                              std::size_t /*ordered*/) const
 {
     // The index is made again over all items: of equal phrases the earliest comes first (a stable sort of
@@ -31,14 +31,14 @@ void Conservative_Phrases_List::put_in_order(std::vector<std::unique_ptr<TPhrase
     std::vector<std::int32_t> index(items.size());
     std::iota(index.begin(), index.end(), 0);
     auto before = [&](std::int32_t a, std::int32_t b) {
-        return compare(*items[static_cast<std::size_t>(a)], *items[static_cast<std::size_t>(b)]) < 0;
+        return compare(items[static_cast<std::size_t>(a)], items[static_cast<std::size_t>(b)]) < 0;
     };
     std::stable_sort(index.begin(), index.end(), before);
     std::vector<bool> merged(items.size(), false);
     std::size_t first = 0;
     for (std::size_t i = 1; i < index.size(); ++i) {
-        TPhrase_Line& kept = *items[static_cast<std::size_t>(index[first])];
-        TPhrase_Line& line = *items[static_cast<std::size_t>(index[i])];
+        TPhrase_Line& kept = items[static_cast<std::size_t>(index[first])];
+        const TPhrase_Line& line = items[static_cast<std::size_t>(index[i])];
         if (compare(kept, line) == 0) {
             merge_into(kept, line);
             merged[static_cast<std::size_t>(index[i])] = true;
@@ -53,7 +53,9 @@ void Conservative_Phrases_List::put_in_order(std::vector<std::unique_ptr<TPhrase
         if (merged[i])
             continue;
         new_position[i] = static_cast<std::int32_t>(kept);
-        items[kept++] = std::move(items[i]);
+        if (kept != i)
+            items[kept] = std::move(items[i]);
+        ++kept;
     }
     items.resize(kept);
     positions_.clear();
