@@ -1,0 +1,69 @@
+#pragma once
+// The phrase buckets of the phrase pass: every phrase seen in the text, found again by its word codes. A
+// phrase belongs to the bucket of its first two initials (letters a to z; a digit as the second initial puts it
+// in the first letter's digit bucket); a phrase with no such bucket is neither found nor stored.
+//
+// Contract:
+// - The buckets are one hash index over the code strings, with a count per bucket; a bucket that would hold
+//   more than compile_limits().table_cap phrases, or memory that runs out, sets the overflow flag, logs the
+//   overflow and sets error 4.
+// - Descriptors live as long as the group; pointers to them stay valid.
+// - `For_Each_Phrase` visits the phrases in the order they were first seen (every order the callers use is
+//   total, so the order of the visit does not show in the result).
+#include "glossary_tools/compile/phrase_descriptor.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace qx {
+
+constexpr int kNoBucket = -1;
+
+class Phrase_Group {
+public:
+    Phrase_Group(const Word_Table& words, bool hyphens_separate);
+
+    // The bucket of a phrase of these codes (kNoBucket when it has none).
+    int Bucket_Of(const Word_Code* codes, std::int32_t n) const;
+    // The stored phrase of exactly these codes, or null.
+    Phrase_descriptor* Search(const Word_Code* codes, std::int32_t n) const;
+    // Stores a copy of the phrase (which is not there yet) in its bucket; null on overflow.
+    Phrase_descriptor* Insert(const Phrase_descriptor& phrase, int bucket);
+
+    std::int32_t Phrase_Count() const { return count_; }
+    bool Overflow() const { return overflow_; }
+    std::int32_t Bucket_Count(int bucket) const { return bucket_counts_[static_cast<std::size_t>(bucket)]; }
+
+    template <typename Action>
+    void For_Each_Phrase(Action action) const
+    {
+        for (std::int32_t i = 0; i < count_; ++i)
+            action(*descriptor(i));
+    }
+
+    // What the word table says about each position, read once for the passes' inner loops.
+    std::int32_t Length_At(Word_Code code) const { return lengths_[static_cast<std::size_t>(Decode_Word_Code(code))]; }
+
+private:
+    static constexpr std::int32_t kChunk = 1 << 16;
+
+    Phrase_descriptor* descriptor(std::int32_t i) const
+    {
+        return &chunks_[static_cast<std::size_t>(i / kChunk)][static_cast<std::size_t>(i % kChunk)];
+    }
+    static std::uint64_t hash(const Word_Code* codes, std::int32_t n);
+    bool grow();
+    void overflow();
+
+    std::vector<std::uint8_t> lengths_;
+    std::vector<char> initials_;   // folded first character per position
+    std::vector<bool> skipped_;    // "," (and "-" when hyphens separate words): not an initial of a bucket
+    std::vector<std::unique_ptr<Phrase_descriptor[]>> chunks_;
+    std::vector<std::uint32_t> slots_;  // descriptor index + 1; 0 is empty
+    std::int32_t count_ = 0;
+    std::vector<std::int32_t> bucket_counts_;
+    bool overflow_ = false;
+};
+
+}  // namespace qx
