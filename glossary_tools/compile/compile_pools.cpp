@@ -37,7 +37,7 @@ void* TPool_Manager::Allocate(std::int32_t n)
             }
             full_.push_back(std::move(current_));
         }
-        current_ = std::make_unique<TPool>(std::make_unique<unsigned char[]>(kPoolSize));
+        current_ = std::make_unique<TPool>(std::make_unique_for_overwrite<unsigned char[]>(kPoolSize));
     } catch (const std::bad_alloc&) {
         enabled_ = false;
         return nullptr;

@@ -32,7 +32,9 @@ Phrase_Group::Phrase_Group(const Word_Table& words, bool hyphens_separate)
         initials_[i] = word->text.empty() ? '*' : static_cast<char>(fold_char(static_cast<unsigned char>(word->text[0])));
         skipped_[i] = word->text == "," || (hyphens_separate && word->text == "-");
     }
-    slots_.assign(1 << 16, 0);
+    slot_count_ = std::size_t{1} << bits_;
+    slot_block_ = Zeroed_Block(slot_count_ * sizeof(Slot));
+    slots_ = static_cast<Slot*>(slot_block_.data());
 }
 
 int Phrase_Group::Bucket_Of(const Word_Code* codes, std::int32_t n) const
@@ -57,24 +59,31 @@ int Phrase_Group::Bucket_Of(const Word_Code* codes, std::int32_t n) const
     return kNoBucket;
 }
 
-std::uint64_t Phrase_Group::hash(const Word_Code* codes, std::int32_t n)
+std::uint32_t Phrase_Group::hash(const Word_Code* codes, std::int32_t n)
 {
     std::uint64_t h = 0x9E3779B97F4A7C15ULL ^ static_cast<std::uint64_t>(n);
     for (std::int32_t i = 0; i < n; ++i) {
         h = (h ^ codes[i]) * 0xFF51AFD7ED558CCDULL;
         h ^= h >> 32;
     }
-    return h;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return static_cast<std::uint32_t>(h >> 32);
 }
 
 Phrase_descriptor* Phrase_Group::Search(const Word_Code* codes, std::int32_t n) const
 {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t slot = hash(codes, n) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t entry = slots_[slot];
-        if (entry == 0)
+    const std::uint32_t tag = hash(codes, n);
+    const std::size_t mask = slot_count_ - 1;
+    for (std::size_t slot = home(tag);; slot = (slot + 1) & mask) {
+        const Slot& s = slots_[slot];
+        if (s.entry == 0) {
+            searched_tag_ = tag;
+            searched_slot_ = slot;
             return nullptr;
-        Phrase_descriptor* phrase = descriptor(static_cast<std::int32_t>(entry - 1));
+        }
+        if (s.tag != tag)
+            continue;
+        Phrase_descriptor* phrase = descriptor(static_cast<std::int32_t>(s.entry - 1));
         if (Compare_Word_Prefix(phrase->codes, codes, n) == 0 && phrase->codes[n] == 0)
             return phrase;
     }
@@ -83,16 +92,23 @@ Phrase_descriptor* Phrase_Group::Search(const Word_Code* codes, std::int32_t n) 
 bool Phrase_Group::grow()
 {
     try {
-        std::vector<std::uint32_t> bigger(slots_.size() * 2, 0);
-        const std::size_t mask = bigger.size() - 1;
-        for (std::int32_t i = 0; i < count_; ++i) {
-            const Phrase_descriptor* phrase = descriptor(i);
-            std::size_t slot = hash(phrase->codes, Code_String_Length(phrase->codes)) & mask;
-            while (bigger[slot] != 0)
+        const std::size_t count = slot_count_ * 2;
+        Zeroed_Block block(count * sizeof(Slot));
+        auto* bigger = static_cast<Slot*>(block.data());
+        ++bits_;
+        const std::size_t mask = count - 1;
+        for (std::size_t i = 0; i < slot_count_; ++i) {
+            const Slot& s = slots_[i];
+            if (s.entry == 0)
+                continue;
+            std::size_t slot = home(s.tag);
+            while (bigger[slot].entry != 0)
                 slot = (slot + 1) & mask;
-            bigger[slot] = static_cast<std::uint32_t>(i + 1);
+            bigger[slot] = s;
         }
-        slots_ = std::move(bigger);
+        slot_block_ = std::move(block);
+        slots_ = bigger;
+        slot_count_ = count;
         return true;
     } catch (const std::bad_alloc&) {
         return false;
@@ -118,24 +134,29 @@ Phrase_descriptor* Phrase_Group::Insert(const Phrase_descriptor& phrase, int buc
         overflow();
         return nullptr;
     }
+    bool grown = false;
     try {
         // Half-full at most, so that a search meets an empty slot soon.
-        if (static_cast<std::size_t>(count_ + 1) * 2 > slots_.size() && !grow())
-            throw std::bad_alloc();
+        if (static_cast<std::size_t>(count_ + 1) * 2 > slot_count_) {
+            if (!grow())
+                throw std::bad_alloc();
+            grown = true;
+        }
         if (count_ % kChunk == 0)
-            chunks_.push_back(std::make_unique<Phrase_descriptor[]>(kChunk));
+            chunks_.emplace_back(static_cast<std::size_t>(kChunk) * sizeof(Phrase_descriptor));
     } catch (const std::bad_alloc&) {
         overflow();
         return nullptr;
     }
-    Phrase_descriptor* stored = descriptor(count_);
-    *stored = phrase;
-    const std::int32_t n = Code_String_Length(phrase.codes);
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = hash(phrase.codes, n) & mask;
-    while (slots_[slot] != 0)
-        slot = (slot + 1) & mask;
-    slots_[slot] = static_cast<std::uint32_t>(count_ + 1);
+    Phrase_descriptor* stored = new (descriptor(count_)) Phrase_descriptor(phrase);
+    // The search before this insertion found the free slot; a growth since then moved everything.
+    std::size_t slot = searched_slot_;
+    if (grown) {
+        const std::size_t mask = slot_count_ - 1;
+        for (slot = home(searched_tag_); slots_[slot].entry != 0; slot = (slot + 1) & mask) {
+        }
+    }
+    slots_[slot] = Slot{searched_tag_, static_cast<std::uint32_t>(count_ + 1)};
     ++count_;
     ++in_bucket;
     return stored;

@@ -10,6 +10,7 @@
 // - Descriptors live as long as the group; pointers to them stay valid.
 // - `For_Each_Phrase` visits the phrases in the order they were first seen (every order the callers use is
 //   total, so the order of the visit does not show in the result).
+#include "glossary_tools/compile/big_block.h"
 #include "glossary_tools/compile/phrase_descriptor.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ public:
 
     // The bucket of a phrase of these codes (kNoBucket when it has none).
     int Bucket_Of(const Word_Code* codes, std::int32_t n) const;
-    // The stored phrase of exactly these codes, or null.
+    // The stored phrase of exactly these codes, or null; a failed search remembers where the phrase would go.
     Phrase_descriptor* Search(const Word_Code* codes, std::int32_t n) const;
-    // Stores a copy of the phrase (which is not there yet) in its bucket; null on overflow.
+    // Stores a copy of the phrase last searched for and not found, in its bucket; null on overflow.
     Phrase_descriptor* Insert(const Phrase_descriptor& phrase, int bucket);
 
     std::int32_t Phrase_Count() const { return count_; }
@@ -46,21 +47,34 @@ public:
     std::int32_t Length_At(Word_Code code) const { return lengths_[static_cast<std::size_t>(Decode_Word_Code(code))]; }
 
 private:
-    static constexpr std::int32_t kChunk = 1 << 16;
+    // Descriptors come in blocks of 2 MB.
+    static constexpr std::int32_t kChunk = static_cast<std::int32_t>((2u << 20) / sizeof(Phrase_descriptor));
 
     Phrase_descriptor* descriptor(std::int32_t i) const
     {
-        return &chunks_[static_cast<std::size_t>(i / kChunk)][static_cast<std::size_t>(i % kChunk)];
+        return static_cast<Phrase_descriptor*>(chunks_[static_cast<std::size_t>(i / kChunk)].data()) + i % kChunk;
     }
-    static std::uint64_t hash(const Word_Code* codes, std::int32_t n);
+    // A slot holds the top 32 bits of its phrase's hash, which also give its home position, so that neither a
+    // probe nor a rehash has to read the phrase itself until the bits match.
+    struct Slot {
+        std::uint32_t tag = 0;
+        std::uint32_t entry = 0;  // descriptor index + 1; 0 is empty
+    };
+    static std::uint32_t hash(const Word_Code* codes, std::int32_t n);
+    std::size_t home(std::uint32_t tag) const { return tag >> (32 - bits_); }
     bool grow();
     void overflow();
 
     std::vector<std::uint8_t> lengths_;
     std::vector<char> initials_;   // folded first character per position
     std::vector<bool> skipped_;    // "," (and "-" when hyphens separate words): not an initial of a bucket
-    std::vector<std::unique_ptr<Phrase_descriptor[]>> chunks_;
-    std::vector<std::uint32_t> slots_;  // descriptor index + 1; 0 is empty
+    std::vector<Zeroed_Block> chunks_;
+    Zeroed_Block slot_block_;
+    Slot* slots_ = nullptr;
+    std::size_t slot_count_ = 0;
+    int bits_ = 10;
+    mutable std::uint32_t searched_tag_ = 0;
+    mutable std::size_t searched_slot_ = 0;
     std::int32_t count_ = 0;
     std::vector<std::int32_t> bucket_counts_;
     bool overflow_ = false;

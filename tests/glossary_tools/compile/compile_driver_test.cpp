@@ -91,7 +91,14 @@ TEST_F(CompileDriverTest, TextBecomesAGlossaryThatLoadsWithTheWordsAndPhrasesWor
         phrases.push_back((*glossary.phrases)[i].short_form + "=" + (*glossary.phrases)[i].long_form);
     EXPECT_EQ(phrases, (Lines{"bf=brown fox", "ld=lazy dog", "qbf=quick brown fox", "tld=the lazy dog",
                               "tqb=the quick brown", "tqbf=the quick brown fox"}));
-    EXPECT_EQ(glossary.words->Count() + static_cast<std::int32_t>(glossary.set_aside_words.size()), 6);
+    // Words shorter than the "Glossary Word Letters" preference are set aside by the reader, the rest listed.
+    Lines loaded_words;
+    for (std::int32_t i = 0; i < glossary.words->Count(); ++i)
+        loaded_words.push_back((*glossary.words)[i].short_form + "=" + (*glossary.words)[i].long_form);
+    for (const SetAsideWord& w : glossary.set_aside_words)
+        loaded_words.push_back(w.short_form + "=" + w.long_form);
+    std::sort(loaded_words.begin(), loaded_words.end());
+    EXPECT_EQ(loaded_words, (Lines{"b=brown", "d=dog", "f=fox", "l=lazy", "q=quick", "t=the"}));
 
     const std::string out = temp("$gloss$.glo");
     const Lines expected_log = {
