@@ -1,6 +1,9 @@
-// Throughput of the text, HTML and RTF readers on generated documents of a few megabytes.
+// Throughput of the text, HTML, RTF and Word 97-2003 readers on generated documents of a few megabytes.
 #include "glossary_tools/documents/html_reader.h"
 #include "glossary_tools/documents/parser.h"
+#include "glossary_tools/documents/word_readers.h"
+#include "platform/text/codepage.h"
+#include "support/word97_builder.h"
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -35,6 +38,25 @@ std::string rtf_document()
 {
     std::string body = prose(kDocumentSize, " ", "\\par\r\n{\\b bold} caf\\'e9 ");
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + body + "}";
+}
+
+std::string utf8_text()
+{
+    return "\xEF\xBB\xBF" + plat::cp1252_to_utf8(prose(kDocumentSize, " ", " \xE2\x89\xA5 2\r\n"));
+}
+
+// A Word 97-2003 document whose text is kept as 16-bit characters (as current writers keep it), with a
+// hyperlink field in every paragraph; about 2 million characters.
+std::string word97_document()
+{
+    std::string text = prose(kDocumentSize / 2, " ", ".\r\x13 HYPERLINK \"https://example.org\" \x14link\x15 ");
+    std::u16string units;
+    units.reserve(text.size());
+    for (char c : text)
+        units += static_cast<char16_t>(plat::cp1252_to_unicode(static_cast<unsigned char>(c)));
+    qxtest::word97::Document d;
+    d.pieces = {qxtest::word97::units_piece(units)};
+    return qxtest::word97::document(d);
 }
 
 void run_reader(benchmark::State& state, const std::string& document,
@@ -74,6 +96,21 @@ void BM_OemText(benchmark::State& state)
     run_reader(state, prose(kDocumentSize, " ", "\r\n"), oem_reader);
 }
 
+void BM_Utf8Text(benchmark::State& state)
+{
+    run_reader(state, utf8_text(), ansi_reader);
+}
+
+bool word97_reader(const std::string& s, const std::string& t)
+{
+    return qx::WinWord_V6_To_Text(s, t);
+}
+
+void BM_Word97Unicode(benchmark::State& state)
+{
+    run_reader(state, word97_document(), word97_reader);
+}
+
 void BM_Html(benchmark::State& state)
 {
     run_reader(state, html_document(), qx::Html_To_Text);
@@ -88,6 +125,8 @@ void BM_Rtf(benchmark::State& state)
 
 BENCHMARK(BM_AnsiText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OemText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Utf8Text)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Word97Unicode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Html)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Rtf)->Unit(benchmark::kMillisecond);
 

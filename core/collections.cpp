@@ -159,9 +159,7 @@ bool pairCollectionT::Delete(std::string_view short_form, std::string_view long_
 {
     if (!Find_Exact(short_form, long_form, number))
         return false;
-    const auto at = items_.begin() + found_index_;
-    entry_removing(**at);
-    items_.erase(at);
+    Delete_At(found_index_);
     return true;
 }
 
@@ -171,14 +169,46 @@ bool pairCollectionT::Replace(std::string_view short_form, std::string_view long
 {
     if (!Find_Exact(short_form, long_form, number))
         return false;
-    pairT& entry = *items_[static_cast<size_t>(found_index_)];
+    Replace_At(found_index_, new_short_form, new_long_form, new_display_form);
+    return true;
+}
+
+int32_t pairCollectionT::Find_Numbered(std::string_view short_form, std::string_view long_form,
+                                       int32_t number) const
+{
+    if (short_form.empty())
+        return -1;
+    // Every order sorts by the short form's first character before anything else, and a key without long
+    // form lands before all entries of its short form, so they all lie between here and the letter's end.
+    int32_t i = 0;
+    Search(short_form, {}, -1, &i);
+    for (; i < Count(); ++i) {
+        const pairT& e = *items_[static_cast<size_t>(i)];
+        if (e.short_form.empty() || e.short_form[0] != short_form[0])
+            break;
+        if (e.number == number && e.short_form == short_form && e.long_form == long_form)
+            return i;
+    }
+    return -1;
+}
+
+void pairCollectionT::Delete_At(int32_t index)
+{
+    const auto at = items_.begin() + index;
+    entry_removing(**at);
+    items_.erase(at);
+}
+
+void pairCollectionT::Replace_At(int32_t index, std::string_view new_short_form, std::string_view new_long_form,
+                                 std::string_view new_display_form)
+{
+    pairT& entry = *items_[static_cast<size_t>(index)];
     entry_removing(entry);
     // Fresh strings rather than assignment: the old texts are gone, as the hooks were told.
     entry.short_form = std::string(new_short_form);
     entry.long_form = std::string(new_long_form);
     entry.display_form = std::string(new_display_form);
     entry_added(entry);
-    return true;
 }
 
 void pairCollectionT::entry_removing(const pairT& entry)

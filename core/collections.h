@@ -72,6 +72,16 @@ public:
     bool Replace(std::string_view short_form, std::string_view long_form, int32_t number,
                  std::string_view new_short_form, std::string_view new_long_form, std::string_view new_display_form);
 
+    // The index of the entry equal to the (stored, folded) short form, the long form and the number, or -1.
+    // Unlike Find_Exact, it never takes the copy of the entry that another file gave the glossary, so the
+    // editors change the entry of exactly the file they edit. It scans the entries of the short form's first
+    // character from the key's search position.
+    int32_t Find_Numbered(std::string_view short_form, std::string_view long_form, int32_t number) const;
+    // Act on the entry at an index that Find_Numbered gave; as Delete and Replace otherwise.
+    void Delete_At(int32_t index);
+    void Replace_At(int32_t index, std::string_view new_short_form, std::string_view new_long_form,
+                    std::string_view new_display_form);
+
     // The entry at the search position of the short form has exactly this short form. Exact for word, plain and
     // alphabetized phrase collections; otherwise only the first entry of the key's group is examined.
     bool Contains_Short(std::string_view short_form) const;

@@ -2,6 +2,7 @@
 // A glossary file held as a list of text lines, so that the editors can change single lines in place and save
 // the file again in one go.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -33,6 +34,9 @@ public:
     int count() const { return static_cast<int>(lines_.size()); }
     const std::vector<std::string>& lines() const { return lines_; }
     void clear() { lines_.clear(); }
+    // The list handed out whole (leaving this one empty) and back, for edits that move many lines at once.
+    std::vector<std::string> take_lines() { return std::exchange(lines_, {}); }
+    void set_lines(std::vector<std::string> lines) { lines_ = std::move(lines); }
 
     // Loads the file's lines in place of the list's; false (and an empty list) when it cannot be read.
     bool load(const std::string& path);

@@ -7,6 +7,7 @@
 #include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/html_reader.h"
 #include "glossary_tools/documents/parser.h"
+#include "glossary_tools/documents/word97_text.h"
 #include "glossary_tools/documents/word_readers.h"
 #include "glossary_tools/documents/wordperfect_reader.h"
 #include "glossary_tools/documents/write_works_readers.h"
@@ -219,12 +220,20 @@ int Classify_Compound_Document(const std::string& path)
     MarkScanner scanner;
     if (!scanner.open(path))
         return 0;
+    // A document whose directory names its Word stream is Word, whatever bytes its other streams hold.
+    if (Has_Word_Document_Stream(*scanner.source))
+        return 1;
     for (std::int64_t offset = 0;; offset += 64) {
         std::int32_t low = 0, triple = 0;
         Read_Triple_Pair_At(scanner, offset, low, triple);
         if (triple < 0)
             return 0;
-        if (Is_Word_File_Info_Mark(triple))
+        // The Word 97 mark carries a 16-bit version; the 24-bit value holds only its low byte.
+        unsigned char mark[4] = {static_cast<unsigned char>(triple), static_cast<unsigned char>(triple >> 8),
+                                 static_cast<unsigned char>(triple >> 16), 0};
+        if ((triple & 0xFFFF) == 0xA5EC && !Read_Bytes_At(scanner, offset + 3, mark + 3, 1))
+            return 0;
+        if (Is_Word_File_Info_Mark(mark))
             return 1;
         if (Is_Works_Header_Mark(low))
             return 2;

@@ -2,6 +2,7 @@
 
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/documents/html_reader.h"
+#include "glossary_tools/documents/little_endian.h"
 
 #include <algorithm>
 #include <vector>
@@ -15,17 +16,6 @@ constexpr std::uint32_t kLocalSignature = 0x04034B50;
 constexpr std::uint32_t kCentralSignature = 0x02014B50;
 constexpr std::uint32_t kEndSignature = 0x06054B50;
 constexpr std::uint16_t kDataDescriptorFlag = 0x0008;
-
-std::uint16_t le16(const unsigned char* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t le32(const unsigned char* p)
-{
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
 
 bool read_local_header(Buffered_Stream_Object& in, TLocalFile& h)
 {
@@ -212,7 +202,7 @@ bool Read_Docx_Text(const std::string& source, const std::string& target)
                 break;
         }
     }
-    return extracted && Html_To_Text(intermediate, target);
+    return extracted && Word_Xml_To_Text(intermediate, target);
 }
 
 }  // namespace qx

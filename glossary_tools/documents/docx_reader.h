@@ -1,6 +1,6 @@
 #pragma once
 // Word 2007 documents: the main document part ("document.xml") is taken out of the ZIP container, inflated and
-// handed to the HTML reader as XML. The inflated XML lies beside the target, named as it with "___" added.
+// handed to the HTML reader's reading of Word XML. The inflated XML lies beside the target, named as it with "___" added.
 #include <cstdint>
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "glossary_tools/documents/html_reader.h"
 
 #include "glossary_tools/documents/buffered_stream.h"
+#include "glossary_tools/documents/document_chars.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
@@ -47,48 +48,6 @@ constexpr const char* kInlineTags[] = {
 constexpr std::size_t kMaxTagName = 16;
 constexpr std::size_t kMaxEntityRead = 11;
 
-// The Windows-1252 byte of a two-byte UTF-8 sequence, or 0 when it is not one the reader takes.
-unsigned char two_byte_form(unsigned char lead, unsigned char next)
-{
-    switch (lead) {
-    case 0xC2: return next >= 0xA0 && next <= 0xBF && next != 0xAD ? next : 0;
-    case 0xC3: return next >= 0x80 && next <= 0xBF ? static_cast<unsigned char>(next + 0x40) : 0;
-    case 0xC5:
-        switch (next) {
-        case 0xA0: return 0x8A;
-        case 0xA1: return 0x9A;
-        case 0x92: return 0x8C;
-        case 0x93: return 0x9C;
-        case 0xB8: return 0x9F;
-        case 0xBD: return 0x8E;
-        case 0xBE: return 0x9E;
-        default: return 0;
-        }
-    case 0xC6: return next == 0x92 ? 0x83 : 0;
-    case 0xCB: return next == 0x86 ? 0x88 : next == 0x9C ? 0x98 : 0;
-    default: return 0;
-    }
-}
-
-// The byte of a three-byte sequence E2 `second` `third`, or 0.
-unsigned char three_byte_form(unsigned char second, unsigned char third)
-{
-    if (second == 0x82)
-        return third == 0xAC ? 0x80 : 0;
-    if (second == 0x84)
-        return third == 0xA2 ? 0x99 : 0;
-    if (second != 0x80)
-        return 0;
-    static constexpr unsigned char kFrom[] = {0x93, 0x94, 0x98, 0x99, 0x9A, 0x9C, 0x9D, 0x9E,
-                                              0xA0, 0xA1, 0xA2, 0xA6, 0xB0, 0xB9, 0xBA};
-    static constexpr unsigned char kTo[] = {0x96, 0x97, 0x91, 0x92, 0x82, 0x93, 0x94, 0x84,
-                                            0x86, 0x87, 0x95, 0x85, 0x89, 0x8B, 0x9B};
-    for (std::size_t i = 0; i < sizeof kFrom; ++i)
-        if (kFrom[i] == third)
-            return kTo[i];
-    return 0;
-}
-
 bool is_name_char(unsigned char c)
 {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -99,9 +58,22 @@ char upper(unsigned char c)
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
 }
 
+// Tag names in capitals, as the reader compares them.
+struct Tag {
+    std::string name;    // without the '/' of a closing tag
+    bool closing = false;
+    bool empty = false;  // written "<name/>", so nothing follows it inside
+};
+
 class HtmlReader {
 public:
-    HtmlReader(Buffered_Stream_Object& in, Buffered_Stream_Object& out) : in_(in), out_(out) {}
+    HtmlReader(Buffered_Stream_Object& in, Buffered_Stream_Object& out, bool word_xml)
+        : in_(in), out_(out), word_xml_(word_xml)
+    {
+        // A Word document opens with no break; a page opens with one at its first block tag.
+        if (word_xml_)
+            last_break_ = 0;
+    }
 
     void run()
     {
@@ -110,11 +82,15 @@ public:
         while (next(c)) {
             unsigned char before = last;
             last = c;
-            switch (c) {
-            case '<':
+            if (c == '<') {
                 if (!tag())
                     return;
-                break;
+                continue;
+            }
+            // In a Word document only the text elements hold text; the rest is markup and measures.
+            if (word_xml_ && (text_depth_ == 0 || hidden_depth_ > 0))
+                continue;
+            switch (c) {
             case '&':
                 if (!reference())
                     return;
@@ -128,16 +104,11 @@ public:
             case '\r':
                 put("\r\n", 2);
                 break;
-            case 0xC2:
-            case 0xC3:
-            case 0xC5:
-            case 0xC6:
-            case 0xCB:
-            case 0xE2:
-                utf8(c);
-                break;
             default:
-                put(c);
+                if (c >= 0x80)
+                    utf8(c);
+                else
+                    put(c);
             }
         }
     }
@@ -171,11 +142,13 @@ private:
         last_break_ = written_;
     }
 
-    // Reads the tag's name and skips the rest of it; false at the end of the input.
+    // Reads the tag's name and skips the rest of it (a comment to its end); false at the end of the input.
     bool tag()
     {
-        std::string name;
+        Tag t;
+        std::string& name = t.name;
         unsigned char c = 0;
+        unsigned char previous = 0;
         bool closed = false;
         for (;;) {
             if (!next(c))
@@ -184,13 +157,19 @@ private:
                 closed = true;
                 break;
             }
-            if (c == ' ' || c == '\r')
+            if (c == ' ' || c == '\r' || (word_xml_ && (c == '\t' || c == '\n')))
                 break;
             if (c == '<') {
                 name.clear();
                 continue;
             }
+            if (word_xml_ && c == '/' && !name.empty()) {
+                previous = c;
+                continue;
+            }
             name += upper(c);
+            if (name == "!--")
+                return skip_comment();
             if (name.size() == kMaxTagName)
                 break;
         }
@@ -198,17 +177,54 @@ private:
             if (!next(c))
                 return false;
             closed = c == '>';
+            if (!closed)
+                previous = c;
         }
-        if (name == "/P")
+        t.empty = previous == '/';
+        if (!name.empty() && name[0] == '/') {
+            t.closing = true;
+            name.erase(0, 1);
+        }
+        return word_xml_ ? word_tag(t) : html_tag(t);
+    }
+
+    bool html_tag(const Tag& t)
+    {
+        if (t.closing && t.name == "P")
             return true;
-        bool closing = !name.empty() && name[0] == '/';
-        std::string bare = closing ? name.substr(1) : name;
         for (const char* inline_tag : kInlineTags)
-            if (bare == inline_tag)
+            if (t.name == inline_tag)
                 return true;
-        if (!closing && (bare == "SCRIPT" || bare == "STYLE" || bare == "SELECT"))
-            return skip_content(bare);
+        if (!t.closing && (t.name == "SCRIPT" || t.name == "STYLE" || t.name == "SELECT"))
+            return skip_content(t.name);
         line_break();
+        return true;
+    }
+
+    // Paragraphs, table rows and cells, and breaks end a line; a word that the document splits over several
+    // runs (a change of format inside it, proofing or bookmark marks) stays whole; field instructions,
+    // deleted text and the second copy of a shape's text never reach the text.
+    bool word_tag(const Tag& t)
+    {
+        const std::string& n = t.name;
+        int step = t.empty ? 0 : t.closing ? -1 : 1;
+        if (n == "W:P" || n == "W:TR" || n == "W:TC") {
+            line_break();
+        } else if (n == "W:T") {
+            text_depth_ = std::max(0, text_depth_ + step);
+        } else if (n == "W:R") {
+            run_depth_ = std::max(0, run_depth_ + step);
+        } else if (n == "MC:FALLBACK" || n == "W:INSTRTEXT" || n == "W:DELTEXT" || n == "W:DELINSTRTEXT") {
+            hidden_depth_ = std::max(0, hidden_depth_ + step);
+        } else if (run_depth_ > 0 && hidden_depth_ == 0 && !t.closing) {
+            // Tab stops and break settings outside a run are formatting, not text.
+            if (n == "W:BR" || n == "W:CR")
+                line_break();
+            else if (n == "W:TAB" || n == "W:PTAB")
+                put(' ');
+            else if (n == "W:NOBREAKHYPHEN")
+                put('-');
+        }
         return true;
     }
 
@@ -225,6 +241,19 @@ private:
             } else {
                 matched = upper(c) == closing[0] ? 1 : 0;
             }
+        }
+        return false;
+    }
+
+    // A comment runs to the next "-->", tags and all, and writes nothing; false at the end of the input.
+    bool skip_comment()
+    {
+        int dashes = 0;
+        unsigned char c = 0;
+        while (next(c)) {
+            if (c == '>' && dashes >= 2)
+                return true;
+            dashes = c == '-' ? dashes + 1 : 0;
         }
         return false;
     }
@@ -256,12 +285,13 @@ private:
                 unread(static_cast<unsigned char>(*it));
             return true;
         }
+        unsigned char value = 0;
         if (name[0] == '#')
             put(numeric_reference(name.substr(1)));
-        else {
-            unsigned char value = 0;
-            put(Html_Entity_Value(name, value) ? value : ' ');
-        }
+        else if (Html_Entity_Value(name, value))
+            put(value);
+        else
+            put(word_xml_ && name == "apos" ? '\'' : ' ');  // XML's fifth entity, which pages do not use
         return true;
     }
 
@@ -294,45 +324,55 @@ private:
         return plat::unicode_to_cp1252(static_cast<char32_t>(value), byte) ? byte : ' ';
     }
 
+    // A UTF-8 sequence gives its Windows-1252 byte, or one '?' for a character the code page lacks. A byte
+    // that opens no valid sequence is a page written in Windows-1252 and is copied.
     void utf8(unsigned char lead)
     {
-        unsigned char second = 0;
-        if (!next(second)) {
+        unsigned char bytes[4] = {lead, 0, 0, 0};
+        std::size_t have = 1;
+        char32_t cp = 0;
+        int length = 0;
+        while ((length = plat::decode_utf8(bytes, have, cp)) == 0 && have < sizeof bytes) {
+            if (!next(bytes[have]))
+                break;
+            ++have;
+        }
+        if (length <= 0) {
             put(lead);
+            while (have > 1)
+                unread(bytes[--have]);
             return;
         }
-        if (lead != 0xE2) {
-            unsigned char byte = two_byte_form(lead, second);
-            if (byte != 0) {
-                put(byte);
-            } else {
-                put(lead);
-                unread(second);
-            }
-            return;
-        }
-        unsigned char third = 0;
-        if (!next(third)) {
-            put(lead);
-            unread(second);
-            return;
-        }
-        unsigned char byte = three_byte_form(second, third);
-        if (byte != 0) {
-            put(byte);
-        } else {
-            put(lead);
-            unread(third);
-            unread(second);
-        }
+        int byte = Document_Char_Byte(cp);
+        if (byte >= 0)
+            put(static_cast<unsigned char>(byte));
     }
 
     Buffered_Stream_Object& in_;
     Buffered_Stream_Object& out_;
+    const bool word_xml_;
     std::vector<unsigned char> pushed_;
     std::int64_t written_ = 0;
     std::int64_t last_break_ = -1;
+    int text_depth_ = 0;    // Word: inside a text element
+    int run_depth_ = 0;     // Word: inside a run
+    int hidden_depth_ = 0;  // Word: inside an instruction, deleted text or a fallback copy
 };
+
+bool convert(const std::string& source, const std::string& target, bool word_xml)
+{
+    if (source.empty() || target.empty())
+        return false;
+    Buffered_Stream_Object in(source, kStreamOpenRead, 4096);
+    if (in.status() != kStreamOk)
+        return false;
+    Buffered_Stream_Object out(target, kStreamCreate, 4096);
+    if (out.status() != kStreamOk)
+        return false;
+    HtmlReader reader(in, out, word_xml);
+    reader.run();
+    return true;
+}
 
 }  // namespace
 
@@ -349,17 +389,12 @@ bool Html_Entity_Value(const std::string& name, unsigned char& value)
 
 bool Html_To_Text(const std::string& source, const std::string& target)
 {
-    if (source.empty() || target.empty())
-        return false;
-    Buffered_Stream_Object in(source, kStreamOpenRead, 4096);
-    if (in.status() != kStreamOk)
-        return false;
-    Buffered_Stream_Object out(target, kStreamCreate, 4096);
-    if (out.status() != kStreamOk)
-        return false;
-    HtmlReader reader(in, out);
-    reader.run();
-    return true;
+    return convert(source, target, false);
+}
+
+bool Word_Xml_To_Text(const std::string& source, const std::string& target)
+{
+    return convert(source, target, true);
 }
 
 }  // namespace qx

@@ -1,8 +1,12 @@
 #include "glossary_tools/documents/parser.h"
 
+#include "glossary_tools/documents/document_chars.h"
 #include "platform/richtext/rich_edit_file.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/text/codepage.h"
 #include "platform/text/oem_codepage.h"
+
+#include <algorithm>
 
 namespace qx {
 
@@ -24,8 +28,7 @@ void TParser::close_streams()
     target.reset();  // flushes and closes
 }
 
-namespace {
-bool read_at(TParser& parser, std::int64_t offset, unsigned char* bytes, std::size_t count)
+bool Read_Bytes_At(TParser& parser, std::int64_t offset, unsigned char* bytes, std::size_t count)
 {
     if (!parser.source || !parser.source->seek(offset) || !parser.source->read(bytes, count)) {
         parser.error_flag = true;
@@ -33,12 +36,11 @@ bool read_at(TParser& parser, std::int64_t offset, unsigned char* bytes, std::si
     }
     return true;
 }
-}  // namespace
 
 std::int32_t Read_Word_At(TParser& parser, std::int64_t offset)
 {
     unsigned char b[2];
-    if (!read_at(parser, offset, b, 2))
+    if (!Read_Bytes_At(parser, offset, b, 2))
         return -1;
     return b[0] | (b[1] << 8);
 }
@@ -46,7 +48,7 @@ std::int32_t Read_Word_At(TParser& parser, std::int64_t offset)
 std::int32_t Read_Triple_At(TParser& parser, std::int64_t offset)
 {
     unsigned char b[3];
-    if (!read_at(parser, offset, b, 3))
+    if (!Read_Bytes_At(parser, offset, b, 3))
         return -1;
     return b[0] | (b[1] << 8) | (b[2] << 16);
 }
@@ -88,6 +90,84 @@ bool Buffered_Parser::Convert(const std::string& source_path, const std::string&
     }
     close_streams();
     return true;
+}
+
+namespace {
+constexpr unsigned char kUtf8Mark[3] = {0xEF, 0xBB, 0xBF};
+}  // namespace
+
+std::int64_t Ansi_Parser::Text_Start()
+{
+    utf8_ = false;
+    pending_.clear();
+    unsigned char start[3] = {};
+    std::int64_t size = source->size();
+    if (size >= 3 && source->seek(0) && source->read(start, 3) && std::equal(start, start + 3, kUtf8Mark)) {
+        utf8_ = true;
+        return 3;
+    }
+    // Valid UTF-8 throughout, with a character beyond ASCII: a text written on a system whose texts are UTF-8.
+    // A text in the ANSI code page almost never passes, as its letters beyond ASCII stand alone.
+    bool beyond_ascii = false;
+    std::string block(64 * 1024 + 4, '\0');
+    std::size_t carried = 0;
+    if (!source->seek(0))
+        return 0;
+    for (std::int64_t left = size; left > 0;) {
+        auto take = static_cast<std::size_t>(std::min<std::int64_t>(left, 64 * 1024));
+        if (!source->read(block.data() + carried, take))
+            return 0;
+        left -= static_cast<std::int64_t>(take);
+        std::size_t have = carried + take;
+        const auto* p = reinterpret_cast<const unsigned char*>(block.data());
+        std::size_t at = 0;
+        while (at < have) {
+            char32_t cp = 0;
+            int n = plat::decode_utf8(p + at, have - at, cp);
+            if (n < 0 || (n == 0 && left == 0))
+                return 0;
+            if (n == 0)
+                break;
+            beyond_ascii = beyond_ascii || n > 1;
+            at += static_cast<std::size_t>(n);
+        }
+        carried = have - at;
+        // A sequence that the block cuts in two moves to the front of the next.
+        std::copy(block.begin() + static_cast<std::ptrdiff_t>(at), block.begin() + static_cast<std::ptrdiff_t>(have),
+                  block.begin());
+    }
+    utf8_ = beyond_ascii;
+    return 0;
+}
+
+void Ansi_Parser::Convert_Chunk()
+{
+    if (!utf8_) {
+        output.assign(chunk, static_cast<std::size_t>(chunk_length));
+        return;
+    }
+    // The loop takes the chunk off what is left only after this, so the last chunk is the one that is all of it.
+    const bool last = chunk_length >= remaining;
+    pending_.append(chunk, static_cast<std::size_t>(chunk_length));
+    const auto* p = reinterpret_cast<const unsigned char*>(pending_.data());
+    std::size_t at = 0;
+    while (at < pending_.size()) {
+        char32_t cp = 0;
+        int n = plat::decode_utf8(p + at, pending_.size() - at, cp);
+        if (n == 0 && !last)
+            break;
+        if (n <= 0) {
+            // A text with the mark may still hold a stray byte: it stands for a character, unknown.
+            output += '?';
+            ++at;
+            continue;
+        }
+        int byte = n == 1 ? static_cast<int>(cp) : Document_Char_Byte(cp);
+        if (byte >= 0)
+            output += static_cast<char>(byte);
+        at += static_cast<std::size_t>(n);
+    }
+    pending_.erase(0, at);
 }
 
 void OEM_Parser::Convert_Chunk()

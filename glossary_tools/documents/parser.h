@@ -41,6 +41,8 @@ protected:
 // 16-bit and 24-bit little-endian values at an offset of the source; -1 and the error flag on a failed read.
 std::int32_t Read_Word_At(TParser& parser, std::int64_t offset);
 std::int32_t Read_Triple_At(TParser& parser, std::int64_t offset);
+// `count` bytes at an offset of the source; false and the error flag on a failed read.
+bool Read_Bytes_At(TParser& parser, std::int64_t offset, unsigned char* bytes, std::size_t count);
 // The 24-bit value and its low 16 bits in one read; both -1 and the error flag on failure.
 void Read_Triple_Pair_At(TParser& parser, std::int64_t offset, std::int32_t& low_word, std::int32_t& triple);
 
@@ -62,21 +64,30 @@ protected:
     std::string output;
 };
 
+// A text in the ANSI code page, copied; or a UTF-8 text (one that starts with the UTF-8 byte-order mark, or is
+// valid UTF-8 with at least one character beyond ASCII), written in Windows-1252 without its mark.
 class Ansi_Parser : public Buffered_Parser {
+public:
+    using Buffered_Parser::Buffered_Parser;
+    // Decides on the way whether the text is UTF-8 (the whole source is read once for it).
+    std::int64_t Text_Start() override;
+    std::int64_t Text_End() override { return source->size(); }
+    void Convert_Chunk() override;
+
+private:
+    bool utf8_ = false;
+    std::string pending_;  // the start of a UTF-8 sequence that the next chunk completes
+};
+
+class OEM_Parser : public Buffered_Parser {
 public:
     using Buffered_Parser::Buffered_Parser;
     std::int64_t Text_Start() override { return 0; }
     std::int64_t Text_End() override { return source->size(); }
-    void Convert_Chunk() override { output.assign(chunk, static_cast<std::size_t>(chunk_length)); }
-};
-
-class OEM_Parser : public Ansi_Parser {
-public:
-    using Ansi_Parser::Ansi_Parser;
     void Convert_Chunk() override;
 };
 
-// Format 8: an ANSI text copied unchanged.
+// Format 8: an ANSI text copied unchanged, a UTF-8 text converted.
 bool Ansi_Text_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant = {});
 // Format 9: an OEM (DOS code page) text converted to ANSI.
 bool Oem_Text_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant = {});

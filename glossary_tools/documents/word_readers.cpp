@@ -1,6 +1,7 @@
 #include "glossary_tools/documents/word_readers.h"
 
 #include "core/letters.h"
+#include "glossary_tools/documents/document_chars.h"
 #include "platform/text/oem_codepage.h"
 
 namespace qx {
@@ -26,20 +27,15 @@ void MSWord_Parser::Convert_Chunk()
     }
 }
 
-bool Is_Word_File_Info_Mark(std::int32_t triple)
-{
-    return triple == 0x65A5DC || triple == 0x68A5DC || triple == 0xC1A5EC;
-}
-
 void V6_WinWord_Parser::Find_File_Info_Block()
 {
     for (std::int64_t offset = 0;; offset += 128) {
-        std::int32_t triple = Read_Triple_At(*this, offset);
-        if (triple < 0) {
+        unsigned char mark[4];
+        if (!Read_Bytes_At(*this, offset, mark, sizeof mark)) {
             file_info_offset = 0;
             return;
         }
-        if (Is_Word_File_Info_Mark(triple)) {
+        if (Is_Word_File_Info_Mark(mark)) {
             file_info_offset = offset;
             return;
         }
@@ -56,6 +52,10 @@ bool WinWord_Parser::Convert(const std::string& source_path, const std::string& 
     if (variant.leading_spaces)
         put("                ", 16);
     if (!opened) {
+        close_streams();
+        return true;
+    }
+    if (version == 6 && convert_pieces(source_path)) {
         close_streams();
         return true;
     }
@@ -86,6 +86,93 @@ bool WinWord_Parser::Convert(const std::string& source_path, const std::string& 
     return true;
 }
 
+// The piece table is read through a stream of its own, so that whatever it meets leaves the byte loop's
+// stream as it was for the fallback.
+bool WinWord_Parser::convert_pieces(const std::string& source_path)
+{
+    std::unique_ptr<SourceStream> own = open_document_source(variant, source_path);
+    Word97Text text;
+    if (!own || own->status() != kStreamOk || !Read_Word97_Pieces(*own, text))
+        return false;
+    own.reset();
+    fields_.clear();
+    instructions_ = 0;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.word_document.data());
+    for (const Word97Piece& piece : text.pieces) {
+        const unsigned char* p = bytes + piece.offset;
+        for (std::uint32_t i = 0; i < piece.length; ++i) {
+            std::uint32_t c = piece.eight_bit ? p[i] : static_cast<std::uint32_t>(p[2 * i] | (p[2 * i + 1] << 8));
+            handle_piece_char(c, piece.eight_bit);
+        }
+    }
+    return true;
+}
+
+// As the byte loop, except that a field is followed through nested fields and across pieces: the text of an
+// instruction is dropped, a space stands for it, and the result is read.
+void WinWord_Parser::handle_piece_char(std::uint32_t c, bool eight_bit)
+{
+    switch (c) {
+    case 19:
+        fields_.push_back(false);
+        ++instructions_;
+        return;
+    case 20:
+        if (!fields_.empty() && !fields_.back()) {
+            fields_.back() = true;
+            end_instruction();
+        }
+        return;
+    case 21:
+        if (!fields_.empty()) {
+            if (!fields_.back())
+                end_instruction();
+            fields_.pop_back();
+        }
+        return;
+    default:
+        break;
+    }
+    if (instructions_ > 0)
+        return;
+    if (c < 32) {
+        put_control(static_cast<unsigned char>(c));
+    } else if (eight_bit) {
+        put(static_cast<char>(c));
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+        // The second half of a pair: its first half has written the '?'.
+    } else {
+        // A character beyond 16 bits comes as a pair of halves; the first half stands for it.
+        int byte = c >= 0xD800 && c <= 0xDBFF ? '?' : Document_Char_Byte(c);
+        if (byte >= 0)
+            put(static_cast<char>(byte));
+    }
+}
+
+void WinWord_Parser::end_instruction()
+{
+    if (--instructions_ == 0)
+        put(' ');
+}
+
+void WinWord_Parser::put_control(unsigned char c)
+{
+    switch (c) {
+    case 7:
+    case 12:
+    case 13:
+    case 14:
+        put_full_stop_break();
+        break;
+    case 9:
+    case 11:
+        put(' ');
+        break;
+    default:
+        break;
+    }
+}
+
 void WinWord_Parser::handle_byte(unsigned char byte)
 {
     if (byte >= 32) {
@@ -102,20 +189,11 @@ void WinWord_Parser::handle_byte(unsigned char byte)
         if (remaining <= 0)
             error_flag = true;
         break;
-    case 7:
-    case 12:
-    case 13:
-    case 14:
-        put_full_stop_break();
-        break;
-    case 9:
-    case 11:
-        put(' ');
-        break;
     case 19:
         skip_field();
         break;
     default:
+        put_control(byte);
         break;
     }
 }

@@ -2,6 +2,9 @@
 // Readers of Word for DOS and of binary Word for Windows documents (versions 1, 2, 6 and later). Paragraph,
 // cell and page ends become ".", CR, LF so that the compiler sees a sentence end at each.
 #include "glossary_tools/documents/parser.h"
+#include "glossary_tools/documents/word97_text.h"
+
+#include <vector>
 
 namespace qx {
 
@@ -27,10 +30,19 @@ public:
     std::int64_t text_end = 0;
 
 private:
+    // Word 97 and later: the text through the piece table; false (nothing written) when it cannot be read.
+    bool convert_pieces(const std::string& source_path);
+    void handle_piece_char(std::uint32_t c, bool eight_bit);
+    void end_instruction();
     void handle_byte(unsigned char byte);
+    void put_control(unsigned char c);
     void skip_zero_blocks();
     void skip_to_boundary();
     void skip_field();
+
+    // The fields open at the current character of a piece: true for one whose result is being read.
+    std::vector<bool> fields_;
+    int instructions_ = 0;  // open fields still in their instruction
 };
 
 class V1_WinWord_Parser : public WinWord_Parser {
@@ -51,9 +63,6 @@ public:
     // The first 128-byte boundary that carries the block's mark of Word 6, Word 95 or Word 97 and later.
     void Find_File_Info_Block() override;
 };
-
-// The 24-bit marks that open the file-information block of Word 6, Word 95 and Word 97 and later.
-bool Is_Word_File_Info_Mark(std::int32_t triple);
 
 bool Word_Dos_To_Text(const std::string& source, const std::string& target);
 bool WinWord_V1_To_Text(const std::string& source, const std::string& target, const ReaderVariant& variant = {});

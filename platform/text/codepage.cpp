@@ -54,6 +54,48 @@ bool unicode_to_cp1252(char32_t cp, unsigned char& byte)
     return false;
 }
 
+int decode_utf8(const unsigned char* bytes, std::size_t available, char32_t& cp)
+{
+    if (available == 0)
+        return 0;
+    unsigned char lead = bytes[0];
+    if (lead < 0x80) {
+        cp = lead;
+        return 1;
+    }
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0F;
+        if (lead == 0xE0)
+            low = 0xA0;  // shorter forms are overlong
+        else if (lead == 0xED)
+            high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;  // beyond U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= available)
+            return 0;
+        unsigned char c = bytes[k];
+        if (k == 1 ? (c < low || c > high) : (c & 0xC0) != 0x80)
+            return -1;
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return length;
+}
+
 std::string utf8_to_cp1252(std::string_view in, char replacement)
 {
     std::string out;

@@ -1,6 +1,7 @@
 #pragma once
 // Windows-1252 is the byte encoding of every stored text (glossaries, settings, journals). These are the only
 // conversions between it and Unicode; everything else in the programs works on the bytes.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,11 @@ char32_t cp1252_to_unicode(unsigned char byte);
 
 // Windows-1252 byte of a code point; false when the code page has none.
 bool unicode_to_cp1252(char32_t code_point, unsigned char& byte);
+
+// One UTF-8 sequence at `bytes` (of which `available` are there): its length (1 to 4) with the code point, 0
+// when the bytes there are a valid beginning that needs more than `available`, -1 when they are not UTF-8
+// (a stray continuation byte, an overlong form, a surrogate, a code point beyond U+10FFFF).
+int decode_utf8(const unsigned char* bytes, std::size_t available, char32_t& code_point);
 
 // UTF-8 text to Windows-1252; characters the code page lacks become `replacement`.
 std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');

@@ -1,5 +1,5 @@
 // Word for DOS and Word for Windows documents of every version, in both the main program's and the
-// Importer's reading.
+// Importer's reading; for Word 97 and later the compound file and its piece table, then the byte loop.
 #include "document_fuzz.h"
 #include "glossary_tools/documents/word_readers.h"
 

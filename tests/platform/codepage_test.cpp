@@ -26,3 +26,33 @@ TEST(Codepage, MapsTheWindowsBlockAndReplacesTheRest)
     }
     EXPECT_EQ(plat::cp1252_to_utf8("\x80\xE9"), "\xE2\x82\xAC\xC3\xA9");
 }
+
+TEST(Codepage, DecodesOneStrictUtf8Sequence)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int length;
+        char32_t code_point;
+    } cases[] = {
+        {"ASCII", "a", 1, U'a'},
+        {"two bytes", "\xC3\xA9x", 2, 0xE9},
+        {"three bytes", "\xE2\x89\xA5", 3, 0x2265},
+        {"four bytes", "\xF0\x9F\x98\x80", 4, 0x1F600},
+        {"cut short", "\xE2\x89", 0, 0},
+        {"stray continuation", "\xA9", -1, 0},
+        {"overlong two bytes", "\xC0\xAF", -1, 0},
+        {"overlong three bytes", "\xE0\x80\xAF", -1, 0},
+        {"surrogate", "\xED\xA0\x80", -1, 0},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", -1, 0},
+        {"Windows-1252 letter before ASCII", "\xE9t\xE9", -1, 0},
+    };
+    for (const auto& c : cases) {
+        char32_t cp = 0;
+        int n = plat::decode_utf8(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), cp);
+        EXPECT_EQ(n, c.length) << c.name;
+        if (n > 0) {
+            EXPECT_EQ(cp, c.code_point) << c.name;
+        }
+    }
+}

@@ -118,15 +118,18 @@ TEST_F(BinaryReaderTest, ReadersOpenTheirSourceThroughTheVariant)
     importer.leading_spaces = false;
     importer.open_source = [&](const std::string& path) -> std::unique_ptr<SourceStream> {
         opened.push_back(path);
-        return std::make_unique<MemorySource>(path == "w.doc" ? winword_document(2, "Mem\r")
-                                                              : wordperfect_document(5, "Perfect\x0A"));
+        return std::make_unique<MemorySource>(path == "w.doc"   ? winword_document(2, "Mem\r")
+                                              : path == "t.txt" ? std::string("\xEF\xBB\xBFr\xC3\xA9sum\xC3\xA9 \xE2\x86\x92")
+                                                                : wordperfect_document(5, "Perfect\x0A"));
     };
     qxtest::TempDir dir;
     ASSERT_TRUE(WinWord_V2_To_Text("w.doc", dir.file("w.txt"), importer));
     ASSERT_TRUE(WordPerfect_51_To_Text("p.wp", dir.file("p.txt"), importer));
+    ASSERT_TRUE(Ansi_Text_To_Text("t.txt", dir.file("t.out"), importer));
     EXPECT_EQ(read_file(dir.file("w.txt")), "Mem.\r\n");
     EXPECT_EQ(read_file(dir.file("p.txt")), "Perfect.\r\n");
-    EXPECT_EQ(opened, (std::vector<std::string>{"w.doc", "p.wp"}));
+    EXPECT_EQ(read_file(dir.file("t.out")), "r\xE9sum\xE9 ?");
+    EXPECT_EQ(opened, (std::vector<std::string>{"w.doc", "p.wp", "t.txt"}));
 }
 
 TEST_F(BinaryReaderTest, WordSourceThatCannotBeOpenedLeavesTheSpaces)

@@ -188,6 +188,21 @@ TEST_F(DocumentFormatTest, RealHtmlFromAnOfficeSuite)
     EXPECT_EQ(text.find("background"), std::string::npos) << "style sheet not skipped";
 }
 
+TEST_F(DocumentFormatTest, HtmlPageWithCommentsAndUtf8)
+{
+    std::string path = data_document("comments.html");
+    EXPECT_EQ(Detect_Document_Format(path), kFormatHtml);
+    std::string target = dir.file("comments.txt");
+    ASSERT_TRUE(Extract_Document_Text(path, target, kFormatHtml));
+    std::string text = read_file(target);
+    for (const char* part : {"Discharge notes.\r\n", "Pressure ? 140 ? review; caf\xE9 \x96 \x93quoted\x94.\r\n",
+                             "Box ??? drawn here.\r\n", "Last line.\r\n"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in " << text;
+    // Nothing of the licence header, the conditional comment or the commented-out section.
+    for (const char* gone : {"Copyright", "copy", "Office", "Old", "Withdrawn", "remark", "-->"})
+        EXPECT_EQ(text.find(gone), std::string::npos) << gone << " in " << text;
+}
+
 }  // namespace
 
 namespace {

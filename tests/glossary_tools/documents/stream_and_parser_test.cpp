@@ -1,6 +1,7 @@
 // The buffered stream, the line reader, the text writer and the plain-text readers.
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/documents/document_fixtures.h"
+#include "glossary_tools/documents/document_format.h"
 #include "glossary_tools/documents/line_reader.h"
 #include "glossary_tools/documents/parser.h"
 
@@ -143,6 +144,44 @@ TEST_F(StreamTest, AnsiCopyKeepsEveryByteAndMissingSourceWritesNothing)
     std::string target = dir.file("none.txt");
     EXPECT_FALSE(Ansi_Text_To_Text(dir.file("missing.txt"), target));
     EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(StreamTest, Utf8TextComesOutInAnsi)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string split(1023, 'a');  // a sequence that the 1024-byte chunks cut in two follows it
+    expect_texts(QX_READER(Ansi_Text_To_Text), {
+        {"with the mark", mark + "Caf\xC3\xA9 \xE2\x89\xA5 \xE2\x82\xAC\r\n", "Caf\xE9 ? \x80\r\n"},
+        {"without the mark", "Caf\xC3\xA9 \xE2\x89\xA5 \xE2\x82\xAC\r\n", "Caf\xE9 ? \x80\r\n"},
+        {"the mark alone", mark, ""},
+        {"a mark inside the text", "a" + mark + "b\xC3\xA9", "ab\xE9"},
+        {"ASCII only", "plain\r\n", "plain\r\n"},
+        {"Windows-1252 text is copied", "caf\xE9 na\xEFve \x93q\x94", "caf\xE9 na\xEFve \x93q\x94"},
+        {"one byte that is not UTF-8 keeps the whole text as it is", "caf\xC3\xA9 and \xE9", "caf\xC3\xA9 and \xE9"},
+        {"cut sequence at the end is not UTF-8", "caf\xC3\xA9\xE2\x89", "caf\xC3\xA9\xE2\x89"},
+        {"stray bytes after the mark give '?'", mark + "a\xE9" "b\xC3", "a?b?"},
+        {"sequence across chunks", split + "\xE2\x89\xA5\xC3\xA9", split + "?\xE9"},
+        {"sequence across chunks after the mark", mark + split + "\xC3\xA9z", split + "\xE9z"},
+    });
+}
+
+TEST_F(StreamTest, RealUtf8TextsFromAnOfficeSuite)
+{
+    const std::string text = "Introduction\n"
+                             "The patient was seen in the clinic today.\n"
+                             "Caf\xE9 na\xEFve r\xE9sum\xE9 \x96 \x93quoted\x94 \x80" "5 ? 3 ? next.\n"
+                             "A split word and a link here.\n"
+                             "See page 0.\n"
+                             "Left cell\nRight cell\n"
+                             "Before the frame  after it.\n"
+                             "Final paragraph.\n";
+    for (const char* name : {"utf8_bom.txt", "utf8.txt"}) {
+        std::string path = data_document(name);
+        EXPECT_EQ(Detect_Document_Format(path), kFormatAnsiText) << name;
+        std::string target = dir.file(std::string(name) + ".out");
+        ASSERT_TRUE(Extract_Document_Text(path, target, kFormatAnsiText)) << name;
+        EXPECT_EQ(read_file(target), text) << name;
+    }
 }
 
 TEST_F(StreamTest, OemTextComesOutInAnsi)

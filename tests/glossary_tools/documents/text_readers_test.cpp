@@ -75,11 +75,27 @@ TEST_F(TextReaderTest, Html)
         {"ampersand at the end", "tail &", "tail &"},
         {"UTF-8 of Windows-1252 characters", "caf\xC3\xA9 \xE2\x80\x9Cq\xE2\x80\x9D \xE2\x82\xAC \xC5\x93 \xC2\xA0",
          "caf\xE9 \x93q\x94 \x80 \x9C \xA0"},
-        {"other UTF-8 copied byte for byte", "\xE4\xB8\xAD\xC3<b>", "\xE4\xB8\xAD\xC3"},
+        {"UTF-8 beyond Windows-1252 gives one '?' each",
+         "\xE2\x89\xA5 \xE2\x86\x92 \xE2\x94\x8C\xE2\x94\x80 \xE4\xB8\xAD \xF0\x9F\x98\x80 \xC2\x96", "? ? ?? ? ? ?"},
+        {"byte-order mark and soft hyphen write nothing", "\xEF\xBB\xBFhy\xC2\xADphen", "hyphen"},
+        {"Windows-1252 bytes that open no sequence are kept", "caf\xE9 na\xEFve \xC3<b>", "caf\xE9 na\xEFve \xC3"},
         {"line ends", "a\r\nb\nc", "a\r\nb\r\nc"},
         {"XML runs each on their own line", "<?xml version=\"1.0\"?><w:p><w:r><w:t>Hello</w:t></w:r><w:r><w:t>there</w:t></w:r></w:p>",
          ".\r\nHello.\r\nthere.\r\n"},
         {"long tag name", "a<verylongtagnameabcdefg x=1>b", "a.\r\nb"},
+    });
+}
+
+TEST_F(TextReaderTest, HtmlCommentsWriteNothing)
+{
+    expect_texts(QX_READER(Html_To_Text), {
+        {"tags inside a comment", "a<!-- <h3>Old</h3> -->b", "ab"},
+        {"over several lines", "one <!--\r\n<p>gone</p>\r\n--> two", "one  two"},
+        {"conditional comment", "x<!--[if gte mso 9]><xml><o:A>Office</o:A></xml><![endif]-->y", "xy"},
+        {"dashes and '>' inside", "p<!-- a -> b -- c > d --->q", "pq"},
+        {"ends at the first closing", "<!--a-->kept<!--b-->", "kept"},
+        {"empty comment", "m<!---->n", "mn"},
+        {"not closed: the rest is comment", "text<!-- to the end <p>lost", "text"},
     });
 }
 
@@ -104,7 +120,7 @@ TEST_F(TextReaderTest, HtmlWithAnEmptyPathDoesNothing)
 
 const std::string kDocumentXml =
     "<?xml version=\"1.0\"?><w:document><w:body><w:p><w:r><w:t>Caf\xC3\xA9</w:t></w:r></w:p></w:body></w:document>";
-const std::string kDocumentText = ".\r\nCaf\xE9.\r\n";
+const std::string kDocumentText = "Caf\xE9.\r\n";
 
 TEST_F(TextReaderTest, DocxMainPartFoundWithOrWithoutDataDescriptors)
 {
@@ -116,6 +132,73 @@ TEST_F(TextReaderTest, DocxMainPartFoundWithOrWithoutDataDescriptors)
         {"sizes in data descriptors", zip_file(entries, true), kDocumentText},
         {"name in other letter case", zip_file(capitals, false), kDocumentText},
     });
+}
+
+std::string word_xml(const std::string& body)
+{
+    return "<?xml version=\"1.0\"?>\r\n<w:document xmlns:w=\"w\"><w:body>" + body + "</w:body></w:document>";
+}
+
+TEST_F(TextReaderTest, WordXml)
+{
+    expect_texts(QX_READER(Word_Xml_To_Text), {
+        {"word split over runs stays whole",
+         word_xml("<w:p><w:r><w:t>spl</w:t></w:r><w:proofErr w:type=\"spellStart\"/><w:r><w:rPr><w:b/></w:rPr>"
+                  "<w:t>it</w:t></w:r><w:bookmarkStart w:id=\"0\" w:name=\"m\"/><w:r><w:t xml:space=\"preserve\"> word"
+                  "</w:t></w:r><w:bookmarkEnd w:id=\"0\"/></w:p>"),
+         "split word.\r\n"},
+        {"field instruction dropped, result kept",
+         word_xml("<w:p><w:r><w:t xml:space=\"preserve\">see </w:t></w:r><w:r><w:fldChar w:fldCharType=\"begin\"/></w:r>"
+                  "<w:r><w:instrText xml:space=\"preserve\"> HYPERLINK &quot;https://x.org&quot; \\l &quot;a&quot;"
+                  "</w:instrText></w:r><w:r><w:fldChar w:fldCharType=\"separate\"/></w:r><w:r><w:t>the page</w:t></w:r>"
+                  "<w:r><w:fldChar w:fldCharType=\"end\"/></w:r></w:p>"),
+         "see the page.\r\n"},
+        {"deleted text dropped, inserted kept",
+         word_xml("<w:p><w:del w:id=\"1\"><w:r><w:delText>old</w:delText></w:r></w:del><w:ins w:id=\"2\"><w:r>"
+                  "<w:t>new</w:t></w:r></w:ins></w:p>"),
+         "new.\r\n"},
+        {"table rows and cells end lines",
+         word_xml("<w:tbl><w:tr><w:tc><w:p><w:r><w:t>L</w:t></w:r></w:p></w:tc><w:tc><w:p><w:r><w:t>R</w:t></w:r></w:p>"
+                  "</w:tc></w:tr></w:tbl><w:p><w:r><w:t>after</w:t></w:r></w:p>"),
+         "L.\r\nR.\r\nafter.\r\n"},
+        {"tab in a run is a space, tab stops are not",
+         word_xml("<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr><w:r><w:t>a</w:t>"
+                  "<w:tab/><w:t>b</w:t></w:r></w:p>"),
+         "a b.\r\n"},
+        {"line and page breaks end lines",
+         word_xml("<w:p><w:r><w:t>one</w:t><w:br/><w:t>two</w:t><w:br w:type=\"page\"/><w:t>three</w:t></w:r></w:p>"),
+         "one.\r\ntwo.\r\nthree.\r\n"},
+        {"text outside text elements is markup",
+         word_xml("<w:p><w:r><w:t>Hello</w:t></w:r><w:r><w:drawing><wp:anchor><wp:positionH><wp:posOffset>1905000"
+                  "</wp:posOffset></wp:positionH></wp:anchor></w:drawing></w:r><w:r><w:t>world</w:t></w:r></w:p>\r\n"),
+         "Helloworld.\r\n"},
+        {"a shape's fallback copy is not read again",
+         word_xml("<w:p><w:r><mc:AlternateContent><mc:Choice Requires=\"wps\"><w:txbxContent><w:p><w:r><w:t>Boxed"
+                  "</w:t></w:r></w:p></w:txbxContent></mc:Choice><mc:Fallback><w:txbxContent><w:p><w:r><w:t>Boxed</w:t>"
+                  "</w:r></w:p></w:txbxContent></mc:Fallback></mc:AlternateContent></w:r></w:p>"),
+         "Boxed.\r\n"},
+        {"references and UTF-8", word_xml("<w:p><w:r><w:t>it&apos;s &lt;caf\xC3\xA9&gt; \xE2\x89\xA5 1</w:t></w:r></w:p>"),
+         "it's <caf\xE9> ? 1.\r\n"},
+        {"empty text element", word_xml("<w:p><w:r><w:t/></w:r><w:r><w:t>x</w:t></w:r></w:p>"), "x.\r\n"},
+    });
+}
+
+TEST_F(TextReaderTest, RealDocxWithFieldsRunsAndATable)
+{
+    // A hyperlink and a page field, a word whose second half is bold, a table and a text frame (whose text the
+    // document holds twice, once for older readers).
+    std::string path = data_document("fields_runs_table.docx");
+    qxtest::TempDir dir;
+    std::string target = dir.file("docx.txt");
+    ASSERT_TRUE(Read_Docx_Text(path, target));
+    EXPECT_EQ(read_file(target), "Introduction.\r\n"
+                                 "The patient was seen in the clinic today..\r\n"
+                                 "Caf\xE9 na\xEFve r\xE9sum\xE9 \x96 \x93quoted\x94 \x80" "5 ? 3 ? next..\r\n"
+                                 "A split word and a link here..\r\n"
+                                 "See page 1..\r\n"
+                                 "Left cell.\r\nRight cell.\r\n"
+                                 "Before the frame  after it..\r\nBoxed words.\r\n"
+                                 "Final paragraph..\r\n");
 }
 
 TEST_F(TextReaderTest, DocxFailuresWriteNoTarget)
