@@ -2,6 +2,7 @@
 
 #include "glossary_tools/compile/compile_errors.h"
 #include "glossary_tools/compile/compile_log.h"
+#include "glossary_tools/compile/compile_meter.h"
 #include "glossary_tools/compile/compile_pools.h"
 #include "glossary_tools/compile/output_groups.h"
 #include "glossary_tools/documents/line_reader.h"
@@ -30,8 +31,6 @@ enum : unsigned {
     kStrAborted = 320,
 };
 
-constexpr const char* kEnrichPhrasesMessage = "Getting Phrases";
-constexpr const char* kEnrichCaption = "Compiling for Enrich";
 constexpr std::int32_t kGenerateMeterEvery = 50;
 constexpr std::int32_t kProduceMeterEvery = 20;
 
@@ -51,22 +50,6 @@ protected:
     void Error(int code, std::int32_t index) override { Compile_Collection_Error(code, index, kStrSortedByInitials); }
 };
 
-void start_phase(std::int64_t total, unsigned message_id)
-{
-    if (compile_options().enrich)
-        Meter_Phase(static_cast<std::int32_t>(total), kEnrichPhrasesMessage, kEnrichCaption);
-    else
-        Meter_Phase_Res(static_cast<std::int32_t>(total), message_id);
-}
-
-bool meter_goes_on(std::int64_t position)
-{
-    if (Meter_Step(position))
-        return true;
-    Set_Compile_Error(kCompileCancelled);
-    return false;
-}
-
 bool read_code(Buffered_Stream_Object& in, Word_Code& code)
 {
     unsigned char bytes[2];
@@ -85,12 +68,12 @@ void Generate_Phrases(const std::string& code_path, Phrase_Counter& counter)
     Buffered_Stream_Object in(code_path, kStreamOpenRead, 4096);
     if (in.status() != kStreamOk)
         return;
-    start_phase(in.size(), kStrGeneratingPhase);
+    Compile_Meter_Phase(in.size(), kStrGeneratingPhase, kEnrichPhrasesMessage);
     Meter_Arm_Watchdog();
     Word_Code segment[kSegmentCodes];
     std::int64_t position = 0;
     while (in.status() == kStreamOk && !Compile_Aborted()) {
-        if (n.primary_phrases % kGenerateMeterEvery == 0 && !meter_goes_on(position))
+        if (n.primary_phrases % kGenerateMeterEvery == 0 && !Compile_Meter_Step(position))
             break;
         std::int32_t w = 0;
         Word_Code code = 0;
@@ -150,7 +133,7 @@ void produce(Sorted_Phrases& sorted, const Word_Table& words, const std::string&
     CompileCounters& n = compile_counters();
     Log_Res_Line(kStrProducing);
     Text_Writer out(output_path, 4096, true);
-    start_phase(sorted.Count(), kStrProducingPhase);
+    Compile_Meter_Phase(sorted.Count(), kStrProducingPhase, kEnrichPhrasesMessage);
     out.Write_Text("\r\n[Phrases]\r\n\r\n");
     n.phrases_written = 0;
     n.groups_written = 0;
@@ -158,7 +141,7 @@ void produce(Sorted_Phrases& sorted, const Word_Table& words, const std::string&
     groups.Start(&out, words, compile_options());
     for (std::int32_t i = 0; i < sorted.Count() && !Compile_Aborted(); ++i) {
         groups.Add(*sorted.Item(i));
-        if ((i + 1) % kProduceMeterEvery == 0 && !meter_goes_on(i + 1))
+        if ((i + 1) % kProduceMeterEvery == 0 && !Compile_Meter_Step(i + 1))
             break;
     }
     if (!Compile_Aborted()) {

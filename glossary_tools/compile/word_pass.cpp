@@ -3,6 +3,7 @@
 #include "core/install/environment.h"
 #include "core/letters.h"
 #include "glossary_tools/compile/compile_log.h"
+#include "glossary_tools/compile/compile_meter.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/compile/word_codes.h"
 #include "glossary_tools/compile/word_stream.h"
@@ -43,8 +44,6 @@ enum : unsigned {
     kStrSpaces = 328,
 };
 
-constexpr const char* kEnrichWordsMessage = "Getting Words";
-constexpr const char* kEnrichCaption = "Compiling for Enrich";
 constexpr std::size_t kStarterLineLimit = 80;
 constexpr std::int32_t kCountMeterEvery = 200;
 constexpr std::int32_t kRewriteMeterEvery = 100;
@@ -84,22 +83,6 @@ std::string capital_first(std::string text)
     return text;
 }
 
-void start_phase(std::int64_t total, unsigned message_id)
-{
-    if (compile_options().enrich)
-        Meter_Phase(static_cast<std::int32_t>(total), kEnrichWordsMessage, kEnrichCaption);
-    else
-        Meter_Phase_Res(static_cast<std::int32_t>(total), message_id);
-}
-
-bool meter_goes_on(std::int64_t position)
-{
-    if (Meter_Step(position))
-        return true;
-    Set_Compile_Error(kCompileCancelled);
-    return false;
-}
-
 void too_many_words()
 {
     Log_Res_Line(kStrTooManyWords);
@@ -131,7 +114,7 @@ void count_words(const std::string& input_path, const String_Collection_Object& 
     Buffered_words words(input_path, o.hyphens_separate);
     if (!words.Ready())
         return;
-    start_phase(words.Stream_Size(), kStrScanningPhase);
+    Compile_Meter_Phase(words.Stream_Size(), kStrScanningPhase, kEnrichWordsMessage);
     counts.lower.emplace(",", 100);
     if (o.hyphens_separate)
         counts.lower.emplace("-", 100);
@@ -142,7 +125,7 @@ void count_words(const std::string& input_path, const String_Collection_Object& 
             continue;
         if (words.word_position == 1)
             ++n.runs;
-        if (words.token_count % kCountMeterEvery == 0 && !meter_goes_on(words.Stream_Position()))
+        if (words.token_count % kCountMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
         word = words.Word_Text();
         if (begins_with_capital(word) && starters.Contains(word))
@@ -307,11 +290,11 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
     Buffered_Stream_Object codes(code_path, kStreamCreate, 16000);
     if (!words.Ready() || Compile_Aborted())
         return;
-    start_phase(words.Stream_Size(), kStrRewritingPhase);
+    Compile_Meter_Phase(words.Stream_Size(), kStrRewritingPhase, kEnrichWordsMessage);
     table.Build_Index();
     bool more = true;
     while (more && !Compile_Aborted()) {
-        if (words.token_count % kRewriteMeterEvery == 0 && !meter_goes_on(words.Stream_Position()))
+        if (words.token_count % kRewriteMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
         if (!words.Next_Word())
             break;

@@ -5,6 +5,7 @@
 #include "core/glossary.h"
 #include "core/program_services.h"
 #include "glossary_tools/compile/compile_driver.h"
+#include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/qt/glossary_meter.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -297,6 +298,13 @@ TEST_F(CompileDriverTest, StreamErrorEndsTheCompilationWithABoxNamingTheLogAndTh
     EXPECT_EQ(*(entry - 1), "");
     EXPECT_EQ(*(entry + 2), "\tGlossary Compilation Aborted");
     EXPECT_EQ(written.back(), "   0: ABNORMAL TERMINATION.");
+
+    // The compiler's stream error hook is gone with the compilation: a reader's error later is none of its
+    // business.
+    Clear_Compile_Errors();
+    Buffered_Stream_Object elsewhere(dir.file("absent.doc"), kStreamOpenRead, 16);
+    EXPECT_NE(elsewhere.status(), kStreamOk);
+    EXPECT_FALSE(Compile_Aborted());
 
     // The next compilation runs as usual.
     std::filesystem::remove(temp("$gloss$.$p1"));

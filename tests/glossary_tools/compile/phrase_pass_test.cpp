@@ -230,6 +230,17 @@ TEST_F(PhrasePassTest, AGroupHoldsAtMost200Phrases)
     EXPECT_EQ(compile_counters().phrases_written, 200);
 }
 
+TEST_F(PhrasePassTest, HugeCountsKeepTheirScore)
+{
+    // Two billion times 20 characters over 5 is far past 32 bits; the score stays positive and shows as 999999.
+    words({"alphabetical", "bravissimo"});
+    compile_options().include_frequencies = true;
+    Output_Groups groups;
+    const Lines lines = write_group({&phrase("alphabetical bravissimo", 2000000000)}, groups);
+    EXPECT_EQ(groups.Last_Group().at(0).score, 2000000000LL * 17);
+    EXPECT_EQ(lines, (Lines{"{2000000000 999999} ab\talphabetical bravissimo", ""}));
+}
+
 TEST_F(PhrasePassTest, PhraseLineFieldsWidenWithTheCountAndTheScoreStopsAt999999)
 {
     words({"alpha", "bravo", "yes", ",", "indeed", "state", "-", "of", "art"});

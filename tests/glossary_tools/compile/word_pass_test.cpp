@@ -82,6 +82,15 @@ TEST_F(WordPassTest, CapitalsFoldIntoTheLowerCaseWordUnlessTheyReachThePercentDu
     }
 }
 
+TEST_F(WordPassTest, APercentAbove100FoldsACapitalisedWordIntoALowerCaseWordItCreates)
+{
+    // Only a Percent Dual Case above 100 folds a word whose lower-case form the text never has: the lower-case
+    // word is made for it, and no neighbouring word takes its count.
+    preferences().percent_dual_case = 150;
+    ASSERT_TRUE(run("Walker waits. Walker walks.", 1));
+    EXPECT_EQ(word_lines(), (Lines{"{   1}\tw\t waits", "{   2}\tw\t walker", "{   1}\tw\t walks"}));
+}
+
 TEST_F(WordPassTest, StartersLoseTheirCapitalAndShoutedWordsJoinTheirOtherForms)
 {
     const std::string text = "The cat sat. The dog ran. NASA flew. IBM and Ibm. SHOUT shout. I said. ONLYCAPS.";
