@@ -29,6 +29,12 @@ public:
     int Bucket_Of(const Word_Code* codes, std::int32_t n) const;
     // The stored phrase of exactly these codes, or null; a failed search remembers where the phrase would go.
     Phrase_descriptor* Search(const Word_Code* codes, std::int32_t n) const;
+    // Starts loading the slot where a search for these codes begins (a search soon after then finds it in the
+    // cache; searches are random reads of a table far larger than the cache).
+    void Prefetch(const Word_Code* codes, std::int32_t n) const
+    {
+        __builtin_prefetch(&slots_[home(hash(codes, n))]);
+    }
     // Stores a copy of the phrase last searched for and not found, in its bucket; null on overflow.
     Phrase_descriptor* Insert(const Phrase_descriptor& phrase, int bucket);
 

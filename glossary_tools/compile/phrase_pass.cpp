@@ -215,6 +215,8 @@ void Phrase_Counter::Expand_Segment(const Word_Code* codes, std::int32_t n)
         std::int32_t length = std::min(e, options_.max_phrase);
         if (length < 2)
             return;
+        for (std::int32_t l = length; l >= 2; --l)
+            group_.Prefetch(segment_ + e - l + 1, l);
         std::int32_t s = e - length + 1;
         const Phrase_descriptor* accepted = nullptr;
         for (;;) {
