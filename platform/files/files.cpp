@@ -142,10 +142,14 @@ std::optional<std::string> read_whole_file(const std::string& path)
     int fd = open_for_reading(path, st);
     if (fd < 0)
         return std::nullopt;
-    std::string out;
-    char buf[65536];
+    // Read straight into a string of the file's size (a file that grows meanwhile is read on to its end), so a
+    // large journal is copied once, not once per doubling of a growing buffer.
+    std::string out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+    size_t used = 0;
     for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (used == out.size())
+            out.resize(out.size() + 65536);
+        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -154,9 +158,10 @@ std::optional<std::string> read_whole_file(const std::string& path)
         }
         if (n == 0)
             break;
-        out.append(buf, static_cast<size_t>(n));
+        used += static_cast<size_t>(n);
     }
     ::close(fd);
+    out.resize(used);
     return out;
 }
 

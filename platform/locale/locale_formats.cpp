@@ -38,23 +38,6 @@ void civil_from_days(long long z, long long& y, int& m, int& d)
     y = yoe + era * 400 + (m <= 2);
 }
 
-bool is_leap(int y)
-{
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int days_in_month(int y, int m)
-{
-    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && is_leap(y) ? 29 : kDays[m - 1];
-}
-
-int day_of_week(const LocalDateTime& when)  // 0 Sunday
-{
-    const long long days = days_from_civil(when.year, when.month, when.day);
-    return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1 January 1970 was a Thursday
-}
-
 std::string number(int value, int min_digits)
 {
     std::string digits = std::to_string(value);
@@ -110,6 +93,39 @@ std::vector<PictureItem> split_picture(std::string_view picture, std::string_vie
 }
 
 }  // namespace
+
+bool is_leap_year(int y)
+{
+    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
+
+int days_in_month(int y, int m)
+{
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12)
+        return 0;
+    return m == 2 && is_leap_year(y) ? 29 : kDays[m - 1];
+}
+
+int day_of_week(const LocalDateTime& when)  // 0 Sunday
+{
+    const long long days = days_from_civil(when.year, when.month, when.day);
+    return static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1 January 1970 was a Thursday
+}
+
+long long day_number(int year, int month, int day)
+{
+    return days_from_civil(year, month, day);
+}
+
+LocalDateTime date_of_day_number(long long days)
+{
+    LocalDateTime result;
+    long long year = 0;
+    civil_from_days(days, year, result.month, result.day);
+    result.year = static_cast<int>(year);
+    return result;
+}
 
 const LocaleFormats& locale_formats()
 {

@@ -26,6 +26,9 @@ struct LocaleFormats {
     std::array<std::string, 7> day_abbreviations = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     std::string currency_symbol = "$";
     int currency_digits = 2;
+    // Numbers: the mark before the decimals and the one between groups of three digits.
+    char decimal_separator = '.';
+    char thousands_separator = ',';
 };
 
 // The formats in force; the defaults above until set.
@@ -42,6 +45,13 @@ struct LocalDateTime {
     int minute = 0;
     int second = 0;
 };
+
+// The calendar: days since 1 January 1970 (negative before), and back; the day of the week (0 Sunday).
+long long day_number(int year, int month, int day);
+LocalDateTime date_of_day_number(long long days);
+int day_of_week(const LocalDateTime& when);
+int days_in_month(int year, int month);
+bool is_leap_year(int year);
 
 // Dates that can be formatted run from 1 January 1601 to 31 December 30827.
 bool is_formattable_date(const LocalDateTime& when);

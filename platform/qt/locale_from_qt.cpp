@@ -38,6 +38,18 @@ void trim_separator(std::string& text)
 
 }  // namespace
 
+char separator_from_qt(const QString& text, char fallback)
+{
+    if (text.size() != 1)
+        return fallback;
+    // Narrow and thin spaces have no Windows-1252 byte; the no-break space stands in for them.
+    const char16_t c = text.at(0).unicode();
+    if (c == 0x202F || c == 0x2009)
+        return '\xA0';
+    const std::string bytes = from_qstring(text);
+    return bytes.size() == 1 && bytes[0] != '?' ? bytes[0] : fallback;
+}
+
 std::string date_picture_from_qt(const QString& qt_format)
 {
     return convert_format(qt_format, [](std::string& out, char c, std::size_t count) {
@@ -83,6 +95,8 @@ LocaleFormats locale_formats_from_qt(const QLocale& locale)
         formats.day_abbreviations[d] = from_qstring(locale.dayName(qt_day, QLocale::ShortFormat));
     }
     formats.currency_symbol = from_qstring(locale.currencySymbol());
+    formats.decimal_separator = separator_from_qt(locale.decimalPoint(), '.');
+    formats.thousands_separator = separator_from_qt(locale.groupSeparator(), ',');
     return formats;
 }
 

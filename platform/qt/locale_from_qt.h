@@ -14,4 +14,7 @@ LocaleFormats locale_formats_from_qt(const QLocale& locale);
 std::string date_picture_from_qt(const QString& qt_format);
 std::string time_picture_from_qt(const QString& qt_format);
 
+// A decimal or group separator as one Windows-1252 byte; `fallback` when Qt gives none or several characters.
+char separator_from_qt(const QString& text, char fallback);
+
 }  // namespace plat

@@ -31,3 +31,24 @@ TEST(LocaleFromQt, AGermanLocaleGivesGermanDates)
     ASSERT_TRUE(plat::format_time(formats, formats.time, {2026, 3, 2, 7, 4, 9}, true, out));
     EXPECT_EQ(out, "07:04");
 }
+
+TEST(LocaleFromQt, NumberSeparatorsAreOneByteEach)
+{
+    struct Case {
+        QLocale locale;
+        char decimal, thousands;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), '.', ','},
+        {QLocale(QLocale::German, QLocale::Germany), ',', '.'},
+        {QLocale(QLocale::German, QLocale::Switzerland), '.', '\x92'},  // the typographic apostrophe
+        {QLocale(QLocale::French, QLocale::France), ',', '\xA0'},     // a narrow no-break space in Qt
+    };
+    for (const Case& c : cases) {
+        const plat::LocaleFormats formats = plat::locale_formats_from_qt(c.locale);
+        EXPECT_EQ(formats.decimal_separator, c.decimal) << c.locale.name().toStdString();
+        EXPECT_EQ(formats.thousands_separator, c.thousands) << c.locale.name().toStdString();
+    }
+    EXPECT_EQ(plat::separator_from_qt(QString(), ','), ',');
+    EXPECT_EQ(plat::separator_from_qt(QStringLiteral("ab"), ','), ',');
+    EXPECT_EQ(plat::separator_from_qt(QString(QChar(0x4E00)), '.'), '.');
+}

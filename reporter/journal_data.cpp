@@ -1,0 +1,312 @@
+#include "reporter/journal_data.h"
+
+#include "platform/locale/date_parser.h"
+#include "platform/locale/number_formats.h"
+
+#include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qx {
+
+namespace {
+
+using Fields = std::array<std::string_view, kJournalFieldCount>;
+
+// The twelve pieces of a line; a line with fewer pieces repeats its last piece (a line without a TAB gives
+// itself for every field).
+void split_fields(std::string_view line, Fields& fields)
+{
+    std::size_t start = 0;
+    int n = 0;
+    while (n < kJournalFieldCount) {
+        const std::size_t end = line.find(kJournalSeparator, start);
+        if (end == std::string_view::npos) {
+            const std::string_view last = line.substr(start);
+            while (n < kJournalFieldCount)
+                fields[n++] = last;
+            return;
+        }
+        fields[n++] = line.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+std::string_view after_dollar(std::string_view text)
+{
+    const std::size_t dollar = text.find('$');
+    if (dollar != std::string_view::npos)
+        text.remove_prefix(dollar + 1);
+    return text;
+}
+
+std::string_view trimmed(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
+int count_of(std::string_view text)
+{
+    int value = 0;
+    return plat::parse_integer(text, value) ? value : 0;
+}
+
+std::optional<long long> money_of(std::string_view text)
+{
+    long long value = 0;
+    if (plat::parse_decimal(plat::locale_formats(), text, kMoneyScale, value))
+        return value;
+    return std::nullopt;
+}
+
+// A journal holds a few hundred dates over many thousands of lines: each date text is read once. The texts are
+// views into the reader's copy of the file, which outlives the load.
+class DateReader {
+public:
+    long long date(std::string_view text)
+    {
+        if (has_date_ && text == date_text_)
+            return date_value_;
+        date_text_ = text;
+        has_date_ = true;
+        auto known = dates_.find(text);
+        if (known != dates_.end())
+            return date_value_ = known->second;
+        date_value_ = kNoDate;
+        plat::LocalDateTime when;
+        const plat::LocaleFormats& formats = plat::locale_formats();
+        if (plat::parse_date(formats, formats.short_date, text, when)) {
+            const long long day = plat::day_number(when.year, when.month, when.day);
+            if (day >= 0)  // before 1 January 1970 is no date
+                date_value_ = day;
+        }
+        if (dates_.size() < kMaxRemembered)
+            dates_.emplace(text, date_value_);
+        return date_value_;
+    }
+
+    int time(std::string_view text)
+    {
+        if (has_time_ && text == time_text_)
+            return time_value_;
+        time_text_ = text;
+        has_time_ = true;
+        time_value_ = kNoTime;
+        plat::LocalDateTime when;
+        if (plat::parse_time(plat::locale_formats(), text, when))
+            time_value_ = when.hour * 3600 + when.minute * 60 + when.second;
+        return time_value_;
+    }
+
+private:
+    static constexpr std::size_t kMaxRemembered = 100000;
+    std::unordered_map<std::string_view, long long> dates_;
+    std::string_view date_text_;
+    std::string_view time_text_;
+    bool has_date_ = false;
+    bool has_time_ = false;
+    long long date_value_ = kNoDate;
+    int time_value_ = kNoTime;
+};
+
+}  // namespace
+
+bool JournalData::LoadJournal(const std::string& path)
+{
+    if (!reader_)
+        reader_ = std::make_unique<TMemoImport>();
+    reader_->Set_File_Name(path);
+    if (!reader_->LoadFile()) {
+        // A reader that failed is not trusted again: the next load makes a new one.
+        reader_.reset();
+        return false;
+    }
+    Fill_From_Reader();
+    return true;
+}
+
+void JournalData::Load_Journal_Bytes(std::string bytes)
+{
+    if (!reader_)
+        reader_ = std::make_unique<TMemoImport>();
+    reader_->Load_Text(std::move(bytes));
+    Fill_From_Reader();
+}
+
+void JournalData::Fill_From_Reader()
+{
+    records_.clear();
+    records_.reserve(reader_->Lines().size());
+    DateReader dates;
+    Fields f;
+    int index = 0;
+    std::string_view line;
+    while (reader_->Next_Line(index, line)) {
+        if (trimmed(line).empty())
+            continue;
+        split_fields(line, f);
+        JournalRecord& r = records_.emplace_back();
+        r.client.assign(f[0]);
+        r.doc.assign(f[1]);
+        r.date = dates.date(f[2]);
+        r.time = dates.time(f[3]);
+        r.cost = money_of(after_dollar(f[4]));
+        r.unit = money_of(after_dollar(f[5]));
+        r.lines = count_of(f[6]);
+        r.words = count_of(f[7]);
+        r.chars = count_of(f[8]);
+        r.typist.assign(f[9]);
+        r.company.assign(f[10]);
+        r.report.assign(f[11]);
+    }
+    // A load leaves the table unfiltered, in the order of its index.
+    filtered_ = false;
+    if (index_)
+        Set_Index(*index_);
+    else
+        Refresh_View();
+    FindDateRange();
+    CollectDistinct(clients_, JournalField::Client);
+    CollectDistinct(companies_, JournalField::Company);
+    CollectDistinct(typists_, JournalField::Typist);
+}
+
+void JournalData::Set_Filter(const JournalFilter& filter)
+{
+    filter_ = filter;
+    Refresh_View();
+}
+
+void JournalData::Set_Filtered(bool filtered)
+{
+    filtered_ = filtered;
+    Refresh_View();
+}
+
+void JournalData::Refresh_View()
+{
+    view_.clear();
+    view_.reserve(records_.size());
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (!filtered_ || Table_Journal_Filter_Record(records_[i], filter_))
+            view_.push_back(static_cast<std::uint32_t>(i));
+}
+
+void JournalData::Set_Index(JournalField field)
+{
+    index_ = field;
+    std::stable_sort(records_.begin(), records_.end(), [field](const JournalRecord& a, const JournalRecord& b) {
+        return compare_records(a, b, field) < 0;
+    });
+    Refresh_View();
+}
+
+void JournalData::FindDateRange()
+{
+    const DateTime now = now_date_time();
+    if (records_.empty()) {
+        span_.first = span_.last = now;
+        return;
+    }
+    const long long tomorrow = day_of(now) + 1;
+    long long first = tomorrow;
+    long long last = plat::day_number(1990, 1, 1);
+    for (const JournalRecord& r : records_) {
+        if (!r.has_date())
+            continue;
+        first = std::min(first, r.date);
+        last = std::max(last, r.date);
+    }
+    if (first > last) {
+        // No record has a date: today to tomorrow.
+        span_.first = midnight_of_day(day_of(now));
+        span_.last = midnight_of_day(tomorrow);
+        return;
+    }
+    span_.first = midnight_of_day(first);
+    span_.last = midnight_of_day(last);
+}
+
+void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField field)
+{
+    list.clear();
+    if (filtered_ || view_.size() != records_.size()) {
+        filtered_ = false;
+        Refresh_View();
+    }
+    if (!text_field(JournalRecord{}, field))
+        return;
+    // Values already met exactly as written need no search of the list.
+    std::unordered_set<std::string_view> seen;
+    for (const JournalRecord& r : records_) {
+        const std::string_view value = trimmed(*text_field(r, field));
+        if (value.empty() || !seen.insert(value).second)
+            continue;
+        auto it = std::lower_bound(list.begin(), list.end(), value,
+                                   [](const std::string& a, std::string_view b) { return compare_text(a, b) < 0; });
+        if (it == list.end() || !same_text(*it, value))
+            list.insert(it, std::string(value));
+    }
+}
+
+std::size_t JournalData::DeleteDateRange(DateTime start, DateTime end)
+{
+    std::vector<bool> doomed(records_.size(), false);
+    std::size_t count = 0;
+    for (std::uint32_t i : view_) {
+        const JournalRecord& r = records_[i];
+        if (!r.has_date())
+            continue;
+        const DateTime date = midnight_of_day(r.date);
+        if (start <= date && date <= end) {
+            doomed[i] = true;
+            ++count;
+        }
+    }
+    std::size_t i = 0;
+    records_.erase(std::remove_if(records_.begin(), records_.end(), [&](const JournalRecord&) { return doomed[i++]; }),
+                   records_.end());
+    Refresh_View();
+    return count;
+}
+
+__int128 JournalData::Column_Sum(JournalField field) const
+{
+    __int128 sum = 0;
+    for (std::uint32_t i : view_) {
+        const JournalRecord& r = records_[i];
+        switch (field) {
+        case JournalField::Cost: sum += r.cost.value_or(0); break;
+        case JournalField::Unit: sum += r.unit.value_or(0); break;
+        case JournalField::Lines: sum += r.lines; break;
+        case JournalField::Words: sum += r.words; break;
+        case JournalField::Chars: sum += r.chars; break;
+        default: return 0;
+        }
+    }
+    return sum;
+}
+
+bool JournalData::ColumnTotal(JournalField field, std::string& text) const
+{
+    const __int128 sum = Column_Sum(field);
+    if (field == JournalField::Cost)
+        text = money_text(sum, 2, true);
+    else
+        text = count_text(sum, field == JournalField::Unit ? kMoneyScale : 0);
+    return true;
+}
+
+std::string JournalData::ColumnTotal(JournalField field) const
+{
+    std::string text;
+    ColumnTotal(field, text);
+    return text;
+}
+
+}  // namespace qx
