@@ -55,6 +55,12 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
         {"abbreviate, CR LF is one line break", &Convert_Abbreviate_File,
          kAbbreviateHeader + "\"ln\" \"first\r\nsecond\"", true, {}, {{"ln", "first\xB6second"}},
          ConversionStatus::Written},
+        // A line break the format's reading lets through is still the pilcrow: raw, it would cut the glossary line.
+        {"abbreviate, a lone LF is a line break", &Convert_Abbreviate_File,
+         kAbbreviateHeader + "\"lf\" \"first\nsecond\"", true, {}, {{"lf", "first\xB6second"}},
+         ConversionStatus::Written},
+        {"docqscribe, a lone LF is a line break", &Convert_DocQscribe_File, "0 \"lf\",\"first\nsecond\"\r\n", true,
+         {}, {{"lf", "first\xB6second"}}, ConversionStatus::Written},
         // Folded, filtered, at most 63 characters; junk between and after the pairs is passed over.
         {"abbreviate, short forms folded and cut", &Convert_Abbreviate_File,
          kAbbreviateHeader + "junk \"A.B-\xC9_9!\" \"accented\" more junk \"" + long_short + "\" \"long\"\r\n\x1A",
