@@ -6,6 +6,7 @@
 #include "importer/import_state.h"
 #include "importer/only_one.h"
 #include "importer/strings/importer_strings.h"
+#include "importer/workshop/sweep.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 
@@ -29,6 +30,8 @@ const std::string& Importer_Help_Folder()
 int Run_Importer(const std::vector<std::string>& args, const ImporterParts& parts)
 {
     install_string_table(&importer_string_table());
+    // The glossary sweep's default line handlers, as every start has them.
+    Reset_Sweep_Handlers();
     plat::set_command_line(args);
     const bool command_line = !args.empty() && !args[0].empty();
 

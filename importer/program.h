@@ -4,7 +4,8 @@
 //
 // Contract:
 // - `Run_Importer(args, parts)` (the arguments after the program name) does all of it and answers the exit
-//   code; it never ends the process itself. It installs the Importer's string table first.
+//   code; it never ends the process itself. It installs the Importer's string table and the glossary sweep's
+//   default line handlers first.
 // - A non-empty first argument means command-line mode, whatever it holds: no window is made, the single-
 //   instance step is skipped (a conversion runs while the window is open), and the exit code is the command
 //   line's (importer/command_line.h).
