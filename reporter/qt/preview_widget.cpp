@@ -5,6 +5,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,14 @@ void select_text(QComboBox* box, const QString& text)
 }
 
 }  // namespace
+
+std::vector<std::string> Installed_Font_Families()
+{
+    std::vector<std::string> families;
+    for (const QString& family : QFontDatabase::families())
+        families.push_back(from_qstring(family));
+    return families;
+}
 
 PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(parent, Qt::Window), form_(form)
 {

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -23,6 +25,9 @@ class QStatusBar;
 class QWebEngineView;
 
 namespace qx {
+
+// The font families installed on this system, for the preview's font combo (TBrowser_form::Form_Create).
+std::vector<std::string> Installed_Font_Families();
 
 class PreviewWidget : public QWidget, public PreviewView {
     Q_OBJECT

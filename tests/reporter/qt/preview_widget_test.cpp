@@ -29,7 +29,7 @@ protected:
         wizard->clients().Highlight_Selected({2});
         wizard->clients().Back();
         wizard->Button_Apply_Click();
-        form.Form_Create({"DejaVu Sans", "DejaVu Serif"});
+        form.Form_Create(qx::Installed_Font_Families());
         widget = std::make_unique<qx::PreviewWidget>(form);
         form.Set_Refresh_Action([this] { Make(); });
         widget->Show_Preview();
