@@ -98,6 +98,24 @@ TEST_F(CondenseTest, TitlesAndPrefixes)
                                "\r\n[include Other.glo]\r\n\r\n");
 }
 
+TEST_F(CondenseTest, AnEntryTooLongForTheMainProgramIsLeftOutAndTheRestKept)
+{
+    const std::string file = dir.write("long.glo", "[Glossary Long  5  6]\r\n[Phrases]\r\nlo\t" +
+                                                       std::string(16001, 'x') + "\r\npt\tpatient\r\n[end]\r\n");
+    ASSERT_TRUE(Condense_Glossary(file, true, true));
+    const std::string out = read_file(file);
+    EXPECT_EQ(out.find("xxxx"), std::string::npos);
+    EXPECT_NE(out.find("pt\tpatient\r\n"), std::string::npos);
+    EXPECT_TRUE(boxes().empty());
+}
+
+TEST_F(CondenseTest, AMissingWeightIsWorkedOutIn64Bits)
+{
+    const std::string file = dir.write("big.glo", "[Phrases]\r\n{2000000000} xx\tabcdefghijklmnop\r\n[end]\r\n");
+    ASSERT_TRUE(Condense_Glossary(file, true, true));
+    EXPECT_NE(read_file(file).find("\r\n{2000000000 999999} xx\tabcdefghijklmnop\r\n"), std::string::npos);
+}
+
 TEST(ConservativePhrasesList, ARepeatedPhraseMergesIntoItsFirstOccurrence)
 {
     Conservative_Glossary glossary;
