@@ -141,6 +141,8 @@ public:
 
     std::vector<ToolButton> buttons;
     bool tool_bar_visible = true;
+    // The main menu's bar at the top while it is attached (0: none); the tool bar stands below it.
+    int menu_height = 0;
     std::vector<std::string> combo_items;
     int combo_selected = -1;
 
@@ -153,6 +155,9 @@ public:
     void Refresh_View();
     // Shows or hides the tool bar; the station panel takes the room.
     void Set_Tool_Bar_Visible(bool visible);
+    void Set_Menu_Height(int height);
+    // The height above the station panel: the menu bar and the tool bar when shown.
+    int Strip_Height() const;
     ToolButton* Button(const std::string& name);
 
     // Handlers.

@@ -81,7 +81,8 @@ int strip_height(int layout)
 {
     if (layout == kLowerLayout)
         return kMiniStripHeight;
-    return preferences().toolbar_visible ? kMaxiToolBarHeight : 0;
+    const TQXMaxiForm* maxi = Maxi_Form();
+    return (maxi ? maxi->menu_height : 0) + (preferences().toolbar_visible ? kMaxiToolBarHeight : 0);
 }
 
 plat::Hwnd editor_window()
@@ -443,7 +444,8 @@ int Lines_For_Full_Screen_Height(int window_height)
 {
     const LayoutMetrics& m = layout_state().metrics;
     const ActiveLayout a = active();
-    int h = window_height - Frame_Height() - kMaxiToolBarHeight;
+    const TQXMaxiForm* maxi = Maxi_Form();
+    int h = window_height - Frame_Height() - kMaxiToolBarHeight - (maxi ? maxi->menu_height : 0);
     if (vertical(a.alignment)) {
         if (a.words_visible)
             h -= m.header_height;

@@ -29,8 +29,12 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
 #include "windows/docking.h"
+#include "windows/editor.h"
 #include "windows/layout_forms.h"
 #include "windows/layout_wiring.h"
+#include "windows/menu_module.h"
+#include "windows/menu_wiring.h"
+#include "windows/popups_module.h"
 #include "windows/window_commands.h"
 
 #include <cctype>
@@ -234,6 +238,7 @@ void TQXMainForm::FormCreate()
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
     step("Connect_Glossary_Core", Connect_Glossary_Core);
+    step("Connect_Menus", Connect_Menus);
     step("Connect_Window_Commands", Connect_Window_Commands);
     step("Connect_Layouts", Connect_Layouts);
     connect_output_host();
@@ -773,6 +778,9 @@ void Free_Main_Form()
     s.form.reset();
     s.modal = false;
     s.program_active = false;
+    Free_Popups_Module();
+    Free_Menu_Module();
+    Free_Editor_Form();
     Free_Layout_Forms();
     reset_layouts();
     reset_docking();

@@ -66,7 +66,7 @@ TQXMaxiForm::~TQXMaxiForm()
 void TQXMaxiForm::lay_out()
 {
     const plat::Rect all = plat::client_rect(handle_);
-    const int top = tool_bar_visible ? kMaxiToolBarHeight : 0;
+    const int top = Strip_Height();
     Place_Window_At(station_panel_, plat::Rect{0, top, all.width(), std::max(all.height(), top)});
     Refresh_View();
 }
@@ -76,6 +76,16 @@ void TQXMaxiForm::Set_Tool_Bar_Visible(bool visible)
     tool_bar_visible = visible;
     lay_out();
 }
+
+void TQXMaxiForm::Set_Menu_Height(int height)
+{
+    if (menu_height == height)
+        return;
+    menu_height = height;
+    lay_out();
+}
+
+int TQXMaxiForm::Strip_Height() const { return menu_height + (tool_bar_visible ? kMaxiToolBarHeight : 0); }
 
 ToolButton* TQXMaxiForm::Button(const std::string& name)
 {

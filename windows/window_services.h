@@ -18,6 +18,9 @@
 
 namespace qx {
 
+class glossaryT;
+struct pairT;
+
 struct WindowServices {
     // Creation, in the main window's order.
     std::function<void(plat::Hwnd owner)> create_maxi_form;
@@ -68,6 +71,29 @@ struct WindowServices {
     std::function<void()> restore_with_viewer;   // default: restore the program, then show the viewer
     // Show_View_Glossary_File: the viewer on a glossary file of its own (a general glossary).
     std::function<void(plat::Hwnd owner, const std::string& path)> show_view_glossary_file;
+    // Show_View_Glossary: the viewer on a loaded glossary; the _Word and _Phrase forms at one of its entries,
+    // the _At_Text form at the phrase whose long form holds the text position (of an advisory item).
+    std::function<void(plat::Hwnd owner, glossaryT* glossary)> show_view_glossary;
+    std::function<void(plat::Hwnd owner, glossaryT* glossary, const pairT* entry)> show_view_glossary_word;
+    std::function<void(plat::Hwnd owner, glossaryT* glossary, const pairT* entry)> show_view_glossary_phrase;
+    std::function<void(plat::Hwnd owner, glossaryT* glossary, const char* position, const pairT* item)>
+        show_view_glossary_at_text;
+    std::function<void()> viewer_refresh;                       // Viewer_Refresh
+    std::function<void(glossaryT* glossary)> viewer_set_glossary;  // the open viewer shows this glossary
+    std::function<void()> viewer_bring_forward;                 // the open viewer in front, unless minimised
+    std::function<void(int source, const std::string& data)> viewer_add_entry;  // Viewer_Add_Entry
+
+    // Windows of later units that the menus open, each through its named routine.
+    // Maintain_Entry_Add (owner, glossary, source 0 to 3, prefill pair): 0, 1 or 2.
+    std::function<int(plat::Hwnd owner, glossaryT* glossary, int source, const pairT* prefill)> maintain_entry_add;
+    // Show_Edit_Popup_Menu on a rich edit's window at a screen point (paste mode -1 plain text, 0 normal).
+    std::function<void(plat::Hwnd edit, int x, int y, int paste_mode)> show_edit_popup_menu;
+    std::function<int(int page)> show_options_page;  // Show_Options_Page (1 to 13)
+    std::function<void()> show_merge_glossaries;     // Show_Merge_Glossaries
+    std::function<void()> show_reorder_list;         // Show_Reorder_List
+    // The compile wizard owned by the main window, run in mode 22 (single file) or 21 (multiple files).
+    std::function<void(int mode)> run_compile_wizard;
+    std::function<void()> enrich_glossary;  // Enrich_Glossary
 
     // Commands of the shortcuts and the main window's messages.
     std::function<void()> cmd_client_config;
@@ -97,6 +123,14 @@ struct WindowServices {
     std::function<void(bool advisory_choice)> cmd_view_current_glossary;
     std::function<void()> cmd_enrich_now;
     std::function<void()> document_statistics;
+
+    // The Help and Tools commands (windows/tool_windows.h fills them).
+    std::function<void()> cmd_tip_of_day;      // Cmd_Tip_Of_Day
+    std::function<void()> start_importer;      // Start_Importer
+    std::function<void()> start_reporter;      // Start_Reporter
+    std::function<void()> show_productivity;   // Show_Productivity
+    std::function<void()> cmd_productivity;    // Cmd_Productivity: the window, then Return_Focus
+    std::function<void()> show_client_configurator;  // Show_Client_Configurator owned by the main window
 };
 
 WindowServices& window_services();

@@ -65,6 +65,14 @@ bool open_clipboard(std::uint32_t)
     return true;
 }
 
+int count_clipboard_formats()
+{
+    auto& s = state();
+    if (!s.open && s.backend)
+        s.backend->load(s.contents);
+    return static_cast<int>(s.contents.size());
+}
+
 bool empty_clipboard()
 {
     auto& s = state();

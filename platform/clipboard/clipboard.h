@@ -35,6 +35,8 @@ bool empty_clipboard();
 bool set_clipboard_data(unsigned format, std::string data);
 std::optional<std::string> get_clipboard_data(unsigned format);
 bool is_clipboard_format_available(unsigned format);
+// The number of formats the clipboard holds; the clipboard need not be open (the system's contents are read).
+int count_clipboard_formats();
 void close_clipboard();
 bool clipboard_is_open();
 

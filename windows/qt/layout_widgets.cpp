@@ -554,7 +554,7 @@ public:
     void refresh()
     {
         QWidget* p = parentWidget();
-        setGeometry(0, 0, p ? p->width() : width(), kMaxiToolBarHeight);
+        setGeometry(0, form_.menu_height, p ? p->width() : width(), kMaxiToolBarHeight);
         setVisible(form_.tool_bar_visible);
         // Indent 4, buttons 30 x 30 in a row, separators as wide as the table says.
         int x = 4;
