@@ -242,6 +242,9 @@ void Save_Count_Options(const CountOptionsPage& page)
 {
     CountOptions& options = count_config().options;
     options.flags = page.flags;
+    int length = kDefaultLineLength;
+    options.line_length =
+        plat::parse_integer(page.line_length, length) && in_line_range(length) ? length : kDefaultLineLength;
     for (int f = 0; f < kCountFlagTotal; ++f)
         Write_Count_YN(kCountFlagKeys[f], options.flags[f]);
     Write_Line_Length(options.line_length);

@@ -190,7 +190,7 @@ int Read_Line_Length();
 void Write_Line_Length(int length);
 // The thirteen flags and the line length of the current configuration into the state.
 void Read_Count_Options();
-// The page's values into the state and all fourteen keys (the line length as the state holds it).
+// The page's values into the state and all fourteen keys (a line length that is not a number in 25..100 as 65).
 void Save_Count_Options(const CountOptionsPage& page);
 // The state's options onto the page.
 void Show_Count_Options(CountOptionsPage& page);

@@ -282,6 +282,11 @@ TEST_F(CountConfigTest, SavedOptionsWriteAllFourteenKeysAndReadBackTheSame)
     EXPECT_EQ(Count_Method_Of(shown), CountMethod::Gross);
     EXPECT_FALSE(shown.line_length_enabled);
     EXPECT_EQ(Line_Divisor(), 55);
+
+    page.line_length = "150";
+    Save_Count_Options(page);
+    EXPECT_EQ(key("base", "LineLength"), "65");
+    EXPECT_EQ(count_config().options.line_length, 65);
 }
 
 TEST_F(CountConfigTest, LineLengthOutsideItsRangeShowsTheLimitsAndPuts65IntoTheEditor)
