@@ -71,6 +71,7 @@ struct WindowServices {
     std::function<void(int x, int y)> popup_word_lines_menu;
     std::function<void(int x, int y)> popup_glossary_menu;
     std::function<void()> help_contents;
+    std::function<void(int topic)> help_topic;  // a topic of the help file by number
     std::function<void()> return_focus;
     std::function<void()> show_tip_of_day;
     std::function<void()> cmd_alt_equal_entry;

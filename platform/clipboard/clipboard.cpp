@@ -13,6 +13,8 @@ struct ClipboardState {
     bool open = false;
     bool busy = false;
     bool changed = false;
+    std::map<int, std::function<void()>> listeners;
+    int next_listener = 1;
 };
 
 ClipboardState& state()
@@ -108,9 +110,39 @@ void close_clipboard()
     if (!s.open)
         return;
     s.open = false;
-    if (s.changed && s.backend)
+    const bool changed = s.changed;
+    if (changed && s.backend)
         s.backend->publish(s.contents);
     s.changed = false;
+    if (changed)
+        notify_clipboard_changed();
+}
+
+int add_clipboard_listener(std::function<void()> listener)
+{
+    auto& s = state();
+    const int id = s.next_listener++;
+    s.listeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void remove_clipboard_listener(int id)
+{
+    state().listeners.erase(id);
+}
+
+int clipboard_listener_count()
+{
+    return static_cast<int>(state().listeners.size());
+}
+
+void notify_clipboard_changed()
+{
+    // A copy: listeners come and go while they are called.
+    const auto listeners = state().listeners;
+    for (const auto& [id, listener] : listeners)
+        if (state().listeners.count(id))
+            listener();
 }
 
 bool clipboard_is_open()

@@ -11,8 +11,12 @@
 // - The contents live in the layer (the in-memory backend: tests read and write them directly through
 //   `clipboard_snapshot`). The programs install the Qt backend (platform/qt/clipboard_qt.h): opening takes the
 //   system clipboard's text and rich text in, closing after a change hands the contents to the system clipboard.
+// - Change listeners stand for the clipboard-viewer chain: each is called after a session that changed the
+//   contents closes, and when the Qt backend sees the system clipboard change (another program copied). A
+//   listener may open the clipboard, and add or remove listeners, while it is called.
 // - Clipboard calls come from the main thread.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -38,6 +42,13 @@ bool clipboard_is_open();
 void set_clipboard_busy(bool busy);
 ClipboardContents clipboard_snapshot();
 void set_clipboard_snapshot(ClipboardContents contents);
+
+// Answers the listener's id, for its removal.
+int add_clipboard_listener(std::function<void()> listener);
+void remove_clipboard_listener(int id);
+int clipboard_listener_count();
+// Calls every listener (backends; the close of a changing session calls it itself).
+void notify_clipboard_changed();
 
 class ClipboardBackend {
 public:

@@ -51,8 +51,26 @@ public:
         }
         if (auto it = contents.find(register_clipboard_format(kRichTextFormatName)); it != contents.end())
             mime->setData(kRtfMime, QByteArray(it->second.data(), static_cast<qsizetype>(it->second.size())));
+        // Our own change is announced by the session's close; the system's echo of it is not another one.
+        publishing_ = true;
         QGuiApplication::clipboard()->setMimeData(mime);
+        publishing_ = false;
     }
+
+    void watch()
+    {
+        if (watching_)
+            return;
+        watching_ = true;
+        QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
+            if (!publishing_)
+                notify_clipboard_changed();
+        });
+    }
+
+private:
+    bool publishing_ = false;
+    bool watching_ = false;
 };
 
 }  // namespace
@@ -61,6 +79,7 @@ void install_qt_clipboard()
 {
     static QtClipboard backend;
     set_clipboard_backend(&backend);
+    backend.watch();
 }
 
 }  // namespace plat

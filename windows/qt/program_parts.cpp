@@ -9,6 +9,7 @@
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "windows/main_form.h"
+#include "windows/qt/command_input_views.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
 #include "windows/window_services.h"
@@ -28,6 +29,7 @@ ProgramParts Qt_Program_Parts()
         QCoreApplication::setApplicationName(plat::to_qstring(title));
         // Long operations show their phases in the meter on the screen from here on.
         Set_Meter_View_Factory(&Make_Glossary_Meter);
+        Install_Qt_Command_Inputs();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {

@@ -39,4 +39,30 @@ TEST_F(QtClipboardTest, SystemTextIsReadAsWindowsText)
     plat::close_clipboard();
 }
 
+// The listeners stand for the clipboard-viewer chain: one call per change, whoever made it.
+TEST_F(QtClipboardTest, ListenersHearEachChangeOnce)
+{
+    int calls = 0;
+    const int id = plat::add_clipboard_listener([&calls] { ++calls; });
+
+    ASSERT_TRUE(plat::open_clipboard(0));
+    plat::empty_clipboard();
+    plat::set_clipboard_data(plat::CF_TEXT, "ours");
+    plat::close_clipboard();
+    EXPECT_EQ(calls, 1) << "our own change, not echoed by the system clipboard";
+
+    ASSERT_TRUE(plat::open_clipboard(0));
+    EXPECT_EQ(plat::get_clipboard_data(plat::CF_TEXT), std::string("ours"));
+    plat::close_clipboard();
+    EXPECT_EQ(calls, 1) << "a session that only read";
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("another program's"));
+    EXPECT_EQ(calls, 2);
+
+    plat::remove_clipboard_listener(id);
+    QGuiApplication::clipboard()->setText(QStringLiteral("again"));
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(plat::clipboard_listener_count(), 0);
+}
+
 }  // namespace
