@@ -13,7 +13,9 @@
 //   expansion longer than 16,000 characters is left out and named in the completion message. An entry is added
 //   (to the phrases, also a one-word expansion) when its short form has 2 characters or more and its expansion
 //   is not empty.
-// - `Run_Foreign_Converter` answers whether the target was written. "Error opening file", "Incorrect file
+// - A subclass notes each damaged entry it had to leave out in `damaged` (where it was, and its short form when
+//   known); the completion message counts them and names the first 20.
+// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file", "Incorrect file
 //   format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a failed write
 //   shows its own box. All go through QuietMessageBox, owned by the converter's owner; the completion message
 //   is captioned "Importer".
@@ -26,6 +28,8 @@
 #include <vector>
 
 namespace qx::imp {
+
+enum class ForeignFailure { None, Source_Unreadable, Bad_Header, Glossary_Not_Created, Save_Failed };
 
 class foreignConverterT {
 public:
@@ -56,6 +60,9 @@ public:
     std::string raw_expansion;
     // Short forms of the entries left out for their length.
     std::vector<std::string> left_out;
+    // The damaged entries that were left out.
+    std::vector<std::string> damaged;
+    ForeignFailure failure = ForeignFailure::None;
 };
 
 bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target);
