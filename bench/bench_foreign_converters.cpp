@@ -2,6 +2,7 @@
 // bytes in the same run (the file loaded and every byte looked at once, as each converter must), and against
 // reading them and writing as many (the floor of any conversion, which writes a glossary).
 #include "core/letters.h"
+#include "importer/autocorrect_list.h"
 #include "importer/correction_converters.h"
 #include "importer/dictaphone_converter.h"
 #include "importer/flash_forward_converter.h"
@@ -161,6 +162,25 @@ void convert(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * size);
 }
 
+// The AutoCorrect list reader alone (the part of a conversion that is the format's own), on both layouts.
+void read_autocorrect_list(benchmark::State& state)
+{
+    const Format& format = formats()[static_cast<std::size_t>(state.range(0))];
+    state.SetLabel(format.name);
+    std::int64_t bytes = 0;
+    for (auto _ : state) {
+        const auto content = plat::read_whole_file(format.path);
+        qx::imp::AutoCorrectReader reader(*content);
+        qx::imp::AutoCorrectEntry entry;
+        std::size_t entries = 0;
+        while (reader.Next(entry))
+            ++entries;
+        benchmark::DoNotOptimize(entries);
+        bytes += static_cast<std::int64_t>(content->size());
+    }
+    state.SetBytesProcessed(bytes);
+}
+
 void formats_and_flags(benchmark::internal::Benchmark* b)
 {
     for (int i = 0; i < 9; ++i)
@@ -171,6 +191,7 @@ void formats_and_flags(benchmark::internal::Benchmark* b)
 
 BENCHMARK(read_bytes)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
 BENCHMARK(read_and_write)->DenseRange(0, 8)->Unit(benchmark::kMillisecond);
+BENCHMARK(read_autocorrect_list)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(convert)->Apply(formats_and_flags)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
