@@ -34,7 +34,12 @@ bool foreignConverterT::Normalise_Entry()
         if (short_form_char(c) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
             short_form += static_cast<char>(c);
     }
-    display_form.assign(raw_display_form, 0, static_cast<std::size_t>(kMaxDisplayForm));
+    // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
+    display_form = raw_display_form;
+    Strip_Lf(display_form);
+    Cr_To_Pilcrow(display_form);
+    if (display_form.size() > static_cast<std::size_t>(kMaxDisplayForm))
+        display_form.resize(static_cast<std::size_t>(kMaxDisplayForm));
     expansion = raw_expansion;
     Strip_Lf(expansion);
     Cr_To_Pilcrow(expansion);

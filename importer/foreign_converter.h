@@ -9,7 +9,7 @@
 //   into the raw fields and answers whether they hold one. Each call must consume at least one byte: a call
 //   that consumes nothing ends the reading (a faulty source must not hang the run).
 // - Normalising: the short form folded, "+" made "-", only "-", "0"-"9", "_" and "a"-"z" kept, at most 63; the
-//   display form at most 255 characters; the expansion without LF and with each CR as the pilcrow. An
+//   display form (at most 255 characters) and the expansion without LF and with each CR as the pilcrow. An
 //   expansion longer than 16,000 characters is left out and named in the completion message. An entry is added
 //   (to the phrases, also a one-word expansion) when its short form has 2 characters or more and its expansion
 //   is not empty.

@@ -63,7 +63,7 @@ inline void fuzz_foreign_converter(Converter convert, const uint8_t* data, std::
     }();
     (void)hooked;
     foreign_run() = ForeignRun{convert, size > 0 && (data[0] & 2) != 0};
-    const std::string macros = qx::imp::Macro_Glossary_Name(scratch_folder() + "/Target.glo");
+    const std::string macros = qx::imp::Macro_Glossary_Name(memory_folder() + "/Target.glo");
     std::filesystem::remove(macros);
     fuzz_converter(&watched_conversion, data, size);
     // Whole files in memory, the conversion buffers and the writer's own steps come on top of the input.

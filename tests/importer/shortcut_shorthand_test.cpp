@@ -92,7 +92,11 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
          ShortCutSequential().add("ab", "alpha beta").add("lg", std::string(300, 'l')).add("cd", "charlie").bytes,
          {{"ab", "alpha beta"}, {"lg", std::string(300, 'l')}, {"cd", "charlie"}}},
         {"ShortHand", &Convert_ShortHand_File,
-         ShortHand().add("ab", "alpha {@KEY tab 2}", "Alpha").add("ln", "one\r\ntwo").add("em", "").bytes,
+         ShortHand()
+             .add("ab", "alpha {@KEY tab 2}", "Alpha")
+             .add("ln", "one\r\ntwo", "Two\r\nlines")
+             .add("em", "")
+             .bytes,
          {{"ab", "{command}alpha {tab}{tab}"}, {"ln", "one\xB6two"}}},
     };
     for (const Case& c : cases) {
@@ -106,6 +110,7 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
         EXPECT_EQ(boxes(), std::vector<std::string>{done()});
     }
     EXPECT_NE(read_file(target()).find("<displayform>Alpha</displayform>"), std::string::npos);
+    EXPECT_NE(read_file(target()).find("<displayform>Two\xB6lines</displayform>"), std::string::npos);
 }
 
 TEST_F(ShortCutShortHandTest, DamagedEntriesAreLeftOutCountedAndNamed)
@@ -163,6 +168,19 @@ TEST_F(ShortCutShortHandTest, DamagedEntriesAreLeftOutCountedAndNamed)
                                (c.damaged.size() == 1 ? " damaged entry was" : " damaged entries were") +
                                " left out, at: " + places)});
     }
+}
+
+// Repeat counts make long texts of short entries: past the longest expansion quillex takes, the entry is left
+// out and named, and the growth stops.
+TEST_F(ShortCutShortHandTest, ShortHandEntryGrownTooLongIsLeftOut)
+{
+    const ConversionResult result = convert(
+        &Convert_ShortHand_File, ShortHand().add("tb", "{@KEY tab 99999}").add("ab", "alpha beta").bytes);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(result.left_out, 1u);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
+    EXPECT_EQ(boxes(), std::vector<std::string>{done("\r\n\r\n1 entry was left out: expansions longer than 16000 "
+                                                     "characters cannot be loaded. Short forms: tb")});
 }
 
 TEST_F(ShortCutShortHandTest, ShortCutHeader)
