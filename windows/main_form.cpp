@@ -28,6 +28,7 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
+#include "windows/tool_windows.h"
 #include "windows/window_commands.h"
 
 #include <cctype>
@@ -251,6 +252,7 @@ void TQXMainForm::FormCreate()
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
     step("Connect_Glossary_Core", Connect_Glossary_Core);
     step("Connect_Window_Commands", Connect_Window_Commands);
+    Connect_Tool_Windows();
     connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
