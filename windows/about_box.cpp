@@ -32,10 +32,10 @@ AboutTexts About_Box_Texts()
     t.build_date = built.empty() ? "Build Date" : built;
     t.configuration = Read_User_Environment_Value(kConfigValueName);
     t.identification =
-        "Quillex expands short forms into words, phrases and formatted text in the\n"
-        "program you type into, and counts the lines you type for billing.\n"
-        "The Importer turns other products' abbreviation files into glossaries;\n"
-        "the Reporter turns the journal of counts into line-count reports.";
+        "Quillex expands short forms into words, phrases and formatted text in the program you type into, "
+        "and counts the lines you type for billing.\n\n"
+        "The Importer turns other products' abbreviation files into glossaries; the Reporter turns the "
+        "journal of counts into line-count reports.";
     return t;
 }
 

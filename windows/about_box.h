@@ -21,7 +21,7 @@ struct AboutTexts {
     std::string release;
     std::string build_date;
     std::string configuration;
-    std::string identification;  // the lines below, one per line
+    std::string identification;  // the text below, paragraphs separated by an empty line
 };
 
 std::string Build_Date_Text();

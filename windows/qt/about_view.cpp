@@ -24,9 +24,9 @@ AboutView::AboutView(const AboutTexts& texts, QWidget* parent) : CentredDialog(p
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Sunken);
     auto* picture = new QLabel(panel);
-    picture->setPixmap(QApplication::windowIcon().isNull()
-                           ? style()->standardIcon(QStyle::SP_DesktopIcon).pixmap(64, 64)
-                           : QApplication::windowIcon().pixmap(64, 64));
+    const QIcon icon = QApplication::windowIcon().isNull() ? style()->standardIcon(QStyle::SP_DesktopIcon)
+                                                           : QApplication::windowIcon();
+    picture->setPixmap(icon.pixmap(64, 64).scaled(48, 48, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     auto* title = new QLabel(plat::to_qstring(texts.title), panel);
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 8);

@@ -26,6 +26,11 @@ public:
     {
         const int right = kEditorWidth - (kClientWidth - 45);
         setViewportMargins(30, 0, right > 0 ? right : 0, 0);
+        // The margins belong to the page: the same white as the text.
+        QPalette page = palette();
+        page.setColor(QPalette::Window, page.color(QPalette::Base));
+        setPalette(page);
+        setAutoFillBackground(true);
     }
 };
 
