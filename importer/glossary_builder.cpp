@@ -123,21 +123,21 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 
 void TWords_List::Add(std::int32_t count, char short_form, std::string_view expansion)
 {
-    auto line = std::make_unique<TWord_Line>();
-    line->expansion.assign(expansion);
-    line->short_form = short_form;
-    line->count = count;
+    TWord_Line line;
+    line.expansion.assign(expansion);
+    line.short_form = short_form;
+    line.count = count;
     append(std::move(line));
 }
 
 void TPhrases_List::Add(std::int32_t weight, std::int32_t count, std::string_view expansion,
                         std::string_view short_form)
 {
-    auto line = std::make_unique<TPhrase_Line>();
-    line->expansion.assign(expansion);
-    line->short_form.assign(short_form);
-    line->count = count;
-    line->weight = weight;
+    TPhrase_Line line;
+    line.expansion.assign(expansion);
+    line.short_form.assign(short_form);
+    line.count = count;
+    line.weight = weight;
     append(std::move(line));
 }
 

@@ -86,7 +86,8 @@ int Compare_Word_Lines(const TWord_Line& a, const TWord_Line& b);
 // forms. Zero only for the same short form and expansion.
 int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_short);
 
-// An ordered list of owned records, filled by appending and put in order (equal records merged) when read.
+// An ordered list of records, filled by appending and put in order (equal records merged) when read. A record's
+// address holds until the list is next changed.
 template <class Line>
 class TLine_List {
 public:
@@ -98,13 +99,13 @@ public:
     {
         normalise();
         for (const auto& line : items_)
-            f(*line);
+            f(line);
     }
     // Records held, counting appended ones not yet merged.
     std::size_t Raw_Count() const { return items_.size(); }
 
 protected:
-    void append(std::unique_ptr<Line> line) { items_.push_back(std::move(line)); }
+    void append(Line line) { items_.push_back(std::move(line)); }
     virtual int compare(const Line& a, const Line& b) const = 0;
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
@@ -115,7 +116,7 @@ public:
     virtual ~TLine_List() = default;
 
 private:
-    mutable std::vector<std::unique_ptr<Line>> items_;
+    mutable std::vector<Line> items_;
     mutable std::size_t ordered_ = 0;  // items_[0, ordered_) are in order and merged
 };
 
@@ -197,21 +198,23 @@ void TLine_List<Line>::normalise() const
         ordered_ = 0;
     if (ordered_ == items_.size())
         return;
-    auto before = [this](const std::unique_ptr<Line>& a, const std::unique_ptr<Line>& b) {
-        return compare(*a, *b) < 0;
-    };
+    auto before = [this](const Line& a, const Line& b) { return compare(a, b) < 0; };
     const auto middle = items_.begin() + static_cast<std::ptrdiff_t>(ordered_);
     std::sort(middle, items_.end(), before);
     std::inplace_merge(items_.begin(), middle, items_.end(), before);
     // Equal records are neighbours now: the first takes the others' numbers.
     std::size_t kept = 0;
     for (std::size_t i = 1; i < items_.size(); ++i) {
-        if (compare(*items_[kept], *items_[i]) == 0)
-            merge_into(*items_[kept], *items_[i]);
-        else
-            items_[++kept] = std::move(items_[i]);
+        if (compare(items_[kept], items_[i]) == 0)
+            merge_into(items_[kept], items_[i]);
+        else if (++kept != i)
+            items_[kept] = std::move(items_[i]);
     }
     items_.resize(items_.empty() ? 0 : kept + 1);
+    // Writing reads the records in this order: copies give their texts fresh storage in the same order, so the
+    // writer walks memory forwards instead of jumping to wherever each text was first allocated.
+    std::vector<Line> laid_out(items_.begin(), items_.end());
+    items_.swap(laid_out);
     ordered_ = items_.size();
 }
 
@@ -226,7 +229,7 @@ template <class Line>
 const Line& TLine_List<Line>::operator[](std::int32_t index) const
 {
     normalise();
-    return *items_[static_cast<std::size_t>(index)];
+    return items_[static_cast<std::size_t>(index)];
 }
 
 }  // namespace qx::imp

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace qx::imp {
 
@@ -15,11 +16,22 @@ constexpr int kSelectedLines = 8;
 constexpr int kPlainLinesAtMost = 5;
 constexpr int kWriteThreshold = 1;
 
-// The characters after the last space.
-int last_word_length(std::string_view text)
+// Spaces and the characters after the last one, in one pass over the text.
+struct Spacing {
+    int spaces = 0;
+    int last_word = 0;
+};
+
+Spacing spacing_of(std::string_view text)
 {
-    const std::size_t space = text.rfind(' ');
-    return static_cast<int>(space == std::string_view::npos ? text.size() : text.size() - space - 1);
+    Spacing result;
+    // Branch-free: spaces fall anywhere in a text.
+    for (const char c : text)
+        result.spaces += c == ' ';
+    const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
+    result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
+                                             : text.size());
+    return result;
 }
 
 // Only an expansion beginning with a blank, a chevron or a tag can be misread; core's writer decides those.
@@ -41,33 +53,54 @@ void Append_Right_Aligned(std::string& out, std::int64_t value, int width)
     out.append(digits, result.ptr);
 }
 
+namespace {
+
+// Right-aligned in `width` columns, ending at `end`; gives where the number (or its blanks) begins.
+char* right_aligned(char* end, std::int64_t value, int width)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    const auto n = result.ptr - digits;
+    char* begin = end - std::max<std::ptrdiff_t>(n, width);
+    std::fill(begin, end - n, ' ');
+    std::copy(digits, result.ptr, end - n);
+    return begin;
+}
+
+void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, int count_width, int weight_width)
+{
+    // Built from the right: "}", the weight, a blank when the weight fills its column, the count, "{".
+    char text[64];
+    char* p = text + sizeof text;
+    *--p = '}';
+    p = right_aligned(p, weight, weight_width);
+    if (*p != ' ')
+        *--p = ' ';  // the numbers never run together
+    p = right_aligned(p, count, count_width);
+    *--p = '{';
+    out.append(p, text + sizeof text);
+}
+
+// The prefix of a phrase line: the widths follow the count.
+void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t weight)
+{
+    append_prefix(out, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4, count >= 100000 ? 7 : 6);
+}
+
+}  // namespace
+
 std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_t weight, int weight_width)
 {
-    std::string out = "{";
-    Append_Right_Aligned(out, count, count_width);
-    const std::size_t weight_at = out.size();
-    Append_Right_Aligned(out, weight, weight_width);
-    if (out[weight_at] != ' ')
-        out.insert(weight_at, 1, ' ');  // the numbers never run together
-    out += '}';
+    std::string out;
+    append_prefix(out, count, weight, count_width, weight_width);
     return out;
 }
 
 std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
 {
-    return Count_Weight_Prefix(count, count >= 10000 ? 6 : 4, std::min(weight, kMaxWrittenWeight),
-                               count >= 100000 ? 7 : 6);
-}
-
-void Write_Entry_Tail(QX_MemoryStream& stream, std::string_view short_form, std::string_view expansion)
-{
-    if (may_need_tags(expansion)) {
-        stream.Write(Format_Glossary_Line("", short_form, "", expansion));
-        return;
-    }
-    stream.Write(short_form);
-    stream.Write("\t", 1);
-    stream.Write(expansion);
+    std::string out;
+    append_phrase_prefix(out, count, weight);
+    return out;
 }
 
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
@@ -94,12 +127,12 @@ void Line_stack::Push(std::string_view expansion, std::int32_t count, std::strin
     }
     Line line;
     line.expansion = expansion;
-    const auto spaces = static_cast<int>(std::count(expansion.begin(), expansion.end(), ' '));
-    line.words = std::min(spaces + 1, kMaxPhraseWords);
+    const Spacing spacing = spacing_of(expansion);
+    line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
     line.count = count;
-    line.last_word = last_word_length(expansion);
-    line.letters = static_cast<int>(expansion.size()) - spaces;
-    line.short_form.assign(short_form.substr(0, static_cast<std::size_t>(kMaxShortForm)));
+    line.last_word = spacing.last_word;
+    line.letters = static_cast<int>(expansion.size()) - spacing.spaces;
+    line.short_form = short_form.substr(0, static_cast<std::size_t>(kMaxShortForm));
     lines_.push_back(std::move(line));
 }
 
@@ -112,6 +145,7 @@ void Line_stack::Close()
 void Line_stack::flush()
 {
     error_ = false;
+    text_.clear();
     if (condense_) {
         weigh();
         write_condensed();
@@ -122,6 +156,7 @@ void Line_stack::flush()
         if (!error_)
             write_with_selection();
     }
+    stream_.Write(text_);
     lines_.clear();
 }
 
@@ -220,26 +255,38 @@ void Line_stack::prune()
 
 void Line_stack::select()
 {
-    for (Line& line : lines_) {
-        line.candidate = true;
+    // The candidates: lines of fewer than five words and some weight, in group order.
+    struct Candidate {
+        std::int64_t weight;
+        int index;
+    };
+    std::vector<Candidate> candidates;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        Line& line = lines_[static_cast<std::size_t>(i)];
         line.selected = false;
+        line.candidate = line.words < 5 && line.weight > 0;
+        if (line.candidate)
+            candidates.push_back({line.weight, i});
     }
     int selected = 0;
     while (selected < kSelectedLines) {
-        Line* best = nullptr;
-        for (Line& line : lines_)
-            if (line.candidate && line.words < 5 && line.weight > 0 && (!best || line.weight > best->weight))
-                best = &line;
+        // The heaviest candidate left, the earliest of equal weights.
+        Candidate* best = nullptr;
+        for (Candidate& c : candidates)
+            if (c.weight > 0 && (!best || c.weight > best->weight))
+                best = &c;
         if (!best)
             return;
-        best->candidate = false;
+        Line& line = lines_[static_cast<std::size_t>(best->index)];
+        best->weight = 0;  // no longer a candidate
+        line.candidate = false;
         bool take = true;
-        if (best->words == 4) {
-            const bool parent_selected = best->parent >= 0 && lines_[static_cast<std::size_t>(best->parent)].selected;
-            take = !parent_selected || best->children > 1 || best->count > 0 || best->last_word >= 4;
+        if (line.words == 4) {
+            const bool parent_selected = line.parent >= 0 && lines_[static_cast<std::size_t>(line.parent)].selected;
+            take = !parent_selected || line.children > 1 || line.count > 0 || line.last_word >= 4;
         }
         if (take) {
-            best->selected = true;
+            line.selected = true;
             ++selected;
         }
     }
@@ -253,18 +300,18 @@ void Line_stack::write_with_selection()
         for (const Line& line : lines_)
             if (line.weight >= kWriteThreshold)
                 write_line(line);
-        stream_.Write("\r\n", 2);
+        end_group();
         return;
     }
     select();
     for (const Line& line : lines_)
         if (line.selected)
             write_line(line);
-    stream_.Write("\r\n", 2);
+    end_group();
     for (const Line& line : lines_)
         if (!line.selected)
             write_line(line);
-    stream_.Write("\r\n", 2);
+    end_group();
 }
 
 void Line_stack::write_condensed()
@@ -279,15 +326,15 @@ void Line_stack::write_condensed()
     });
     for (const Line* line : order)
         write_line(*line);
-    stream_.Write("\r\n", 2);
+    end_group();
 }
 
 void Line_stack::write_line(const Line& line)
 {
-    stream_.Write(Phrase_Prefix(line.count, line.weight));
-    stream_.Write(" ", 1);
-    Write_Entry_Tail(stream_, line.short_form, line.expansion);
-    stream_.Write("\r\n", 2);
+    append_phrase_prefix(text_, line.count, line.weight);
+    text_ += ' ';
+    Append_Entry_Tail(text_, line.short_form, line.expansion);
+    text_ += "\r\n";
 }
 
 // --- the program-wide writer -------------------------------------------------------------------------------

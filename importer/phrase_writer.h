@@ -37,7 +37,7 @@ class Line_stack {
 public:
     Line_stack(QX_MemoryStream& stream, bool condense);
 
-    // The expansion must stay valid until the group is written (Close at the latest).
+    // The texts must stay valid until the group is written (Close at the latest).
     void Push(std::string_view expansion, std::int32_t count, std::string_view short_form);
     void Close();
 
@@ -53,7 +53,7 @@ public:
         bool candidate = false;
         bool selected = false;
         int letters = 0;    // characters that are not spaces
-        std::string short_form;
+        std::string_view short_form;  // at most 63 characters of it
     };
 
 private:
@@ -65,8 +65,10 @@ private:
     void write_with_selection();
     void write_condensed();
     void write_line(const Line& line);
+    void end_group() { text_ += "\r\n"; }
 
     QX_MemoryStream& stream_;
+    std::string text_;  // the group's lines, written to the stream in one piece
     bool condense_;
     bool error_ = false;
     std::string key_;
@@ -84,7 +86,6 @@ std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_
 // The prefix of a phrase line with the writer's widths (above).
 std::string Phrase_Prefix(std::int64_t count, std::int64_t weight);
 // The short form, TAB, and the expansion, with empty display-form tags where the expansion needs them.
-void Write_Entry_Tail(QX_MemoryStream& stream, std::string_view short_form, std::string_view expansion);
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion);
 // The number in decimal, after blanks up to `width` columns.
 void Append_Right_Aligned(std::string& out, std::int64_t value, int width);

@@ -48,8 +48,15 @@ bool QX_MemoryStream::Load_From_File(const std::string& path)
     if (!bytes)
         return false;
     bytes_ = std::move(*bytes);
+    size_ = static_cast<std::int64_t>(bytes_.size());
     bytes_changed();
     return true;
+}
+
+void QX_MemoryStream::fill_to(std::int64_t end) const
+{
+    if (end > static_cast<std::int64_t>(bytes_.size()))
+        bytes_.resize(static_cast<std::size_t>(end), '\0');
 }
 
 void QX_MemoryStream::Write(const void* bytes, std::size_t count)
@@ -57,27 +64,28 @@ void QX_MemoryStream::Write(const void* bytes, std::size_t count)
     if (count == 0)
         return;
     const auto n = static_cast<std::int64_t>(count);
-    std::int64_t size = Get_Size();
-    if (size == 0)
-        size = std::max<std::int64_t>(initial_size, 0);
+    if (size_ == 0)
+        size_ = std::max<std::int64_t>(initial_size, 0);
     // Whole steps while the block is no larger than a step; the size then stays ahead of the content.
     const std::int64_t end = position_ + n;
-    if (growth_step > 0 && n <= growth_step && end >= size)
-        size += ((end - size) / growth_step + 1) * growth_step;
-    size = std::max(size, end);
-    if (size != Get_Size())
-        bytes_.resize(static_cast<std::size_t>(size));
-    std::memcpy(&bytes_[static_cast<std::size_t>(position_)], bytes, count);
+    if (growth_step > 0 && n <= growth_step && end >= size_)
+        size_ += ((end - size_) / growth_step + 1) * growth_step;
+    size_ = std::max(size_, end);
+    fill_to(position_);
+    const auto at = static_cast<std::size_t>(position_);
+    const std::size_t overlap = std::min(count, bytes_.size() - at);
+    std::memcpy(bytes_.data() + at, bytes, overlap);
+    bytes_.append(static_cast<const char*>(bytes) + overlap, count - overlap);
     position_ = end;
     bytes_changed();
 }
 
 std::size_t QX_MemoryStream::Read(void* bytes, std::size_t count)
 {
-    if (position_ >= Get_Size())
+    if (position_ >= size_)
         return 0;
-    const auto available = static_cast<std::size_t>(Get_Size() - position_);
-    const std::size_t n = std::min(count, available);
+    const std::size_t n = std::min(count, static_cast<std::size_t>(size_ - position_));
+    fill_to(position_ + static_cast<std::int64_t>(n));
     std::memcpy(bytes, bytes_.data() + position_, n);
     position_ += static_cast<std::int64_t>(n);
     return n;
@@ -85,37 +93,43 @@ std::size_t QX_MemoryStream::Read(void* bytes, std::size_t count)
 
 bool QX_MemoryStream::Read_Byte(unsigned char& byte)
 {
-    if (position_ >= Get_Size())
+    if (position_ >= size_)
         return false;
-    byte = static_cast<unsigned char>(bytes_[static_cast<std::size_t>(position_)]);
+    const auto at = static_cast<std::size_t>(position_);
+    byte = at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0;
     ++position_;
     return true;
 }
 
 void QX_MemoryStream::Seek_To(std::int64_t position)
 {
-    if (position < 0 || position > Get_Size())
+    if (position < 0 || position > size_)
         throw QX_Stream_Exception();
     position_ = position;
 }
 
 void QX_MemoryStream::Set_Size(std::int64_t size)
 {
-    bytes_.resize(static_cast<std::size_t>(std::max<std::int64_t>(size, 0)));
-    position_ = std::min(position_, Get_Size());
+    size_ = std::max<std::int64_t>(size, 0);
+    if (static_cast<std::int64_t>(bytes_.size()) > size_)
+        bytes_.resize(static_cast<std::size_t>(size_));
+    position_ = std::min(position_, size_);
     bytes_changed();
 }
 
 void QX_MemoryStream::Clear()
 {
     bytes_.clear();
+    size_ = 0;
     position_ = 0;
     bytes_changed();
 }
 
 std::string_view QX_MemoryStream::Content() const
 {
-    return std::string_view(bytes_).substr(0, static_cast<std::size_t>(std::min(position_, Get_Size())));
+    const std::int64_t end = std::min(position_, size_);
+    fill_to(end);
+    return std::string_view(bytes_).substr(0, static_cast<std::size_t>(end));
 }
 
 // --- TTextStream -------------------------------------------------------------------------------------------

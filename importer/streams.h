@@ -8,7 +8,8 @@
 //   in steps: a stream of size 0 first takes its initial size (65,000 by default), then the growth step (10,000)
 //   is added until the write fits below the size; a larger block simply extends it. So the size of a written
 //   stream is usually larger than what was written: the content ends at the position (`Content()`), and saving
-//   writes only that. Both sizes may be changed before writing.
+//   writes only that. Both sizes may be changed before writing. The part of the size beyond the bytes written
+//   or loaded (`Bytes()`) reads as zero bytes; memory is reserved for it, never filled.
 // - `Seek_To` throws QX_Stream_Exception for a position below 0 or beyond the size; `At_End` is true at or beyond
 //   the size.
 // - TOBufStream: a file image with an open mode (the four modes below). Modes that read load the file at `Init`
@@ -65,7 +66,7 @@ public:
 
     virtual void Seek_To(std::int64_t position);
     virtual std::int64_t Get_Pos() const { return position_; }
-    virtual std::int64_t Get_Size() const { return static_cast<std::int64_t>(bytes_.size()); }
+    virtual std::int64_t Get_Size() const { return size_; }
     virtual bool At_End() const { return position_ >= Get_Size(); }
     // Unchecked, as the position of any stream: beyond the size is allowed (a later write fills the gap with 0).
     void Set_Position(std::int64_t position) { position_ = position < 0 ? 0 : position; }
@@ -73,7 +74,7 @@ public:
     void Set_Size(std::int64_t size);
     void Clear();
 
-    // Everything up to the size, and what was written: start to position.
+    // The bytes written or loaded (the size may run ahead of them), and the content: start to position.
     std::string_view Bytes() const { return bytes_; }
     std::string_view Content() const;
 
@@ -81,7 +82,11 @@ protected:
     virtual void bytes_changed() {}
 
 private:
-    std::string bytes_;
+    // The bytes up to `end` exist (zeros where nothing was written).
+    void fill_to(std::int64_t end) const;
+
+    mutable std::string bytes_;
+    std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
 

@@ -153,7 +153,9 @@ void GlossaryMeterView::show()
         place();
         form_->show();
     }
-    form_->raise();
+    // The offscreen platform (tests, no display) has no stacking order to change.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        form_->raise();
 }
 
 void GlossaryMeterView::set_message(const std::string& message)

@@ -1,0 +1,406 @@
+#include "glossary_tools/compile/word_pass.h"
+
+#include "core/install/environment.h"
+#include "core/letters.h"
+#include "glossary_tools/compile/compile_log.h"
+#include "glossary_tools/compile/compile_meter.h"
+#include "glossary_tools/compile/compile_state.h"
+#include "glossary_tools/compile/word_codes.h"
+#include "glossary_tools/compile/word_stream.h"
+#include "glossary_tools/documents/line_reader.h"
+#include "glossary_tools/progress_meter.h"
+#include "platform/dialogs/cursor.h"
+#include "platform/files/files.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace qx {
+
+namespace {
+
+// String numbers of the word pass.
+enum : unsigned {
+    kStrTooManyWords = 400,
+    kStrScanning = 401,
+    kStrGenerate = 402,
+    kStrScanningPhase = 403,
+    kStrWordCount = 404,
+    kStrRunCount = 405,
+    kStrUniqueWords = 406,
+    kStrWriting = 407,
+    kStrSignificant = 408,
+    kStrRewriting = 409,
+    kStrRewritingPhase = 410,
+    kStrSignificantInText = 411,
+    kStrBuild = 412,
+    kStrPrintTo = 413,
+    kStrLowerWords = 414,
+    kStrUpperWords = 415,
+    kStrAborted = 320,
+    kStrSpaces = 328,
+};
+
+constexpr std::size_t kStarterLineLimit = 80;
+constexpr std::int32_t kCountMeterEvery = 200;
+constexpr std::int32_t kRewriteMeterEvery = 100;
+constexpr std::int32_t kFirstCountedPosition = 3;
+
+const char* const kBuiltInStarters[] = {
+    "After", "All", "An", "And", "Any", "Before", "Both", "But", "During", "Each", "Either", "Even", "Every",
+    "Except", "Extra", "For", "From", "Further", "He", "Her", "His", "How", "However", "If", "In", "It", "More",
+    "Much", "Never", "No", "Now", "One", "Our", "She", "Should", "Some", "Such", "That", "The", "Their", "Then",
+    "There", "Therefore", "These", "They", "This", "Those", "To", "Under", "Unless", "Until", "Upon", "Very", "We",
+    "When", "Whenever", "Whereas", "While", "Will", "With", "Within", "Would", "Which", "Yet", "You", "Your"};
+
+using WordCounts = std::unordered_map<std::string, std::int32_t>;
+
+bool begins_with_capital(std::string_view word) { return !word.empty() && word[0] >= 'A' && word[0] <= 'Z'; }
+
+std::string lower_text(std::string_view word)
+{
+    std::string out(word);
+    for (char& c : out)
+        c = static_cast<char>(lower_char(static_cast<unsigned char>(c)));
+    return out;
+}
+
+bool entirely_upper(std::string_view word)
+{
+    for (char c : word)
+        if (upper_char(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c))
+            return false;
+    return true;
+}
+
+std::string capital_first(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(upper_char(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+void too_many_words()
+{
+    Log_Res_Line(kStrTooManyWords);
+    Log_Res_Item(kStrAborted);
+    Set_Compile_Error(kCompileTooManyWords);
+}
+
+// The counting tables: words that begin with A to Z, and all others.
+struct Counts {
+    WordCounts lower;
+    WordCounts capital;
+};
+
+void add_word(WordCounts& table, const std::string& word)
+{
+    auto it = table.find(word);
+    if (it != table.end())
+        ++it->second;
+    else
+        table.emplace(word, 1);
+}
+
+void count_words(const std::string& input_path, const String_Collection_Object& starters, Counts& counts)
+{
+    CompileCounters& n = compile_counters();
+    const CompileOptions& o = compile_options();
+    Log_Res_Line(kStrScanning);
+    Log_Res_Item(kStrGenerate);
+    Buffered_words words(input_path, o.hyphens_separate);
+    if (!words.Ready())
+        return;
+    Compile_Meter_Phase(words.Stream_Size(), kStrScanningPhase, kEnrichWordsMessage);
+    counts.lower.emplace(",", 100);
+    if (o.hyphens_separate)
+        counts.lower.emplace("-", 100);
+    const std::size_t cap = static_cast<std::size_t>(compile_limits().table_cap);
+    std::string word;
+    while (!Compile_Aborted() && words.Next_Word()) {
+        if (words.not_a_word)
+            continue;
+        if (words.word_position == 1)
+            ++n.runs;
+        if (words.token_count % kCountMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
+            break;
+        word = words.Word_Text();
+        if (begins_with_capital(word) && starters.Contains(word))
+            word[0] = static_cast<char>(word[0] - 'A' + 'a');
+        WordCounts& table = begins_with_capital(word) ? counts.capital : counts.lower;
+        add_word(table, word);
+        if (table.size() > cap) {
+            too_many_words();
+            break;
+        }
+        ++n.words_read;
+    }
+    Meter_Complete();
+    if (!Compile_Aborted()) {
+        n.lower_words = static_cast<std::int64_t>(counts.lower.size());
+        n.capital_words = static_cast<std::int64_t>(counts.capital.size());
+        n.distinct_words = n.lower_words + n.capital_words;
+        Log_Res_Number(n.words_read, kStrWordCount);
+        Log_Res_Number(n.runs, kStrRunCount);
+        Log_Res_Number(n.lower_words, kStrLowerWords);
+        Log_Res_Number(n.capital_words, kStrUpperWords);
+        Log_Res_Number(n.distinct_words, kStrUniqueWords);
+    }
+    if (n.words_read == 0)
+        Set_Compile_Error(kCompileNoWords);
+}
+
+std::vector<std::pair<std::string, std::int32_t>> in_table_order(const WordCounts& table)
+{
+    std::vector<std::pair<std::string, std::int32_t>> entries(table.begin(), table.end());
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return Compare_Word_Texts(a.first, b.first) < 0; });
+    return entries;
+}
+
+void add_to(WordCounts& table, const std::string& word, std::int32_t count)
+{
+    auto [it, inserted] = table.emplace(word, count);
+    if (!inserted)
+        it->second += count;
+}
+
+// Folds the capitalised words into the lower table: a word capitalised in at least P % of its occurrences
+// stays a word of its own (a name); otherwise its capitals were sentence starts and it joins its lower-case
+// form. Shouted words join their lower-case or capitalised form when the text has one.
+void merge_case_variants(Counts& counts)
+{
+    const std::int64_t percent = compile_options().percent_dual_case;
+    const auto capitals = in_table_order(counts.capital);
+    for (const auto& [word, c] : capitals) {
+        if (entirely_upper(word))
+            continue;
+        const std::string lower = lower_text(word);
+        auto it = counts.lower.find(lower);
+        const std::int64_t l = it == counts.lower.end() ? 0 : it->second;
+        if (static_cast<std::int64_t>(c) >= percent * (l + c) / 100)
+            counts.lower.emplace(word, c);
+        else
+            add_to(counts.lower, lower, c);
+    }
+    for (const auto& [word, c] : capitals) {
+        if (!entirely_upper(word))
+            continue;
+        const std::string lower = lower_text(word);
+        if (word.size() >= 2) {
+            if (auto it = counts.lower.find(lower); it != counts.lower.end()) {
+                it->second += c;
+                continue;
+            }
+        }
+        if (auto it = counts.lower.find(capital_first(lower)); it != counts.lower.end())
+            it->second += c;
+        else
+            counts.lower.emplace(word, c);
+    }
+    counts.capital.clear();
+    if (counts.lower.size() > static_cast<std::size_t>(compile_limits().table_cap))
+        too_many_words();
+}
+
+std::string word_line(const std::string& word, std::int32_t count, bool frequencies)
+{
+    char prefix[32] = "";
+    if (frequencies)
+        std::snprintf(prefix, sizeof prefix, count >= 10000 ? "{%6u}\t" : "{%4u}\t", static_cast<unsigned>(count));
+    std::string line = prefix;
+    line += static_cast<char>(fold_char(static_cast<unsigned char>(word[0])));
+    line += "\t ";
+    line += word;
+    line += "\r\n";
+    return line;
+}
+
+std::unique_ptr<Word_Table> write_word_section(const WordCounts& lower, const std::string& input_path,
+                                               const std::string& output_path)
+{
+    CompileCounters& n = compile_counters();
+    const CompileOptions& o = compile_options();
+    Log_Res_Line(kStrWriting);
+    n.histogram.fill(0);
+    auto table = std::make_unique<Word_Table>(8000, 2000);
+    Text_Writer out(output_path, 16000, false);
+    out.Write_Text(Compiled_Glossary_Header(input_path, o.min_word_frequency, o.max_phrase) +
+                   "\r\n\r\n[Words]\r\n\r\n");
+    n.words_written = 0;
+    for (const auto& [word, count] : in_table_order(lower)) {
+        if (Compile_Aborted())
+            break;
+        const bool significant = o.enrich || count >= o.min_word_frequency;
+        if (significant && !table->Insert_In_Order(word, count))
+            break;
+        ++n.histogram[static_cast<std::size_t>(std::clamp(count, 0, 21))];
+        if (!significant && !o.keep_all_words)
+            continue;
+        const unsigned char letter = fold_char(static_cast<unsigned char>(word[0]));
+        if ((o.enrich && word.size() < 7) || letter < 'a' || letter > 'z')
+            continue;
+        out.Write_Text(word_line(word, count, o.include_frequencies));
+        ++n.words_written;
+    }
+    Log_Res_Item(kStrSpaces);
+    Log_Number_Res(table->Count(), kStrSignificant);
+    Log_Res_Item(kStrSpaces);
+    std::int64_t below = 0;
+    std::int64_t weighted = 0;
+    for (int f = 1; f <= 20; ++f) {
+        below += n.histogram[static_cast<std::size_t>(f)];
+        weighted += f * n.histogram[static_cast<std::size_t>(f)];
+        const std::int64_t share = n.words_read > 0 ? 100 - weighted * 100 / n.words_read : 0;
+        Log_Statistics(n.histogram[static_cast<std::size_t>(f)], f, n.distinct_words - below, share);
+    }
+    out.Write_Line_End();
+    out.Write_Line_End();
+    out.close();
+    return table;
+}
+
+void put_code(Buffered_Stream_Object& file, Word_Code code)
+{
+    const unsigned char bytes[2] = {static_cast<unsigned char>(code & 0xFF), static_cast<unsigned char>(code >> 8)};
+    file.write(bytes, 2);
+}
+
+// The position of a word of the text in the word table, -1 when it is not there.
+std::int32_t position_of(const Word_Table& table, const std::string& word)
+{
+    std::int32_t position = table.Find(word);
+    if (position >= 0 || !begins_with_capital(word))
+        return position;
+    const std::string lower = lower_text(word);
+    position = table.Find(lower);
+    if (position < 0 && entirely_upper(word))
+        position = table.Find(capital_first(lower));
+    return position;
+}
+
+void rewrite_input(const std::string& input_path, const std::string& code_path, Word_Table& table)
+{
+    CompileCounters& n = compile_counters();
+    Log_Res_Line(kStrRewriting);
+    Buffered_words words(input_path, compile_options().hyphens_separate);
+    Buffered_Stream_Object codes(code_path, kStreamCreate, 16000);
+    if (!words.Ready() || Compile_Aborted())
+        return;
+    Compile_Meter_Phase(words.Stream_Size(), kStrRewritingPhase, kEnrichWordsMessage);
+    table.Build_Index();
+    bool more = true;
+    while (more && !Compile_Aborted()) {
+        if (words.token_count % kRewriteMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
+            break;
+        if (!words.Next_Word())
+            break;
+        if (words.not_a_word)
+            continue;
+        // A run: every word found in the table writes its code; commas (and hyphens when they separate words)
+        // belong to the run.
+        for (;;) {
+            const std::int32_t position = position_of(table, words.Word_Text());
+            // A word without a 16-bit code ends the run as a missing word does, so no phrase joins the words on
+            // either side of it.
+            if (position < 0 || position > kMaxCodedPosition)
+                break;
+            if (position >= kFirstCountedPosition)
+                ++n.significant_in_text;
+            put_code(codes, Encode_Word_Code(position));
+            if (!words.Next_Word()) {
+                more = false;
+                break;
+            }
+            if (words.not_a_word && !words.comma && !words.hyphen)
+                break;
+        }
+        put_code(codes, kRunEnd);
+    }
+    if (!Compile_Aborted())
+        Log_Res_Number(n.significant_in_text, kStrSignificantInText);
+    put_code(codes, kCodeFileEnd);
+    codes.close();
+    Meter_Complete();
+}
+
+}  // namespace
+
+void Load_Starter_Words(String_Collection_Object& starters)
+{
+    const std::string path = installation().Data_Root + "/" + kOptionFolder + "/" + kStartersFile;
+    const auto text = plat::file_exists(path) ? plat::read_whole_file(path) : std::nullopt;
+    auto take = [&starters](std::string word) {
+        auto* item = new std::string(std::move(word));
+        if (!starters.Insert(item))
+            delete item;
+    };
+    if (!text) {
+        for (const char* word : kBuiltInStarters)
+            take(word);
+        return;
+    }
+    std::size_t start = 0;
+    while (start < text->size()) {
+        std::size_t end = text->find('\n', start);
+        if (end == std::string::npos)
+            end = text->size();
+        std::string line = text->substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line.size() > kStarterLineLimit || line.find_first_of(" .,;:") != std::string::npos)
+            continue;
+        take(capital_first(std::move(line)));
+    }
+}
+
+std::string Compiled_Glossary_Name(const std::string& input_path)
+{
+    std::string name = input_path;
+    if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
+        name.erase(0, slash + 1);
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return capital_first(std::move(name));
+}
+
+std::string Compiled_Glossary_Header(const std::string& input_path, int min_word_frequency, int max_phrase)
+{
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, "%4i%4i", min_word_frequency, max_phrase);
+    return "[Glossary " + Compiled_Glossary_Name(input_path) + numbers + "]";
+}
+
+std::unique_ptr<Word_Table> Compile_Words(const std::string& input_path, const std::string& code_path,
+                                          const std::string& output_path)
+{
+    Log_Res_Line(kStrBuild);
+    Log_Res_Text(kStrPrintTo, output_path);
+    compile_counters() = CompileCounters{};
+    String_Collection_Object starters(50, 10);
+    Load_Starter_Words(starters);
+    Counts counts;
+    count_words(input_path, starters, counts);
+    if (Compile_Aborted())
+        return nullptr;
+    plat::set_cursor(plat::CursorShape::Wait);
+    merge_case_variants(counts);
+    std::unique_ptr<Word_Table> table;
+    if (!Compile_Aborted())
+        table = write_word_section(counts.lower, input_path, output_path);
+    plat::set_cursor(plat::CursorShape::Arrow);
+    counts = Counts{};
+    if (table && !Compile_Aborted())
+        rewrite_input(input_path, code_path, *table);
+    if (Compile_Aborted()) {
+        std::remove(output_path.c_str());
+        return nullptr;
+    }
+    return table;
+}
+
+}  // namespace qx

@@ -1,0 +1,164 @@
+#include "glossary_tools/compile/word_stream.h"
+
+#include "core/letters.h"
+#include "glossary_tools/compile/compile_state.h"
+#include "platform/dialogs/message_box.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qx {
+
+namespace {
+
+constexpr unsigned char kApostrophe = 0x27;
+constexpr unsigned char kRightQuote = 0x92;
+
+void open_failure(const std::string& path, const char* caption)
+{
+    plat::message_box(0, "Cannot open file " + path, caption, plat::MB_OK);
+    Set_Compile_Error(kCompileCannotOpen);
+}
+
+bool starts_with_title(const std::string& word)
+{
+    if (word.size() < 2)
+        return false;
+    const char a = word[0];
+    const char b = word[1];
+    return (a == 'D' && b == 'r') || (a == 'M' && (b == 'r' || b == 's')) || (a == 'J' && b == 'r');
+}
+
+bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+Buffered_words::Buffered_words(const std::string& path, bool hyphens_separate) : hyphens_separate_(hyphens_separate)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        open_failure(path, "Technical error: CreateFile failed");
+        return;
+    }
+    // Reading the whole text at once stands in for a read-only mapping of the file.
+    bool failed = false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        failed = true;
+    } else {
+        try {
+            data_.reserve(static_cast<std::size_t>(st.st_size));
+            char buffer[65536];
+            for (;;) {
+                const ssize_t got = ::read(fd, buffer, sizeof buffer);
+                if (got < 0 && errno == EINTR)
+                    continue;
+                if (got < 0) {
+                    failed = true;
+                    break;
+                }
+                if (got == 0)
+                    break;
+                data_.append(buffer, static_cast<std::size_t>(got));
+            }
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    }
+    ::close(fd);
+    if (failed) {
+        data_.clear();
+        open_failure(path, "Technical error: CreateFileMapping failed");
+        return;
+    }
+    if (data_.empty()) {
+        Set_Compile_Error(kCompileNoWords);
+        return;
+    }
+    ready_ = true;
+}
+
+bool Buffered_words::word_char_at(std::int64_t i) const
+{
+    const unsigned char c = at(i);
+    if (c == '-')
+        return !hyphens_separate_;
+    if (c == kApostrophe || c == kRightQuote)
+        return class_of(at(i - 1)) <= 3 && class_of(at(i + 1)) < kFirstSeparatorClass;
+    return class_of(c) < kFirstSeparatorClass;
+}
+
+bool Buffered_words::append_current()
+{
+    if (word_.size() + 1 >= kMaxCompileWord) {
+        word_.push_back('.');
+        ++position_;
+        return false;
+    }
+    word_.push_back(static_cast<char>(at(position_)));
+    ++position_;
+    return true;
+}
+
+void Buffered_words::period_rule()
+{
+    if (starts_with_title(word_)) {
+        append_current();
+        return;
+    }
+    if (word_.size() != 1 || !is_ascii_letter(static_cast<unsigned char>(word_[0])))
+        return;
+    // A single letter keeps its period and takes the letters and periods that follow (e.g. U.S.A.).
+    if (!append_current())
+        return;
+    while (position_ < Stream_Size()) {
+        const unsigned char c = at(position_);
+        const bool take = word_char_at(position_) || (c == '.' && word_.back() != '.');
+        if (!take || !append_current())
+            return;
+    }
+}
+
+bool Buffered_words::Next_Word()
+{
+    const std::int64_t size = Stream_Size();
+    if (!ready_ || position_ >= size - 1)
+        return false;
+    while (class_of(at(position_)) == kBlankClass) {
+        if (++position_ >= size) {
+            word_.clear();
+            return false;
+        }
+    }
+    const unsigned char first = at(position_);
+    word_.assign(1, static_cast<char>(first));
+    ++token_count;
+    if (!word_char_at(position_)) {
+        word_position = 0;
+        not_a_word = true;
+        is_a_word = false;
+        comma = first == ',';
+        hyphen = hyphens_separate_ && first == '-';
+        ++position_;
+        while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
+            ++position_;
+        return true;
+    }
+    ++word_position;
+    not_a_word = false;
+    is_a_word = true;
+    comma = false;
+    hyphen = false;
+    ++position_;
+    while (position_ < size && word_char_at(position_)) {
+        if (!append_current())
+            return true;
+    }
+    if (position_ < size && at(position_) == '.')
+        period_rule();
+    return true;
+}
+
+}  // namespace qx
