@@ -148,8 +148,8 @@ int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const
 
 void TPhrases_List::merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const
 {
-    kept.count += equal.count;
-    kept.weight += equal.weight;
+    kept.count = Saturated_Sum(kept.count, equal.count);
+    kept.weight = Saturated_Sum(kept.weight, equal.weight);
 }
 
 bool TPhrases_List::order_changed() const
