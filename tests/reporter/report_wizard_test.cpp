@@ -218,6 +218,22 @@ TEST_F(WizardTest, DeleteAnsweredNoKeepsTheReport)
     EXPECT_EQ(w.report_names().size(), 3u);
 }
 
+TEST_F(WizardTest, ADeletionThatCannotBeWrittenSaysSoAndKeepsTheEntry)
+{
+    qx::TForm_Wizard& w = make_wizard();
+    qx::scripted_report_dialogs().push_name_answer({true, "Weekly", "", false});
+    ASSERT_TRUE(w.Button_SaveClick());
+    ASSERT_EQ(::chmod(qx::installation().LineReports_Ini.c_str(), 0444), 0);
+    plat::scripted_message_boxes().reset();
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    w.Button_DeleteClick();
+    EXPECT_EQ(box_texts(), (Items{"Delete this report?", "The report could not be deleted from " +
+                                                             qx::installation().LineReports_Ini + "."}));
+    EXPECT_EQ(report_value("Weekly", "ReportName"), "Weekly");
+    EXPECT_EQ(w.report_names().size(), 3u);
+    EXPECT_EQ(w.selected(), 2);
+}
+
 TEST_F(WizardTest, ChooserMessagesShowTheirPages)
 {
     qx::TForm_Wizard& w = make_wizard();
