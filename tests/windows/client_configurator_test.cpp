@@ -152,10 +152,11 @@ TEST_F(ClientConfiguratorTest, ALevelWithoutItsItemIsInsertedInNumberOrder)
 TEST_F(ClientConfiguratorTest, CancelAfterATechnicalChangeRestoresOnlyTechPref)
 {
     const std::string tech = "; delivery\r\n[notepad.exe::Edit]\r\nPostTabMethod=3\r\n";
-    const std::string user = "[notepad.exe]\r\nAdvisoryAlignment=2\r\n";
     dir_.write("program/TechPref.ini", tech);
-    dir_.write("Settings/UserPref.ini", user);
+    dir_.write("Settings/UserPref.ini", "[notepad.exe]\r\nAdvisoryAlignment=2\r\n");
+    std::string user_at_opening;
     open_on_client([&](qx::TClientConfigForm& form) {
+        user_at_opening = user_pref();  // docking beside the client has written its place by now
         form.Technical_Change(qx::TechnicalCombo::throttle, 3);
         form.Technical_Change(qx::TechnicalCombo::post_tab, 0);
         EXPECT_EQ(value(qx::installation().TechPref_Ini, "notepad.exe::notepad.exe", "Throttle"), "30");
@@ -167,35 +168,37 @@ TEST_F(ClientConfiguratorTest, CancelAfterATechnicalChangeRestoresOnlyTechPref)
         form.cancelButtonClick();
     });
     EXPECT_EQ(tech_pref(), tech);
-    EXPECT_NE(user_pref(), user);
+    EXPECT_EQ(value(qx::installation().UserPref_Ini, "other.exe", "UseQuillex"), "0");
     EXPECT_EQ(qxtest::read_file(dir_.file("program/TechPref.old")), tech);
-    EXPECT_EQ(qxtest::read_file(dir_.file("Settings/UserPref.old")), user);
+    EXPECT_EQ(qxtest::read_file(dir_.file("Settings/UserPref.old")), user_at_opening);
 }
 
 TEST_F(ClientConfiguratorTest, CancelNeverRestoresAStaleOldCopy)
 {
-    const std::string user = "[notepad.exe]\r\nAdvisoryOrder=2\r\n";
     const std::string stale = "[notepad.exe]\r\nUseQuillex=0\r\nAdvisoryOrder=6\r\n";
-    dir_.write("Settings/UserPref.ini", user);
+    dir_.write("Settings/UserPref.ini", "[notepad.exe]\r\nAdvisoryOrder=2\r\n");
     const std::string old = dir_.write("Settings/UserPref.old", stale);
     ASSERT_EQ(::chmod(old.c_str(), 0444), 0);  // this opening's copy cannot replace it
-    open_on_client([](qx::TClientConfigForm& form) {
+    std::string at_opening;
+    open_on_client([&](qx::TClientConfigForm& form) {
+        at_opening = user_pref();
         form.Appearance_Change(qx::AppearanceCombo::order, 5);
         form.cancelButtonClick();
     });
-    EXPECT_EQ(user_pref(), user);
+    EXPECT_EQ(user_pref(), at_opening);
+    EXPECT_EQ(value(qx::installation().UserPref_Ini, "notepad.exe", "AdvisoryOrder"), "2");
     EXPECT_EQ(qxtest::read_file(old), stale);
 }
 
 TEST_F(ClientConfiguratorTest, CancelRemovesAFileThatDidNotExistAtOpening)
 {
-    std::remove(qx::installation().UserPref_Ini.c_str());
+    std::remove(qx::installation().TechPref_Ini.c_str());
     open_on_client([](qx::TClientConfigForm& form) {
-        form.disableControlSpaceCheckBoxClick(true);
-        EXPECT_TRUE(plat::file_exists(qx::installation().UserPref_Ini));
+        form.Technical_Change(qx::TechnicalCombo::paste, 1);
+        EXPECT_TRUE(plat::file_exists(qx::installation().TechPref_Ini));
         form.cancelButtonClick();
     });
-    EXPECT_FALSE(plat::file_exists(qx::installation().UserPref_Ini));
+    EXPECT_FALSE(plat::file_exists(qx::installation().TechPref_Ini));
 }
 
 TEST_F(ClientConfiguratorTest, AFailedRestoreNamesTheFile)
