@@ -430,10 +430,8 @@ void Focus_Editor()
     TQXRichedit* r = rich();
     if (!r)
         return;
-    // The program's window comes to the front with the focus on the text, so that keys typed now reach it.
-    const plat::Hwnd root = plat::root_window(r->Handle());
-    if (plat::foreground_window() != root)
-        plat::set_foreground_window(root);
+    // The focus within the program's window only: bringing the window forward is the caller's (a command given
+    // while another program is in front leaves it there, so that its keys keep reaching it).
     plat::set_focus(r->Handle());
     r->Control().take_focus();
     Update_Editor_Caption();

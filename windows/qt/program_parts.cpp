@@ -11,7 +11,9 @@
 #include "windows/main_form.h"
 #include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
+#include "windows/qt/editor_widget.h"
 #include "windows/qt/main_widget.h"
+#include "windows/qt/menu_views.h"
 #include "windows/qt/splash_view.h"
 #include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
@@ -37,6 +39,8 @@ ProgramParts Qt_Program_Parts()
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
         Install_Layout_Widgets();
+        Install_Qt_Editor();
+        Install_Qt_Menus();
         WindowServices& services = window_services();
         services.create_dialogs_module = [](plat::Hwnd owner) {
             Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));
