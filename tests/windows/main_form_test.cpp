@@ -4,7 +4,7 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
 {
     auto& form = create();
     const Calls expected{"CreateHandle", "Connect_Output_Engine", "Connect_Expansion_Engine", "Connect_Glossary_Core",
-                         "Connect_Window_Commands",
+                         "Connect_Menus", "Connect_Window_Commands",
                          "Connect_Layouts", "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
                          "create_maxi_form", "create_mini_form", "create_api_form", "Init_Advisory_Colors",
                          "Init_Advisory_Metrics", "init_layout_metrics", "load_table_library",
