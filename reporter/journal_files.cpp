@@ -160,6 +160,7 @@ JournalWrite Save_Journal(const std::string& path, const JournalData& table, Jou
     const plat::FileLock lock(path);
     if (!lock.held())
         return JournalWrite::Failed;
+    std::size_t kept = 0;
     if (state && state->known && plat::file_exists(path)) {
         // Counts logged since the table was read were appended under this lock: they stay, after the table.
         const std::optional<std::string> now = plat::read_whole_file(path);
@@ -170,12 +171,14 @@ JournalWrite Save_Journal(const std::string& path, const JournalData& table, Jou
         std::string_view tail = std::string_view(*now).substr(state->size);
         while (!tail.empty() && (tail.front() == '\r' || tail.front() == '\n'))
             tail.remove_prefix(1);  // the line end the counting put after a last line that had none
+        kept = tail.size();
         text.append(tail);
     }
     if (!plat::replace_file_atomically(path, text))
         return JournalWrite::Failed;
+    // The state covers what the table holds: lines kept after it are still the table's to take in later.
     if (state)
-        *state = State_Of_Bytes(text);
+        *state = State_Of_Bytes(std::string_view(text).substr(0, text.size() - kept));
     return JournalWrite::Written;
 }
 

@@ -13,7 +13,8 @@
 // - `Save_Journal` writes every record of the table in its sort order, whatever the view shows; an empty
 //   table writes the header alone. With a `JournalState` (what the file held when the table was loaded or
 //   last written), bytes appended to the file since then are kept at its end, and a file changed in any other
-//   way is not written (`Changed`). The state then describes the written file.
+//   way is not written (`Changed`). The state then describes the part of the written file that the table
+//   holds (the kept lines after it are still to be read).
 // - `Save_Journal_Range` writes the records of the view dated from start to end (whole seconds, both
 //   included); records without a date are left out.
 // - `Backup_Journal` copies an existing journal to Log/Backup/<name without extension><stamp>.txt and says so

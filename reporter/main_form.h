@@ -139,6 +139,8 @@ public:
     const std::array<std::string, 3>& status() const { return status_; }
     bool preview_enabled() const { return preview_enabled_; }
     bool preview_shown() const { return preview_shown_; }
+    // Whether the program lent a journal merge ("&Merge journals..." is enabled only then).
+    bool merge_available() const { return static_cast<bool>(actions_.run_merge); }
     // Set when the wizard applied a report; the window moves the focus to Preview and clears it.
     bool Take_Preview_Focus();
     // The hint of a control by its string number (2901 to 2912).

@@ -130,7 +130,8 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     report_box_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     report_box_->setMinimumContentsLength(18);
     rows_button_ = button(kCurrentRows, 2902, central);
-    rows_chooser_ = tool("v", 2908, central);
+    rows_chooser_ = tool("", 2908, central);
+    rows_chooser_->setArrowType(Qt::DownArrow);
     reports->addWidget(report_box_);
     reports->addWidget(rows_button_);
     reports->addWidget(rows_chooser_);
@@ -331,6 +332,8 @@ void MainWindow::sync()
     date_memo_->setText(to_qstring(form_.date_text()));
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
+    if (QAction* merge = menus_[0]->findChild<QAction*>(QStringLiteral("MergeJournals_menuitem")))
+        merge->setEnabled(form_.merge_available());
     preview_->setEnabled(form_.preview_enabled());
     print_->setEnabled(form_.preview_enabled());
     if (form_.Take_Preview_Focus())

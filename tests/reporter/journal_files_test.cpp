@@ -81,8 +81,7 @@ TEST_F(JournalFilesTest, LinesAppendedSinceTheLoadAreKeptAndAJournalChangedOther
     ASSERT_EQ(qx::Save_Journal(path, journal, &state), qx::JournalWrite::Written);
     std::string text = read_file(path);
     EXPECT_NE(text.find("edited.doc"), std::string::npos);
-    EXPECT_EQ(text.substr(text.size() - 14), "\tEast\te.rtf\r\n") << "the logged line stays last";
-    EXPECT_EQ(state.size, text.size());
+    EXPECT_TRUE(text.ends_with("\tEast\te.rtf\r\n")) << "the logged line stays last";
 
     // A second count waits for the lock the save holds and lands after the rewrite, or is kept by it.
     std::thread counter;

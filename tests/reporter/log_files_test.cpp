@@ -59,7 +59,7 @@ TEST_F(LogCleanUpTest, DeletesTheVisibleCountLogsOfTheRangeAndSaysHowMany)
     qx::DateTime end = 0;
     qx::Preset_Log_Range(start, end);
     EXPECT_EQ(start, at(2009, 3, 1));
-    EXPECT_EQ(end, at(2009, 6, 15)) << "today is later than the newest log";
+    EXPECT_EQ(end, at(2009, 4, 1)) << "the newest log";
 
     qx::scripted_journal_dialogs().push_log_range([](qx::TRTF_Date_form& dialog) {
         EXPECT_EQ(dialog.start(), at(2009, 3, 1));

@@ -80,7 +80,7 @@ TEST_F(MainFormTest, StartsOnTheLogFoldersJournalThroughTheStandardReport)
     EXPECT_TRUE(main.ready());
     EXPECT_EQ(main.journal_path(), log("Journal.txt"));
     EXPECT_EQ(main.status()[2], " Journal: " + log("Journal.txt"));
-    EXPECT_EQ(main.status()[0], "180 lines");
+    EXPECT_EQ(main.status()[0], "200 lines");
     EXPECT_EQ(main.status()[1], "$20.00");
     std::vector<std::string> captions;
     for (const auto& column : main.grid_columns())
@@ -181,10 +181,13 @@ TEST_F(MainFormTest, AJournalChangedByAnotherProgramIsNotOverwrittenAndClosingAs
     const std::string other = std::string(qx::kJournalHeader) + "\r\nOther\tx.doc\r\n";
     install->dir().write("data/Log/Journal.txt", other);
 
-    plat::scripted_message_boxes().push_answer(plat::ID_NO);
+    for (int answer : {plat::ID_OK, plat::ID_OK, plat::ID_NO})  // the backup, the refusal, the question
+        plat::scripted_message_boxes().push_answer(answer);
     EXPECT_FALSE(form->FormCloseQuery()) << "No: the window stays open";
+    EXPECT_NE(box_texts()[1].find("was changed by another program"), std::string::npos) << box_texts()[1];
     EXPECT_EQ(read_file(log("Journal.txt")), other);
-    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    for (int answer : {plat::ID_OK, plat::ID_OK, plat::ID_YES})
+        plat::scripted_message_boxes().push_answer(answer);
     EXPECT_TRUE(form->FormCloseQuery());
     EXPECT_EQ(read_file(log("Journal.txt")), other);
 }

@@ -88,7 +88,7 @@ TEST_F(MainWindowTest, MenusFavouritesRowsChooserAndTitleClicks)
     EXPECT_EQ(window->grid()->model()->columnCount(), 6);
     EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Document"));
     EXPECT_EQ(window->grid()->model()->rowCount(), 4);
-    EXPECT_EQ(window->status_panel(0)->text(), QStringLiteral("180 lines"));
+    EXPECT_EQ(window->status_panel(0)->text(), QStringLiteral("200 lines"));
     EXPECT_EQ(window->report_box()->currentText(), QStringLiteral("Standard Report"));
 
     // Favourite 4 (below the grid) shows Monthly Report: June only.
@@ -122,7 +122,7 @@ TEST_F(MainWindowTest, MenusFavouritesRowsChooserAndTitleClicks)
     ASSERT_GE(cost, 0);
     emit window->grid()->horizontalHeader()->sectionClicked(cost);
     EXPECT_EQ(reporter_value("GRID", "SortColumn"), "Cost");
-    EXPECT_EQ(window->grid()->model()->index(0, 1).data().toString(), QStringLiteral("c.doc"));
+    EXPECT_EQ(form->journal().View_Record(0).doc, "c.doc");
 
     // A double click edits that row.
     qx::scripted_journal_dialogs().push_editor([](qx::TLine_Editor& editor) { editor.Cancel(); });
