@@ -81,6 +81,10 @@ struct WindowServices {
     std::function<void(bool advisory_choice)> cmd_view_current_glossary;
     std::function<void()> cmd_enrich_now;
     std::function<void()> document_statistics;
+
+    // The Glossary menu's windows: Show_Merge_Glossaries and Show_Reorder_List.
+    std::function<void()> show_merge_glossaries;
+    std::function<void()> show_reorder_list;
 };
 
 WindowServices& window_services();
