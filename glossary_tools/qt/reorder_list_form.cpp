@@ -4,6 +4,7 @@
 #include "core/hints/note_label.h"
 #include "core/program_services.h"
 #include "core/qt/hint_from_res.h"
+#include "core/qt/note_panel.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/gdi.h"
 #include "platform/window/qt/widget_window.h"
@@ -28,7 +29,6 @@ constexpr int kClientWidth = 454;
 constexpr int kClientHeight = 407;
 constexpr int kMinimumWidth = 425;
 constexpr int kMinimumHeight = 300;
-const QColor kNoteColour(230, 226, 218);
 
 TReorderListForm*& open_form()
 {
@@ -58,22 +58,13 @@ TReorderListForm::TReorderListForm(QWidget* owner, HelpCallback help)
     bold.setBold(true);
     setFont(bold);
 
-    auto* note_panel = new QFrame;
-    note_panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    note_panel->setAutoFillBackground(true);
-    QPalette palette = note_panel->palette();
-    palette.setColor(QPalette::Window, kNoteColour);
-    note_panel->setPalette(palette);
     note_ = new QLabel(plat::to_qstring(Note_Text(kStrReorderNote)));
     note_->setWordWrap(true);
-    note_->setTextFormat(Qt::PlainText);
     QFont note_font = note_->font();
     note_font.setBold(false);
     note_font.setPixelSize(12);
     note_->setFont(note_font);
-    auto* note_layout = new QHBoxLayout(note_panel);
-    note_layout->setContentsMargins(10, 4, 10, 4);
-    note_layout->addWidget(note_);
+    QFrame* note_panel = Make_Note_Panel(note_, QMargins(10, 4, 10, 4));
 
     list_ = new QListWidget;
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

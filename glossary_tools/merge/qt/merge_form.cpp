@@ -1,6 +1,7 @@
 #include "glossary_tools/merge/qt/merge_form.h"
 
 #include "core/qt/hint_from_res.h"
+#include "core/qt/note_panel.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/gdi.h"
 #include "platform/window/qt/widget_window.h"
@@ -19,9 +20,6 @@
 namespace qx {
 
 namespace {
-
-// The note panel's colour: RGB 230, 226, 218.
-const QColor kNoteColour(230, 226, 218);
 
 QListWidget* make_list(QWidget* parent, bool bold)
 {
@@ -44,14 +42,6 @@ QToolButton* make_speed_button(QWidget* parent, const QString& text, QStyle::Sta
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setFocusPolicy(Qt::NoFocus);  // speed buttons never take the focus from the lists
     return button;
-}
-
-void paint(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
 }
 
 QLabel* make_status_panel(QWidget* parent)
@@ -125,16 +115,16 @@ TMergeForm::TMergeForm(QWidget* owner, MergeLook look, HelpCallback help)
     if (!look_.input_label.empty()) {
         input_label_ = new QLabel(plat::to_qstring(look_.input_label), this);
         input_label_->setAlignment(Qt::AlignCenter);
-        paint(input_label_, kNoteColour);
+        Paint_Note_Colour(input_label_);
     }
     if (!look_.merge_label.empty()) {
         merge_label_ = new QLabel(plat::to_qstring(look_.merge_label), this);
         merge_label_->setAlignment(Qt::AlignCenter);
-        paint(merge_label_, kNoteColour);
+        Paint_Note_Colour(merge_label_);
     }
     note_panel_ = new QFrame(this);
     note_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    paint(note_panel_, kNoteColour);
+    Paint_Note_Colour(note_panel_);
     note_ = new QLabel(note_panel_);
     note_->setWordWrap(true);
     note_->setTextFormat(Qt::PlainText);
