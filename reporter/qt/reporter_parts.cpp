@@ -6,6 +6,7 @@
 #include "platform/window/remote_window.h"
 #include "reporter/main_form.h"
 #include "reporter/qt/journal_dialogs_qt.h"
+#include "reporter/qt/journal_merge_window.h"
 #include "reporter/qt/main_window.h"
 #include "reporter/qt/preview_widget.h"
 #include "reporter/qt/report_dialogs_qt.h"
@@ -57,6 +58,10 @@ int run_main_window()
         }
     };
     actions.help = [&form](int context) { Open_Help_Topic(Reporter_Help_Book(), context, form.handle()); };
+    // The merge writes a file only: the journal shown stays as it is.
+    actions.run_merge = [main, &form] {
+        Run_Journal_Merge(main, [&form](int topic) { Open_Help_Topic(Reporter_Help_Book(), topic, form.handle()); });
+    };
     form.Set_Actions(actions);
 
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -2,6 +2,8 @@
 
 #include "reporter/journal_dialogs.h"
 #include "reporter/main_form.h"
+#include "glossary_tools/merge/qt/merge_form.h"
+#include "reporter/journal_merge.h"
 #include "reporter/qt/journal_dialogs_qt.h"
 #include "reporter/qt/main_window.h"
 
@@ -12,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QTableView>
@@ -178,6 +181,32 @@ TEST_F(MainWindowTest, TheDialogsShowTheirFields)
     std::unique_ptr<QDialog> about(qx::Make_About_Box());
     EXPECT_EQ(about->windowTitle(), QStringLiteral("About the Countbook..."));
     screenshot(*about, "reporter_about");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheJournalMergeWindowListsTheJournalsAndIsLaidOutByItsController)
+{
+    install->dir().write("data/Log/March.txt", qxtest::wizard_journal());
+    qx::TMergeForm merge_form(window.get(), qx::Journal_Merge_Look(), [](int) {});
+    qx::Journal_Merge_dialog controller(merge_form);
+    merge_form.Link(&controller);
+    controller.Note(qx::kStrMergeNoteStart);
+    controller.Init_Paths();
+    controller.Show_Folder();
+    controller.Fill_Input_List();
+    merge_form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(merge_form.windowTitle(), QStringLiteral("Journal Merge"));
+    EXPECT_EQ(merge_form.input_list()->count(), 2);
+    EXPECT_EQ(merge_form.folder_button(), nullptr);
+    EXPECT_EQ(merge_form.save_button()->text(), QStringLiteral("&Save Merged Journal"));
+    const int lists = merge_form.input_list()->width() + merge_form.merge_list()->width();
+    EXPECT_NEAR(merge_form.input_list()->width() * 100.0 / lists, 45.0, 1.0);
+    screenshot(merge_form, "reporter_merge");
+    merge_form.Link(nullptr);
 }
 
 }  // namespace
