@@ -24,6 +24,12 @@ void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption)
     QuietMessageBox(0, error.what(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
+void Lists_Failed_Box()
+{
+    QuietMessageBox(0, "Glossary creation failed.", "Converting Words to Phrases",
+                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
 void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string& name, std::string& extension)
 {
     std::size_t start = path.find_last_of("/\\");

@@ -42,6 +42,9 @@ void Cannot_Find_File_Box(const std::string& path);
 void Not_A_Glossary_Box(const std::string& path);
 // The glossary error's box: the message captioned with `caption`, exclamation icon (QuietMessageBox).
 void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption);
+// The box of a pass whose lists cannot be made: "Glossary creation failed." captioned "Converting Words to
+// Phrases", exclamation icon (every pass that keeps lists shows this one).
+void Lists_Failed_Box();
 
 void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string& name, std::string& extension);
 
