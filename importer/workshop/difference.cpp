@@ -9,6 +9,7 @@
 #include "importer/workshop/workshop_kit.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace qx::imp {
 
@@ -36,28 +37,31 @@ bool same_without_case(const std::string& a, const std::string& b)
 }
 
 // Adding an expansion the result holds already takes the held one out: what stays was found an odd number of
-// times, and it is the last one added.
-std::vector<const TGlossary_Entry*> odd_ones(const std::vector<TGlossary_Entry>& right,
-                                             const std::vector<TGlossary_Entry>& left)
+// times, and it is the last one added. So the expansions are counted by their lower-case forms (equal without
+// regard to case), and only what stays is sorted.
+std::vector<const TGlossary_Entry*> odd_ones(const std::deque<TGlossary_Entry>& right,
+                                             const std::deque<TGlossary_Entry>& left)
 {
-    std::vector<const TGlossary_Entry*> added;
-    added.reserve(right.size() + left.size());
-    for (const TGlossary_Entry& e : right)
-        added.push_back(&e);
-    for (const TGlossary_Entry& e : left)
-        added.push_back(&e);
-    std::stable_sort(added.begin(), added.end(), [](const TGlossary_Entry* a, const TGlossary_Entry* b) {
+    struct Seen {
+        std::size_t times = 0;
+        const TGlossary_Entry* last = nullptr;
+    };
+    std::unordered_map<std::string_view, Seen, Lower_Case_Hash, Same_In_Lower_Case> seen;
+    seen.reserve(right.size() + left.size());
+    for (const auto* side : {&right, &left}) {
+        for (const TGlossary_Entry& e : *side) {
+            Seen& s = seen[e.expansion];
+            ++s.times;
+            s.last = &e;
+        }
+    }
+    std::vector<const TGlossary_Entry*> result;
+    for (const auto& [text, s] : seen)
+        if (s.times % 2 == 1)
+            result.push_back(s.last);
+    std::sort(result.begin(), result.end(), [](const TGlossary_Entry* a, const TGlossary_Entry* b) {
         return Compare_Without_Case(a->expansion, b->expansion) < 0;
     });
-    std::vector<const TGlossary_Entry*> result;
-    for (std::size_t i = 0; i < added.size();) {
-        std::size_t j = i + 1;
-        while (j < added.size() && Compare_Without_Case(added[i]->expansion, added[j]->expansion) == 0)
-            ++j;
-        if ((j - i) % 2 == 1)
-            result.push_back(added[j - 1]);
-        i = j;
-    }
     return result;
 }
 
@@ -125,8 +129,8 @@ bool Difference::Choose_Right()
 
 void Difference::read_side(const std::string& path, std::uint8_t side)
 {
-    std::vector<TGlossary_Entry>& words = side == kLeft ? left_words_ : right_words_;
-    std::vector<TGlossary_Entry>& phrases = side == kLeft ? left_phrases_ : right_phrases_;
+    std::deque<TGlossary_Entry>& words = side == kLeft ? left_words_ : right_words_;
+    std::deque<TGlossary_Entry>& phrases = side == kLeft ? left_phrases_ : right_phrases_;
     SweepHandlers collectors = Empty_Sweep_Handlers();
     collectors[kSlotWordEntry] = [&words, side] {
         const SweepLine& l = sweep_line();
@@ -151,7 +155,7 @@ bool Difference::Compute()
     words_result_.clear();
     phrases_result_.clear();
     for (auto* list : {&right_words_, &right_phrases_, &left_words_, &left_phrases_})
-        std::vector<TGlossary_Entry>().swap(*list);
+        std::deque<TGlossary_Entry>().swap(*list);
     read_side(right_path_, kRight);
     read_side(left_path_, kLeft);
     left_name_ = file_name_of(left_path_);

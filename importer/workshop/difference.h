@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,10 +122,11 @@ private:
     Mode mode_ = Mode::Words;
     std::string left_name_;
     std::string right_name_;
-    std::vector<TGlossary_Entry> right_words_;
-    std::vector<TGlossary_Entry> right_phrases_;
-    std::vector<TGlossary_Entry> left_words_;
-    std::vector<TGlossary_Entry> left_phrases_;
+    // Deques: the results point into them.
+    std::deque<TGlossary_Entry> right_words_;
+    std::deque<TGlossary_Entry> right_phrases_;
+    std::deque<TGlossary_Entry> left_words_;
+    std::deque<TGlossary_Entry> left_phrases_;
     std::vector<const TGlossary_Entry*> words_result_;
     std::vector<const TGlossary_Entry*> phrases_result_;
     std::vector<Row> grid_;

@@ -10,19 +10,13 @@
 #include <cmath>
 #include <memory>
 #include <new>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace qx::imp {
 
 namespace {
-
-std::string lower_text(const std::string& text)
-{
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(lower_char(static_cast<unsigned char>(c)));
-    return lower;
-}
 
 // Halves to even, as the rest of the program's arithmetic rounds.
 double round_even(double value)
@@ -42,54 +36,57 @@ std::int32_t add_saturated(std::int32_t count, double addition)
 
 }  // namespace
 
-void Merge_Case_Variants(std::vector<Lowercase_Word>& words, int percentage,
+void Merge_Case_Variants(std::deque<Lowercase_Word>& words, int percentage,
                          const std::function<void(const Lowercase_Word&)>& add)
 {
     // The list only ever loses words, so "from position i on" is "from this word on in reading order": each
-    // word's group is the later members of its lower-case form that are still there.
+    // word's group is the later words of the same lower-case form that are still there, linked in order.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     const std::size_t n = words.size();
-    std::vector<std::string> keys(n);
-    std::unordered_map<std::string, std::vector<std::size_t>> groups;
-    std::vector<std::size_t> place(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        keys[i] = lower_text(words[i].expansion);
-        std::vector<std::size_t>& members = groups[keys[i]];
-        place[i] = members.size();
-        members.push_back(i);
+    std::vector<std::size_t> next(n, kNone);
+    {
+        std::unordered_map<std::string_view, std::size_t, Lower_Case_Hash, Same_In_Lower_Case> last;
+        last.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto [it, first] = last.try_emplace(words[i].expansion, i);
+            if (!first) {
+                next[it->second] = i;
+                it->second = i;
+            }
+        }
     }
     std::vector<char> gone(n, 0);
     std::vector<std::size_t> live;
     std::vector<double> shares;
     for (std::size_t i = 0; i < n; ++i) {
-        if (gone[i])
+        if (gone[i] || next[i] == kNone)
             continue;
-        const std::vector<std::size_t>& members = groups[keys[i]];
         live.clear();
         std::int64_t total = 0;
-        for (std::size_t k = place[i]; k < members.size(); ++k) {
-            if (!gone[members[k]]) {
-                live.push_back(members[k]);
-                total += words[members[k]].count;
+        for (std::size_t m = i; m != kNone; m = next[m]) {
+            if (!gone[m]) {
+                live.push_back(m);
+                total += words[m].count;
             }
         }
         if (total == words[i].count || total <= 0)
             continue;
+        // The all-lower-case form never goes.
+        auto may_go = [&words](std::size_t m, double share, int p) { return share < p && !Is_All_Lower(words[m].expansion); };
         shares.clear();
         std::size_t falling = 0;
-        std::int64_t remaining = total;
         for (std::size_t m : live) {
             shares.push_back(round_even(static_cast<double>(words[m].count) * 100.0 / static_cast<double>(total)));
-            if (words[m].expansion != keys[i] && shares.back() < percentage)
-                ++falling;
+            falling += may_go(m, shares.back(), percentage) ? 1 : 0;
         }
         // No variant would stay: the word keeps all its forms rather than vanish.
         if (falling == live.size())
             continue;
+        std::int64_t remaining = total;
         for (std::size_t k = 0; k < live.size(); ++k) {
-            const std::size_t m = live[k];
-            if (words[m].expansion != keys[i] && shares[k] < percentage) {
-                gone[m] = 1;
-                remaining -= words[m].count;
+            if (may_go(live[k], shares[k], percentage)) {
+                gone[live[k]] = 1;
+                remaining -= words[live[k]].count;
             }
         }
         if (remaining == 0 || remaining == total)
@@ -115,7 +112,7 @@ bool Lowercase_Words(const std::string& source, const std::string& target, int p
     if (source.empty() || target.empty())
         return false;
     std::unique_ptr<TGlossary> glossary;
-    std::vector<Lowercase_Word> words;
+    std::deque<Lowercase_Word> words;
     try {
         glossary = std::make_unique<TGlossary>();
         glossary->Init(target);

@@ -15,9 +15,9 @@
 //   target's name and keeping the source's include lines. The target is written once; the result tells whether
 //   it was. Empty names do nothing.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace qx::imp {
 
@@ -27,7 +27,7 @@ struct Lowercase_Word {
     std::string expansion;
 };
 
-void Merge_Case_Variants(std::vector<Lowercase_Word>& words, int percentage,
+void Merge_Case_Variants(std::deque<Lowercase_Word>& words, int percentage,
                          const std::function<void(const Lowercase_Word&)>& add);
 
 bool Lowercase_Words(const std::string& source, const std::string& target, int percentage);

@@ -54,14 +54,15 @@ enum SweepSlot : int {
 using SweepHandler = std::function<void()>;
 
 struct SweepHandlers {
-    std::array<SweepHandler, 8> slots;
+    // Named so that Qt's "slots" keyword cannot meet it in a window that includes this.
+    std::array<SweepHandler, 8> by_slot;
     // Not a slot: called once when the walk ends normally, before the closing empty line.
     SweepHandler end_of_walk;
     bool word_frequencies = true;
     bool phrase_frequencies = true;
 
-    SweepHandler& operator[](SweepSlot slot) { return slots[static_cast<std::size_t>(slot - 1)]; }
-    const SweepHandler& operator[](SweepSlot slot) const { return slots[static_cast<std::size_t>(slot - 1)]; }
+    SweepHandler& operator[](SweepSlot slot) { return by_slot[static_cast<std::size_t>(slot - 1)]; }
+    const SweepHandler& operator[](SweepSlot slot) const { return by_slot[static_cast<std::size_t>(slot - 1)]; }
 };
 
 struct SweepLine {

@@ -228,6 +228,22 @@ int Short_Manager::Shared(const Short_List& list)
 
 // --- the pass and its previews -------------------------------------------------------------------------------
 
+namespace {
+
+// The pass's two sweeps: count, then write `output` with the new short forms (a preview without prefixes).
+bool count_and_convert(Short_Manager& manager, const std::string& source, const std::string& output, bool preview)
+{
+    counts() = TwoWordCounts();
+    if (!Sweep_Glossary(source, std::string(), counting_only(manager)))
+        return false;
+    SweepHandlers converting = Default_Sweep_Handlers();
+    converting.word_frequencies = converting.phrase_frequencies = !preview;
+    converting[kSlotPhraseEntry] = converting_handler(manager);
+    return Sweep_Glossary(source, output, converting);
+}
+
+}  // namespace
+
 bool Convert_Two_Word_Phrases(const std::string& source, const std::string& target, const TwoWordPattern& pattern,
                               bool duplicates_only)
 {
@@ -235,12 +251,7 @@ bool Convert_Two_Word_Phrases(const std::string& source, const std::string& targ
         return false;
     Short_Manager manager(pattern, duplicates_only, Hyphens_Separate_Words());
     const Hourglass hourglass;
-    counts() = TwoWordCounts();
-    if (!Sweep_Glossary(source, std::string(), counting_only(manager)))
-        return false;
-    SweepHandlers converting = Default_Sweep_Handlers();
-    converting[kSlotPhraseEntry] = converting_handler(manager);
-    const bool written = Sweep_Glossary(source, target, converting);
+    const bool written = count_and_convert(manager, source, target, false);
     take_counts(manager, duplicates_only);
     return written;
 }
@@ -269,13 +280,7 @@ bool Preview_Phrases_After(const std::string& source, const std::string& view_fi
         return false;
     Short_Manager manager(pattern, duplicates_only, Hyphens_Separate_Words());
     const Hourglass hourglass;
-    counts() = TwoWordCounts();
-    if (!Sweep_Glossary(source, std::string(), counting_only(manager)))
-        return false;
-    SweepHandlers converting = Default_Sweep_Handlers();
-    converting.word_frequencies = converting.phrase_frequencies = false;
-    converting[kSlotPhraseEntry] = converting_handler(manager);
-    if (!Sweep_Glossary(source, view_file, converting))
+    if (!count_and_convert(manager, source, view_file, true))
         return false;
     take_counts(manager, duplicates_only);
     // The After view groups by the list that the pass never fills: it lists no phrases.

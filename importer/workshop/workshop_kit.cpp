@@ -58,6 +58,30 @@ bool Starts_Without_Case(std::string_view line, std::string_view marker)
     return true;
 }
 
+std::size_t Lower_Case_Hash::operator()(std::string_view text) const
+{
+    // FNV-1a over the lower-case bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= lower_char(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool Same_In_Lower_Case::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() && Starts_Without_Case(a, b);
+}
+
+bool Is_All_Lower(std::string_view text)
+{
+    for (char c : text)
+        if (lower_char(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c))
+            return false;
+    return true;
+}
+
 bool Digits_Value(const std::string& digits, std::int32_t& value)
 {
     if (digits.empty())

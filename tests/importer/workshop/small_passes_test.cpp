@@ -4,6 +4,7 @@
 #include "importer/workshop/small_passes.h"
 #include "importer/workshop/workshop_fixture.h"
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 
@@ -95,7 +96,7 @@ TEST_F(SmallPassTest, CaseVariantsMerge)
         {50, {{"Zero", 0}, {"zero", 0}}, {{"Zero", 0}, {"zero", 0}}},
     };
     for (const Case& c : cases) {
-        std::vector<Lowercase_Word> words;
+        std::deque<Lowercase_Word> words;
         for (const auto& [expansion, count] : c.words)
             words.push_back({count, expansion.substr(0, 1), expansion});
         Words added;
