@@ -9,9 +9,11 @@
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "windows/main_form.h"
+#include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
+#include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
 
 #include <QApplication>
@@ -30,9 +32,11 @@ ProgramParts Qt_Program_Parts()
         // Long operations show their phases in the meter on the screen from here on.
         Set_Meter_View_Factory(&Make_Glossary_Meter);
         Install_Qt_Command_Inputs();
+        Install_Qt_Tool_Windows();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
+        Install_Layout_Widgets();
         WindowServices& services = window_services();
         services.create_dialogs_module = [](plat::Hwnd owner) {
             Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));
