@@ -147,6 +147,13 @@ TEST_F(ShortFormPassTest, RepeatedShortFormsBySuffixMode)
             shorts.push_back(converter.Convert_Word(word));
         EXPECT_EQ(shorts, c.shorts) << "mode " << c.mode;
     }
+    // Letters end at z: the 27th repeat gets none.
+    Word_Converter converter(2, 2, none, none, 2);
+    std::string short_form;
+    for (int i = 0; i <= 27; ++i)
+        short_form = converter.Convert_Word("pa" + std::string(1, static_cast<char>('a' + i % 26)) +
+                                            std::string(i / 26 + 1, 'x') + "nt");
+    EXPECT_EQ(short_form, "pant");
 }
 
 TEST_F(ShortFormPassTest, WordsBecomePhrases)

@@ -149,12 +149,12 @@ class WordPartsTest : public WorkshopTest {};
 
 TEST_F(WordPartsTest, LoadEditAndSaveOnClose)
 {
-    const std::string file = dir.write("endings.txt", "s=ness   \r\nno equal sign\r\ng=ing\r\n\r\n=ment\r\n");
+    const std::string file = dir.write("endings.txt", "x=trans   \r\nno equal sign\r\ng=ing\r\n\r\n=ness\r\n");
     window_runner<WordPartsEditor>().Push_Action([](WordPartsEditor& editor) {
         using Rows = std::vector<WordPartsEditor::Row>;
-        EXPECT_EQ(editor.rows(), (Rows{{"s", "ness"}, {"g", "ing"}, {"", "ment"}}));
+        EXPECT_EQ(editor.rows(), (Rows{{"x", "trans"}, {"g", "ing"}, {"", "ness"}}));
         editor.Select(1);
-        editor.Delete();  // ing goes; ment takes its place
+        editor.Delete();  // ing goes; ness takes its place
         EXPECT_EQ(editor.selected(), 1);
         editor.Add();
         EXPECT_EQ(editor.selected(), 2);
@@ -163,7 +163,8 @@ TEST_F(WordPartsTest, LoadEditAndSaveOnClose)
         editor.Set_Cell(3, 0, "q");  // no part: not saved
     });
     ASSERT_TRUE(Edit_Word_Parts(file, 0));
-    EXPECT_EQ(read_file(file), "s=ness\r\nm=ment\r\nl=ly\r\n");
+    // A part without its short text stands for its first letter.
+    EXPECT_EQ(read_file(file), "x=trans\r\nn=ness\r\nl=ly\r\n");
     EXPECT_EQ(window_runner<WordPartsEditor>().Shown(), 1);
 }
 
