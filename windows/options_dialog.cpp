@@ -467,7 +467,7 @@ void Connect_Options_Dialog()
 {
     WindowServices& s = window_services();
     if (!s.show_options_page)
-        s.show_options_page = [](int page) { Show_Options_Page(page); };
+        s.show_options_page = &Show_Options_Page;
 }
 
 }  // namespace qx

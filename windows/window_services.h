@@ -113,7 +113,7 @@ struct WindowServices {
     std::function<void()> show_client_configurator;  // Show_Client_Configurator owned by the main window
 
     // The options dialog on one of its pages, 1 to 13 (windows/options_dialog.h fills it).
-    std::function<void(int page)> show_options_page;
+    std::function<int(int page)> show_options_page;
 };
 
 WindowServices& window_services();

@@ -4,6 +4,7 @@
 #include "core/qt/hint_from_res.h"
 #include "core/tables/decor.h"
 #include "platform/qt/ansi_text.h"
+#include "windows/qt/option_pictures.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 
@@ -556,6 +557,30 @@ QWidget* OptionsView::build_page(int page)
 }
 
 namespace {
+// A control with its picture before it.
+QWidget* pictured(QWidget* parent, OptionPicture kind, QWidget* control)
+{
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Make_Option_Picture(kind, row));
+    l->addWidget(control, 1);
+    return row;
+}
+
+// A control standing in line with the pictured ones.
+QWidget* in_line(QWidget* parent, QWidget* control)
+{
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* blank = new QWidget(row);
+    blank->setFixedWidth(Make_Option_Picture(OptionPicture::save, blank)->width());
+    l->addWidget(blank);
+    l->addWidget(control, 1);
+    return row;
+}
+
 QWidget* new_page()
 {
     auto* page = new QWidget;
@@ -587,10 +612,14 @@ QWidget* OptionsView::page_elements()
     auto& c = dialog_.c;
     QWidget* visible = panel(page, "Visible_elements_panel", "Visible Screen Elements:", 2305);
     auto* l = column(visible);
-    l->addWidget(check_box(visible, "id_Word_visible", "  &Word Advisory", c.word_visible));
-    l->addWidget(check_box(visible, "id_Phrase_visible", "  &Phrase Advisory", c.phrase_visible));
-    l->addWidget(check_box(visible, "id_GlosList_visible", "  &Glossary List ", c.glossary_visible));
-    l->addWidget(check_box(visible, "id_Toolbar_visible", "  &Icon Bar", c.toolbar_visible));
+    l->addWidget(pictured(visible, OptionPicture::word_list,
+                          check_box(visible, "id_Word_visible", "  &Word Advisory", c.word_visible)));
+    l->addWidget(pictured(visible, OptionPicture::phrase_list,
+                          check_box(visible, "id_Phrase_visible", "  &Phrase Advisory", c.phrase_visible)));
+    l->addWidget(pictured(visible, OptionPicture::glossary_list,
+                          check_box(visible, "id_GlosList_visible", "  &Glossary List ", c.glossary_visible)));
+    l->addWidget(pictured(visible, OptionPicture::toolbar,
+                          check_box(visible, "id_Toolbar_visible", "  &Icon Bar", c.toolbar_visible)));
     QWidget* top = panel(page, "OnTop_Panel", "Quillex with a Client Application:", 2306);
     column(top)->addWidget(check_box(top, "AlwaysOnTop_checkbox", "  &Always on Top", c.always_on_top));
     finish(page);
@@ -656,11 +685,15 @@ QWidget* OptionsView::page_advisories()
     QWidget* hor = panel(page, "HorizontalLayoutPanel", "Horizontal advisories:");
     auto* hg = grid(hor);
     labelled_edit(hor, hg, 0, "Advisory &Lines:", "id_Advisory_lines", c.advisory_lines, 2310);
+    hg->addWidget(Make_Option_Picture(OptionPicture::lower_layout, hor), 0, 2);
     QWidget* ver = panel(page, "VerticalLayoutPanel", "Vertical advisories:");
     auto* vg = grid(ver);
     labelled_edit(ver, vg, 0, "&Word Advisory Lines:", "id_Word_SA_rows", c.word_rows, 2311);
     labelled_edit(ver, vg, 1, "&Phrase Advisory Lines:", "id_Phrase_SA_rows", c.phrase_rows, 2312);
     labelled_edit(ver, vg, 2, "Glossary &List Lines:", "id_Glossary_SA_rows", c.glossary_rows, 2313);
+    vg->addWidget(Make_Option_Picture(OptionPicture::word_list, ver), 0, 2);
+    vg->addWidget(Make_Option_Picture(OptionPicture::phrase_list, ver), 1, 2);
+    vg->addWidget(Make_Option_Picture(OptionPicture::glossary_list, ver), 2, 2);
     QWidget* letters = panel(page, "MinimumLettersPanel", "Minimum number of letters per word:");
     auto* lg = grid(letters);
     labelled_edit(letters, lg, 0, "In Word &Glossary:", "id_Min_Glossary_word", c.min_glossary_word, 2314);
@@ -685,8 +718,8 @@ QWidget* OptionsView::page_usage()
     name(editor, "StartWithBuiltInEditor_radio");
     Set_Hint_From_Res(client, 2320);
     Set_Hint_From_Res(editor, 2321);
-    sl->addWidget(client);
-    sl->addWidget(editor);
+    sl->addWidget(pictured(start, OptionPicture::lower_layout, client));
+    sl->addWidget(pictured(start, OptionPicture::editor, editor));
     connect(client, &QRadioButton::toggled, this, [this, &c](bool on) {
         if (!refreshing_)
             c.start_client_layout = on;
@@ -694,12 +727,15 @@ QWidget* OptionsView::page_usage()
     on_refresh([client, editor, &c] {
         (c.start_client_layout ? client : editor)->setChecked(true);
     });
-    sl->addWidget(check_box(start, "UseQXGlobally_CheckBox", "   Use Quillex globally", c.use_globally, 2326));
-    sl->addWidget(check_box(start, "CorrectTypos_checkBox", "   Enable typo corrections", c.correct_typos, 2325));
+    sl->addWidget(pictured(start, OptionPicture::globally,
+                           check_box(start, "UseQXGlobally_CheckBox", "   Use Quillex globally", c.use_globally, 2326)));
+    sl->addWidget(pictured(start, OptionPicture::typo, check_box(start, "CorrectTypos_checkBox",
+                                                                 "   Enable typo corrections", c.correct_typos, 2325)));
     QWidget* save = panel(page, "SaveOptions", "Save Options:");
     auto* vl = column(save);
-    vl->addWidget(check_box(save, "SaveEditor_checkbox", "   Prompt to save &Editor", c.save_editor, 2322));
-    vl->addWidget(check_box(save, "SaveLog_checkBox", "   Prompt &for Logs", c.save_log, 2324));
+    vl->addWidget(pictured(save, OptionPicture::save,
+                           check_box(save, "SaveEditor_checkbox", "   Prompt to save &Editor", c.save_editor, 2322)));
+    vl->addWidget(in_line(save, check_box(save, "SaveLog_checkBox", "   Prompt &for Logs", c.save_log, 2324)));
     finish(page);
     return page;
 }

@@ -218,4 +218,42 @@ TEST_F(OptionsViewTest, EveryPageHasItsPicture)
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
 }
 
+TEST_F(OptionsViewTest, TheOptionsCommandOpensItsPageAndLeavingAPageStoresItForGood)
+{
+    view_.reset();
+    dialog_.reset();
+    qx::Connect_Options_Dialog();
+    const std::string before = qxtest::read_file(qx::installation().Main_Ini);
+    // The Special Keys command: Keys, then Cancel, writes nothing.
+    int shown_page = 0;
+    qx::Set_Options_Runner([&](qx::TOptionDlg& dialog, int page) {
+        qx::OptionsView view(dialog);
+        dialog.SelectPage(page);
+        view.show();
+        QApplication::processEvents();
+        shown_page = qx::OptionsView::page_of(view.tabs()->currentIndex());
+        view.find<QCheckBox>("BrasilianKeyboard_checkbox")->click();
+        QTest::mouseClick(view.cancel_button(), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_EQ(qx::window_services().show_options_page(qx::kPageKeys), -1);
+    EXPECT_EQ(shown_page, qx::kPageKeys);
+    EXPECT_EQ(qxtest::read_file(qx::installation().Main_Ini), before);
+
+    // Keys, then Layout, then Cancel: [Special Keys] stays written.
+    qx::Set_Options_Runner([&](qx::TOptionDlg& dialog, int page) {
+        qx::OptionsView view(dialog);
+        dialog.SelectPage(page);
+        view.show();
+        QApplication::processEvents();
+        view.find<QCheckBox>("BrasilianKeyboard_checkbox")->click();
+        QTest::mouseClick(view.tab_button(qx::kPageLayout), Qt::LeftButton);
+        QTest::mouseClick(view.cancel_button(), Qt::LeftButton);
+    });
+    qx::window_services().show_options_page(qx::kPageKeys);
+    qx::Set_Options_Runner({});
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Special Keys", "Brasilian", "###"), "Y");
+    EXPECT_TRUE(qx::preferences().brasilian);
+}
+
 }  // namespace
