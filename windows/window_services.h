@@ -71,6 +71,8 @@ struct WindowServices {
     std::function<void()> restore_with_viewer;   // default: restore the program, then show the viewer
     // Show_View_Glossary_File: the viewer on a glossary file of its own (a general glossary).
     std::function<void(plat::Hwnd owner, const std::string& path)> show_view_glossary_file;
+    // Viewer_Refresh: the open viewer shows its glossary again (after the glossaries were loaded again).
+    std::function<void()> viewer_refresh;
     // Show_View_Glossary: the viewer on a loaded glossary; the _Word and _Phrase forms at one of its entries,
     // the _At_Text form at the phrase whose long form holds the text position (of an advisory item).
     std::function<void(plat::Hwnd owner, glossaryT* glossary)> show_view_glossary;
@@ -78,7 +80,6 @@ struct WindowServices {
     std::function<void(plat::Hwnd owner, glossaryT* glossary, const pairT* entry)> show_view_glossary_phrase;
     std::function<void(plat::Hwnd owner, glossaryT* glossary, const char* position, const pairT* item)>
         show_view_glossary_at_text;
-    std::function<void()> viewer_refresh;                       // Viewer_Refresh
     std::function<void(glossaryT* glossary)> viewer_set_glossary;  // the open viewer shows this glossary
     std::function<void()> viewer_bring_forward;                 // the open viewer in front, unless minimised
     std::function<void(int source, const std::string& data)> viewer_add_entry;  // Viewer_Add_Entry
@@ -88,9 +89,6 @@ struct WindowServices {
     std::function<int(plat::Hwnd owner, glossaryT* glossary, int source, const pairT* prefill)> maintain_entry_add;
     // Show_Edit_Popup_Menu on a rich edit's window at a screen point (paste mode -1 plain text, 0 normal).
     std::function<void(plat::Hwnd edit, int x, int y, int paste_mode)> show_edit_popup_menu;
-    std::function<int(int page)> show_options_page;  // Show_Options_Page (1 to 13)
-    std::function<void()> show_merge_glossaries;     // Show_Merge_Glossaries
-    std::function<void()> show_reorder_list;         // Show_Reorder_List
     // The compile wizard owned by the main window, run in mode 22 (single file) or 21 (multiple files).
     std::function<void(int mode)> run_compile_wizard;
     std::function<void()> enrich_glossary;  // Enrich_Glossary
@@ -124,6 +122,10 @@ struct WindowServices {
     std::function<void()> cmd_enrich_now;
     std::function<void()> document_statistics;
 
+    // The Glossary menu's windows: Show_Merge_Glossaries and Show_Reorder_List.
+    std::function<void()> show_merge_glossaries;
+    std::function<void()> show_reorder_list;
+
     // The Help and Tools commands (windows/tool_windows.h fills them).
     std::function<void()> cmd_tip_of_day;      // Cmd_Tip_Of_Day
     std::function<void()> start_importer;      // Start_Importer
@@ -131,6 +133,9 @@ struct WindowServices {
     std::function<void()> show_productivity;   // Show_Productivity
     std::function<void()> cmd_productivity;    // Cmd_Productivity: the window, then Return_Focus
     std::function<void()> show_client_configurator;  // Show_Client_Configurator owned by the main window
+
+    // The options dialog on one of its pages, 1 to 13 (windows/options_dialog.h fills it).
+    std::function<int(int page)> show_options_page;
 };
 
 WindowServices& window_services();

@@ -12,8 +12,10 @@
 #include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/editor_widget.h"
+#include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/menu_views.h"
+#include "windows/qt/options_view.h"
 #include "windows/qt/splash_view.h"
 #include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
@@ -35,6 +37,7 @@ ProgramParts Qt_Program_Parts()
         Set_Meter_View_Factory(&Make_Glossary_Meter);
         Install_Qt_Command_Inputs();
         Install_Qt_Tool_Windows();
+        Install_Qt_Options_Dialog();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
@@ -46,6 +49,7 @@ ProgramParts Qt_Program_Parts()
             Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));
         };
         services.free_dialogs_module = &Free_Dialogs_Module;
+        Fill_Glossary_Window_Services();
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;
