@@ -33,6 +33,17 @@ protected:
     {
         ProgramRunTest::SetUp();
         plat::scripted_common_dialogs().reset();
+    }
+
+    void TearDown() override
+    {
+        plat::scripted_common_dialogs().reset();
+        ProgramRunTest::TearDown();
+    }
+
+    // The windows of other units recorded by name; set once the program runs, since its start fills them.
+    void record()
+    {
         auto& s = qx::window_services();
         auto note = [this](std::string what) { return [this, what] { calls_.push_back(what); }; };
         s.start_importer = note("importer");
@@ -55,11 +66,6 @@ protected:
         };
     }
 
-    void TearDown() override
-    {
-        plat::scripted_common_dialogs().reset();
-        ProgramRunTest::TearDown();
-    }
 
     static QMenu* top_menu(qx::TQXMainForm& form, const char* name)
     {
@@ -111,6 +117,7 @@ TEST_F(ProgramMenusTest, TheMenuBarListsEveryItemAndEachRunsItsCommand)
     const int code = run_program({}, [&](qx::TQXMainForm& form) {
         qx::Set_Full_Screen();
         plat::run_until_idle();
+        record();
         qx::engine_services().bring_active_form_forward = [this] { calls_.push_back("modal forward"); };
         const struct {
             const char* menu;
@@ -235,6 +242,7 @@ TEST_F(ProgramMenusTest, GlossaryCommandsRefuseWithTheirBoxesAndChangeNothing)
         ASSERT_EQ(qx::Current_Glossary_Path(), general_);
         ASSERT_NE(qx::Singles_Glossary(), nullptr);
         ASSERT_NE(qx::Typo_Glossary(), nullptr);
+        record();
         qx::engine_services().bring_active_form_forward = [this] { calls_.push_back("modal forward"); };
         plat::scripted_message_boxes().reset();
         auto& dialogs = plat::scripted_common_dialogs();
@@ -307,6 +315,7 @@ TEST_F(ProgramMenusTest, GlossaryCommandsRefuseWithTheirBoxesAndChangeNothing)
 TEST_F(ProgramMenusTest, PopupsSetLinesByAlignmentAndListAndHoldTheKeyboardWhileOpen)
 {
     const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        record();
         plat::SimulatedClient client;
         client.activate();
         plat::run_until_idle();
