@@ -77,11 +77,19 @@ void FieldList::Click(int index)
 {
     if (index < 0 || index >= Count())
         return;
-    current = index;
-    if (multi_select)
-        Set_Selected(index, true);
-    else
+    Select_Only(index);
+}
+
+void FieldList::Ctrl_Click(int index)
+{
+    if (index < 0 || index >= Count())
+        return;
+    if (!multi_select) {
         Select_Only(index);
+        return;
+    }
+    current = index;
+    Set_Selected(index, !selected[static_cast<std::size_t>(index)]);
 }
 
 void FieldList::Set_Selected(int index, bool on)

@@ -92,8 +92,10 @@ struct FieldList {
     void Add(std::string item);
     void Insert(std::size_t at, std::string item);
     void Remove(std::size_t at);
-    // A click on item i: it becomes current and, with one selection, the only one selected.
+    // A click on item i: it becomes current and the only one selected.
     void Click(int index);
+    // A click with Ctrl (multiple selection only): item i becomes current and changes its selection.
+    void Ctrl_Click(int index);
     void Set_Selected(int index, bool on);
     void Select_Only(int index);
     bool Has_Selection() const;

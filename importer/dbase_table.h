@@ -47,7 +47,7 @@ public:
 
     void First();
     void Next();
-    bool Eof() const { return current_ >= record_count_; }
+    bool Eof() const { return !open_ || current_ >= record_count_; }
 
     std::string Field_Text(int index) const;
 

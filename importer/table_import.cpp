@@ -52,26 +52,6 @@ std::vector<int> resolve_items(const std::vector<std::string>& used_items,
     return items;
 }
 
-void build_text(const std::vector<int>& items, const std::vector<std::string>& values,
-                const std::vector<std::string>& names, std::string& short_form, std::string& text)
-{
-    short_form.clear();
-    table_import_state().Short_Builder(names, short_form);
-    text.clear();
-    for (int item : items) {
-        if (item == kLineBreakItem) {
-            drop_trailing_blanks(text);
-            text += kPilcrow;
-        } else if (item == kCommaItem) {
-            drop_trailing_blanks(text);
-            text += ", ";
-        } else if (item != kNoField) {
-            text += Name_Field(values, static_cast<std::size_t>(item));
-            text += ' ';
-        }
-    }
-}
-
 // Each CR LF, lone CR and lone LF becomes one pilcrow.
 std::string pilcrow_lines(std::string_view text)
 {
@@ -87,6 +67,31 @@ std::string pilcrow_lines(std::string_view text)
         }
     }
     return out;
+}
+
+void build_text(const std::vector<int>& items, const std::vector<std::string>& values,
+                const std::vector<std::string>& names, std::string& short_form, std::string& text)
+{
+    short_form.clear();
+    table_import_state().Short_Builder(names, short_form);
+    text.clear();
+    for (int item : items) {
+        if (item == kLineBreakItem) {
+            drop_trailing_blanks(text);
+            text += kPilcrow;
+        } else if (item == kCommaItem) {
+            drop_trailing_blanks(text);
+            text += ", ";
+        } else if (item != kNoField) {
+            // A memo's own line breaks become pilcrows too: a CR or LF would end the glossary line.
+            const std::string& value = Name_Field(values, static_cast<std::size_t>(item));
+            if (value.find_first_of("\r\n") == std::string::npos)
+                text += value;
+            else
+                text += pilcrow_lines(value);
+            text += ' ';
+        }
+    }
 }
 
 // One run: the record lists, the titles and the glossary being built.

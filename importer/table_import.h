@@ -14,8 +14,9 @@
 //   `Short_Builder` from the names (first, last; titles removed by `Remove_Name_Titles` when the job says so);
 //   its text by `Build_Address_Text` from the used items: "<line break>" drops trailing blanks and appends the
 //   pilcrow (0xB6), "<comma>" drops trailing blanks and appends ", ", a field appends its value and one blank (a
-//   name that is no field appends nothing). With the word-entry flag every record is a word entry; otherwise a
-//   short form and a text of two characters or more each make a phrase.
+//   name that is no field appends nothing; a line break inside a value, as memos hold, becomes a pilcrow).
+//   With the word-entry flag every record is a word entry; otherwise a short form and a text of two characters
+//   or more each make a phrase.
 // - dBASE glossary mode: the first chosen field is the short form (only its folded "-", "0"-"9", "_", "a"-"z",
 //   at most 63), the second the expansion (each CR LF, lone CR and lone LF one pilcrow); both need two
 //   characters or more, and a record with an empty expansion is skipped.
