@@ -148,8 +148,8 @@ int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const
 
 void TPhrases_List::merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const
 {
-    kept.count += equal.count;
-    kept.weight += equal.weight;
+    kept.count = Saturated_Sum(kept.count, equal.count);
+    kept.weight = Saturated_Sum(kept.weight, equal.weight);
 }
 
 bool TPhrases_List::order_changed() const
@@ -274,9 +274,16 @@ bool TGlossary::Save()
         return false;
     }
     Buffered_Text out(name_, false, 0);
-    const std::int64_t expected = 7 * static_cast<std::int64_t>(words) + 25 * static_cast<std::int64_t>(phrases);
+    // Room for the whole file at once: a stream that grows step by step copies itself at every step.
+    std::int64_t expected = 64 * static_cast<std::int64_t>(sections_.size() + includes_.size()) + 64;
+    words_->For_Each([&expected](const TWord_Line& line) {
+        expected += static_cast<std::int64_t>(line.expansion.size()) + 16;
+    });
+    phrases_->For_Each([&expected](const TPhrase_Line& line) {
+        expected += static_cast<std::int64_t>(line.expansion.size() + line.short_form.size()) + 24;
+    });
     out.initial_size = static_cast<std::int32_t>(std::min<std::int64_t>(expected, 0x3FFFFFFF));
-    out.growth_step = out.initial_size / 2;
+    out.growth_step = out.initial_size / 2 + 1;
     WriteTo(out);
     const bool written = out.Close();
     // The completion message of this file names what was left out.

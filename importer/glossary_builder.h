@@ -86,6 +86,13 @@ int Compare_Word_Lines(const TWord_Line& a, const TWord_Line& b);
 // forms. Zero only for the same short form and expansion.
 int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_short);
 
+// Merged counts and weights stop at the limits of their 32 bits instead of wrapping round.
+inline std::int32_t Saturated_Sum(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
 // An ordered list of records, filled by appending and put in order (equal records merged) when read. A record's
 // address holds until the list is next changed.
 template <class Line>
@@ -110,6 +117,9 @@ protected:
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
+    // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
+    // A list that keeps its own order (the workshop's condense) replaces this.
+    virtual void put_in_order(std::vector<Line>& items, std::size_t ordered) const;
     void normalise() const;
 
 public:
@@ -126,7 +136,10 @@ public:
 
 protected:
     int compare(const TWord_Line& a, const TWord_Line& b) const override { return Compare_Word_Lines(a, b); }
-    void merge_into(TWord_Line& kept, const TWord_Line& equal) const override { kept.count += equal.count; }
+    void merge_into(TWord_Line& kept, const TWord_Line& equal) const override
+    {
+        kept.count = Saturated_Sum(kept.count, equal.count);
+    }
 };
 
 // Ordered by Compare_Phrase_Lines with the program-wide Phrases_By_Short as it is when the list is read.
@@ -176,6 +189,10 @@ public:
     // Short forms of the entries left out for their length, in the order they came.
     const std::vector<std::string>& Left_Out() const { return left_out_; }
 
+protected:
+    // A glossary class of its own may keep its phrases in a list of its own kind (made empty, before any add).
+    void Replace_Phrase_List(std::unique_ptr<TPhrases_List> list) { phrases_ = std::move(list); }
+
 private:
     bool refuse_full(std::size_t records);
     bool left_out(std::string_view short_form, std::string_view expansion);
@@ -198,24 +215,30 @@ void TLine_List<Line>::normalise() const
         ordered_ = 0;
     if (ordered_ == items_.size())
         return;
-    auto before = [this](const Line& a, const Line& b) { return compare(a, b) < 0; };
-    const auto middle = items_.begin() + static_cast<std::ptrdiff_t>(ordered_);
-    std::sort(middle, items_.end(), before);
-    std::inplace_merge(items_.begin(), middle, items_.end(), before);
-    // Equal records are neighbours now: the first takes the others' numbers.
-    std::size_t kept = 0;
-    for (std::size_t i = 1; i < items_.size(); ++i) {
-        if (compare(items_[kept], items_[i]) == 0)
-            merge_into(items_[kept], items_[i]);
-        else if (++kept != i)
-            items_[kept] = std::move(items_[i]);
-    }
-    items_.resize(items_.empty() ? 0 : kept + 1);
+    put_in_order(items_, ordered_);
     // Writing reads the records in this order: copies give their texts fresh storage in the same order, so the
     // writer walks memory forwards instead of jumping to wherever each text was first allocated.
     std::vector<Line> laid_out(items_.begin(), items_.end());
     items_.swap(laid_out);
     ordered_ = items_.size();
+}
+
+template <class Line>
+void TLine_List<Line>::put_in_order(std::vector<Line>& items, std::size_t ordered) const
+{
+    auto before = [this](const Line& a, const Line& b) { return compare(a, b) < 0; };
+    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(middle, items.end(), before);
+    std::inplace_merge(items.begin(), middle, items.end(), before);
+    // Equal records are neighbours now: the first takes the others' numbers.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        if (compare(items[kept], items[i]) == 0)
+            merge_into(items[kept], items[i]);
+        else if (++kept != i)
+            items[kept] = std::move(items[i]);
+    }
+    items.resize(items.empty() ? 0 : kept + 1);
 }
 
 template <class Line>

@@ -47,7 +47,13 @@ int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view
     if (import_state().Quiet_Mode) {
         std::string report(caption);
         report += ": ";
-        report += text;
+        // One line per box: each run of line breaks becomes one space.
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '\r' && text[i] != '\n')
+                report += text[i];
+            else if (i + 1 == text.size() || (text[i + 1] != '\r' && text[i + 1] != '\n'))
+                report += ' ';
+        }
         report += '\n';
         std::fwrite(report.data(), 1, report.size(), stderr);
         std::fflush(stderr);

@@ -4,7 +4,8 @@
 // Contract:
 // - `QuietMessageBox` shows the box task-modal and in the foreground (the flags gain MB_TASKMODAL and
 //   MB_SETFOREGROUND) and returns the button pressed. In command-line mode (`Quiet_Mode`) nothing is shown: the
-//   answer is ID_OK, and "caption: text" is written to standard error so the run's failures are still seen.
+//   answer is ID_OK, and "caption: text" is written to standard error so the run's failures are still seen,
+//   one line per box (each run of line breaks in the text becomes one space).
 // - The completion messages are QuietMessageBoxes without owner and icon, captioned "Importer": their text
 //   followed directly by a file name (the full path, or, for the transforms, its name and extension). When the
 //   glossary just written under that path left entries out (import_state().left_out), the message says how many

@@ -5,6 +5,7 @@
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/window/qt/font_families.h"
@@ -14,25 +15,11 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
-#include <cstdlib>
-
-namespace {
-
-// An empty variable names no display: Qt would try to reach it and abort.
-bool names_something(const char* variable)
-{
-    const char* value = std::getenv(variable);
-    return value && *value;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (!names_something("DISPLAY") && !names_something("WAYLAND_DISPLAY") && !names_something("QT_QPA_PLATFORM")) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (plat::use_offscreen_without_display())
         std::fprintf(stderr, "quillex: no display found; running on Qt's offscreen platform\n");
-    }
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();

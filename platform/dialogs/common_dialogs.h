@@ -45,6 +45,7 @@ struct FileDialogRequest {
     std::string file_name;  // the name it proposes ("*.glo" lists that kind)
     std::string default_extension;  // added to a typed name without extension
     std::vector<FileFilter> filters;
+    int filter_index = 1;  // the filter shown first (1 = the first)
     unsigned options = 0;
     // Lists only files that may be run (the program chooser): on this system an executable file has an execute
     // permission, whatever its name.
@@ -81,6 +82,7 @@ struct DialogAnswer {
     bool ok = false;
     std::string path;          // file or folder
     std::string display_name;  // folder dialog: the folder's display name
+    int filter_index = 0;      // file dialogs: the filter chosen (1 = the first; 0 = not told)
     LogFont font;
 };
 

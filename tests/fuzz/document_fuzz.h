@@ -7,23 +7,35 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace qxfuzz {
 
+// A folder of this process below `base`, removed at exit; empty when it cannot be made.
+inline std::string make_scratch_folder(const char* base)
+{
+    std::string tmpl = std::string(base) + "/qxfuzz.XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        return {};
+    static std::vector<std::string> made;
+    if (made.empty())
+        std::atexit([] {
+            std::error_code ec;
+            for (const auto& folder : made)
+                std::filesystem::remove_all(folder, ec);
+        });
+    made.push_back(tmpl);
+    return tmpl;
+}
+
 inline const std::string& scratch_folder()
 {
     static const std::string folder = [] {
-        std::string tmpl = "/tmp/qxfuzz.XXXXXX";
-        if (!mkdtemp(tmpl.data()))
+        std::string made = make_scratch_folder("/tmp");
+        if (made.empty())
             std::abort();
-        static char made[64];
-        std::snprintf(made, sizeof made, "%s", tmpl.c_str());
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(made, ec);
-        });
-        return tmpl;
+        return made;
     }();
     return folder;
 }

@@ -5,6 +5,7 @@
 #include "platform/dialogs/message_box.h"
 #include "reporter/journal_record.h"
 #include "reporter/journal_time.h"
+#include "reporter/strings/reporter_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +21,11 @@ protected:
         plat::reset_locale_formats();
         plat::set_local_now({2009, 6, 15, 10, 30, 0});
         plat::scripted_message_boxes().reset();
+        qx::install_string_table(&qx::reporter_string_table());
     }
     void TearDown() override
     {
+        qx::install_string_table(nullptr);
         plat::clear_local_now();
         plat::reset_locale_formats();
         plat::scripted_message_boxes().reset();

@@ -1,6 +1,7 @@
 #include "core/qt/print_rich_edit.h"
 
 #include "core/qt/text_edit_rich_edit.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -12,20 +13,6 @@
 #include <regex>
 
 namespace {
-
-std::string run(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 void use_pdf(QPrinter& printer, const std::string& path)
 {
@@ -58,14 +45,14 @@ TEST(PrintRichEdit, EveryPageOfTheTextIsPrintedInOrderWithTheTitleAndTheMargins)
 
     ASSERT_TRUE(qx::Print_Rich_Edit(rich, "Letter to Dr. Brown", printer));
 
-    const std::string info = run("pdfinfo '" + pdf + "'");
+    const std::string info = qxtest::command_output("pdfinfo '" + pdf + "'");
     EXPECT_TRUE(std::regex_search(info, std::regex("Title: +Letter to Dr\\. Brown\n"))) << info;
     std::smatch pages;
     ASSERT_TRUE(std::regex_search(info, pages, std::regex("Pages: +([0-9]+)"))) << info;
     EXPECT_EQ(pages[1], "3");
 
     // The text comes back whole and in order.
-    const std::string text = run("pdftotext -layout '" + pdf + "' -");
+    const std::string text = qxtest::command_output("pdftotext -layout '" + pdf + "' -");
     size_t at = 0;
     for (int i = 1; i <= 100; ++i) {
         char expected[8];
@@ -76,7 +63,7 @@ TEST(PrintRichEdit, EveryPageOfTheTextIsPrintedInOrderWithTheTitleAndTheMargins)
     }
 
     // Each word starts one inch (72 points) in from the left edge of the sheet.
-    const std::string boxes = run("pdftotext -bbox '" + pdf + "' -");
+    const std::string boxes = qxtest::command_output("pdftotext -bbox '" + pdf + "' -");
     const std::regex word("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>Line");
     double min_x = 1e9, min_y = 1e9;
     int words = 0;

@@ -1,0 +1,192 @@
+#include "importer/conversion_run.h"
+
+#include "core/glossary_entry.h"
+#include "core/letters.h"
+#include "core/minidos/clipboard_cursor.h"
+#include "core/text/text_routines.h"
+#include "importer/glossary_builder.h"
+#include "importer/import_kit.h"
+#include "importer/import_state.h"
+#include "importer/importer_boxes.h"
+
+#include <memory>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr const char* kErrorOpeningFile = "Error opening file";
+constexpr const char* kWordsPartial = "Words partially imported.";
+constexpr const char* kPhrasesPartial = "Phrases partially imported.";
+
+// What a run changes in the program-wide state comes back at every way out of it, an unexpected exception too.
+class RunScope {
+public:
+    RunScope() : state_(import_state()), phrases_by_short_(state_.Phrases_By_Short) {}
+    ~RunScope()
+    {
+        Show_Arrow();
+        state_.input.reset();
+        Free_Conversion_Buffers();
+        state_.Phrases_By_Short = phrases_by_short_;
+    }
+    RunScope(const RunScope&) = delete;
+    RunScope& operator=(const RunScope&) = delete;
+
+private:
+    ImportState& state_;
+    bool phrases_by_short_;
+};
+
+// CR LF and lone CRs and LFs each become one pilcrow.
+void line_breaks_to_pilcrows(std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += kPilcrow;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    text = std::move(out);
+}
+
+bool short_form_byte(unsigned char folded)
+{
+    return folded == '-' || folded == '_' || (folded >= '0' && folded <= '9') || (folded >= 'a' && folded <= 'z');
+}
+
+}  // namespace
+
+void EntryReader::Skip_Past(unsigned char stop)
+{
+    const std::size_t found = bytes_.find(static_cast<char>(stop), at_);
+    if (found == std::string_view::npos) {
+        at_ = bytes_.size();
+        throw End_Of_File();
+    }
+    at_ = found + 1;
+}
+
+void EntryReader::Skip(std::size_t count)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        Next();
+}
+
+void Short_Form_Char(unsigned char byte, std::string& short_form)
+{
+    const unsigned char folded = fold_char(byte);
+    if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+        short_form += static_cast<char>(folded);
+}
+
+void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
+{
+    // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
+    // through (a lone LF): raw, it would break the glossary line.
+    std::string lines;
+    const bool has_breaks = raw_expansion.find_first_of("\r\n") != std::string::npos;
+    if (has_breaks) {
+        lines = raw_expansion;
+        line_breaks_to_pilcrows(lines);
+    }
+    const std::string& expansion = has_breaks ? lines : raw_expansion;
+    ImportState& s = import_state();
+    if (s.Keep_Abbreviations) {
+        // A full list takes nothing more, without a box per refused entry.
+        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Phrase_List_Full())
+            glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+        return;
+    }
+    s.line_buffer = expansion;
+    if (Is_Single_Word(expansion))
+        Add_Word_Entry(&glossary);
+    else if (Has_Blank(expansion))
+        Add_Phrase_Entry(&glossary);
+}
+
+ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
+{
+    ConversionResult result;
+    const ConverterProfile& profile = converter.Profile();
+    const std::string caption = profile.caption + source;
+    auto say = [&caption](std::string_view text) {
+        QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    };
+
+    if (!Alloc_Conversion_Buffers()) {
+        result.reason = NotWrittenReason::No_Buffers;
+        return result;
+    }
+    RunScope scope;
+    ImportState& s = import_state();
+    s.Phrases_By_Short = s.Keep_Abbreviations;
+    s.input = std::make_unique<TTextStream>();
+    s.current_file_name = source;
+    if (!s.input->Load_From_File(source)) {
+        say(kErrorOpeningFile);
+        result.reason = NotWrittenReason::Source_Unreadable;
+        return result;
+    }
+    if (!converter.Test_Header(*s.input)) {
+        say(profile.bad_header ? profile.bad_header : "");
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
+
+    TGlossary glossary;
+    try {
+        glossary.Init(target);
+    } catch (const Silent_Abort&) {
+        say(profile.creation_failed);
+        result.reason = NotWrittenReason::Glossary_Not_Created;
+        return result;
+    }
+    Show_Hourglass();
+    EntryReader reader(*s.input);
+    bool exhausted = false;
+    try {
+        if (!Add_Title_Section(&glossary, source))
+            throw Glossary_Error(profile.section_failed);
+        for (;;)
+            converter.Read_Entry(reader, glossary);
+    } catch (const End_Of_File&) {
+        exhausted = true;
+        result.stopped_early = reader.In_Entry();
+    } catch (const File_Error& e) {
+        Show_Arrow();
+        say(e.what());
+        result.reason = NotWrittenReason::Read_Error;
+    } catch (const Glossary_Error& e) {
+        Show_Arrow();
+        say(e.what());
+        result.reason = NotWrittenReason::Read_Error;
+    }
+
+    result.words_full = glossary.Word_List_Full();
+    result.phrases_full = glossary.Phrase_List_Full();
+    if (exhausted) {
+        result.left_out = glossary.Left_Out().size();
+        const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+        Show_Arrow();
+        if (written) {
+            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full || result.phrases_full;
+            result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
+            Show_Conversion_Done(target);
+        } else {
+            result.reason = NotWrittenReason::Save_Failed;
+        }
+    }
+    if (result.words_full)
+        say(kWordsPartial);
+    if (result.phrases_full)
+        say(kPhrasesPartial);
+    return result;
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,30 @@
+// Importer: the program entry. Everything from the single-instance guard to the end of the main window or of the
+// command line's conversion is Run_Importer's; here only the application and its desktop services are made.
+#include "importer/program.h"
+#include "importer/qt/file_kind_dialog.h"
+#include "importer/qt/importer_parts.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/cursor_qt.h"
+#include "platform/qt/display_choice.h"
+#include "platform/qt/message_box_qt.h"
+
+#include <QApplication>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    // A conversion from the command line needs no display; only a window would be missed.
+    if (plat::use_offscreen_without_display() && (argc < 2 || !*argv[1]))
+        std::fprintf(stderr, "Importer: no display found; running on Qt's offscreen platform\n");
+    QApplication app(argc, argv);
+    plat::install_qt_message_boxes();
+    plat::install_qt_common_dialogs();
+    plat::install_qt_cursor();
+    plat::install_qt_hint_style();
+    qx::imp::Install_Qt_File_Kind_Runner();
+
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    return qx::imp::Run_Importer(args, qx::imp::Qt_Importer_Parts());
+}

@@ -1,0 +1,69 @@
+#include "importer/workshop/workshop_kit.h"
+
+#include "core/letters.h"
+#include "core/minidos/message_boxes.h"
+#include "importer/importer_boxes.h"
+#include "importer/strings/glossary_builder_strings.h"
+#include "importer/strings/workshop_strings.h"
+#include "platform/dialogs/message_box.h"
+
+namespace qx::imp {
+
+void Cannot_Find_File_Box(const std::string& path)
+{
+    Res_Text_Message_Box(0, kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+}
+
+void Not_A_Glossary_Box(const std::string& path)
+{
+    Text_Res_Message_Box(0, path, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+}
+
+void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption)
+{
+    QuietMessageBox(0, error.what(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string& name, std::string& extension)
+{
+    std::size_t start = path.find_last_of("/\\");
+    if (start == std::string::npos)
+        start = path.rfind(':');
+    start = start == std::string::npos ? 0 : start + 1;
+    folder = path.substr(0, start);
+    const std::size_t dot = path.rfind('.');
+    const std::size_t end = dot == std::string::npos || dot < start ? path.size() : dot;
+    name = path.substr(start, end - start);
+    extension = path.substr(end);
+}
+
+bool Is_Digit_Char(char c)
+{
+    return class_of(static_cast<unsigned char>(c)) == kDigitClass;
+}
+
+bool Starts_Without_Case(std::string_view line, std::string_view marker)
+{
+    if (line.size() < marker.size())
+        return false;
+    for (std::size_t i = 0; i < marker.size(); ++i)
+        if (lower_char(static_cast<unsigned char>(line[i])) != lower_char(static_cast<unsigned char>(marker[i])))
+            return false;
+    return true;
+}
+
+bool Digits_Value(const std::string& digits, std::int32_t& value)
+{
+    if (digits.empty())
+        return false;
+    std::int64_t n = 0;
+    for (char c : digits) {
+        n = n * 10 + (c - '0');
+        if (n > INT32_MAX)
+            return false;
+    }
+    value = static_cast<std::int32_t>(n);
+    return true;
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,96 @@
+#pragma once
+// Runs a text converter of the Importer over fuzz input: the first byte chooses whether the file's own short
+// forms are kept, the rest is the source file. Whatever the bytes, the conversion ends (no crash, no hang), and
+// a glossary it writes has only CR LF line ends and loads in the main program whole, without a box, with short
+// forms of the allowed characters only.
+#include "core/glossary.h"
+#include "core/glossary_entry.h"
+#include "core/letters.h"
+#include "core/preferences.h"
+#include "document_fuzz.h"
+#include "importer/conversion_run.h"
+#include "importer/import_state.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/files/files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace qxfuzz {
+
+inline bool short_form_ok(const std::string& short_form)
+{
+    if (short_form.empty() || short_form.size() > static_cast<std::size_t>(qx::kMaxShortForm))
+        return false;
+    for (char c : short_form)
+        if (!(c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
+inline bool crlf_only(const std::string& bytes)
+{
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && (i + 1 >= bytes.size() || bytes[i + 1] != '\n'))
+            return false;
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))
+            return false;
+    }
+    return true;
+}
+
+inline void check_collection(const qx::pairCollectionT* collection)
+{
+    for (std::int32_t i = 0; collection && i < collection->Count(); ++i)
+        if (!short_form_ok((*collection)[i].short_form))
+            std::abort();
+}
+
+using Converter = qx::imp::ConversionResult (*)(const std::string&, const std::string&);
+
+// The glossary is written with an fsync: in a memory-backed folder that costs nothing, so many more inputs run.
+inline const std::string& memory_folder()
+{
+    static const std::string folder = [] {
+        std::string made = make_scratch_folder("/dev/shm");
+        return made.empty() ? scratch_folder() : made;
+    }();
+    return folder;
+}
+
+inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t size)
+{
+    static const bool ready = [] {
+        qx::Build_Letter_Tables();
+        qx::preferences().glossary_word_letters = 1;
+        qx::preferences().phrase_alphabetization = true;
+        qx::preferences().phrase_length_order = false;
+        return true;
+    }();
+    (void)ready;
+    qx::imp::reset_import_state();
+    qx::imp::import_state().Keep_Abbreviations = size > 0 && (data[0] & 1);
+    plat::scripted_message_boxes().reset();
+    const std::string source = memory_folder() + "/source.txt";
+    if (!plat::replace_file_atomically(source, std::string_view(reinterpret_cast<const char*>(data), size).substr(
+                                                   size > 0 ? 1 : 0)))
+        std::abort();
+    const std::string target = memory_folder() + "/Target.glo";
+    std::filesystem::remove(target);
+    const qx::imp::ConversionResult result = convert(source, target);
+    if (!result.written())
+        return;
+    const auto bytes = plat::read_whole_file(target);
+    if (!bytes || !crlf_only(*bytes))
+        std::abort();
+    plat::scripted_message_boxes().reset();
+    qx::glossaryT glossary(target, qx::kGeneralGlossary);
+    if (!glossary.loaded_whole() || !plat::scripted_message_boxes().calls().empty())
+        std::abort();
+    check_collection(glossary.words.get());
+    check_collection(glossary.phrases.get());
+}
+
+}  // namespace qxfuzz

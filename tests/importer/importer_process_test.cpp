@@ -1,0 +1,223 @@
+// The Importer program as a user runs it: build/bin/Importer in a process of its own, with an installation of
+// the test's, converting small hand-made files from its command line; what it writes is loaded by core.
+#include "importer/only_one.h"
+#include "loaded_glossary.h"
+#include "platform/ipc/instance_guard.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/remote_window.h"
+#include "platform/window/window.h"
+#include "support/temp_dir.h"
+#include "support/temp_installation.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qxtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int code = -1;
+    std::string said;  // standard error
+};
+
+class ImporterProcessTest : public ::testing::Test {
+protected:
+    ImporterProcessTest() { ::chmod(runtime_.str().c_str(), 0700); }
+
+    // Runs the program to its end; what it says on standard error is read until it closes it.
+    Outcome run(std::vector<std::string> args) const
+    {
+        args.insert(args.begin(), importer_);
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        int pipe_fds[2];
+        if (::pipe(pipe_fds) != 0)
+            return {};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
+        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, importer_.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipe_fds[1]);
+        Outcome outcome;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
+            outcome.said.append(buffer, static_cast<std::size_t>(n));
+        ::close(pipe_fds[0]);
+        if (spawned != 0)
+            return outcome;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return outcome;
+    }
+
+    std::string source(const std::string& name, const std::string& bytes) const { return files_.write(name, bytes); }
+    std::string target() const { return files_.file("out/Target.glo"); }
+
+    // Read before the installation points the program folder at itself.
+    std::string importer_ = std::string(std::getenv("QX_PROGRAM_DIR")) + "/Importer";
+    TempDir runtime_;
+    ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.str()};
+    TempInstallation installation_;
+    TempDir files_;
+};
+
+const std::string kAbbreviate = "Abbreviate Data File\r\n\"ad\" \"as directed\"\r\n\"b\" \"bilateral\"\r\n";
+
+TEST_F(ImporterProcessTest, EachConverterWritesWhatCoreLoads)
+{
+    fs::create_directories(files_.file("out"));
+    const struct {
+        const char* name;
+        std::vector<std::string> switch_and_code;
+        std::string file;
+        std::vector<std::string> flag;
+        std::set<Entry> words;
+        std::set<Entry> phrases;
+    } cases[] = {
+        {"abbreviate", {"/i", "ab"}, kAbbreviate, {}, {{"b", "bilateral"}}, {{"ad", "as directed"}}},
+        {"capitals", {"/I", "AB"}, kAbbreviate, {}, {{"b", "bilateral"}}, {{"ad", "as directed"}}},
+        // The file's own short forms: a one-character one is dropped.
+        {"abbreviate kept", {"/i", "ab"}, "Abbreviate Data File\"pws\" \"patient seen\"\"b\" \"bilateral\"", {"1"},
+         {}, {{"pws", "patient seen"}}},
+        {"softmed", {"/i", "sm"}, "pt patient\r\nwnl within normal limits\r\n", {"1"}, {},
+         {{"pt", "patient"}, {"wnl", "within normal limits"}}},
+        {"docqscribe", {"/i", "dq"}, "0 \"ln\",\"first line\r\nsecond line\"\r\n", {}, {},
+         {{"flsl", "first line\xB6second line"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target());
+        std::vector<std::string> args = c.switch_and_code;
+        args.push_back(source("source.txt", c.file));
+        args.push_back(target());
+        args.insert(args.end(), c.flag.begin(), c.flag.end());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        const LoadedGlossary loaded = Load_In_Core(target());
+        ASSERT_TRUE(loaded.loaded);
+        EXPECT_TRUE(loaded.whole);
+        EXPECT_EQ(loaded.words, c.words);
+        EXPECT_EQ(loaded.phrases, c.phrases);
+    }
+}
+
+// Usage errors write nothing and start no window: the program ends by itself.
+TEST_F(ImporterProcessTest, UsageErrorsAnswerTwo)
+{
+    const std::string abr = source("source.abr", kAbbreviate);
+    const std::string long_target =
+        files_.str() + "/" + std::string(100, 'a') + "/" + std::string(100, 'b') + "/" + std::string(100, 'c') + ".glo";
+    const std::vector<std::vector<std::string>> cases = {
+        {"/i", "ab", abr, target(), "x"},
+        {"/i", "ab", abr},
+        {"/i", "ab", abr, long_target},
+        {"/i", "zz", abr, target()},
+        {"/w", "nd", abr, target()},
+        {"/q"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : std::string()));
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.code, 2) << outcome.said;
+        EXPECT_NE(outcome.said.find("usage: Importer /i"), std::string::npos) << outcome.said;
+        EXPECT_FALSE(fs::exists(target()));
+        EXPECT_FALSE(fs::exists(long_target));
+    }
+}
+
+TEST_F(ImporterProcessTest, FailuresAnswerOneWithTheReasonAndKeepTheTarget)
+{
+    fs::create_directories(files_.file("out"));
+    const std::string bad = source("bad.abr", "Not an Abbreviate file");
+    const std::string good = source("good.abr", kAbbreviate);
+    const std::string missing = files_.file("missing.abr");
+    const std::string locked = files_.write("out/Locked.glo", "old");
+    ::chmod(locked.c_str(), 0444);
+    const struct {
+        const char* name;
+        std::string source;
+        std::string target;
+        std::string reason;
+    } cases[] = {
+        {"bad header", bad, target(), "Converting Abbreviate File: " + bad + ": Incorrect file format. Conversion failed."},
+        {"unreadable source", missing, target(), "Converting Abbreviate File: " + missing + ": Error opening file"},
+        {"read-only target", good, locked, "File " + locked + " is read-only. Nothing was written."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files_.write("out/Target.glo", "old");
+        const Outcome outcome = run({"/i", "ab", c.source, c.target});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.said.find(c.reason + "\n"), std::string::npos) << outcome.said;
+        EXPECT_EQ(read_file(c.target), "old");
+    }
+}
+
+TEST_F(ImporterProcessTest, LossesAnswerThree)
+{
+    fs::create_directories(files_.file("out"));
+    const Outcome outcome = run({"/i", "dq", source("cut.aco", "0 \"ad\",\"as directed\"\r\n0 \"pt\",\"pat"), target()});
+    EXPECT_EQ(outcome.code, 3);
+    EXPECT_NE(outcome.said.find(target() + " was written with losses"), std::string::npos) << outcome.said;
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ad", "as directed"}}));
+}
+
+TEST_F(ImporterProcessTest, ConfigurationFailureAnswersOne)
+{
+    TempDir empty;
+    ScopedEnv config("XDG_CONFIG_HOME", empty.str());
+    const Outcome outcome = run({"/i", "ab", source("source.abr", kAbbreviate), target()});
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.said.find("Importer: Quillex is not correctly installed\n"), std::string::npos)
+        << outcome.said;
+    EXPECT_FALSE(fs::exists(target()));
+}
+
+// A window-mode start while another Importer holds the guard and shows its window (here a window of this
+// process that other processes can reach) tells that window to come forward and ends.
+TEST_F(ImporterProcessTest, SecondWindowModeStartRestoresTheRunningWindow)
+{
+    plat::reset_window_system();
+    auto guard = plat::InstanceGuard::take(qx::kImporterInstance.guard);
+    ASSERT_TRUE(guard->held());
+    std::vector<plat::Message> told;
+    plat::WindowSpec spec;
+    spec.class_name = qx::kImporterInstance.window_class;
+    const plat::Hwnd window = plat::create_window(spec, [&told](plat::Hwnd h, plat::MessageId m, plat::WParam w,
+                                                                  plat::LParam l) {
+        if (m == plat::WM_SYSCOMMAND)
+            told.push_back(plat::Message{h, m, w, l});
+        return plat::LResult{0};
+    });
+    ASSERT_TRUE(plat::accept_remote_messages(window));
+
+    const Outcome outcome = run({});
+    EXPECT_EQ(outcome.code, 0) << outcome.said;
+    plat::run_until_idle();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, plat::WM_SYSCOMMAND);
+    EXPECT_EQ(told[0].wparam, plat::SC_RESTORE);
+    EXPECT_EQ(told[0].lparam, 0);
+    plat::reset_window_system();
+}
+
+}  // namespace
+}  // namespace qxtest

@@ -1,0 +1,45 @@
+#include "loaded_glossary.h"
+
+#include "core/glossary.h"
+#include "core/glossary_pool.h"
+#include "core/glossary_reader.h"
+#include "core/preferences.h"
+
+namespace qxtest {
+
+namespace {
+
+std::set<Entry> entries(const qx::pairCollectionT* collection)
+{
+    std::set<Entry> out;
+    for (std::int32_t i = 0; collection && i < collection->Count(); ++i)
+        out.insert({(*collection)[i].short_form, (*collection)[i].long_form});
+    return out;
+}
+
+}  // namespace
+
+LoadedGlossary Load_In_Core(const std::string& path)
+{
+    qx::reset_open_glossary_pool();
+    qx::reset_glossary_store_settings();
+    qx::reset_preferences();
+    qx::preferences().glossary_word_letters = 1;
+    // The order the Importer writes phrases in: alphabetized, not by length.
+    qx::preferences().phrase_alphabetization = true;
+    qx::preferences().phrase_length_order = false;
+    LoadedGlossary out;
+    qx::glossaryT* glossary = qx::Acquire_Glossary(path, qx::kGeneralGlossary);
+    if (glossary) {
+        out.loaded = true;
+        out.whole = glossary->loaded_whole();
+        out.words = entries(glossary->words.get());
+        out.phrases = entries(glossary->phrases.get());
+        qx::Release_Glossary(glossary);
+    }
+    qx::reset_open_glossary_pool();
+    qx::reset_preferences();
+    return out;
+}
+
+}  // namespace qxtest

@@ -1,0 +1,135 @@
+#include "../report_fixture.h"
+#include "browser_wait.h"
+
+#include "platform/files/files.h"
+#include "reporter/qt/preview_widget.h"
+#include "reporter/report_preview.h"
+#include "support/command_output.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+class PreviewWidgetTest : public qxtest::WizardTest {
+protected:
+    static void SetUpTestSuite() { qxtest::allow_web_engine_as_root(); }
+
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        make_wizard();
+        // Standard Report without Cobalt.
+        wizard->clients().Highlight_Selected({2});
+        wizard->clients().Back();
+        wizard->Button_Apply_Click();
+        form.Form_Create(qx::Installed_Font_Families());
+        widget = std::make_unique<qx::PreviewWidget>(form);
+        form.Set_Refresh_Action([this] { Make(); });
+        widget->Show_Preview();
+    }
+    void TearDown() override
+    {
+        widget.reset();
+        WizardTest::TearDown();
+    }
+
+    bool Make() { return form.MakePreview(journal, wizard->Report_Layout(), "Standard Report"); }
+
+    qx::TBrowser_form form;
+    std::unique_ptr<qx::PreviewWidget> widget;
+};
+
+TEST_F(PreviewWidgetTest, ThePageShowsTheReportAndFollowsTheSettings)
+{
+    ASSERT_TRUE(qxtest::await_load(*widget, [this] { ASSERT_TRUE(Make()); }));
+    const QString text = qxtest::page_text(widget->browser());
+    for (const char* shown : {"Line Count Report", "Client", "Document", "Date", "Lines", "Cost", "Typist", "Acme",
+                              "a.doc", "5/10/2009", "Bob", "$18.00", "180"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(shown))) << shown << " in:\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Cobalt")));
+    EXPECT_EQ(widget->status_panel(0)->text(), QStringLiteral("Standard Report"));
+    EXPECT_EQ(widget->status_panel(1)->text(), QStringLiteral("3 Records"));
+
+    // A title size of 18 points: the title's style says so (24 CSS pixels).
+    QComboBox* title = widget->size_box(qx::PreviewSize::Title);
+    ASSERT_TRUE(qxtest::await_load(*widget, [title] { title->setCurrentIndex(title->findText("18")); }));
+    EXPECT_EQ(form.settings().title_font_size, 18);
+    EXPECT_EQ(qxtest::run_script(widget->browser(),
+                                 "getComputedStyle(document.querySelector('.reporttitle')).fontSize"),
+              QStringLiteral("24px"));
+
+    // "Characters:" 40 and Enter: the table is measured against 40 and the edit shows the width reached.
+    ASSERT_TRUE(qxtest::await_load(*widget, [this] {
+        widget->characters_edit()->selectAll();
+        QTest::keyClicks(widget->characters_edit(), "40");
+        QTest::keyClick(widget->characters_edit(), Qt::Key_Return);
+    }));
+    EXPECT_EQ(form.settings().max_characters, 40);
+    EXPECT_EQ(widget->status_panel(2)->text(), QStringLiteral("Width adjusted to maximum: 30"));
+    EXPECT_EQ(widget->characters_edit()->text(), QStringLiteral("30"));
+    EXPECT_EQ(qxtest::run_script(widget->browser(), "document.querySelector('table').getAttribute('width')"),
+              QStringLiteral("40"));
+
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        widget->grab().save(QString::fromLocal8Bit(folder) + "/report_preview.png");
+
+    // Closing deletes the preview file and keeps the settings.
+    const std::string file = form.Preview_Path();
+    ASSERT_TRUE(plat::file_exists(file));
+    QTest::mouseClick(widget->close_button(), Qt::LeftButton);
+    EXPECT_FALSE(widget->isVisible());
+    EXPECT_FALSE(plat::file_exists(file));
+    EXPECT_EQ(reporter_value("BROWSER", "TitleFontSize"), "18");
+    EXPECT_EQ(reporter_value("BROWSER", "MaxCharacters"), "40");
+    EXPECT_EQ(reporter_value("BROWSER", "Width"), std::to_string(form.geometry().width()));
+}
+
+TEST_F(PreviewWidgetTest, AFailedWriteKeepsThePreviousPage)
+{
+    ASSERT_TRUE(qxtest::await_load(*widget, [this] { ASSERT_TRUE(Make()); }));
+    const QUrl shown = widget->browser()->url();
+    const std::string html = qx::installation().Report_Folder + "/html";
+    std::filesystem::remove_all(html);
+    install->dir().write("data/Report/html", "a file where the folder belongs");
+
+    QComboBox* table = widget->size_box(qx::PreviewSize::Table);
+    table->setCurrentIndex(table->findText("12"));
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{
+                               "An error was encountered while attempting\r\n"
+                               "to create the HTML output for the currrent report."}));
+    EXPECT_FALSE(widget->loading()) << "no new page was asked for";
+    EXPECT_EQ(widget->browser()->url(), shown);
+    EXPECT_TRUE(qxtest::page_text(widget->browser()).contains(QStringLiteral("Line Count Report")));
+}
+
+TEST_F(PreviewWidgetTest, PrintingWritesTheShownReportToTheChosenFile)
+{
+    const std::string pdf = install->dir().file("printed.pdf");
+    plat::scripted_common_dialogs().push_path(pdf);
+    // As the main window's Print does: a fresh preview, printed as soon as it has loaded.
+    ASSERT_TRUE(qxtest::await_print(*widget, [this] {
+        ASSERT_TRUE(Make());
+        QTest::mouseClick(widget->print_button(), Qt::LeftButton);
+    }));
+    ASSERT_EQ(plat::scripted_common_dialogs().calls().size(), 1u);
+    const std::string text = qxtest::command_output("pdftotext -layout '" + pdf + "' -");
+    for (const char* printed : {"Line Count Report", "Client", "Document", "Lines", "Cost", "Typist", "Acme", "Beta",
+                                "$18.00", "180"})
+        EXPECT_NE(text.find(printed), std::string::npos) << printed << " in:\n" << text;
+    EXPECT_EQ(text.find("Cobalt"), std::string::npos);
+
+    // Cancelled, nothing is printed.
+    std::filesystem::remove(pdf);
+    plat::scripted_common_dialogs().push_cancel();
+    QTest::mouseClick(widget->print_button(), Qt::LeftButton);
+    EXPECT_FALSE(plat::file_exists(pdf));
+}
+
+}  // namespace
