@@ -5,6 +5,7 @@
 #include "core/minidos/file_routines.h"
 #include "importer/import_state.h"
 #include "importer/text_converters.h"
+#include "importer/text_imports.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ constexpr const char* kSmartypeFormattedExtension = ".vcb";
 ConversionResult run_abbreviate(const ImportRequest& r) { return Convert_Abbreviate_File(r.source, r.target); }
 ConversionResult run_docqscribe(const ImportRequest& r) { return Convert_DocQscribe_File(r.source, r.target); }
 ConversionResult run_softmed(const ImportRequest& r) { return Convert_SoftMed_File(r.source, r.target); }
+ConversionResult run_formulas(const ImportRequest& r) { return Import_Formulas(r.source, r.target); }
+ConversionResult run_text_lines(const ImportRequest& r) { return Import_Text_Lines(r.source, r.target); }
 
 void say(const std::string& line)
 {
@@ -182,7 +185,7 @@ const std::vector<ImportCode>& import_codes()
         {"dic", "Dictaphone file", true, false, false, F::Keep, nullptr},
         {"dq", "DocQscribe file", true, false, false, F::Keep, &run_docqscribe},
         {"ff", "Flash Forward file", true, false, false, F::Keep, nullptr},
-        {"fs", "formula text file", true, true, false, F::Keep, nullptr},
+        {"fs", "formula text file", true, true, false, F::Keep, &run_formulas},
         {"prd", "PRD+ file", true, false, false, F::Keep, nullptr},
         {"qc", "QuickCorrect file", true, true, false, F::Ignore_Spelling, nullptr},
         {"qs", "QuickScript file", true, false, false, F::Keep, nullptr},
@@ -190,7 +193,7 @@ const std::vector<ImportCode>& import_codes()
         {"sh", "ShortHand file", true, false, false, F::Keep, nullptr},
         {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, nullptr},
         {"sm", "SoftMed file", true, false, false, F::Keep, &run_softmed},
-        {"txt", "text file, one entry a line", true, false, false, F::None, nullptr},
+        {"txt", "text file, one entry a line", true, false, false, F::None, &run_text_lines},
     };
     return codes;
 }

@@ -188,16 +188,19 @@ bool Read_Address_Blocks(TGlossary& glossary, const std::string& source)
     return Add_Title_Section(&glossary, source);
 }
 
-TextImportResult Build_Text_Glossary(const std::string& source, const std::string& target)
+ConversionResult Build_Text_Glossary(const std::string& source, const std::string& target)
 {
-    TextImportResult result;
-    if (!Alloc_Conversion_Buffers())
+    ConversionResult result;
+    if (!Alloc_Conversion_Buffers()) {
+        result.reason = NotWrittenReason::No_Buffers;
         return result;
+    }
     ImportState& s = import_state();
     const FreeTextImport free_at_end;
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
         QuietMessageBox(0, kErrorOpeningFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        result.reason = NotWrittenReason::Source_Unreadable;
         return result;
     }
     plat::set_cursor(plat::CursorShape::Wait);
@@ -222,20 +225,29 @@ TextImportResult Build_Text_Glossary(const std::string& source, const std::strin
             condensed = true;
             break;
         }
-        if (read) {
-            result.written = condensed ? glossary.SaveCondensed() : glossary.Save();
+        if (!read)
+            result.reason = NotWrittenReason::Read_Error;
+        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()))
+            result.reason = NotWrittenReason::Save_Failed;
+        else
+            result.status = ConversionStatus::Written;
+        if (result.written()) {
             result.left_out = glossary.Left_Out().size();
-        }
-        if (result.written)
+            result.words_full = glossary.Word_List_Full();
+            result.phrases_full = glossary.Phrase_List_Full();
+            if (result.left_out > 0 || result.words_full || result.phrases_full)
+                result.status = ConversionStatus::Written_With_Losses;
             Show_Conversion_Done(target);
+        }
     } catch (const Silent_Abort&) {
-        result = TextImportResult();
+        result = ConversionResult();
+        result.reason = NotWrittenReason::Glossary_Not_Created;
     }
     plat::set_cursor(plat::CursorShape::Arrow);
     return result;
 }
 
-TextImportResult Import_Text_Lines(const std::string& source, const std::string& target)
+ConversionResult Import_Text_Lines(const std::string& source, const std::string& target)
 {
     // The lines' phrases are keyed by their initials, whatever the last converter kept.
     import_state().Keep_Abbreviations = false;
@@ -243,13 +255,13 @@ TextImportResult Import_Text_Lines(const std::string& source, const std::string&
     return Build_Text_Glossary(source, target);
 }
 
-TextImportResult Import_Formulas(const std::string& source, const std::string& target)
+ConversionResult Import_Formulas(const std::string& source, const std::string& target)
 {
     short_forms_state().import_mode = TextImportMode::Formulas;
     return Build_Text_Glossary(source, target);
 }
 
-TextImportResult Import_Address_Lines(const std::string& source, const std::string& target)
+ConversionResult Import_Address_Lines(const std::string& source, const std::string& target)
 {
     short_forms_state().import_mode = TextImportMode::Addresses;
     return Build_Text_Glossary(source, target);
@@ -262,7 +274,7 @@ std::string Proposed_Glossary_Name(const std::string& path)
     return name + ".glo";
 }
 
-TextImportResult Import_Address_Text_File(plat::Hwnd owner, const std::string& source)
+ConversionResult Import_Address_Text_File(plat::Hwnd owner, const std::string& source)
 {
     if (source.empty())
         return {};

@@ -10,7 +10,8 @@
 //   "Error opening file" captioned with the source name and writes nothing. At the end of the input the title
 //   section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with selection,
 //   formulas condensed when `Keep_Abbreviations` is set. The completion message follows only a glossary that
-//   was written.
+//   was written. The result says whether the target was written (whole, or without entries left out for their
+//   length or refused by a full list) and, when not, why.
 // - Text lines: blanks around a line are dropped, empty lines skipped; a line holding a blank is a phrase whose
 //   short form is its initials, any other a word entry keyed by its first character.
 // - Formulas: a line without "=" is skipped. The short form is the text before the first "=" (folded, only "-",
@@ -31,6 +32,7 @@
 //   proposing `Proposed_Glossary_Name(source)` (the source's name without folder and extension, then ".glo");
 //   cancelling either writes nothing.
 // - Program-wide state (`short_forms_state()`, fresh from `reset_short_forms_state()`): one import at a time.
+#include "importer/conversion_run.h"
 #include "importer/short_builders.h"
 #include "platform/window/messages.h"
 
@@ -62,19 +64,13 @@ struct ShortFormsState {
 ShortFormsState& short_forms_state();
 void reset_short_forms_state();
 
-// What an import left behind.
-struct TextImportResult {
-    bool written = false;       // the target was written
-    std::size_t left_out = 0;   // entries left out for the length of their expansions
-};
-
-TextImportResult Import_Text_Lines(const std::string& source, const std::string& target);
-TextImportResult Import_Formulas(const std::string& source, const std::string& target);
-TextImportResult Import_Address_Lines(const std::string& source, const std::string& target);
-TextImportResult Import_Address_Text_File(plat::Hwnd owner, const std::string& source);
+ConversionResult Import_Text_Lines(const std::string& source, const std::string& target);
+ConversionResult Import_Formulas(const std::string& source, const std::string& target);
+ConversionResult Import_Address_Lines(const std::string& source, const std::string& target);
+ConversionResult Import_Address_Text_File(plat::Hwnd owner, const std::string& source);
 std::string Proposed_Glossary_Name(const std::string& path);
 
-TextImportResult Build_Text_Glossary(const std::string& source, const std::string& target);
+ConversionResult Build_Text_Glossary(const std::string& source, const std::string& target);
 
 // The passes over the current input; false when a line could not be read.
 bool Read_Text_Lines(TGlossary& glossary, const std::string& source);

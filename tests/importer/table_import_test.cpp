@@ -1,5 +1,5 @@
 // CSV files and dBASE tables through the wizard "Import Properties" to glossaries that quillex reads back.
-#include "glossary_readback.h"
+#include "loaded_glossary.h"
 #include "importer/build_short_form.h"
 #include "importer/csv_fields.h"
 #include "importer/csv_import.h"
@@ -14,7 +14,7 @@ namespace qxtest {
 namespace {
 
 using namespace qx::imp;
-using Entries = std::set<GlossaryEntry>;
+using Entries = std::set<Entry>;
 using Items = std::vector<std::string>;
 using C = ShortFormChoice;
 using R = MappingRole;
@@ -162,7 +162,7 @@ TEST_F(TableImportTest, CsvRowsBecomeAddressEntries)
             Import_CSV_Addresses(0, source);
             EXPECT_EQ(closed_with, plat::ID_OK);
             EXPECT_EQ(plat::scripted_common_dialogs().calls().back().file.file_name, "Clients.glo");
-            const ReadBack got = read_back(target);
+            const LoadedGlossary got = Load_In_Core(target);
             ASSERT_TRUE(got.loaded);
             EXPECT_EQ(got.words, c.words);
             EXPECT_EQ(got.phrases, c.phrases);
@@ -312,7 +312,7 @@ TEST_F(TableImportTest, DbaseAddressesThroughTheSteps)
     plat::scripted_common_dialogs().push_path(target);
     Import_DBF_Addresses(0, source);
     EXPECT_EQ(closed_with, plat::ID_OK);
-    const ReadBack got = read_back(target);
+    const LoadedGlossary got = Load_In_Core(target);
     EXPECT_EQ(got.words, Entries{});
     EXPECT_EQ(got.phrases, (Entries{{"annaclark", "Anna Clark" + P + "12 Elm Street" + P + "Gate code 4" + P + "Ring twice "},
                                     {"cyyoung", "Dr. Cy Young MD" + P + "2 Oak Rd" + P + " "}}));
@@ -347,7 +347,7 @@ TEST_F(TableImportTest, DbaseGlossaryTakesAShortFieldAndAnExpansionField)
     Import_DBF_Glossary(0, source);
     EXPECT_EQ(closed_with, plat::ID_OK);
     EXPECT_TRUE(scripted_short_forms().calls().empty());
-    const ReadBack got = read_back(target);
+    const LoadedGlossary got = Load_In_Core(target);
     EXPECT_EQ(got.phrases, (Entries{{"a-bc", "line one" + P + "line two"}, {"ete", "summer" + P + "fall" + P + "winter"}}));
     EXPECT_NE(read_file(target).find("[Glossary Codes   5   6]"), std::string::npos);
 }
@@ -383,7 +383,7 @@ TEST_F(TableImportTest, AChosenFieldTheTableLacksKeepsTheWizardOpen)
     Import_DBF_Glossary(0, source);
     EXPECT_EQ(seen, (std::vector<std::string>{"Importer|The table " + source + " has no field \"<line break>\"."}));
     EXPECT_EQ(closed_with, plat::ID_OK);
-    EXPECT_EQ(read_back(target).phrases, (Entries{{"gm", "good morning"}}));
+    EXPECT_EQ(Load_In_Core(target).phrases, (Entries{{"gm", "good morning"}}));
 
     // A single used field leaves the expansion field unnamed.
     plat::scripted_message_boxes().reset();

@@ -1,5 +1,5 @@
 // Word lists, formula lists and address lists become glossaries that quillex reads back entry for entry.
-#include "glossary_readback.h"
+#include "loaded_glossary.h"
 #include "importer/build_short_form.h"
 #include "importer/import_state.h"
 #include "importer/text_imports.h"
@@ -10,7 +10,7 @@ namespace qxtest {
 namespace {
 
 using namespace qx::imp;
-using Entries = std::set<GlossaryEntry>;
+using Entries = std::set<Entry>;
 
 const std::string kPilcrow = "\xB6";
 
@@ -47,14 +47,14 @@ protected:
     }
 
     // The address list through the whole import: the dialog answered, the target chosen.
-    ReadBack import_addresses(const std::vector<std::string>& lines, ShortFormAnswer answer)
+    LoadedGlossary import_addresses(const std::vector<std::string>& lines, ShortFormAnswer answer)
     {
         const std::string source = dir.write("Clients.txt", text(lines, "\r\n"));
         const std::string target = dir.file("Clients.glo");
         scripted_short_forms().push_answer(answer);
         plat::scripted_common_dialogs().push_path(target);
         Import_Address_Text_File(7, source);
-        return read_back(target);
+        return Load_In_Core(target);
     }
 };
 
@@ -66,8 +66,8 @@ TEST_F(TextImportTest, LinesBecomeWordsAndPhrasesWhateverTheLineEnds)
         const std::string source = dir.write("Lines.txt", text(lines, end));
         const std::string target = dir.file("Lines.glo");
         std::filesystem::remove(target);
-        ASSERT_TRUE(Import_Text_Lines(source, target).written);
-        const ReadBack got = read_back(target);
+        ASSERT_TRUE(Import_Text_Lines(source, target).written());
+        const LoadedGlossary got = Load_In_Core(target);
         ASSERT_TRUE(got.loaded);
         EXPECT_EQ(got.words, (Entries{{"h", "hello"}}));
         EXPECT_EQ(got.phrases, (Entries{{"gm", "good morning"}, {"cal", "Caf\xE9 au lait"}}));
@@ -97,8 +97,8 @@ TEST_F(TextImportTest, FormulasKeepOrReplaceTheirShortForms)
             const std::string source = dir.write("Formulas.txt", text(c.lines, end));
             const std::string target = dir.file("Formulas.glo");
             state().Keep_Abbreviations = c.keep;
-            ASSERT_TRUE(Import_Formulas(source, target).written);
-            const ReadBack got = read_back(target);
+            ASSERT_TRUE(Import_Formulas(source, target).written());
+            const LoadedGlossary got = Load_In_Core(target);
             EXPECT_EQ(got.words, c.words);
             EXPECT_EQ(got.phrases, c.phrases);
         }
@@ -156,7 +156,7 @@ TEST_F(TextImportTest, AddressBlocksFollowTheDialogsChoices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const ReadBack got = import_addresses(c.lines, c.answer);
+        const LoadedGlossary got = import_addresses(c.lines, c.answer);
         ASSERT_TRUE(got.loaded);
         EXPECT_EQ(got.words, c.words);
         EXPECT_EQ(got.phrases, c.phrases);
@@ -172,7 +172,7 @@ TEST_F(TextImportTest, AddressBlocksFollowTheDialogsChoices)
 TEST_F(TextImportTest, AnAddressReachingTwentyThousandCharactersEndsBeforeThatLine)
 {
     const std::string long_line(19000, 'x');
-    const ReadBack got = import_addresses({"Anna Clark", long_line, std::string(1000, 'y'), "Bob Stone"},
+    const LoadedGlossary got = import_addresses({"Anna Clark", long_line, std::string(1000, 'y'), "Bob Stone"},
                                           {ShortFormChoice::Initials});
     // The entry of 19,011 characters is too long for quillex and is named; the 1,000 y are dropped and the next
     // line starts an entry of its own.
@@ -188,17 +188,17 @@ TEST_F(TextImportTest, CancellingEitherDialogWritesNothing)
 
     scripted_short_forms().push_answer(std::nullopt);  // closed without Import
     plat::scripted_common_dialogs().push_path(target);
-    EXPECT_FALSE(Import_Address_Text_File(0, source).written);
+    EXPECT_FALSE(Import_Address_Text_File(0, source).written());
     EXPECT_TRUE(plat::scripted_common_dialogs().calls().empty());
 
     plat::scripted_common_dialogs().reset();
     scripted_short_forms().push_answer(ShortFormAnswer{});
     plat::scripted_common_dialogs().push_cancel();
-    EXPECT_FALSE(Import_Address_Text_File(0, source).written);
+    EXPECT_FALSE(Import_Address_Text_File(0, source).written());
 
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_TRUE(boxes().empty());
-    EXPECT_TRUE(Import_Address_Text_File(0, "").written == false);
+    EXPECT_TRUE(Import_Address_Text_File(0, "").written() == false);
     EXPECT_EQ(scripted_short_forms().calls().size(), 2u);
 }
 
@@ -206,21 +206,21 @@ TEST_F(TextImportTest, BadSourcesWriteNothingAndSayWhy)
 {
     const std::string target = dir.file("Out.glo");
     const std::string missing = dir.file("missing.txt");
-    EXPECT_FALSE(Import_Text_Lines(missing, target).written);
+    EXPECT_FALSE(Import_Text_Lines(missing, target).written());
     EXPECT_EQ(boxes(), (std::vector<std::string>{missing + "|Error opening file"}));
 
     plat::scripted_common_dialogs().reset();
     const std::string too_long = dir.write("Long.txt", "fine line\r\n" + std::string(32001, 'a') + "\r\nafter\r\n");
     for (int mode = 0; mode < 3; ++mode) {
         plat::scripted_message_boxes().reset();
-        TextImportResult result;
+        ConversionResult result;
         if (mode == 0)
             result = Import_Text_Lines(too_long, target);
         else if (mode == 1)
             result = Import_Formulas(too_long, target);
         else
             result = Import_Address_Lines(too_long, target);
-        EXPECT_FALSE(result.written);
+        EXPECT_FALSE(result.written());
         EXPECT_EQ(boxes(), (std::vector<std::string>{too_long + "|Improper file format"}));
     }
     EXPECT_FALSE(std::filesystem::exists(target));
