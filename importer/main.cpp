@@ -1,6 +1,9 @@
 // Importer: the program entry. Everything from the single-instance guard to the end of the main window or of the
 // command line's conversion is Run_Importer's; here only the application and its desktop services are made.
 #include "importer/program.h"
+#include "importer/qt/build_short_form_dialog.h"
+#include "importer/qt/csv_fields_dialog.h"
+#include "importer/qt/csv_import_dialog.h"
 #include "importer/qt/file_kind_dialog.h"
 #include "importer/qt/importer_parts.h"
 #include "platform/qt/common_dialogs_qt.h"
@@ -24,6 +27,9 @@ int main(int argc, char** argv)
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
     qx::imp::Install_Qt_File_Kind_Runner();
+    qx::imp::Install_Build_Short_Form_Dialog();
+    qx::imp::Install_Csv_Fields_Dialog();
+    qx::imp::Install_Import_Wizard_Dialog();
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     return qx::imp::Run_Importer(args, qx::imp::Qt_Importer_Parts());
