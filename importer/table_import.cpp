@@ -206,7 +206,10 @@ bool TableRun::Import_DBF_Glossary_Records(const std::string& source)
             continue;
         short_form_.clear();
         Append_Short_Chars(records.Field_Text(short_field), short_form_);
-        text_ = pilcrow_lines(expansion);
+        if (expansion.find_first_of("\r\n") == std::string::npos)
+            text_ = expansion;
+        else
+            text_ = pilcrow_lines(expansion);
         if (short_form_.size() >= 2 && text_.size() >= 2)
             glossary_.AddPhrase(kKitWeight, kKitCount, text_, short_form_);
     }
