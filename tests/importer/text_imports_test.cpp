@@ -47,9 +47,10 @@ protected:
     }
 
     // The address list through the whole import: the dialog answered, the target chosen.
-    LoadedGlossary import_addresses(const std::vector<std::string>& lines, ShortFormAnswer answer)
+    LoadedGlossary import_addresses(const std::vector<std::string>& lines, ShortFormAnswer answer,
+                                    const std::string& end = "\r\n")
     {
-        const std::string source = dir.write("Clients.txt", text(lines, "\r\n"));
+        const std::string source = dir.write("Clients.txt", text(lines, end));
         const std::string target = dir.file("Clients.glo");
         scripted_short_forms().push_answer(answer);
         plat::scripted_common_dialogs().push_path(target);
@@ -116,6 +117,7 @@ TEST_F(TextImportTest, AddressBlocksFollowTheDialogsChoices)
         ShortFormAnswer answer;
         Entries words;
         Entries phrases;
+        std::string end = "\r\n";
     };
     std::vector<std::string> twelve = {"Anna Clark"};
     for (int i = 2; i <= 11; ++i)
@@ -127,6 +129,10 @@ TEST_F(TextImportTest, AddressBlocksFollowTheDialogsChoices)
 
     const std::vector<Case> cases = {
         {"initials", clark, {C::Initials, false, false}, {}, {{"abc", three_lines}}},
+        {"LF alone", {"Anna B. Clark", "12 Elm Street", "Springfield", "", "Bo Li"}, {C::Initials}, {},
+         {{"abc", three_lines}, {"bl", "Bo Li"}}, "\n"},
+        {"CR alone", {"Anna B. Clark", "12 Elm Street", "Springfield", "", "Bo Li"}, {C::Initials}, {},
+         {{"abc", three_lines}, {"bl", "Bo Li"}}, "\r"},
         {"end with line break", clark, {C::Initials, true, false}, {}, {{"abc", three_lines + kPilcrow}}},
         {"first name", clark, {C::First_Name}, {}, {{"anna", three_lines}}},
         {"last name", clark, {C::Last_Name}, {}, {{"clark", three_lines}}},
@@ -156,7 +162,7 @@ TEST_F(TextImportTest, AddressBlocksFollowTheDialogsChoices)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const LoadedGlossary got = import_addresses(c.lines, c.answer);
+        const LoadedGlossary got = import_addresses(c.lines, c.answer, c.end);
         ASSERT_TRUE(got.loaded);
         EXPECT_EQ(got.words, c.words);
         EXPECT_EQ(got.phrases, c.phrases);
