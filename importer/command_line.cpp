@@ -4,6 +4,7 @@
 #include "core/letters.h"
 #include "core/minidos/file_routines.h"
 #include "importer/import_state.h"
+#include "importer/smartype_converter.h"
 #include "importer/text_converters.h"
 #include "platform/files/files.h"
 
@@ -15,13 +16,17 @@ namespace qx::imp {
 
 namespace {
 
-constexpr const char* kBlocksFolderName = "BLOCKS/";
 constexpr const char* kBlocksGlossaryName = "Blocks.glo";
 constexpr const char* kSmartypeFormattedExtension = ".vcb";
 
 ConversionResult run_abbreviate(const ImportRequest& r) { return Convert_Abbreviate_File(r.source, r.target); }
 ConversionResult run_docqscribe(const ImportRequest& r) { return Convert_DocQscribe_File(r.source, r.target); }
 ConversionResult run_softmed(const ImportRequest& r) { return Convert_SoftMed_File(r.source, r.target); }
+ConversionResult run_smartype(const ImportRequest& r)
+{
+    return Convert_Smartype_File(r.source, r.target, r.blocks_folder, r.blocks_glossary, r.include_blocks,
+                                 r.formatted);
+}
 
 void say(const std::string& line)
 {
@@ -80,9 +85,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A folder given on the command line, with its trailing separator; "" when it is not an existing folder.
 std::string existing_folder_or_empty(const std::string& folder)
 {
-    return plat::folder_exists(plat::to_native_path(folder)) ? folder : std::string();
+    if (!plat::folder_exists(plat::to_native_path(folder)))
+        return {};
+    return folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
 }
 
 // Row "st": up to three digits, the blocks folder and the blocks glossary.
@@ -105,7 +113,7 @@ std::string parse_smartype(const std::vector<std::string>& args, ImportRequest& 
         if (digits.size() >= 3 && last_extension(request.source) == kSmartypeFormattedExtension)
             request.formatted = digits[2] == '0';
     }
-    request.blocks_folder = existing_folder_or_empty(folder_of(request.source) + kBlocksFolderName);
+    request.blocks_folder = Smartype_Blocks_Folder(request.source);
     if (args.size() >= 6) {
         if (args[5].size() > kMaxCommandName)
             return too_long("blocks folder");
@@ -188,7 +196,7 @@ const std::vector<ImportCode>& import_codes()
         {"qs", "QuickScript file", true, false, false, F::Keep, nullptr},
         {"sc", "ShortCut file", true, true, false, F::Keep, nullptr},
         {"sh", "ShortHand file", true, false, false, F::Keep, nullptr},
-        {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, nullptr},
+        {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, &run_smartype},
         {"sm", "SoftMed file", true, false, false, F::Keep, &run_softmed},
         {"txt", "text file, one entry a line", true, false, false, F::None, nullptr},
     };
