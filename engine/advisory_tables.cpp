@@ -275,6 +275,7 @@ void Create_Advisory_Tables(const plat::PenwatchApi* penwatch)
                          return plat::LResult{0};
                      });
     t.replaced = plat::set_window_proc(t.window, advisory_procedure);
+    call_service(engine_services().give_widget, t.window);
 
     const Preferences& prefs = preferences();
     constexpr std::uint32_t kStyles = plat::WS_CHILD | plat::WS_BORDER;
@@ -306,6 +307,11 @@ void Free_Advisory_Tables()
     if (program_services().glossary_table == t.glossary_view.get())
         program_services().glossary_table = nullptr;
     t.glossary_view.reset();
+    // The tables' windows go with them: a table's widget is the table library's, which may be released later.
+    for (Table* table : {static_cast<Table*>(t.words.get()), static_cast<Table*>(t.phrases.get()),
+                         static_cast<Table*>(t.glossaries.get())})
+        if (table && table->handle && plat::is_window(table->handle))
+            plat::destroy_window(table->handle);
     t.words.reset();
     t.phrases.reset();
     t.glossaries.reset();

@@ -85,8 +85,13 @@ private:
 class GlossaryTableOf : public GlossaryTableView {
 public:
     explicit GlossaryTableOf(glossaryTableT& table) : table_(table) {}
-    // The layout places the table's pane on its panel.
-    void fit_to_panel() override {}
+    // The layout places the table's pane on its panel (the stations set `fit`).
+    std::function<void()> fit;
+    void fit_to_panel() override
+    {
+        if (fit)
+            fit();
+    }
     void set_last_row(int row) override { table_.last_row = row; }
     void set_row(int row, const std::string& label, const std::string& name) override
     {
@@ -111,7 +116,8 @@ struct AdvisoryTables {
 AdvisoryTables& advisory_tables();
 
 // Creates the hidden window, the three tables and installs the pen hook (when `penwatch` is given) in the
-// order the hook library expects.
+// order the hook library expects. Where the program has a screen, `engine_services().give_widget` gives the
+// hidden window a widget first, so that the tables made in it get theirs (the stations move them into view).
 void Create_Advisory_Tables(const plat::PenwatchApi* penwatch);
 void Free_Advisory_Tables();
 

@@ -87,6 +87,17 @@ void Set_Active_Horizontal_Lines(int lines)
     tracking().layout.horizontal_lines = lines;
 }
 
+void Set_Active_Layout(const ActiveLayout& layout)
+{
+    tracking().layout = layout;
+    auto& p = preferences();
+    p.current_alignment = layout.alignment;
+    p.current_order = layout.order;
+    p.active_words_visible = layout.words_visible;
+    p.active_phrases_visible = layout.phrases_visible;
+    p.active_glossary_visible = layout.glossary_visible;
+}
+
 bool Arrangement_Pending()
 {
     return tracking().arrangement_pending;

@@ -35,6 +35,8 @@ struct ActiveLayout {
 const ActiveLayout& Active_Layout();
 // The active number of horizontal advisory lines (1 to 20), set by the line-count commands.
 void Set_Active_Horizontal_Lines(int lines);
+// The whole active layout, as the layouts load their defaults or set a line count.
+void Set_Active_Layout(const ActiveLayout& layout);
 
 void Context_Changed(int reason, plat::Hwnd top, plat::Hwnd focus);
 void Apply_Top_Context(plat::Hwnd window);

@@ -79,6 +79,8 @@ struct EngineServices {
     std::function<void(plat::Point at)> glossary_popup;
     std::function<void(const pairT* entry, const glossaryT* glossary)> view_entry;  // the viewer at that entry
     std::function<void()> view_current_glossary;
+    // Gives a hidden window of the engine a (hidden) widget, so that windows made in it get theirs.
+    std::function<void(plat::Hwnd window)> give_widget;
 
     // Engine routines.
     std::function<bool(unsigned char c)> typed_char;  // true: the engine sent output in the key's place

@@ -3,7 +3,11 @@
 #include "core/glossary_entry.h"
 #include "core/letters.h"
 #include "core/minidos/file_routines.h"
+#include "importer/correction_converters.h"
+#include "importer/dictaphone_converter.h"
+#include "importer/flash_forward_converter.h"
 #include "importer/import_state.h"
+#include "importer/shortcut_shorthand.h"
 #include "importer/smartype_converter.h"
 #include "importer/text_converters.h"
 #include "platform/files/files.h"
@@ -22,6 +26,13 @@ constexpr const char* kSmartypeFormattedExtension = ".vcb";
 ConversionResult run_abbreviate(const ImportRequest& r) { return Convert_Abbreviate_File(r.source, r.target); }
 ConversionResult run_docqscribe(const ImportRequest& r) { return Convert_DocQscribe_File(r.source, r.target); }
 ConversionResult run_softmed(const ImportRequest& r) { return Convert_SoftMed_File(r.source, r.target); }
+ConversionResult run_autocorrect(const ImportRequest& r) { return Convert_AutoCorrect_File(r.source, r.target); }
+ConversionResult run_quickcorrect(const ImportRequest& r) { return Convert_QuickCorrect_File(r.source, r.target); }
+ConversionResult run_dictaphone(const ImportRequest& r) { return Convert_Dictaphone_File(r.source, r.target); }
+ConversionResult run_flash_forward(const ImportRequest& r) { return Convert_Flash_Forward_File(r.source, r.target); }
+ConversionResult run_prd(const ImportRequest& r) { return Convert_PRD_File(r.source, r.target); }
+ConversionResult run_shortcut(const ImportRequest& r) { return Convert_ShortCut_File(r.source, r.target); }
+ConversionResult run_shorthand(const ImportRequest& r) { return Convert_ShortHand_File(r.source, r.target); }
 ConversionResult run_smartype(const ImportRequest& r)
 {
     return Convert_Smartype_File(r.source, r.target, r.blocks_folder, r.blocks_glossary, r.include_blocks,
@@ -143,6 +154,14 @@ void report_losses(const ConversionResult& result, const std::string& target)
         add("the word list is full");
     if (result.phrases_full)
         add("the phrase list is full");
+    if (!result.damaged.empty()) {
+        std::string places;
+        for (const std::string& place : result.damaged)
+            places += (places.empty() ? "" : ", ") + place;
+        add("the source is damaged at " + places);
+    }
+    if (result.supplemental_lost)
+        add("its supplemental glossary could not be written");
     say(target + " was written with losses: " + losses);
 }
 
@@ -184,18 +203,18 @@ const std::vector<ImportCode>& import_codes()
     static const std::vector<ImportCode> codes = {
         {"ab", "Abbreviate file", true, false, false, F::Keep, &run_abbreviate},
         {"ad", "addresses", false, false, false, F::None, nullptr},
-        {"ac", "AutoCorrect file", true, true, false, F::Ignore_Spelling, nullptr},
+        {"ac", "AutoCorrect file", true, true, false, F::Ignore_Spelling, &run_autocorrect},
         {"at", "AutoText", false, false, false, F::None, nullptr},
         {"dbf", "dBASE table", false, false, false, F::None, nullptr},
-        {"dic", "Dictaphone file", true, false, false, F::Keep, nullptr},
+        {"dic", "Dictaphone file", true, false, false, F::Keep, &run_dictaphone},
         {"dq", "DocQscribe file", true, false, false, F::Keep, &run_docqscribe},
-        {"ff", "Flash Forward file", true, false, false, F::Keep, nullptr},
+        {"ff", "Flash Forward file", true, false, false, F::Keep, &run_flash_forward},
         {"fs", "formula text file", true, true, false, F::Keep, nullptr},
-        {"prd", "PRD+ file", true, false, false, F::Keep, nullptr},
-        {"qc", "QuickCorrect file", true, true, false, F::Ignore_Spelling, nullptr},
-        {"qs", "QuickScript file", true, false, false, F::Keep, nullptr},
-        {"sc", "ShortCut file", true, true, false, F::Keep, nullptr},
-        {"sh", "ShortHand file", true, false, false, F::Keep, nullptr},
+        {"prd", "PRD+ file", true, false, false, F::Keep, &run_prd},
+        {"qc", "QuickCorrect file", true, true, false, F::Ignore_Spelling, &run_quickcorrect},
+        {"qs", "QuickScript file", true, false, false, F::Keep, &run_flash_forward},
+        {"sc", "ShortCut file", true, true, false, F::Keep, &run_shortcut},
+        {"sh", "ShortHand file", true, false, false, F::Keep, &run_shorthand},
         {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, &run_smartype},
         {"sm", "SoftMed file", true, false, false, F::Keep, &run_softmed},
         {"txt", "text file, one entry a line", true, false, false, F::None, nullptr},

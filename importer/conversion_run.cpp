@@ -19,27 +19,37 @@ constexpr const char* kErrorOpeningFile = "Error opening file";
 constexpr const char* kWordsPartial = "Words partially imported.";
 constexpr const char* kPhrasesPartial = "Phrases partially imported.";
 
-// What a run changes in the program-wide state comes back at every way out of it, an unexpected exception too.
-class RunScope {
-public:
-    RunScope() : state_(import_state()), phrases_by_short_(state_.Phrases_By_Short) {}
-    ~RunScope()
-    {
-        Show_Arrow();
-        state_.input.reset();
-        Free_Conversion_Buffers();
-        state_.Phrases_By_Short = phrases_by_short_;
+}  // namespace
+
+ConversionScope::ConversionScope() : state_(import_state()), phrases_by_short_(state_.Phrases_By_Short) {}
+
+ConversionScope::~ConversionScope()
+{
+    Show_Arrow();
+    state_.input.reset();
+    Free_Conversion_Buffers();
+    state_.Phrases_By_Short = phrases_by_short_;
+}
+
+bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)
+{
+    if (!Alloc_Conversion_Buffers()) {
+        result.reason = NotWrittenReason::No_Buffers;
+        return false;
     }
-    RunScope(const RunScope&) = delete;
-    RunScope& operator=(const RunScope&) = delete;
+    ImportState& s = import_state();
+    s.Phrases_By_Short = s.Keep_Abbreviations;
+    s.input = std::make_unique<TTextStream>();
+    s.current_file_name = source;
+    if (!s.input->Load_From_File(source)) {
+        QuietMessageBox(0, kErrorOpeningFile, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        result.reason = NotWrittenReason::Source_Unreadable;
+        return false;
+    }
+    return true;
+}
 
-private:
-    ImportState& state_;
-    bool phrases_by_short_;
-};
-
-// CR LF and lone CRs and LFs each become one pilcrow.
-void line_breaks_to_pilcrows(std::string& text)
+void Line_Breaks_To_Pilcrows(std::string& text)
 {
     std::string out;
     out.reserve(text.size());
@@ -54,6 +64,8 @@ void line_breaks_to_pilcrows(std::string& text)
     }
     text = std::move(out);
 }
+
+namespace {
 
 bool short_form_byte(unsigned char folded)
 {
@@ -93,7 +105,7 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
     const bool has_breaks = raw_expansion.find_first_of("\r\n") != std::string::npos;
     if (has_breaks) {
         lines = raw_expansion;
-        line_breaks_to_pilcrows(lines);
+        Line_Breaks_To_Pilcrows(lines);
     }
     const std::string& expansion = has_breaks ? lines : raw_expansion;
     ImportState& s = import_state();
@@ -119,20 +131,10 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
 
-    if (!Alloc_Conversion_Buffers()) {
-        result.reason = NotWrittenReason::No_Buffers;
+    ConversionScope scope;
+    if (!Open_Conversion(source, caption, result))
         return result;
-    }
-    RunScope scope;
     ImportState& s = import_state();
-    s.Phrases_By_Short = s.Keep_Abbreviations;
-    s.input = std::make_unique<TTextStream>();
-    s.current_file_name = source;
-    if (!s.input->Load_From_File(source)) {
-        say(kErrorOpeningFile);
-        result.reason = NotWrittenReason::Source_Unreadable;
-        return result;
-    }
     if (!converter.Test_Header(*s.input)) {
         say(profile.bad_header ? profile.bad_header : "");
         result.reason = NotWrittenReason::Bad_Header;
@@ -140,8 +142,14 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     }
 
     TGlossary glossary;
+    const std::string supplemental_name = converter.Supplemental_Name(target);
+    std::unique_ptr<TGlossary> supplemental;
     try {
         glossary.Init(target);
+        if (!supplemental_name.empty()) {
+            supplemental = std::make_unique<TGlossary>();
+            supplemental->Init(supplemental_name);
+        }
     } catch (const Silent_Abort&) {
         say(profile.creation_failed);
         result.reason = NotWrittenReason::Glossary_Not_Created;
@@ -149,9 +157,11 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     }
     Show_Hourglass();
     EntryReader reader(*s.input);
+    reader.Set_Supplemental(supplemental.get());
     bool exhausted = false;
     try {
-        if (!Add_Title_Section(&glossary, source))
+        if (!Add_Title_Section(&glossary, source) ||
+            (supplemental && !Add_Title_Section(supplemental.get(), supplemental_name)))
             throw Glossary_Error(profile.section_failed);
         for (;;)
             converter.Read_Entry(reader, glossary);
@@ -168,16 +178,29 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Read_Error;
     }
 
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
+    result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
+    result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
+    result.damaged = reader.Damaged();
     if (exhausted) {
-        result.left_out = glossary.Left_Out().size();
-        const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+        auto save = [&s](TGlossary& g) { return s.Keep_Abbreviations ? g.SaveCondensed() : g.Save(); };
+        const bool written = save(glossary);
+        // The completion message names what both glossaries left out.
+        std::vector<std::string> left_out = glossary.Left_Out();
+        if (written && supplemental) {
+            result.supplemental_lost = !save(*supplemental);
+            left_out.insert(left_out.end(), supplemental->Left_Out().begin(), supplemental->Left_Out().end());
+            s.left_out = LeftOutEntries{target, left_out};
+        }
+        result.left_out = left_out.size();
         Show_Arrow();
         if (written) {
-            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full || result.phrases_full;
+            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
+                               result.phrases_full || !result.damaged.empty() || result.supplemental_lost;
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-            Show_Conversion_Done(target);
+            if (supplemental && !result.supplemental_lost)
+                Show_Macro_Conversion_Done(target, supplemental_name);
+            else
+                Show_Conversion_Done(target);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
         }

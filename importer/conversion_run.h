@@ -29,10 +29,12 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::imp {
 
 class TGlossary;
+struct ImportState;
 
 // The reading stops: the source is exhausted, or its format ends the reading. The glossary is written.
 class End_Of_File : public std::exception {
@@ -75,6 +77,9 @@ struct ConversionResult {
     std::size_t left_out = 0;     // entries left out for the length of their expansions
     bool words_full = false;
     bool phrases_full = false;
+    // Where the source is damaged: entries there were left out, or the reading stopped there.
+    std::vector<std::string> damaged;
+    bool supplemental_lost = false;  // the second glossary could not be written
 
     bool written() const { return status != ConversionStatus::Not_Written; }
 };
@@ -113,6 +118,24 @@ public:
     bool In_Entry() const { return in_entry_; }
 
     TTextStream& Input() { return input_; }
+    // Where the reader stands, the bytes left, and moves that stay within the input.
+    std::size_t Position() const { return at_; }
+    std::size_t Left() const { return bytes_.size() - at_; }
+    std::string_view Bytes() const { return bytes_; }
+    void Step_Back()
+    {
+        if (at_ > 0)
+            --at_;
+    }
+    void Skip_To_End() { at_ = bytes_.size(); }
+
+    // A damaged place of the source (say, "byte 1234"): the run counts it as a loss.
+    void Note_Damage(std::string place) { damaged_.push_back(std::move(place)); }
+    const std::vector<std::string>& Damaged() const { return damaged_; }
+
+    // The second glossary of a converter that has one (see TextConverter::Supplemental_Name), else null.
+    TGlossary* Supplemental() const { return supplemental_; }
+    void Set_Supplemental(TGlossary* glossary) { supplemental_ = glossary; }
 
     // Texts of the entry being read, reused entry after entry.
     std::string short_form;
@@ -123,6 +146,8 @@ private:
     std::string_view bytes_;
     std::size_t at_ = 0;
     bool in_entry_ = false;
+    std::vector<std::string> damaged_;
+    TGlossary* supplemental_ = nullptr;
 };
 
 class TextConverter {
@@ -131,14 +156,39 @@ public:
     virtual const ConverterProfile& Profile() const = 0;
     // True when the source starts as the format requires; the input is then positioned on the first entry.
     virtual bool Test_Header(TTextStream& input) const { return true; }
+    // A converter that files some entries in a second glossary beside the target names it here (none by
+    // default). The run makes it with the target, titles it with its own base name, writes it after the target
+    // (also when it received nothing) and names both in the completion message.
+    virtual std::string Supplemental_Name(const std::string& /*target*/) const { return {}; }
     // Reads one entry and adds what it yields to the glossary.
     virtual void Read_Entry(EntryReader& reader, TGlossary& glossary) const = 0;
 };
+
+// What a run changes in the program-wide state comes back at every way out of it, an unexpected exception too:
+// the arrow cursor, no input, no buffers, the phrase order as it was.
+class ConversionScope {
+public:
+    ConversionScope();
+    ~ConversionScope();
+    ConversionScope(const ConversionScope&) = delete;
+    ConversionScope& operator=(const ConversionScope&) = delete;
+
+private:
+    ImportState& state_;
+    bool phrases_by_short_;
+};
+
+// The opening of a run, inside a ConversionScope: the buffers, the phrase order of `Keep_Abbreviations` and the
+// source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
+// source that cannot be read is "Error opening file", captioned with `caption`.
+bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
 void Short_Form_Char(unsigned char byte, std::string& short_form);
+// CR LF, and each lone CR or LF, becomes one pilcrow.
+void Line_Breaks_To_Pilcrows(std::string& text);
 
 }  // namespace qx::imp

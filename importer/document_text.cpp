@@ -159,34 +159,6 @@ void Free_Text_Buffers()
     s.text_buffers_allocated = false;
 }
 
-void Line_Breaks_To_Pilcrows(std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += kPilcrow;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    text = std::move(out);
-}
-
-TextImportScope::TextImportScope() : phrases_by_short_(import_state().Phrases_By_Short) {}
-
-TextImportScope::~TextImportScope()
-{
-    ImportState& state = import_state();
-    Show_Arrow();
-    state.input.reset();
-    Free_Text_Buffers();
-    Free_Conversion_Buffers();
-    state.Phrases_By_Short = phrases_by_short_;
-}
-
 void Append_Char(std::string& text, char c)
 {
     text += c;

@@ -28,12 +28,11 @@
 //   that is a single word gives a word entry under its folded first character, one holding a space a phrase
 //   under the initials of its words, and anything else nothing. (Initials of the RTF source would be its
 //   control words.)
-// - `Line_Breaks_To_Pilcrows`: each CR LF pair, lone CR and lone LF becomes one pilcrow.
-// - `TextImportScope`: what an import of formatted or document text changes in the program-wide state comes back
-//   when it ends, however it ends: `Phrases_By_Short`, the arrow cursor, the input, both sets of buffers freed.
+// - `TextImportScope`: a ConversionScope (conversion_run.h) that frees the text buffers too.
 // - `Crlf_To_Pilcrow`: each CR LF pair becomes the pilcrow. `Strip_Cr`: each CR goes, with the character after
 //   it. `Append_Char` appends one character.
 #include "glossary_tools/documents/documents_state.h"
+#include "importer/conversion_run.h"
 #include "platform/richtext/rich_text.h"
 
 #include <string>
@@ -72,17 +71,15 @@ std::string Read_Clipboard_Rtf(const plat::RichText& text);
 void Add_Formatted_Entry(TGlossary& glossary, const std::string& short_form, const std::string& expansion,
                          const std::string& plain);
 
-void Line_Breaks_To_Pilcrows(std::string& text);
-
 class TextImportScope {
 public:
-    TextImportScope();
-    ~TextImportScope();
+    TextImportScope() = default;
+    ~TextImportScope() { Free_Text_Buffers(); }
     TextImportScope(const TextImportScope&) = delete;
     TextImportScope& operator=(const TextImportScope&) = delete;
 
 private:
-    bool phrases_by_short_;
+    ConversionScope conversion_;  // freed after the text buffers
 };
 
 void Append_Char(std::string& text, char c);

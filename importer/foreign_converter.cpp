@@ -34,7 +34,12 @@ bool foreignConverterT::Normalise_Entry()
         if (short_form_char(c) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
             short_form += static_cast<char>(c);
     }
-    display_form.assign(raw_display_form, 0, static_cast<std::size_t>(kMaxDisplayForm));
+    // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
+    display_form = raw_display_form;
+    Strip_Lf(display_form);
+    Cr_To_Pilcrow(display_form);
+    if (display_form.size() > static_cast<std::size_t>(kMaxDisplayForm))
+        display_form.resize(static_cast<std::size_t>(kMaxDisplayForm));
     expansion = raw_expansion;
     Strip_Lf(expansion);
     Cr_To_Pilcrow(expansion);
@@ -52,35 +57,45 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     converter.target = target;
     converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
     converter.left_out.clear();
+    converter.damaged.clear();
+    converter.failure = ForeignFailure::None;
     if (!converter.stream.Load_From_File(source)) {
         fail(converter, "Error opening file");
+        converter.failure = ForeignFailure::Source_Unreadable;
         return false;
     }
     if (!converter.Check_Header()) {
         fail(converter, "Incorrect file format. Conversion failed.");
+        converter.failure = ForeignFailure::Bad_Header;
         return false;
     }
     try {
         converter.glossary = std::make_unique<glossaryT>(target, 0);
     } catch (const std::bad_alloc&) {
         fail(converter, "Failed to create Quillex glossary");
+        converter.failure = ForeignFailure::Glossary_Not_Created;
         return false;
     }
     converter.Skip_Header();
+    // Gathered and sorted in one go: inserting each at its sorted place would move the whole list every time.
+    std::vector<pairT> entries;
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
         const bool entry = converter.Read_Entry();
         if (entry && converter.Normalise_Entry() && converter.short_form.size() >= 2 &&
             !converter.expansion.empty())
-            converter.glossary->phrases->Insert(converter.short_form, converter.expansion, converter.display_form,
-                                                -1);
+            entries.emplace_back(converter.short_form, converter.expansion, converter.display_form, -1);
         if (converter.stream.Get_Pos() == before)
             break;
     }
+    converter.glossary->phrases->Insert_All(std::move(entries));
     const bool written = Write_Converted_Glossary(*converter.glossary, std::nullopt, converter.glossary->path);
     if (written) {
         import_state().left_out = LeftOutEntries{target, converter.left_out};
-        QuietMessageBox(converter.owner, Conversion_Done_Text(target), kImporterCaption, plat::MB_OK);
+        QuietMessageBox(converter.owner, Conversion_Done_Text(target) + Damaged_Entries_Note(converter.damaged),
+                        kImporterCaption, plat::MB_OK);
+    } else {
+        converter.failure = ForeignFailure::Save_Failed;
     }
     converter.glossary.reset();
     converter.stream.Clear();

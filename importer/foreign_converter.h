@@ -9,11 +9,13 @@
 //   into the raw fields and answers whether they hold one. Each call must consume at least one byte: a call
 //   that consumes nothing ends the reading (a faulty source must not hang the run).
 // - Normalising: the short form folded, "+" made "-", only "-", "0"-"9", "_" and "a"-"z" kept, at most 63; the
-//   display form at most 255 characters; the expansion without LF and with each CR as the pilcrow. An
+//   display form (at most 255 characters) and the expansion without LF and with each CR as the pilcrow. An
 //   expansion longer than 16,000 characters is left out and named in the completion message. An entry is added
 //   (to the phrases, also a one-word expansion) when its short form has 2 characters or more and its expansion
 //   is not empty.
-// - `Run_Foreign_Converter` answers whether the target was written. "Error opening file", "Incorrect file
+// - A subclass notes each damaged entry it had to leave out in `damaged` (where it was, and its short form when
+//   known); the completion message counts them and names the first 20.
+// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file", "Incorrect file
 //   format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a failed write
 //   shows its own box. All go through QuietMessageBox, owned by the converter's owner; the completion message
 //   is captioned "Importer".
@@ -26,6 +28,8 @@
 #include <vector>
 
 namespace qx::imp {
+
+enum class ForeignFailure { None, Source_Unreadable, Bad_Header, Glossary_Not_Created, Save_Failed };
 
 class foreignConverterT {
 public:
@@ -56,6 +60,9 @@ public:
     std::string raw_expansion;
     // Short forms of the entries left out for their length.
     std::vector<std::string> left_out;
+    // The damaged entries that were left out.
+    std::vector<std::string> damaged;
+    ForeignFailure failure = ForeignFailure::None;
 };
 
 bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target);

@@ -33,6 +33,20 @@ void show_done(const std::string& text)
     QuietMessageBox(0, text, kImporterCaption, plat::MB_OK);
 }
 
+// The first names of a list, joined by commas; "..." stands for the rest.
+std::string first_names(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kNamedLeftOut; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i];
+    }
+    if (names.size() > kNamedLeftOut)
+        text += ", ...";
+    return text;
+}
+
 std::string name_and_extension(const std::string& path)
 {
     std::string folder, name, extension;
@@ -71,16 +85,18 @@ std::string Take_Left_Out_Note(const std::string& file)
     std::string note = "\r\n\r\n" + std::to_string(names.size()) +
                        (names.size() == 1 ? " entry was" : " entries were") +
                        " left out: expansions longer than " + std::to_string(kMaxExpansion) +
-                       " characters cannot be loaded. Short forms: ";
-    for (std::size_t i = 0; i < names.size() && i < kNamedLeftOut; ++i) {
-        if (i > 0)
-            note += ", ";
-        note += names[i];
-    }
-    if (names.size() > kNamedLeftOut)
-        note += ", ...";
+                       " characters cannot be loaded. Short forms: " + first_names(names);
     left_out = LeftOutEntries();
     return note;
+}
+
+std::string Damaged_Entries_Note(const std::vector<std::string>& places)
+{
+    if (places.empty())
+        return std::string();
+    return "\r\n\r\n" + std::to_string(places.size()) +
+           (places.size() == 1 ? " damaged entry was" : " damaged entries were") +
+           " left out, at: " + first_names(places);
 }
 
 std::string Conversion_Done_Text(const std::string& file)

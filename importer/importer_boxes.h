@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::imp {
 
@@ -33,6 +34,8 @@ void Show_Transform_Done_Count(const std::string& file, int not_converted);
 
 // The text of Show_Conversion_Done, with the note on entries left out (forgotten once taken).
 std::string Conversion_Done_Text(const std::string& file);
+// The note on damaged entries of a source that were left out ("" when none): how many, and the first 20 places.
+std::string Damaged_Entries_Note(const std::vector<std::string>& places);
 // The note on entries left out from the glossary written as `file` ("" when none), forgetting them.
 std::string Take_Left_Out_Note(const std::string& file);
 

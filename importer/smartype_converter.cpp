@@ -354,25 +354,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
-    if (!Alloc_Conversion_Buffers()) {
-        result.reason = NotWrittenReason::No_Buffers;
-        return result;
-    }
-    if (!Alloc_Text_Buffers()) {
-        Free_Conversion_Buffers();
-        result.reason = NotWrittenReason::No_Buffers;
-        return result;
-    }
     TextImportScope scope;
-    ImportState& s = import_state();
-    s.Phrases_By_Short = s.Keep_Abbreviations;
-    s.input = std::make_unique<TTextStream>();
-    s.current_file_name = source;
-    if (!s.input->Load_From_File(source)) {
-        say("Error opening file");
-        result.reason = NotWrittenReason::Source_Unreadable;
+    if (!Open_Conversion(source, caption, result) || !Alloc_Text_Buffers())
         return result;
-    }
+    ImportState& s = import_state();
     const std::string_view bytes = s.input->Bytes();
     const SmartypeKind kind = Smartype_Kind(bytes);
     if (kind == SmartypeKind::Not_Smartype) {

@@ -8,6 +8,7 @@
 #include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screens_qt.h"
 #include "platform/window/qt/font_families.h"
 #include "windows/program.h"
 #include "windows/qt/program_parts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     plat::install_qt_common_dialogs();
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
+    plat::use_qt_screens();
     plat::install_qt_hint_style();
     plat::use_qt_font_families();
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));

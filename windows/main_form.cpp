@@ -28,6 +28,9 @@
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
+#include "windows/docking.h"
+#include "windows/layout_forms.h"
+#include "windows/layout_wiring.h"
 #include "windows/window_commands.h"
 
 #include <cctype>
@@ -46,7 +49,6 @@ struct MainWindowState {
     std::unique_ptr<TQXMainForm> form;
     bool modal = false;
     bool program_active = false;
-    int layout = kFullScreenLayout;  // used while no layout unit keeps it
     std::function<void(const std::string&)> trace;
 };
 
@@ -82,22 +84,6 @@ bool vertical_advisories()
 {
     const int alignment = Active_Layout().alignment;
     return alignment == 3 || alignment == 4;
-}
-
-// Stands in for the stations' arrangement while there are none: the tables take the client's line counts.
-void Fit_Advisory_Lines()
-{
-    const ActiveLayout& a = Active_Layout();
-    if (vertical_advisories())
-        Set_Advisory_Line_Count(a.word_lines, a.phrase_lines);
-    else
-        Set_Advisory_Line_Count(a.horizontal_lines, a.horizontal_lines);
-}
-
-void set_layout(int layout)
-{
-    state().layout = layout;
-    Note_Layout(layout);
 }
 
 bool has_lower_switch()
@@ -244,13 +230,12 @@ void TQXMainForm::FormCreate()
     if (!engine_services().give_focus_to_client)
         engine_services().give_focus_to_client = Return_Focus;
     program_services().main_window = handle_;
-    if (!program_services().layout)
-        program_services().layout = [] { return state().layout; };
     // The output engine delivers through this window (0x8208, 0x8209 and its timers arrive here).
     step("Connect_Output_Engine", Connect_Output_Engine, handle_);
     step("Connect_Expansion_Engine", Connect_Expansion_Engine);
     step("Connect_Glossary_Core", Connect_Glossary_Core);
     step("Connect_Window_Commands", Connect_Window_Commands);
+    step("Connect_Layouts", Connect_Layouts);
     connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");
@@ -277,12 +262,6 @@ void TQXMainForm::FormCreate()
     step("create_popups_module", ws().create_popups_module, handle_);
     step("Create_Advisory_Tables", Create_Advisory_Tables, engine_services().penwatch);
     step("create_stations", ws().create_stations, handle_);
-    // Until stations lay the tables out, they show the lower layout's horizontal line count, and arranging the
-    // stations only gives them the line counts of the client's layout.
-    if (!ws().create_stations)
-        Set_Advisory_Line_Count(preferences().horizontal_lines, preferences().horizontal_lines);
-    if (!engine_services().arrange_stations)
-        engine_services().arrange_stations = Fit_Advisory_Lines;
     step("Create_Advisory_Lists", Create_Advisory_Lists);
     step("Load_Active_Glossaries", Load_Active_Glossaries);
     step("Reset_Backup_Ini", Reset_Backup_Ini);
@@ -347,6 +326,14 @@ void TQXMainForm::FormResize()
     // A new height, or advisories that went vertical with the arrangement that resized the window, change
     // what a window system that drags the edges itself may allow.
     Apply_Size_Limits();
+}
+
+void TQXMainForm::Set_Caption(const std::string& caption)
+{
+    if (destroyed_)
+        return;
+    plat::set_window_text(handle_, caption);
+    view_->set_caption(caption);
 }
 
 void TQXMainForm::ApplicationEventsActivate()
@@ -589,6 +576,8 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
             view_->show_command(plat::SW_MAXIMIZE);
         else if (command == plat::SC_CLOSE)
             Close();
+        else if (command == plat::SC_MOVE)
+            view_->start_move();
         System_Command_Done(command);
         return 0;
     }
@@ -769,26 +758,6 @@ void Restore_With_Viewer()
         call_service(ws().show_viewer);
 }
 
-void Set_Lower_Layout()
-{
-    if (ws().set_lower_layout)
-        ws().set_lower_layout();
-    else
-        set_layout(kLowerLayout);
-    if (auto* form = main_form())
-        form->Apply_Size_Limits();
-}
-
-void Set_Full_Screen()
-{
-    if (ws().set_full_screen)
-        ws().set_full_screen();
-    else
-        set_layout(kFullScreenLayout);
-    if (auto* form = main_form())
-        form->Apply_Size_Limits();
-}
-
 TQXMainForm* main_form() { return state().form.get(); }
 
 TQXMainForm& Create_Main_Form(std::unique_ptr<MainFormView> view, MainFormHooks hooks)
@@ -804,7 +773,9 @@ void Free_Main_Form()
     s.form.reset();
     s.modal = false;
     s.program_active = false;
-    s.layout = kFullScreenLayout;
+    Free_Layout_Forms();
+    reset_layouts();
+    reset_docking();
 }
 
 bool Modal_Flag() { return state().modal; }

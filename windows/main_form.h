@@ -24,6 +24,7 @@
 // - Everything runs on the main thread.
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
+#include "windows/layouts.h"
 #include "windows/window_services.h"
 
 #include <functional>
@@ -58,6 +59,12 @@ public:
     virtual void destroy() = 0;
     // The hidden rich edit `Coulisses`: loads the rich text and gives its window text.
     virtual std::string rich_text_to_plain(const std::string& rtf);
+    // The caption the window system shows.
+    virtual void set_caption(const std::string&) {}
+    // A window with or without its caption and frame, kept above other programs' windows or not.
+    virtual void set_frame(bool /*caption*/, bool /*topmost*/) {}
+    // The user drags the window by a part of its client area, as by its caption.
+    virtual void start_move() {}
 };
 
 // The seven actions of the lower layout's shortcuts.
@@ -108,6 +115,9 @@ public:
     // The part of a system command that follows its default handling (a window system that minimises and
     // restores the window itself reports it here).
     void System_Command_Done(plat::WParam command);
+    // The window's caption, and its frame (with or without caption, topmost or not), for the layouts.
+    void Set_Caption(const std::string& caption);
+    void Set_Frame(bool caption, bool topmost) { view_->set_frame(caption, topmost); }
 
     // Form events.
     void FormCreate();
@@ -161,11 +171,6 @@ private:
 TQXMainForm* main_form();
 TQXMainForm& Create_Main_Form(std::unique_ptr<MainFormView> view = nullptr, MainFormHooks hooks = {});
 void Free_Main_Form();
-
-// The layouts: the layout unit's routines when it is there, else the layout value alone; then the window
-// takes the new layout's size limits.
-void Set_Lower_Layout();
-void Set_Full_Screen();
 
 // The keyboard focus back after a command: the command unit's routine when it fills it; otherwise in the lower
 // layout to the client's top window unless that is minimised, in full screen to the editor.

@@ -34,9 +34,7 @@ struct WindowServices {
     std::function<void()> free_stations;
     std::function<void()> free_dialogs_module;
 
-    // Layouts. Without a layout unit the main window keeps the layout value itself.
-    std::function<void()> set_lower_layout;
-    std::function<void()> set_full_screen;
+    // Layouts (windows/layouts.h fills them; Set_Lower_Layout and Set_Full_Screen are its own routines).
     std::function<SizeLimits(int layout)> layout_limits;  // default: no limits
     std::function<void(int layout, int left, int top, int width, int height)> save_layout_rect;
     std::function<void()> horizontal_pane_size_changed;  // the line count follows the new height
@@ -47,7 +45,15 @@ struct WindowServices {
     std::function<void()> fit_beside_maximized_client;
     std::function<void()> maximize_client;  // Maximize_Client: the client's top window over its work area
 
+    // The main menu shown (full screen) or taken away (lower layout).
+    std::function<void(bool shown)> show_main_menu;
+
     // The editor.
+    // Makes the editor form as a child of the maxi window's window and answers its window (the editor pane
+    // moves it into its station).
+    std::function<plat::Hwnd(plat::Hwnd maxi_window)> create_editor_form;
+    // The editor's rich edit window (the window that holds the focus in full screen); 0: none.
+    std::function<plat::Hwnd()> editor_window;
     std::function<bool()> editor_exists;
     std::function<void()> show_editor;
     std::function<void()> focus_editor;
@@ -71,6 +77,16 @@ struct WindowServices {
     std::function<void(int x, int y)> popup_word_lines_menu;
     std::function<void(int x, int y)> popup_glossary_menu;
     std::function<void()> help_contents;
+    std::function<void()> cmd_about;  // Cmd_About
+    // The tool bar's commands: File New, Open and Save; the View commands that show or hide the word list,
+    // the phrase list and the glossary list; Cmd_Set_Advisory_Alignment (1 to 4).
+    std::function<void()> cmd_file_new;
+    std::function<void()> cmd_file_open;
+    std::function<void()> cmd_file_save;
+    std::function<void()> cmd_view_words;
+    std::function<void()> cmd_view_phrases;
+    std::function<void()> cmd_view_glossary_list;
+    std::function<void(int alignment)> cmd_set_advisory_alignment;
     std::function<void(int topic)> help_topic;  // a topic of the help file by number
     std::function<void()> return_focus;
     std::function<void()> show_tip_of_day;

@@ -291,8 +291,8 @@ void reset_desktop()
         d.threads.clear();
         d.hooks.clear();
         d.listeners.clear();
-        d.screen = Rect{0, 0, 1920, 1080};
-        d.work = Rect{0, 0, 1920, 1040};
+        d.monitors = {{1, MonitorInfo{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}}};
+        d.next_monitor = 2;
         d.cursor = Point{};
         d.main_thread = current_thread_id();
         d.main_os_thread = std::this_thread::get_id();

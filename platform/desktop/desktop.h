@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -103,13 +104,54 @@ Point screen_to_client(Hwnd hwnd, Point screen);
 Point client_to_screen(Hwnd hwnd, Point client);
 bool bring_window_to_top(Hwnd hwnd);
 
-// Screen, work area and cursor.
+// Monitors. Each has its rectangle and its work area (the rectangle less the task bars); the primary one
+// holds the point 0, 0 on a real desktop and is the first here. The virtual screen is the smallest rectangle
+// around all of them. Tests add and remove monitors; the programs take the screens of the window system
+// (platform/window/qt/screens.h). There is always at least one: removing the last one is refused.
+using Hmonitor = std::uint32_t;
+constexpr std::uint32_t MONITOR_DEFAULTTONULL = 0;
+constexpr std::uint32_t MONITOR_DEFAULTTOPRIMARY = 1;
+constexpr std::uint32_t MONITOR_DEFAULTTONEAREST = 2;
+struct MonitorInfo {
+    Rect monitor;
+    Rect work;
+    bool primary = false;
+};
+// A new monitor beside the others (not primary).
+Hmonitor add_monitor(const Rect& monitor, const Rect& work);
+bool remove_monitor(Hmonitor monitor);
+// Replaces every monitor; the one marked primary (else the first) becomes the primary one. Empty: refused.
+bool set_monitors(const std::vector<MonitorInfo>& monitors);
+std::vector<Hmonitor> monitors();
+bool get_monitor_info(Hmonitor monitor, MonitorInfo& info);
+// The monitor that holds the point, or by `flags` none, the primary or the nearest one.
+Hmonitor monitor_from_point(Point point, std::uint32_t flags);
+// The monitor that holds the largest part of the window (in screen coordinates), or by `flags` as above.
+Hmonitor monitor_from_window(Hwnd hwnd, std::uint32_t flags);
+Rect virtual_screen_rect();
+
+// The primary monitor's rectangle and work area; `set_screen` makes it the only monitor.
 Rect screen_rect();
 Rect work_area();
 void set_screen(const Rect& screen, const Rect& work_area);
 Point cursor_pos();
 void set_cursor_pos(Point screen);
 
+// Placement in the z-order of top-level windows. `insert_after` is a window or one of the HWND_ values;
+// HWND_TOPMOST and HWND_NOTOPMOST also set and clear WS_EX_TOPMOST. The window first gets
+// WM_WINDOWPOSCHANGING with the request (its handler may change the flags). A child window is only moved.
+constexpr Hwnd HWND_TOP = 0;
+constexpr Hwnd HWND_BOTTOM = 1;
+constexpr Hwnd HWND_TOPMOST = 0xFFFFFFFFu;
+constexpr Hwnd HWND_NOTOPMOST = 0xFFFFFFFEu;
+constexpr std::uint32_t SWP_FRAMECHANGED = 0x0020;
+constexpr std::uint32_t SWP_SHOWWINDOW = 0x0040;
+constexpr std::uint32_t SWP_HIDEWINDOW = 0x0080;
+bool set_window_pos(Hwnd hwnd, Hwnd insert_after, int x, int y, int cx, int cy, std::uint32_t flags);
+// The top-level window just above this one in the z-order (GW_HWNDPREV), 0 for the topmost one.
+Hwnd window_above(Hwnd hwnd);
+// The window's rectangle in screen coordinates (a child's too).
+Rect screen_rect_of(Hwnd hwnd);
 // Window events.
 WinEventHook set_win_event_hook(std::uint32_t event_min, std::uint32_t event_max, WinEventProc proc,
                                 std::uint32_t flags = WINEVENT_OUTOFCONTEXT);

@@ -42,8 +42,9 @@ struct Desktop {
     WinEventHook next_hook = 1;
     std::map<int, DesktopListener> listeners;
     int next_listener = 1;
-    Rect screen{0, 0, 1920, 1080};
-    Rect work{0, 0, 1920, 1040};
+    // Monitors, the primary one first; never empty.
+    std::vector<std::pair<Hmonitor, MonitorInfo>> monitors{{1, MonitorInfo{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}}};
+    Hmonitor next_monitor = 2;
     Point cursor{};
     ThreadId main_thread = 0;
     std::thread::id main_os_thread;

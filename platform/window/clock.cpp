@@ -22,11 +22,21 @@ std::uint64_t now_ms()
 
 std::uint32_t tick_count() { return static_cast<std::uint32_t>(now_ms()); }
 
+static std::function<void(std::uint32_t)>& sleep_hook()
+{
+    static std::function<void(std::uint32_t)> hook;
+    return hook;
+}
+
+void set_sleep_hook(std::function<void(std::uint32_t)> hook) { sleep_hook() = std::move(hook); }
+
 void sleep_ms(std::uint32_t ms)
 {
     if (g_manual_clocks.load() > 0) {
         g_manual_now += ms;
         detail::wake_all();
+        if (sleep_hook())
+            sleep_hook()(ms);
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

@@ -10,6 +10,7 @@
 //   owning queue is pumped next (run_until_idle, the Qt driver, get_message).
 // - Safe from any thread.
 #include <cstdint>
+#include <functional>
 
 namespace plat {
 
@@ -18,6 +19,9 @@ std::uint32_t tick_count();
 // Holds the calling thread for `ms`: a real sleep, or under a manual clock an advance of the manual time (so a
 // hold that the design asks for passes at once in tests, and timers see the time go by).
 void sleep_ms(std::uint32_t ms);
+// Tests: called (on the sleeping thread) after each hold under a manual clock, so that a test can let the
+// world move on while the program waits (a window still being dragged). Empty: nothing.
+void set_sleep_hook(std::function<void(std::uint32_t ms)> hook);
 
 class ManualClock {
 public:

@@ -165,6 +165,8 @@ constexpr int WMSZ_BOTTOMLEFT = 7;
 constexpr int WMSZ_BOTTOMRIGHT = 8;
 
 // WM_SYSCOMMAND items (wParam; the low four bits are the system's own).
+constexpr WParam SC_SIZE = 0xF000;
+constexpr WParam SC_MOVE = 0xF010;
 constexpr WParam SC_MINIMIZE = 0xF020;
 constexpr WParam SC_MAXIMIZE = 0xF030;
 constexpr WParam SC_CLOSE = 0xF060;

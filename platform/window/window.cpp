@@ -47,17 +47,36 @@ thread_local ThreadId tl_identity = 0;
 std::atomic<ThreadId> g_next_sim_thread{0x40000001};
 std::atomic<ProcessId> g_next_sim_process{0x40000001};
 
+std::mutex g_follower_mutex;
+NativeFollower& follower()
+{
+    static NativeFollower f;
+    return f;
+}
+
 void notify(Hwnd hwnd, WindowChange change)
 {
     std::vector<WindowObserver> observers;
+    void* native = nullptr;
     {
         auto& s = window_system();
         std::lock_guard lock(s.mutex);
         for (auto& [id, fn] : s.observers)
             observers.push_back(fn);
+        if (auto it = s.windows.find(hwnd); it != s.windows.end())
+            native = it->second.native;
     }
     for (auto& fn : observers)
         fn(hwnd, change);
+    if (!native)
+        return;
+    NativeFollower f;
+    {
+        std::lock_guard lock(g_follower_mutex);
+        f = follower();
+    }
+    if (f)
+        f(hwnd, change, native);
 }
 
 template <class F>
@@ -344,6 +363,38 @@ bool move_window(Hwnd hwnd, const Rect& rect)
     if (!(old == rect))
         notify(hwnd, WindowChange::moved);
     return true;
+}
+
+Hwnd set_parent(Hwnd hwnd, Hwnd parent)
+{
+    Hwnd old = 0;
+    bool done = false;
+    {
+        auto& s = window_system();
+        std::lock_guard lock(s.mutex);
+        auto it = s.windows.find(hwnd);
+        if (it == s.windows.end() || (parent && !s.windows.count(parent)) || parent == hwnd)
+            return 0;
+        // A window never becomes a child of its own child.
+        for (Hwnd p = parent; p; ) {
+            if (p == hwnd)
+                return 0;
+            auto up = s.windows.find(p);
+            p = up == s.windows.end() ? 0 : up->second.parent;
+        }
+        old = it->second.parent;
+        done = old != parent;
+        it->second.parent = parent;
+    }
+    if (done)
+        notify(hwnd, WindowChange::reparented);
+    return old;
+}
+
+void set_native_follower(NativeFollower f)
+{
+    std::lock_guard lock(g_follower_mutex);
+    follower() = std::move(f);
 }
 
 void set_window_native(Hwnd hwnd, void* native)

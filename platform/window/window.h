@@ -63,6 +63,10 @@ std::string window_class(Hwnd hwnd);
 std::string window_text(Hwnd hwnd);
 bool set_window_text(Hwnd hwnd, const std::string& text);
 Hwnd window_parent(Hwnd hwnd);
+// Makes the window a child of `parent` (0: top-level) keeping its rectangle, now in the new parent's
+// coordinates; answers the previous parent, 0 when the window or the new parent does not exist. The backend's
+// widget follows (see `set_native_follower`).
+Hwnd set_parent(Hwnd hwnd, Hwnd parent);
 Hwnd window_owner(Hwnd hwnd);
 ThreadId window_thread(Hwnd hwnd);
 ProcessId window_process(Hwnd hwnd);
@@ -98,10 +102,16 @@ std::vector<Hwnd> child_windows(Hwnd parent);
 
 // Observers of window changes, for the desktop layer's window events. Called after the change, outside the
 // layer's lock, on the thread that made the change.
-enum class WindowChange { created, destroyed, shown, hidden, minimized, maximized, restored, moved, text };
+enum class WindowChange { created, destroyed, shown, hidden, minimized, maximized, restored, moved, text, reparented };
 using WindowObserver = std::function<void(Hwnd, WindowChange)>;
 int add_window_observer(WindowObserver observer);
 void remove_window_observer(int id);
+
+// The backend that shows windows on the screen follows the changes of every window that has a native object:
+// it is told after the observers, on the thread that made the change, with that object. One follower at a
+// time; `reset_window_system` keeps it (it belongs to the backend, not to a test's windows).
+using NativeFollower = std::function<void(Hwnd, WindowChange, void* native)>;
+void set_native_follower(NativeFollower follower);
 
 // Threads and processes. A thread id is the OS thread id, or a simulated one from `new_simulated_thread_id`
 // (never equal to an OS id). `ScopedThreadIdentity` makes the calling OS thread act as another thread id

@@ -1,83 +1,20 @@
 // The Importer program as a user runs it: build/bin/Importer in a process of its own, with an installation of
 // the test's, converting small hand-made files from its command line; what it writes is loaded by core.
 #include "importer/only_one.h"
+#include "importer_process.h"
 #include "loaded_glossary.h"
 #include "platform/ipc/instance_guard.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
 #include "platform/window/window.h"
-#include "support/temp_dir.h"
-#include "support/temp_installation.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace qxtest {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-    int code = -1;
-    std::string said;  // standard error
-};
-
-class ImporterProcessTest : public ::testing::Test {
-protected:
-    ImporterProcessTest() { ::chmod(runtime_.str().c_str(), 0700); }
-
-    // Runs the program to its end; what it says on standard error is read until it closes it.
-    Outcome run(std::vector<std::string> args) const
-    {
-        args.insert(args.begin(), importer_);
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        int pipe_fds[2];
-        if (::pipe(pipe_fds) != 0)
-            return {};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
-        posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-        pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, importer_.c_str(), &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipe_fds[1]);
-        Outcome outcome;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(pipe_fds[0], buffer, sizeof buffer)) > 0;)
-            outcome.said.append(buffer, static_cast<std::size_t>(n));
-        ::close(pipe_fds[0]);
-        if (spawned != 0)
-            return outcome;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return outcome;
-    }
-
-    std::string source(const std::string& name, const std::string& bytes) const { return files_.write(name, bytes); }
-    std::string target() const { return files_.file("out/Target.glo"); }
-
-    // Read before the installation points the program folder at itself.
-    std::string importer_ = std::string(std::getenv("QX_PROGRAM_DIR")) + "/Importer";
-    TempDir runtime_;
-    ScopedEnv runtime_env_{"XDG_RUNTIME_DIR", runtime_.str()};
-    TempInstallation installation_;
-    TempDir files_;
-};
 
 const std::string kAbbreviate = "Abbreviate Data File\r\n\"ad\" \"as directed\"\r\n\"b\" \"bilateral\"\r\n";
 

@@ -128,8 +128,6 @@ protected:
         auto note = [this](std::string what) { return [this, what] { calls_.push_back(what); }; };
         s.show_tip_of_day = note("tip");
         s.cmd_alt_equal_entry = note("alt equal entry");
-        s.set_full_screen = note("full screen");
-        s.set_lower_layout = note("lower layout");
         s.cmd_toggle_minimize_client = note("minimize with client");
         s.cmd_toggle_minimize = note("minimize");
         s.cmd_switch_foreground = note("switch foreground");

@@ -5,7 +5,7 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
     auto& form = create();
     const Calls expected{"CreateHandle", "Connect_Output_Engine", "Connect_Expansion_Engine", "Connect_Glossary_Core",
                          "Connect_Window_Commands",
-                         "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
+                         "Connect_Layouts", "Allow_Main_Messages", "Build_Letter_Tables", "Load_Preferences",
                          "create_maxi_form", "create_mini_form", "create_api_form", "Init_Advisory_Colors",
                          "Init_Advisory_Metrics", "init_layout_metrics", "load_table_library",
                          "create_dialogs_module", "create_menu_module", "create_popups_module",
@@ -24,19 +24,20 @@ TEST_F(MainFormTest, CreationRunsInOrderAndMakesTheWindowTheProgramsMainWindow)
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
 }
 
-// Without stations to lay them out, the word and phrase tables show the line count of the layout in force.
+// The stations give the word and phrase tables the line count of the layout in force.
 TEST_F(MainFormTest, AdvisoryTablesShowTheHorizontalLineCount)
 {
     create();
     const auto& t = qx::advisory_tables();
     ASSERT_TRUE(t.words && t.phrases);
     EXPECT_EQ(qx::preferences().horizontal_lines, 6);
+    ASSERT_TRUE(qx::engine_services().arrange_stations);
+    qx::engine_services().arrange_stations();
     EXPECT_EQ(t.words->last_usable_row, 5);
     EXPECT_EQ(t.phrases->last_usable_row, 5);
 
     // A new line count (a client's own, or another program's request) reaches them when the stations are arranged.
     qx::Set_Active_Horizontal_Lines(3);
-    ASSERT_TRUE(qx::engine_services().arrange_stations);
     qx::engine_services().arrange_stations();
     EXPECT_EQ(t.words->last_usable_row, 2);
     EXPECT_EQ(t.phrases->last_usable_row, 2);
@@ -85,6 +86,7 @@ TEST_F(MainFormTest, LowerSwitchIsSlashWInEitherCase)
 TEST_F(MainFormTest, CommandMessagesReachTheirRoutines)
 {
     running();
+    const std::string place = "place -1 " + std::to_string(plat::window_rect(handle()).width());
     const struct {
         plat::MessageId message;
         plat::WParam wparam;
@@ -92,7 +94,7 @@ TEST_F(MainFormTest, CommandMessagesReachTheirRoutines)
     } cases[] = {
         {qx::kMsgShowTip, 0, {"tip"}},
         {qx::kMsgAddEntryFromClipboard, 0, {"alt equal entry"}},
-        {qx::kMsgSwitchLayout, 0, {"full screen"}},
+        {qx::kMsgSwitchLayout, 0, {"arrange stations", "return focus"}},
         {qx::kMsgMinimizeWithClient, 0, {"minimize with client"}},
         {qx::kMsgMinimizeProgram, 0, {"minimize"}},
         {qx::kMsgFocusHotKey, 0, {"switch foreground"}},
@@ -100,16 +102,22 @@ TEST_F(MainFormTest, CommandMessagesReachTheirRoutines)
         {qx::kMsgRequestEnrich, 0, {"enrich"}},
         {qx::kMsgClipboardStatistics, 0, {"statistics", "return focus"}},
         {plat::WM_COMMAND, plat::SC_MINIMIZE, {"minimize with viewer"}},
-        {plat::WM_COMMAND, plat::SC_MAXIMIZE, {"full screen"}},
+        {plat::WM_COMMAND, plat::SC_MAXIMIZE, {"arrange stations", "return focus"}},
         {plat::WM_COMMAND, 1234, {}},
-        {plat::WM_SIZE, plat::SIZE_MAXIMIZED, {"place -1 663", "arrange stations"}},
-        {plat::WM_SYSCOMMAND, plat::SC_MAXIMIZE, {"place -1 663", "arrange stations"}},
+        {plat::WM_SIZE, plat::SIZE_MAXIMIZED, {place, "arrange stations"}},
+        {plat::WM_SYSCOMMAND, plat::SC_MAXIMIZE, {place, "arrange stations"}},
     };
     for (const auto& c : cases) {
         calls_.clear();
         plat::post_message(handle(), c.message, c.wparam, 0);
         pump();
+        // A switch to full screen also resizes the window to the full-screen rectangle.
+        std::erase_if(calls_, [](const std::string& call) { return call.rfind("place 0 ", 0) == 0; });
         EXPECT_EQ(calls_, c.expected) << std::hex << c.message;
+        if (qx::current_layout() != qx::kLowerLayout) {
+            qx::Set_Lower_Layout();
+            pump();
+        }
     }
 }
 
@@ -162,7 +170,7 @@ TEST_F(MainFormTest, ClicksOnTheProgramOrOnNonActivatingWindowsChangeNoContext)
         plat::Point at;
         bool counts;
     } cases[] = {
-        {{300, 300}, false},   // the main window
+        {{plat::window_rect(handle()).left + 5, plat::window_rect(handle()).top + 5}, false},  // the main window
         {{1200, 700}, false},  // inside the keyboard, whose root does not activate
         {{1200, 300}, true},   // the client
     };
@@ -183,8 +191,6 @@ TEST_F(MainFormTest, EventReportsAreIgnoredOutsideTheLowerLayoutAndAfterTheClose
     plat::set_foreground_window(client.top);
     pump();
     traces_.clear();
-    qx::window_services().set_full_screen = {};
-    qx::window_services().set_lower_layout = {};
     plat::send_message(handle(), qx::kMsgSwitchLayout, 0, 0);
     ASSERT_EQ(qx::current_layout(), qx::kFullScreenLayout);
     plat::post_message(handle(), qx::kMsgForeground, client.top, 0);
@@ -225,8 +231,6 @@ TEST_F(MainFormTest, ShortcutsActOnlyInTheLowerLayoutExceptTheClientConfigurator
         form.Shortcut_Key(c.vk, c.ctrl, c.shift);
         EXPECT_EQ(calls_, c.lower) << c.vk;
     }
-    qx::window_services().set_lower_layout = {};
-    qx::window_services().set_full_screen = {};
     qx::preferences().start_qx_lower = false;
     form.FormShow();
     ASSERT_EQ(qx::current_layout(), qx::kFullScreenLayout);

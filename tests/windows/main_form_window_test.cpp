@@ -28,30 +28,33 @@ TEST_F(MainFormWindowTest, FrameAndSizeEndFollowTheAdvisoryAlignment)
     };
     const plat::Rect w = plat::window_rect(handle());
     const plat::LParam top_border = at(w.left + 100, w.top + 1);
-    const plat::LParam top_left = at(w.left + 1, w.top + 1);
 
     // Horizontal advisories: the frame is free, and the window keeps whole advisory lines.
     EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, top_border), plat::HTTOP);
     calls_.clear();
     plat::send_message(handle(), plat::WM_EXITSIZEMOVE, 0, 0);
     const std::string origin = std::to_string(w.left) + "," + std::to_string(w.top);
-    EXPECT_EQ(calls_, (Calls{"pane size changed", "place -1 663", "save -1 " + origin + " 663x120"}));
+    const std::string width = std::to_string(w.width());
+    EXPECT_EQ(calls_, (Calls{"pane size changed", "place -1 " + width, "save -1 " + origin + " " + width + "x120"}));
     EXPECT_EQ(plat::window_rect(handle()).height(), 120);
 
-    // Vertical advisories in the lower layout: only the width can change, and the rectangle is saved as it is.
+    // Vertical advisories in the lower layout: only the width can change, and the rectangle is saved as it is
+    // (the client in front took the strip beside it).
     qx::preferences().advisories_alignment = 3;
     client_in_front();
     ASSERT_EQ(qx::Active_Layout().alignment, 3);
-    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, top_border), plat::HTBORDER);
-    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, top_left), plat::HTLEFT);
+    const plat::Rect v = plat::window_rect(handle());
+    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, at(v.left + 100, v.top + 1)), plat::HTBORDER);
+    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, at(v.left + 1, v.top + 1)), plat::HTLEFT);
     calls_.clear();
     plat::send_message(handle(), plat::WM_EXITSIZEMOVE, 0, 0);
-    EXPECT_EQ(calls_, (Calls{"save -1 " + origin + " 663x120"}));
+    EXPECT_EQ(calls_, (Calls{"save -1 " + std::to_string(v.left) + "," + std::to_string(v.top) + " " +
+                             std::to_string(v.width()) + "x" + std::to_string(v.height())}));
 
     // Full screen leaves the frame alone.
-    s.set_full_screen = {};
     qx::Set_Full_Screen();
-    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, top_border), plat::HTTOP);
+    const plat::Rect f = plat::window_rect(handle());
+    EXPECT_EQ(plat::send_message(handle(), plat::WM_NCHITTEST, 0, at(f.left + 50, f.top + 1)), plat::HTTOP);
 }
 
 TEST_F(MainFormWindowTest, SystemCommandsTakeTheViewerAndTheLinkedClientAlong)
@@ -220,7 +223,6 @@ TEST_F(MainFormWindowTest, ACommandGivesTheFocusBackToTheClientOrTheEditor)
     qx::engine_services().give_focus_to_client();  // an advisory click's return
     EXPECT_EQ(plat::foreground_window(), handle());
 
-    s.set_full_screen = {};
     qx::Set_Full_Screen();
     calls_.clear();
     plat::send_message(handle(), qx::kMsgClipboardStatistics, 0, 0);

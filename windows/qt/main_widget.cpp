@@ -222,6 +222,17 @@ public:
     {
         if (!widget_)
             return;
+        // The limits come while the window's handle may already have a new size that the widget has not
+        // taken yet: the widget takes it first, so that the old size is never clamped into the new limits.
+        if (plat::is_window(widget_->hwnd)) {
+            const plat::Rect r = plat::window_rect(widget_->hwnd);
+            const QRect want(r.left, r.top, r.width(), r.height());
+            if (widget_->geometry() != want) {
+                widget_->setMinimumSize(0, 0);
+                widget_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+                widget_->setGeometry(want);
+            }
+        }
         widget_->setMinimumSize(std::max(l.min_width, 0), std::max(l.min_height, 0));
         widget_->setMaximumSize(l.max_width > 0 ? l.max_width : QWIDGETSIZE_MAX,
                                 l.max_height > 0 ? l.max_height : QWIDGETSIZE_MAX);
@@ -235,6 +246,40 @@ public:
         plat::destroy_window(widget_->hwnd);
         widget_->hide();
         widget_->deleteLater();
+    }
+
+    void set_caption(const std::string& caption) override
+    {
+        if (widget_)
+            widget_->setWindowTitle(plat::to_qstring(caption));
+    }
+
+    void set_frame(bool caption, bool topmost) override
+    {
+        if (!widget_)
+            return;
+        const Qt::WindowFlags before = widget_->windowFlags();
+        Qt::WindowFlags flags = before;
+        flags.setFlag(Qt::FramelessWindowHint, !caption);
+        flags.setFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (flags == before)
+            return;
+        // New window flags hide a shown window: it comes back at once, without taking the activation.
+        const bool shown = widget_->isVisible();
+        const QRect place = widget_->geometry();
+        widget_->setWindowFlags(flags);
+        widget_->setGeometry(place);
+        if (shown) {
+            widget_->setAttribute(Qt::WA_ShowWithoutActivating, true);
+            widget_->show();
+            widget_->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        }
+    }
+
+    void start_move() override
+    {
+        if (widget_ && widget_->windowHandle())
+            widget_->windowHandle()->startSystemMove();
     }
 
     std::string rich_text_to_plain(const std::string& rtf) override

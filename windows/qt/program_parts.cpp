@@ -9,6 +9,7 @@
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "windows/main_form.h"
+#include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
@@ -33,6 +34,7 @@ ProgramParts Qt_Program_Parts()
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
+        Install_Layout_Widgets();
         WindowServices& services = window_services();
         services.create_dialogs_module = [](plat::Hwnd owner) {
             Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));

@@ -2,7 +2,10 @@
 
 #include "platform/qt/ansi_text.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QPointer>
+#include <QThread>
 
 namespace plat {
 namespace {
@@ -38,7 +41,61 @@ private:
     Hwnd hwnd_;
 };
 
+constexpr const char* kOwnedProperty = "qx_owned_by_window";
+
+void follow(Hwnd hwnd, WindowChange change, void* native)
+{
+    auto* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread())
+        return;
+    QPointer<QWidget> w = static_cast<QWidget*>(native);
+    if (!w)
+        return;
+    switch (change) {
+    case WindowChange::moved: {
+        const Rect r = window_rect(hwnd);
+        const QRect want(r.left, r.top, r.width(), r.height());
+        if (w->geometry() != want)
+            w->setGeometry(want);
+        break;
+    }
+    case WindowChange::shown:
+    case WindowChange::hidden:
+        if (!w->isWindow())
+            w->setVisible(change == WindowChange::shown);
+        break;
+    case WindowChange::reparented: {
+        auto* parent = static_cast<QWidget*>(window_native(window_parent(hwnd)));
+        if (parent == w->parentWidget())
+            break;
+        const Rect r = window_rect(hwnd);
+        const bool visible = is_window_visible(hwnd);
+        w->setParent(parent);
+        w->setGeometry(r.left, r.top, r.width(), r.height());
+        if (parent)
+            w->setVisible(visible);
+        break;
+    }
+    case WindowChange::destroyed:
+        if (w->property(kOwnedProperty).toBool()) {
+            w->hide();
+            w->deleteLater();
+        }
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
+
+void follow_native_widgets() { set_native_follower(follow); }
+
+void attach_widget(Hwnd hwnd, QWidget* widget, bool owned)
+{
+    follow_native_widgets();
+    widget->setProperty(kOwnedProperty, owned);
+    set_window_native(hwnd, widget);
+}
 
 Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc proc, Hwnd parent)
 {
@@ -51,7 +108,7 @@ Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc 
     Hwnd h = create_window(spec, std::move(proc));
     if (!h)
         return 0;
-    set_window_native(h, widget);
+    attach_widget(h, widget, false);
     new WidgetTracker(widget, h);
     return h;
 }

@@ -15,4 +15,11 @@ Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc 
 // The widget behind a handle (the native slot), or null.
 QWidget* widget_of(Hwnd hwnd);
 
+// Widgets follow their windows: a window that the program moves, shows, hides or gives another parent takes
+// its widget along (a top-level widget only moves; showing it stays the window system's business). A widget
+// given with `owned` goes when its window is destroyed. Installed once for the process; every widget that
+// stands for a window (registered ones, tables, panels) is in it.
+void follow_native_widgets();
+void attach_widget(Hwnd hwnd, QWidget* widget, bool owned);
+
 }  // namespace plat

@@ -26,8 +26,6 @@ protected:
         pump();
         record_services();
         // The layouts change the layout value alone.
-        qx::window_services().set_lower_layout = {};
-        qx::window_services().set_full_screen = {};
         calls_.clear();
         QWidget* widget = plat::widget_of(form.Handle());
         if (widget) {
@@ -163,17 +161,23 @@ TEST_F(MainWidgetTest, WithVerticalAdvisoriesInTheLowerLayoutOnlyTheWidthCanBeDr
     QWidget* widget = shown();
     ASSERT_NE(widget, nullptr);
     qx::Set_Lower_Layout();
-    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+    // Horizontal advisories: the height runs from one to twenty advisory lines.
+    EXPECT_EQ(widget->minimumHeight(), qx::Layout_Min_Height(qx::kLowerLayout));
+    EXPECT_EQ(widget->maximumHeight(), qx::Layout_Max_Height(qx::kLowerLayout));
+    EXPECT_LT(widget->minimumHeight(), widget->maximumHeight());
     // The client brought to the front keeps its advisories left of its lists; the arrangement resizes.
     qx::preferences().advisories_alignment = 3;
     client_in_front();
+    const int height = widget->height();
+    EXPECT_EQ(height, qx::Station_Height());
     widget->resize(widget->width(), 300);
-    EXPECT_EQ(widget->minimumHeight(), 300);
-    EXPECT_EQ(widget->maximumHeight(), 300);
-    EXPECT_EQ(widget->maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(widget->height(), height);
+    EXPECT_EQ(widget->minimumHeight(), height);
+    EXPECT_EQ(widget->maximumHeight(), height);
+    EXPECT_EQ(widget->maximumWidth(), qx::Layout_Max_Width(qx::kLowerLayout));
     qx::Set_Full_Screen();
-    EXPECT_EQ(widget->minimumHeight(), 0);
-    EXPECT_EQ(widget->maximumHeight(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(widget->minimumHeight(), qx::Layout_Min_Height(qx::kFullScreenLayout));
+    EXPECT_EQ(widget->maximumHeight(), qx::Layout_Max_Height(qx::kFullScreenLayout));
 }
 
 TEST_F(MainWidgetTest, ShortcutsRunTheirActions)

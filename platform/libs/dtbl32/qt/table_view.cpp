@@ -1,5 +1,7 @@
 #include "platform/libs/dtbl32/qt/table_view.h"
 
+#include "platform/desktop/desktop.h"
+#include "platform/input/input.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/message_queue.h"
 
@@ -151,13 +153,42 @@ void TableWidget::resizeEvent(QResizeEvent*)
 }
 void TableWidget::moveEvent(QMoveEvent*) { sync_rect(); }
 
+bool TableWidget::through_input(const QMouseEvent* e, Point& screen) const
+{
+    const QPoint g = e->globalPosition().toPoint();
+    screen = Point{g.x(), g.y()};
+    const Hwnd under = window_from_point(screen);
+    return hwnd_ && under && (under == hwnd_ || is_child_of(hwnd_, under));
+}
+
 void TableWidget::mousePressEvent(QMouseEvent* e)
 {
     setFocus();
+    // A press that the desktop finds on this table takes the way of every mouse event: through the low-level
+    // hooks (the pen hook reports presses on the advisory tables) to the window under the point.
+    Point screen;
+    if ((e->button() == Qt::LeftButton || e->button() == Qt::RightButton) && through_input(e, screen)) {
+        pressed_through_input_ = true;
+        hardware::mouse_down(e->button() == Qt::LeftButton ? hardware::Button::left : hardware::Button::right, screen);
+        // Handled before the press returns, as a press sent straight to the table would be.
+        run_until_idle();
+        return;
+    }
     if (e->button() == Qt::LeftButton)
         send(WM_LBUTTONDOWN, 0, point_of(e));
     else if (e->button() == Qt::RightButton)
         send(WM_RBUTTONDOWN, 0, point_of(e));
+}
+
+void TableWidget::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (!pressed_through_input_)
+        return;
+    pressed_through_input_ = false;
+    const QPoint g = e->globalPosition().toPoint();
+    hardware::mouse_up(e->button() == Qt::RightButton ? hardware::Button::right : hardware::Button::left,
+                       Point{g.x(), g.y()});
+    run_until_idle();
 }
 
 void TableWidget::mouseDoubleClickEvent(QMouseEvent* e)
@@ -241,6 +272,8 @@ void attach_table_widget(const std::shared_ptr<TableControl>& control, const Win
         return;
     auto* widget = new TableWidget(control, parent);
     widget->setGeometry(spec.rect.left, spec.rect.top, spec.rect.width(), spec.rect.height());
+    // The program installs the widgets' follower; this library may be released before the program ends, so
+    // nothing of its code is left behind in the shared window system.
     set_window_native(control->handle_of_window(), widget);
     widget->setVisible((spec.style & WS_VISIBLE) != 0);
 }

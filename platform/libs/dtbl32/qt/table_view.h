@@ -23,6 +23,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -36,10 +37,13 @@ private:
     void sync_rect();
 
     void sync_scroll_bar();
+    // True when the desktop finds this table under the event's point (`screen` gets the point).
+    bool through_input(const QMouseEvent* e, Point& screen) const;
 
     std::shared_ptr<TableControl> control_;
     Hwnd hwnd_;
     QScrollBar* scroll_bar_;
+    bool pressed_through_input_ = false;
 };
 
 // Gives a new table window its widget when its parent window has one (the programs); headless tables

@@ -1,0 +1,9 @@
+// The converter of Dictaphone files on any bytes (see foreign_converter_fuzz.h).
+#include "foreign_converter_fuzz.h"
+#include "importer/dictaphone_converter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    qxfuzz::fuzz_foreign_converter(&qx::imp::Convert_Dictaphone_File, data, size);
+    return 0;
+}

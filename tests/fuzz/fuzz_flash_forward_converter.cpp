@@ -1,0 +1,9 @@
+// The converter of Flash Forward and QuickScript files on any bytes (see foreign_converter_fuzz.h).
+#include "foreign_converter_fuzz.h"
+#include "importer/flash_forward_converter.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    qxfuzz::fuzz_foreign_converter(&qx::imp::Convert_Flash_Forward_File, data, size);
+    return 0;
+}

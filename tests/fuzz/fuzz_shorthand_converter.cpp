@@ -1,0 +1,9 @@
+// The converter of ShortHand files on any bytes (see foreign_converter_fuzz.h).
+#include "foreign_converter_fuzz.h"
+#include "importer/shortcut_shorthand.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    qxfuzz::fuzz_foreign_converter(&qx::imp::Convert_ShortHand_File, data, size);
+    return 0;
+}
