@@ -70,6 +70,8 @@ public:
     {
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
+        // A lone CR or LF inside a line or a binary string would break the glossary line it ends up in.
+        Line_Breaks_To_Pilcrows(text);
         ImportState& s = import_state();
         const std::size_t reference = text.find(kReference);
         if (reference != std::string::npos) {

@@ -78,7 +78,8 @@ std::string unescaped(std::string_view text)
     return out;
 }
 
-// Line breaks of any kind inside a value become CR LF (a quoted-printable value carries its own).
+// Line breaks of any kind inside a value become CR LF (a quoted-printable value carries its own); other control
+// characters (a TAB, or a NUL that "=00" decodes to) become spaces, since a glossary line cannot carry them.
 std::string crlf_breaks(std::string_view text)
 {
     std::string out;
@@ -88,6 +89,8 @@ std::string crlf_breaks(std::string_view text)
             out += "\r\n";
             if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
                 ++i;
+        } else if (static_cast<unsigned char>(text[i]) < 0x20 || text[i] == '\x7F') {
+            out += ' ';
         } else {
             out += text[i];
         }

@@ -12,7 +12,7 @@
 //   (ENCODING=QUOTED-PRINTABLE, or the bare parameter), the escapes "\n" "\N" (a line break), "\\", "\,", "\;"
 //   are undone, and the text becomes Windows-1252: from UTF-8 when CHARSET says so, or when no CHARSET is given
 //   and the bytes are valid UTF-8; as they are otherwise. A character Windows-1252 lacks becomes '?'. A line
-//   break inside a value is CR LF.
+//   break inside a value is CR LF; any other control character (TAB, NUL, DEL) a space.
 // - A card runs from BEGIN:VCARD to its END:VCARD; a card embedded in another (an agent) is passed over; a card
 //   that the input cuts off keeps what it has; lines outside cards are passed over.
 // - N gives the last name (family), the first name (given) and the middle name (additional). Without N (or with

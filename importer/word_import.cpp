@@ -1,6 +1,7 @@
 #include "importer/word_import.h"
 
 #include "core/minidos/clipboard_cursor.h"
+#include "importer/autocorrect_list.h"
 #include "core/minidos/file_routines.h"
 #include "core/strings/string_table.h"
 #include "importer/document_text.h"
@@ -47,6 +48,42 @@ void report_unreadable(const WordTemplate& read)
         say("The template\r\n\r\n" + read.path + "\r\n\r\ncannot be opened.");
         break;
     }
+}
+
+// The glossary of a Word import made on the target; "Glossary creation failed." when it cannot be.
+bool init_glossary(TGlossary& glossary, const std::string& target, ConversionResult& result)
+{
+    try {
+        glossary.Init(target);
+        return true;
+    } catch (const Silent_Abort&) {
+        say("Glossary creation failed.");
+        result.reason = NotWrittenReason::Glossary_Not_Created;
+        return false;
+    }
+}
+
+// The glossary written at the end of a Word import: its result, the completion message after a written file,
+// the partial-import messages.
+void finish_import(TGlossary& glossary, const std::string& target, ConversionResult& result)
+{
+    ImportState& s = import_state();
+    result.words_full = glossary.Word_List_Full();
+    result.phrases_full = glossary.Phrase_List_Full();
+    result.left_out = glossary.Left_Out().size();
+    const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+    Show_Arrow();
+    if (written) {
+        const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
+        result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
+        Show_Conversion_Done(target);
+    } else {
+        result.reason = NotWrittenReason::Save_Failed;
+    }
+    if (result.words_full)
+        say("Words partially imported.");
+    if (result.phrases_full)
+        say("Phrases partially imported.");
 }
 
 }  // namespace
@@ -140,12 +177,8 @@ bool TWordImport_Form::Import_Click(const std::vector<int>& selected)
     ImportState& s = import_state();
     s.Phrases_By_Short = s.Keep_Abbreviations;
     TGlossary glossary;
-    try {
-        glossary.Init(target);
-    } catch (const Silent_Abort&) {
-        say("Glossary creation failed.");
+    if (!init_glossary(glossary, target, last_result_))
         return false;
-    }
     Add_Title_Section(&glossary, target);
     Show_Hourglass();
     std::vector<int> rows = selected;
@@ -161,25 +194,49 @@ bool TWordImport_Form::Import_Click(const std::vector<int>& selected)
                                 s.plain_text);
         }
     }
-    ConversionResult& result = last_result_;
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
-    result.left_out = glossary.Left_Out().size();
-    const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
-    Show_Arrow();
-    if (written) {
-        const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
-        result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-        Show_Conversion_Done(target);
-    } else {
-        result.reason = NotWrittenReason::Save_Failed;
-    }
-    if (result.words_full)
-        say("Words partially imported.");
-    if (result.phrases_full)
-        say("Phrases partially imported.");
+    finish_import(glossary, target, last_result_);
     modal_result_ = plat::ID_OK;
-    return written;
+    return last_result_.written();
+}
+
+ConversionResult Import_Word_AutoCorrect(plat::Hwnd /*owner*/, const std::string& target)
+{
+    ConversionResult result;
+    ConversionScope scope;
+    if (!Alloc_Conversion_Buffers()) {
+        result.reason = NotWrittenReason::No_Buffers;
+        return result;
+    }
+    ImportState& s = import_state();
+    s.Phrases_By_Short = s.Keep_Abbreviations;
+    TGlossary glossary;
+    if (!init_glossary(glossary, target, result))
+        return result;
+    Show_Hourglass();
+    auto fail = [&result](NotWrittenReason reason) {
+        Show_Arrow();
+        say(kAutoCorrectFailed);
+        result.reason = reason;
+        return result;
+    };
+    if (!Add_Title_Section(&glossary, target))
+        return fail(NotWrittenReason::Glossary_Not_Created);
+    const std::string folder = Word_Directory();
+    if (!plat::folder_exists(folder)) {
+        say(kWordNotInstalled);
+        return fail(NotWrittenReason::Source_Unreadable);
+    }
+    for (const std::string& file : Files_With_Extensions(folder, {".acl"})) {
+        const auto bytes = plat::read_whole_file(file);
+        if (!bytes)
+            return fail(NotWrittenReason::Source_Unreadable);
+        AutoCorrectReader list(*bytes);
+        AutoCorrectEntry entry;
+        while (list.Next(entry))
+            Add_Read_Entry(glossary, Word_Short_Form(entry.name), entry.value);
+    }
+    finish_import(glossary, target, result);
+    return result;
 }
 
 void Set_Word_Import_Runner(WordImportRunner run)

@@ -24,6 +24,13 @@
 //   saved (condensed when `Keep_Abbreviations` is set), the completion message follows a written file, then
 //   "Words/Phrases partially imported." when a list was full; the dialog closes with OK. No row selected: a
 //   glossary with only its title section.
+// - `Import_Word_AutoCorrect(owner, target)`: the AutoCorrect lists (".acl") of the Word folder, in name order,
+//   give their entries (none of them formatted): the name folded and filtered as above is the short form, the
+//   value the expansion, added by the conversion run's entry rules (`Add_Read_Entry`) without a spelling test.
+//   The title section is the target's base name. A list whose layout is not known holds no entries; one that
+//   breaks its rules ends there. No Word folder: "Word may not be installed." and then "Conversion of
+//   AutoCorrect failed.", nothing written; so too when a list cannot be read or the title section cannot be
+//   added. Saving, the completion message and "Words/Phrases partially imported." as for AutoText.
 #include "importer/conversion_run.h"
 #include "importer/file_kind.h"
 #include "importer/word_template.h"
@@ -39,6 +46,7 @@ namespace qx::imp {
 
 constexpr const char* kWordImportCaption = "Word Import: ";
 constexpr const char* kWordNotInstalled = "Word may not be installed.";
+constexpr const char* kAutoCorrectFailed = "Conversion of AutoCorrect failed.";
 constexpr const char* kWordImportTitle = "Import Word AutoText Entries";
 constexpr const char* kWordImportPrompt = "Select a Word Template from which to Import:";
 constexpr unsigned kHintImportAutoText = 2060;
@@ -90,6 +98,8 @@ private:
     int modal_result_ = 0;
     ConversionResult last_result_;
 };
+
+ConversionResult Import_Word_AutoCorrect(plat::Hwnd owner, const std::string& target);
 
 // Shows the form modally and leaves its modal result; the default runner shows nothing.
 using WordImportRunner = std::function<void(TWordImport_Form&)>;

@@ -160,7 +160,7 @@ TEST_F(SmartypeTest, EntryTextsFollowTheirRules)
 {
     const std::vector<std::string> lines = {
         "+ hello",           "+ good morning",  "+ pt=patient   ", "+ ap=  as per plan",
-        "+ total=",          "+ a/b",           "+ x=y",
+        "+ total=",          "+ a/b",           "+ x=y",           "+ two\nlines here",
     };
     const struct {
         bool keep;
@@ -168,9 +168,11 @@ TEST_F(SmartypeTest, EntryTextsFollowTheirRules)
     } cases[] = {
         {false,
          {{"h", "hello"}, {"p", "patient"}, {"t", "total="}, {"y", "y"}},
-         {{"gm", "good morning"}, {"app", "as per plan"}}},
+         {{"gm", "good morning"}, {"app", "as per plan"}, {"tlh", "two\xB6lines here"}}},
         // The file's own short forms for "=" entries; texts without "=" are made as before.
-        {true, {{"h", "hello"}, {"t", "total="}}, {{"gm", "good morning"}, {"pt", "patient"}, {"ap", "as per plan"}}},
+        {true,
+         {{"h", "hello"}, {"t", "total="}},
+         {{"gm", "good morning"}, {"pt", "patient"}, {"ap", "as per plan"}, {"tlh", "two\xB6lines here"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keep);

@@ -95,6 +95,9 @@ TEST(VCardTest, BrokenInputKeepsWhatItHas)
          {"||Solo|Street||"}},
         {"a lone quoted-printable escape at the end", "BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:A=4\r\nEND:VCARD\r\n",
          {"||A=4|||"}},
+        {"control characters a value decodes to are spaces",
+         "BEGIN:VCARD\r\nN;ENCODING=QUOTED-PRINTABLE:Nul=00Name;Tab=09Name\r\nEND:VCARD\r\n",
+         {"Tab Name||Nul Name|||"}},
         {"nothing", "", {}},
     };
     for (const auto& c : cases) {

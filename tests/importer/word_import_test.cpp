@@ -1,6 +1,7 @@
 // The Word AutoText dialog's plain part over a Word folder of templates written here, with scripted file answers.
 #include "core/glossary_line.h"
 #include "core/install/environment.h"
+#include "foreign_formats.h"
 #include "importer/importer_fixture.h"
 #include "importer/word_import.h"
 #include "loaded_glossary.h"
@@ -169,6 +170,48 @@ TEST_F(WordImportTest, ShortFormsAreFoldedFilteredAndKeepSixtyThreeCharacters)
     EXPECT_EQ(Word_Short_Form("Sig"), "sig");
     EXPECT_EQ(Word_Short_Form("Caf\xE9 au-lait_2!"), "cafeau-lait_2");
     EXPECT_EQ(Word_Short_Form(std::string(70, 'A')), std::string(63, 'a'));
+}
+
+TEST_F(WordImportTest, AutoCorrectListsOfTheWordFolderGiveTheirEntries)
+{
+    // Keep: each pair is a phrase under its own short form; otherwise words and initials. No spelling test.
+    dir.write("data/Word/b.acl", formats::Acl8().add("teh", "the").add("Sig", "Yours\r\nDr. Smith").bytes);
+    dir.write("data/Word/a.ACL", formats::Acl16().add("asap", "as soon as possible").bytes);
+    dir.write("data/Word/c.acl", "not a list");
+    fs::create_directories(dir.file("out"));
+    const struct {
+        bool keep;
+        std::set<Entry> words, phrases;
+    } cases[] = {
+        {true, {}, {{"asap", "as soon as possible"}, {"sig", "Yours\xB6" "Dr. Smith"}, {"teh", "the"}}},
+        {false, {{"t", "the"}}, {{"asap", "as soon as possible"}, {"yds", "Yours\xB6" "Dr. Smith"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keep);
+        plat::scripted_message_boxes().reset();
+        state().Keep_Abbreviations = c.keep;
+        state().Ignore_Spelling_Entries = true;  // not asked here
+        const ConversionResult result = Import_Word_AutoCorrect(0, target());
+        EXPECT_EQ(result.status, ConversionStatus::Written);
+        const LoadedGlossary loaded = Load_In_Core(target());
+        ASSERT_TRUE(loaded.whole);
+        EXPECT_EQ(loaded.words, c.words);
+        EXPECT_EQ(loaded.phrases, c.phrases);
+        EXPECT_EQ(plat::read_whole_file(target()).value_or("").rfind("[Glossary AutoText", 0), 0u);
+        EXPECT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(state().Phrases_By_Short, false);
+    }
+}
+
+TEST_F(WordImportTest, AutoCorrectWithoutAWordFolderWritesNothing)
+{
+    plat::write_profile_string(dir.file("Quillex.ini"), "Directories", "Word Directory", dir.file("nowhere"));
+    fs::create_directories(dir.file("out"));
+    const ConversionResult result = Import_Word_AutoCorrect(0, target());
+    EXPECT_FALSE(result.written());
+    EXPECT_FALSE(fs::exists(target()));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"Word Import: |Word may not be installed.",
+                                                 "Word Import: |Conversion of AutoCorrect failed."}));
 }
 
 }  // namespace
