@@ -1,5 +1,7 @@
 #include "core/letters.h"
 
+#include <algorithm>
+
 namespace qx {
 
 const std::array<unsigned char, kMarkerCount> kMarkerChars = {
@@ -135,6 +137,23 @@ unsigned char lower_char(unsigned char c)
     case 159: return 255;
     default: return c;
     }
+}
+
+bool same_text_no_case(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (lower_char(static_cast<unsigned char>(a[i])) != lower_char(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+bool less_text_no_case(std::string_view a, std::string_view b)
+{
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return lower_char(static_cast<unsigned char>(x)) < lower_char(static_cast<unsigned char>(y));
+    });
 }
 
 std::string Pad_Marker_Letters(std::string_view letters)

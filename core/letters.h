@@ -88,4 +88,8 @@ inline bool is_upper_letter(unsigned char c) { return lower_char(c) != c; }
 // A lower-case letter: one with an upper-case partner, or the sharp s (223), which has none.
 inline bool is_lower_letter(unsigned char c) { return upper_char(c) != c || c == 223; }
 
+// Texts compared letter by letter through lower_char: equal, and in order (as names in a sorted list).
+bool same_text_no_case(std::string_view a, std::string_view b);
+bool less_text_no_case(std::string_view a, std::string_view b);
+
 }  // namespace qx

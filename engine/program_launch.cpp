@@ -1,8 +1,9 @@
 #include "engine/program_launch.h"
 
+#include "platform/process/start_program.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,12 +12,6 @@ namespace qx {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-bool executable_file(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
 
 std::string trimmed(std::string_view text)
 {
@@ -78,27 +73,7 @@ std::vector<std::string> Split_Command_Arguments(std::string_view text)
     return args;
 }
 
-std::string Find_Executable(std::string_view program)
-{
-    if (program.empty())
-        return {};
-    if (program.find('/') != std::string_view::npos)
-        return executable_file(std::string(program)) ? std::string(program) : std::string();
-    const char* path = std::getenv("PATH");
-    std::string_view dirs = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    while (true) {
-        const std::size_t colon = dirs.find(':');
-        std::string dir(dirs.substr(0, colon));
-        if (dir.empty())
-            dir = ".";
-        const std::string candidate = dir + "/" + std::string(program);
-        if (executable_file(candidate))
-            return candidate;
-        if (colon == std::string_view::npos)
-            return {};
-        dirs.remove_prefix(colon + 1);
-    }
-}
+std::string Find_Executable(std::string_view program) { return plat::find_on_path(program); }
 
 std::vector<std::string> Launch_Arguments(std::string_view program, std::string_view parameters)
 {

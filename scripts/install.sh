@@ -2,7 +2,8 @@
 # Lays out what an installer would have: the program folder's extras beside the programs (build/bin), a data
 # root with its six folders and settings files, and the main settings file "Quillex.ini" in the Windows folder
 # ($XDG_CONFIG_HOME/quillex, default ~/.config/quillex) naming that data root. Content comes from data/.
-# Run by scripts/run.sh on every start; it only adds what is missing and never overwrites a file.
+# Run by scripts/run.sh on every start; it only adds what is missing and never overwrites a file, except the
+# tips file and the help pages, which it refreshes.
 #
 #   scripts/install.sh [build-dir]
 set -euo pipefail
@@ -44,6 +45,10 @@ program_directory() {
 
 mkdir -p "$program_dir"
 copy_missing data/program "$program_dir"
+# The tips and the help pages are the programs' own, not settings: they follow every update of the tree.
+cp data/program/tdj.ini "$program_dir/tdj.ini"
+rm -rf "$program_dir/help"
+cp -R data/program/help "$program_dir/help"
 
 if [ ! -e "$main_ini" ]; then
   mkdir -p "$windows_folder"

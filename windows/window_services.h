@@ -97,6 +97,14 @@ struct WindowServices {
     std::function<void(bool advisory_choice)> cmd_view_current_glossary;
     std::function<void()> cmd_enrich_now;
     std::function<void()> document_statistics;
+
+    // The Help and Tools commands (windows/tool_windows.h fills them).
+    std::function<void()> cmd_tip_of_day;      // Cmd_Tip_Of_Day
+    std::function<void()> start_importer;      // Start_Importer
+    std::function<void()> start_reporter;      // Start_Reporter
+    std::function<void()> show_productivity;   // Show_Productivity
+    std::function<void()> cmd_productivity;    // Cmd_Productivity: the window, then Return_Focus
+    std::function<void()> show_client_configurator;  // Show_Client_Configurator owned by the main window
 };
 
 WindowServices& window_services();

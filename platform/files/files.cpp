@@ -1,5 +1,7 @@
 #include "platform/files/files.h"
 
+#include "platform/files/descriptor_io.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -22,20 +24,6 @@ CommandLineState& command_line_state()
 {
     static CommandLineState state;
     return state;
-}
-
-bool write_all(int fd, std::string_view bytes)
-{
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
 }
 
 // Opens a regular file for reading only; -1 when it cannot be opened or is no regular file.

@@ -29,6 +29,10 @@ struct LocaleFormats {
     // Numbers: the mark before the decimals and the one between groups of three digits.
     char decimal_separator = '.';
     char thousands_separator = ',';
+    // Where the currency symbol and the sign go around an amount (platform/locale/currency_format.h):
+    // "$1.1" and "($1.1)" by default, as the United States write them.
+    int currency_positive_layout = 0;
+    int currency_negative_layout = 0;
 };
 
 // The formats in force; the defaults above until set.

@@ -1,5 +1,6 @@
 #include "platform/qt/locale_from_qt.h"
 
+#include "platform/locale/currency_format.h"
 #include "platform/qt/ansi_text.h"
 
 namespace plat {
@@ -36,7 +37,50 @@ void trim_separator(std::string& text)
         text.pop_back();
 }
 
+// The number of the layout whose picture, filled with the locale's symbol and number, is the locale's currency
+// text of that amount; -1 when none is. The spaces Qt puts around the symbol (no-break and narrow ones) and its
+// minus sign count as a space and a '-'.
+int currency_layout_from_qt(const QLocale& locale, bool negative, int layouts)
+{
+    const double amount = 1234.5;
+    auto plain = [](QString text) {
+        text.replace(QChar(0x00A0), QLatin1Char(' '));
+        text.replace(QChar(0x202F), QLatin1Char(' '));
+        text.replace(QChar(0x2212), QLatin1Char('-'));
+        return text;
+    };
+    const QString shown = plain(locale.toCurrencyString(negative ? -amount : amount, locale.currencySymbol(), 2));
+    const QString symbol = plain(locale.currencySymbol());
+    const QString number = plain(locale.toString(amount, 'f', 2));
+    for (int layout = 0; layout < layouts; ++layout) {
+        QString expected;
+        for (const char* p = currency_layout_picture(negative, layout); *p; ++p) {
+            if (*p == '$')
+                expected += symbol;
+            else if (*p == 'n')
+                expected += number;
+            else
+                expected += QLatin1Char(*p);
+        }
+        if (expected == shown)
+            return layout;
+    }
+    return -1;
+}
+
 }  // namespace
+
+int currency_positive_layout_from_qt(const QLocale& locale)
+{
+    const int layout = currency_layout_from_qt(locale, false, kCurrencyPositiveLayouts);
+    return layout >= 0 ? layout : LocaleFormats{}.currency_positive_layout;
+}
+
+int currency_negative_layout_from_qt(const QLocale& locale)
+{
+    const int layout = currency_layout_from_qt(locale, true, kCurrencyNegativeLayouts);
+    return layout >= 0 ? layout : LocaleFormats{}.currency_negative_layout;
+}
 
 char separator_from_qt(const QString& text, char fallback)
 {
@@ -97,6 +141,8 @@ LocaleFormats locale_formats_from_qt(const QLocale& locale)
     formats.currency_symbol = from_qstring(locale.currencySymbol());
     formats.decimal_separator = separator_from_qt(locale.decimalPoint(), '.');
     formats.thousands_separator = separator_from_qt(locale.groupSeparator(), ',');
+    formats.currency_positive_layout = currency_positive_layout_from_qt(locale);
+    formats.currency_negative_layout = currency_negative_layout_from_qt(locale);
     return formats;
 }
 

@@ -14,6 +14,11 @@ LocaleFormats locale_formats_from_qt(const QLocale& locale);
 std::string date_picture_from_qt(const QString& qt_format);
 std::string time_picture_from_qt(const QString& qt_format);
 
+// The currency layouts of platform/locale/currency_format.h that the locale's own currency texts follow; the
+// defaults of LocaleFormats when they follow none.
+int currency_positive_layout_from_qt(const QLocale& locale);
+int currency_negative_layout_from_qt(const QLocale& locale);
+
 // A decimal or group separator as one Windows-1252 byte; `fallback` when Qt gives none or several characters.
 char separator_from_qt(const QString& text, char fallback);
 

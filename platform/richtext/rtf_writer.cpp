@@ -201,6 +201,14 @@ std::string write_rtf(const RichText& text)
     return Writer(text).write();
 }
 
+std::string escape_rtf_text(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    put_escaped(out, text);
+    return out;
+}
+
 std::string plain_text_to_rtf(std::string_view text, std::string_view font_name)
 {
     return write_rtf(rich_text_from_plain(text, font_name));

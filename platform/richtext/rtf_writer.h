@@ -30,4 +30,8 @@ std::string write_rtf(const RichText& text);
 // The RTF a rich edit writes for a plain text pasted into it (each line end a paragraph), in `font_name`.
 std::string plain_text_to_rtf(std::string_view text, std::string_view font_name = "Arial");
 
+// Text as it stands inside RTF: '\', '{' and '}' escaped, bytes above 127 as \'hh, a tab as \tab and '\v'
+// (a line break inside the paragraph) as \line; other control bytes left out.
+std::string escape_rtf_text(std::string_view text);
+
 }  // namespace plat

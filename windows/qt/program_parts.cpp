@@ -13,6 +13,7 @@
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
+#include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ ProgramParts Qt_Program_Parts()
         // Long operations show their phases in the meter on the screen from here on.
         Set_Meter_View_Factory(&Make_Glossary_Meter);
         Install_Qt_Command_Inputs();
+        Install_Qt_Tool_Windows();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {

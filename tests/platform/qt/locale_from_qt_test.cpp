@@ -52,3 +52,21 @@ TEST(LocaleFromQt, NumberSeparatorsAreOneByteEach)
     EXPECT_EQ(plat::separator_from_qt(QStringLiteral("ab"), ','), ',');
     EXPECT_EQ(plat::separator_from_qt(QString(QChar(0x4E00)), '.'), '.');
 }
+
+TEST(LocaleFromQt, CurrencyLayoutsFollowTheLocalesOwnCurrencyTexts)
+{
+    const struct {
+        QLocale locale;
+        int positive;
+        int negative;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates), 0, 0},  // $1.1, ($1.1)
+        {QLocale(QLocale::German, QLocale::Germany), 3, 8},        // 1.1 $, -1.1 $
+        {QLocale(QLocale::Dutch, QLocale::Netherlands), 2, 14},    // $ 1.1, ($ 1.1)
+    };
+    for (const auto& c : cases) {
+        const plat::LocaleFormats formats = plat::locale_formats_from_qt(c.locale);
+        EXPECT_EQ(formats.currency_positive_layout, c.positive) << c.locale.name().toStdString();
+        EXPECT_EQ(formats.currency_negative_layout, c.negative) << c.locale.name().toStdString();
+    }
+}
