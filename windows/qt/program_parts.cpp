@@ -13,6 +13,7 @@
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
+#include "windows/qt/options_view.h"
 #include "windows/qt/splash_view.h"
 #include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
@@ -34,6 +35,7 @@ ProgramParts Qt_Program_Parts()
         Set_Meter_View_Factory(&Make_Glossary_Meter);
         Install_Qt_Command_Inputs();
         Install_Qt_Tool_Windows();
+        Install_Qt_Options_Dialog();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {
