@@ -10,6 +10,7 @@
 #include "core/text/text_routines.h"
 #include "engine/advisory_tables.h"
 #include "engine/client_context.h"
+#include "glossary_tools/entry_collect.h"
 #include "glossary_tools/glossary_commit.h"
 #include "glossary_tools/line_edits.h"
 #include "platform/clipboard/clipboard.h"
@@ -46,20 +47,6 @@ std::string lower_text(std::string_view text)
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(lower_char(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// The editor's paragraph breaks as a stored long form holds them: one pilcrow each.
-std::string breaks_to_pilcrows(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        if (c == '\n' || c == '\r')
-            out += kPilcrow;
-        else
-            out += c;
-    }
     return out;
 }
 
@@ -353,92 +340,42 @@ void TMaintainGlossaryForm::short_form_changed(const std::string& text)
 
 CollectResult TMaintainGlossaryForm::collect()
 {
-    auto refuse = [&](unsigned id) {
-        box(id, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    EntryTexts in;
+    in.kind = kind_;
+    in.check_typo = mode_ == kEntryAdd || (mode_ == kEntryEdit && lower_text(short_text) != old_short_);
+    in.prefix = old_prefix_;
+    in.short_text = short_text;
+    in.display_text = display_text;
+    in.long_text = long_form_->text();
+    in.command = command_entry_;
+    in.formatted = formatted_entry_;
+    in.rtf = [this] { return long_form_->rtf(); };
+    in.word_letters = preferences().glossary_word_letters;
+    in.typos = glossary_;
+    CollectedEntry out;
+    const bool accepted = Collect_Entry_Texts(in, out, [this](unsigned id, unsigned flags) { return box(id, flags); });
+    if (in.formatted != formatted_entry_) {
+        // Yes to saving a single-letter entry without its formatting.
+        formatted_entry_ = in.formatted;
+        update_entry_type();
+        if (menu_)
+            menu_->update_enabling();
+        fields_changed();
+    }
+    if (!accepted)
         return CollectResult::refused;
-    };
-    new_short_ = lower_text(short_text.substr(0, kMaxShortForm));
-    if (!Is_Valid_List_Name(new_short_))
-        return refuse(entry_str::kInvalidShortForm);
-
-    if (kind_ == kTypoGlossary && glossary_ && glossary_->phrases &&
-        (mode_ == kEntryAdd || (mode_ == kEntryEdit && new_short_ != old_short_))) {
-        // The typo glossary expands a mistyped word to one correction only.
-        const phraseCollectionT& phrases = *glossary_->phrases;
-        int32_t index = 0;
-        phrases.Search(new_short_, {}, -1, &index);
-        if (index >= 0 && index < phrases.Count() && phrases[index].short_form == new_short_)
-            return refuse(entry_str::kTypoDuplicate);
-    }
-
-    const std::string long_text = long_form_->text();
-    if (new_short_.size() == 1) {
-        if (kind_ == kPickListGlossary)
-            return refuse(entry_str::kPickListTwoLetters);
-        if (kind_ == kShortsGlossary)
-            return refuse(entry_str::kShortsTwoLetters);
-        if (kind_ == kGeneralGlossary) {
-            if (command_entry_)
-                return refuse(entry_str::kCommandsNeedTwoLetters);
-            const std::string display = display_text.substr(0, kMaxDisplayForm);
-            if (!display.empty() &&
-                !same_text_no_case(std::string_view(display).substr(0, long_text.size()), long_text))
-                return refuse(entry_str::kDisplayMustStart);
-            if (formatted_entry_) {
-                if (box(entry_str::kFormattingNeedsTwoLetters, plat::MB_YESNO | plat::MB_ICONQUESTION) !=
-                    plat::ID_YES)
-                    return CollectResult::refused;
-                formatted_entry_ = false;
-                update_entry_type();
-                if (menu_)
-                    menu_->update_enabling();
-                fields_changed();
-            }
-            const unsigned char letter = fold_char(static_cast<unsigned char>(new_short_[0]));
-            const bool found = std::any_of(long_text.begin(), long_text.end(), [&](char c) {
-                return fold_char(static_cast<unsigned char>(c)) == letter;
-            });
-            if (!found)
-                return refuse(entry_str::kSingleLetterNotInEntry);
-            if (static_cast<int>(long_text.size()) < preferences().glossary_word_letters)
-                box(entry_str::kWordNotLoadedNotice, plat::MB_OK | plat::MB_ICONEXCLAMATION);
-        }
-    } else if (kind_ == kSinglesGlossary) {
-        return refuse(entry_str::kSinglesOneLetter);
-    }
-
     if (formatted_entry_ && !long_form_->modified() && is_rtf_text(old_long_)) {
-        // Rich text the user did not touch keeps its own RTF: written again it would differ in form only,
-        // and an unchanged entry would be rewritten.
-        new_long_ = old_long_;
-        new_display_ = display_text.substr(0, kMaxDisplayForm);
-    } else if (formatted_entry_) {
-        new_long_ = long_form_->rtf();
-        Strip_Cr_Lf(new_long_);
-        constexpr std::string_view kParEnd = " \\par }";
-        if (new_long_.size() >= kParEnd.size() &&
-            new_long_.compare(new_long_.size() - kParEnd.size(), kParEnd.size(), kParEnd) == 0)
-            new_long_.replace(new_long_.size() - kParEnd.size(), kParEnd.size(), "}");
-        if (!display_text.empty()) {
-            new_display_ = display_text.substr(0, kMaxDisplayForm);
-        } else {
-            std::string shown = breaks_to_pilcrows(long_text);
-            shown = shown.substr(0, kMaxDisplayForm - 2);
-            new_display_ = std::string(1, static_cast<char>(kLeftChevron)) + shown +
-                           std::string(1, static_cast<char>(kRightChevron));
-        }
-    } else {
-        new_long_ = breaks_to_pilcrows(long_text);
-        new_display_ = display_text.substr(0, kMaxDisplayForm);
+        // Rich text the user did not touch keeps its own RTF: written again it would differ in form only, and
+        // an unchanged entry would be rewritten.
+        out.long_form = old_long_;
+        out.display_form = display_text.substr(0, kMaxDisplayForm);
+        out.line = Format_Glossary_Line(old_prefix_, out.short_form, out.display_form, out.long_form);
     }
-    // A long form the glossary reader would cut is refused whole, rather than stored cut.
-    if (new_long_.size() > static_cast<std::size_t>(kMaxExpansion))
-        return refuse(formatted_entry_ ? entry_str::kFormattedTooLong : entry_str::kEntryTooLong);
-    if (Is_Blank_Text(new_long_))
-        return refuse(entry_str::kEmptyEntry);
-
-    entry_request().result = (kind_ == kTypoGlossary || new_short_.size() != 1) ? 2 : 1;
-    new_line_ = Format_Glossary_Line(old_prefix_, new_short_, new_display_, new_long_);
+    new_short_ = out.short_form;
+    new_long_ = out.long_form;
+    new_display_ = out.display_form;
+    new_line_ = out.line;
+    entry_request().result = out.result;
     return CollectResult::ok;
 }
 

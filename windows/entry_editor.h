@@ -23,6 +23,7 @@
 #include "core/glossary_entry.h"
 #include "core/line_editor.h"
 #include "core/rich_edit.h"
+#include "glossary_tools/entry_collect.h"
 #include "platform/window/messages.h"
 
 #include <functional>
@@ -54,33 +55,6 @@ constexpr int kEntryEditorDefaultHeight = 370;
 constexpr int kEntryEditorMinHeight = 300;
 constexpr int kEntryEditorButtonWidth = 75;
 
-// String numbers (core/strings/entry_editor.inc; the read-only text is shared with the main menu's commands).
-namespace entry_str {
-constexpr unsigned kCaption = 248;  // "Glossary Viewer"
-constexpr unsigned kSingleLetterNotInEntry = 830;
-constexpr unsigned kWordNotLoadedNotice = 831;
-constexpr unsigned kReadOnly = 832;
-constexpr unsigned kTargetReadOnly = 833;
-constexpr unsigned kTransferPickList = 844;
-constexpr unsigned kPickListTwoLetters = 845;
-constexpr unsigned kTransferSingles = 854;
-constexpr unsigned kSinglesOneLetter = 855;
-constexpr unsigned kTransferShorts = 864;
-constexpr unsigned kShortsTwoLetters = 866;
-constexpr unsigned kTransferTypo = 874;
-constexpr unsigned kTypoDuplicate = 876;
-constexpr unsigned kEditCaption = 916;
-constexpr unsigned kDeleteCaption = 917;
-constexpr unsigned kAddCaption = 918;
-constexpr unsigned kInvalidShortForm = 924;
-constexpr unsigned kLineNotEntry = 926;
-constexpr unsigned kEmptyEntry = 931;
-constexpr unsigned kDisplayMustStart = 934;
-constexpr unsigned kFormattingNeedsTwoLetters = 935;
-constexpr unsigned kCommandsNeedTwoLetters = 936;
-constexpr unsigned kFormattedTooLong = 4720;
-constexpr unsigned kEntryTooLong = 4721;
-}  // namespace entry_str
 
 // The long form's rich edit as the editor uses it. Positions and `text()` follow core/rich_edit.h (a paragraph
 // break is one character, "\n").
