@@ -5,6 +5,8 @@
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
 
+#include "bench_names.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -17,15 +19,7 @@ namespace {
 constexpr int kWords = 50000;
 constexpr int kPhrases = 150000;
 
-std::string short_form(int n, int length)
-{
-    std::string s;
-    for (int i = 0; i < length; ++i) {
-        s += static_cast<char>('a' + n % 26);
-        n /= 26;
-    }
-    return std::string(s.rbegin(), s.rend());
-}
+using qxbench::short_form;
 
 // A glossary as the writer lays it out: words by letter, phrases by their two-letter groups.
 const std::string& glossary_file()

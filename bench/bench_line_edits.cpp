@@ -8,6 +8,8 @@
 #include "glossary_tools/line_edits.h"
 #include "platform/dialogs/message_box.h"
 
+#include "bench_names.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -19,15 +21,7 @@ namespace {
 constexpr int kWords = 30000;
 constexpr int kPhrases = 70000;
 
-std::string short_form(int n, int length)
-{
-    std::string s;
-    for (int i = 0; i < length; ++i) {
-        s += static_cast<char>('a' + n % 26);
-        n /= 26;
-    }
-    return std::string(s.rbegin(), s.rend());
-}
+using qxbench::short_form;
 
 // Words by letter, phrases in two-letter groups, as the writer lays a glossary out (about 100,000 lines).
 const std::string& glossary_file()

@@ -9,6 +9,8 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/window/window.h"
 
+#include "bench_names.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -22,15 +24,7 @@ namespace {
 constexpr int kWords = 50000;
 constexpr int kPhrases = 50000;
 
-std::string short_form(int n, int length)
-{
-    std::string s;
-    for (int i = 0; i < length; ++i) {
-        s += static_cast<char>('a' + n % 26);
-        n /= 26;
-    }
-    return std::string(s.rbegin(), s.rend());
-}
+using qxbench::short_form;
 
 const std::string& glossary_file()
 {

@@ -98,6 +98,10 @@ struct WindowServices {
     std::function<void()> cmd_enrich_now;
     std::function<void()> document_statistics;
 
+    // The Glossary menu's windows: Show_Merge_Glossaries and Show_Reorder_List.
+    std::function<void()> show_merge_glossaries;
+    std::function<void()> show_reorder_list;
+
     // The Help and Tools commands (windows/tool_windows.h fills them).
     std::function<void()> cmd_tip_of_day;      // Cmd_Tip_Of_Day
     std::function<void()> start_importer;      // Start_Importer

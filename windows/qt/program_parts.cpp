@@ -12,6 +12,7 @@
 #include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/entry_editor_view.h"
+#include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/splash_view.h"
 #include "windows/qt/tool_window_views.h"
@@ -44,6 +45,7 @@ ProgramParts Qt_Program_Parts()
             Install_Qt_Find_Replace_Dialogs(Create_Dialogs_Module(owner));
         };
         services.free_dialogs_module = &Free_Dialogs_Module;
+        Fill_Glossary_Window_Services();
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;

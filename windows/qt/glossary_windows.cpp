@@ -1,0 +1,26 @@
+#include "windows/qt/glossary_windows.h"
+
+#include "glossary_tools/qt/glossary_merge_window.h"
+#include "glossary_tools/qt/reorder_list_form.h"
+#include "windows/window_services.h"
+
+namespace qx {
+
+namespace {
+
+void help_topic(int topic)
+{
+    if (const auto& help = window_services().help_topic)
+        help(topic);
+}
+
+}  // namespace
+
+void Fill_Glossary_Window_Services()
+{
+    WindowServices& services = window_services();
+    services.show_merge_glossaries = [] { Show_Merge_Glossaries(&help_topic); };
+    services.show_reorder_list = [] { Show_Reorder_List(&help_topic); };
+}
+
+}  // namespace qx
