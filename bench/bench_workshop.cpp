@@ -13,6 +13,8 @@
 #include "importer/workshop/sweep.h"
 #include "platform/dialogs/message_box.h"
 
+#include "workshop_bench_words.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,19 +30,8 @@ namespace fs = std::filesystem;
 
 constexpr int kWords = 50000;
 constexpr int kPhrases = 150000;
-constexpr const char* kPhraseWords[] = {"patient", "was",   "seen",  "today", "with",     "history", "of",
-                                        "chest",   "pain",  "and",   "no",    "fever",    "the",     "left",
-                                        "right",   "lower", "upper", "blood", "pressure", "normal"};
-
-std::string letters_of(int n, int length)
-{
-    std::string s;
-    for (int i = 0; i < length; ++i) {
-        s += static_cast<char>('a' + n % 26);
-        n /= 26;
-    }
-    return s;
-}
+using workshop_bench::kPhraseWords;
+using workshop_bench::letters_of;
 
 // The entry lines, words first, in a stable order.
 std::vector<std::string> entry_lines()

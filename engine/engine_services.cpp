@@ -1,6 +1,7 @@
 #include "engine/engine_services.h"
 
 #include "core/active_glossaries.h"
+#include "platform/desktop/desktop.h"
 #include "platform/window/window.h"
 
 namespace qx {
@@ -44,6 +45,19 @@ void activate_glossary(int number)
         s.activate_glossary(number);
     else
         Activate_Glossary_By_Number(number);
+}
+
+void set_main_topmost(bool on)
+{
+    const auto& s = engine_services();
+    if (s.set_main_topmost) {
+        s.set_main_topmost(on);
+        return;
+    }
+    if (!plat::is_window(s.main_window))
+        return;
+    const std::uint32_t style = plat::window_ex_style(s.main_window);
+    plat::set_window_ex_style(s.main_window, on ? (style | plat::WS_EX_TOPMOST) : (style & ~plat::WS_EX_TOPMOST));
 }
 
 }  // namespace qx

@@ -126,6 +126,9 @@ bool main_window_minimized();
 // The actions, with their defaults: the glossary core activates active glossary `number` (1 to 8) unless a
 // window above the engine takes the activation over.
 void activate_glossary(int number);
+// The main window kept above other windows or not: the main window's own routine when set, else its
+// WS_EX_TOPMOST style.
+void set_main_topmost(bool on);
 // Calls a routine when it is set.
 template <typename F, typename... Args>
 void call_service(const F& routine, Args&&... args)

@@ -85,19 +85,6 @@ void switch_layout(int layout)
         program_services().layout = [layout] { return layout; };
 }
 
-void set_main_topmost(bool on)
-{
-    const auto& s = engine_services();
-    if (s.set_main_topmost) {
-        s.set_main_topmost(on);
-        return;
-    }
-    if (!plat::is_window(s.main_window))
-        return;
-    const std::uint32_t style = plat::window_ex_style(s.main_window);
-    plat::set_window_ex_style(s.main_window, on ? (style | plat::WS_EX_TOPMOST) : (style & ~plat::WS_EX_TOPMOST));
-}
-
 void unlink_focus_client()
 {
     ClientNames names;

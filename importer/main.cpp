@@ -3,6 +3,7 @@
 #include "importer/program.h"
 #include "importer/qt/file_kind_dialog.h"
 #include "importer/qt/importer_parts.h"
+#include "importer/workshop/qt/workshop_windows.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/display_choice.h"
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
     qx::imp::Install_Qt_File_Kind_Runner();
+    qx::imp::Install_Workshop_Windows();
 
     const std::vector<std::string> args(argv + 1, argv + argc);
     return qx::imp::Run_Importer(args, qx::imp::Qt_Importer_Parts());

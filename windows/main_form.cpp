@@ -31,6 +31,7 @@
 #include "windows/docking.h"
 #include "windows/layout_forms.h"
 #include "windows/layout_wiring.h"
+#include "windows/options_dialog.h"
 #include "windows/tool_windows.h"
 #include "windows/window_commands.h"
 
@@ -238,6 +239,7 @@ void TQXMainForm::FormCreate()
     step("Connect_Window_Commands", Connect_Window_Commands);
     step("Connect_Layouts", Connect_Layouts);
     Connect_Tool_Windows();
+    Connect_Options_Dialog();
     connect_output_host();
     // 2. The private messages may come from processes of lower rank: the remote channel admits the user's own.
     trace("Allow_Main_Messages");

@@ -68,6 +68,8 @@ struct WindowServices {
     std::function<void()> restore_with_viewer;   // default: restore the program, then show the viewer
     // Show_View_Glossary_File: the viewer on a glossary file of its own (a general glossary).
     std::function<void(plat::Hwnd owner, const std::string& path)> show_view_glossary_file;
+    // Viewer_Refresh: the open viewer shows its glossary again (after the glossaries were loaded again).
+    std::function<void()> viewer_refresh;
 
     // Commands of the shortcuts and the main window's messages.
     std::function<void()> cmd_client_config;
@@ -109,6 +111,9 @@ struct WindowServices {
     std::function<void()> show_productivity;   // Show_Productivity
     std::function<void()> cmd_productivity;    // Cmd_Productivity: the window, then Return_Focus
     std::function<void()> show_client_configurator;  // Show_Client_Configurator owned by the main window
+
+    // The options dialog on one of its pages, 1 to 13 (windows/options_dialog.h fills it).
+    std::function<int(int page)> show_options_page;
 };
 
 WindowServices& window_services();

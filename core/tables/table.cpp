@@ -196,6 +196,12 @@ void Table::Set_Cell_Color(int row, int col, plat::ColorRef colour)
     send(kSetCellColor, 0, static_cast<LParam>(colour));
 }
 
+void Table::Set_Cell_Picture(int row, int col, plat::WParam picture)
+{
+    Select_Cell(row, col);
+    send(kSetCellPicture, picture, 0);
+}
+
 void Table::Select_Header() { send(kSelect, kWholeRow, kHeaderRow); }
 void Table::Select_Row(int row) { send(kSelect, kWholeRow, row); }
 void Table::Select_Column(int col) { send(kSelect, static_cast<WParam>(col), 0); }

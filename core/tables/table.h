@@ -80,6 +80,8 @@ public:
     void Set_Number_Colors(const ColorRecord& record);
     void Set_Alternating_Row_Colors(const ColorRecord& odd_index, const ColorRecord& even_index);
     void Set_Cell_Color(int row, int col, plat::ColorRef colour);
+    // A picture of the control (plat::dtbl::kPicture...) in one cell; kPictureNone takes it away.
+    void Set_Cell_Picture(int row, int col, plat::WParam picture);
 
     // Target of later row, cell and colour messages.
     void Select_Header();

@@ -288,6 +288,8 @@ bool Sweep_Glossary(const std::string& input, const std::string& output, const S
         Glossary_Error_Box(error, kProcessingCaption + input);
         return false;
     }
+    if (handlers.end_of_walk)
+        handlers.end_of_walk();
     std::vector<std::string>& out = state().output;
     out.emplace_back();
     return output.empty() || Save_Strings_To_File(out, output);

@@ -19,8 +19,9 @@
 //   An empty input name does nothing (false). A file that cannot be read: the "Cannot find file: " box, nothing
 //   written. A handler of slot 3 or 5 that throws stops the walk with the glossary error "Error in Word
 //   Section" or "Error in Phrase Section", shown captioned "Processing Glossary " + input; nothing is written.
-//   Exceptions of other slots pass to the caller. A walk that ends normally appends one empty line and saves
-//   the list as the output file (an empty output name writes nothing).
+//   Exceptions of other slots pass to the caller. A walk that ends normally runs `end_of_walk` (when set: a
+//   pass that holds lines back writes them there), appends one empty line and saves the list as the output
+//   file (an empty output name writes nothing).
 //   The result: the walk ended normally and the output, when named, was written.
 // - The wait cursor shows while a sweep runs. One sweep runs at a time. The converters' buffers (import_kit.h)
 //   are allocated, empty, for the handlers while it runs and freed after it.
@@ -53,12 +54,15 @@ enum SweepSlot : int {
 using SweepHandler = std::function<void()>;
 
 struct SweepHandlers {
-    std::array<SweepHandler, 8> slots;
+    // Named so that Qt's "slots" keyword cannot meet it in a window that includes this.
+    std::array<SweepHandler, 8> by_slot;
+    // Not a slot: called once when the walk ends normally, before the closing empty line.
+    SweepHandler end_of_walk;
     bool word_frequencies = true;
     bool phrase_frequencies = true;
 
-    SweepHandler& operator[](SweepSlot slot) { return slots[static_cast<std::size_t>(slot - 1)]; }
-    const SweepHandler& operator[](SweepSlot slot) const { return slots[static_cast<std::size_t>(slot - 1)]; }
+    SweepHandler& operator[](SweepSlot slot) { return by_slot[static_cast<std::size_t>(slot - 1)]; }
+    const SweepHandler& operator[](SweepSlot slot) const { return by_slot[static_cast<std::size_t>(slot - 1)]; }
 };
 
 struct SweepLine {

@@ -24,6 +24,12 @@ void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption)
     QuietMessageBox(0, error.what(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
+void Lists_Failed_Box()
+{
+    QuietMessageBox(0, "Glossary creation failed.", "Converting Words to Phrases",
+                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
 void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string& name, std::string& extension)
 {
     std::size_t start = path.find_last_of("/\\");
@@ -48,6 +54,30 @@ bool Starts_Without_Case(std::string_view line, std::string_view marker)
         return false;
     for (std::size_t i = 0; i < marker.size(); ++i)
         if (lower_char(static_cast<unsigned char>(line[i])) != lower_char(static_cast<unsigned char>(marker[i])))
+            return false;
+    return true;
+}
+
+std::size_t Lower_Case_Hash::operator()(std::string_view text) const
+{
+    // FNV-1a over the lower-case bytes.
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : text) {
+        hash ^= lower_char(static_cast<unsigned char>(c));
+        hash *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(hash);
+}
+
+bool Same_In_Lower_Case::operator()(std::string_view a, std::string_view b) const
+{
+    return a.size() == b.size() && Starts_Without_Case(a, b);
+}
+
+bool Is_All_Lower(std::string_view text)
+{
+    for (char c : text)
+        if (lower_char(static_cast<unsigned char>(c)) != static_cast<unsigned char>(c))
             return false;
     return true;
 }

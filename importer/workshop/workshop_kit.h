@@ -15,7 +15,8 @@
 //   runs another keeps the wait cursor until it ends itself).
 // - `Is_Short_Form_Char(c)`: c is '-', '_', '0'-'9' or 'a'-'z' (callers fold first). `Is_Blank`: space or TAB.
 //   `Is_Digit_Char`: a character of the digit class. `Starts_Without_Case(line, marker)`: the line begins with
-//   the marker, letters compared without regard to case (Windows-1252).
+//   the marker, letters compared without regard to case (Windows-1252). `Lower_Case_Hash` and
+//   `Same_In_Lower_Case` hash and compare texts by their lower-case forms, which is "equal without regard to case".
 #include "platform/dialogs/cursor.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ void Cannot_Find_File_Box(const std::string& path);
 void Not_A_Glossary_Box(const std::string& path);
 // The glossary error's box: the message captioned with `caption`, exclamation icon (QuietMessageBox).
 void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption);
+// The box of a pass whose lists cannot be made: "Glossary creation failed." captioned "Converting Words to
+// Phrases", exclamation icon (every pass that keeps lists shows this one).
+void Lists_Failed_Box();
 
 void Split_At_Last_Dot(const std::string& path, std::string& folder, std::string& name, std::string& extension);
 
@@ -68,6 +72,16 @@ inline bool Is_Blank(char c)
 
 bool Is_Digit_Char(char c);
 bool Starts_Without_Case(std::string_view line, std::string_view marker);
+
+// Texts that are equal in lower case (Windows-1252), for hash tables that group them without copying them.
+struct Lower_Case_Hash {
+    std::size_t operator()(std::string_view text) const;
+};
+struct Same_In_Lower_Case {
+    bool operator()(std::string_view a, std::string_view b) const;
+};
+// The text holds no upper-case letter.
+bool Is_All_Lower(std::string_view text);
 
 // The number of a run of decimal digits, or false when there is none or it does not fit 32 bits.
 bool Digits_Value(const std::string& digits, std::int32_t& value);

@@ -14,6 +14,7 @@
 #include "windows/qt/entry_editor_view.h"
 #include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
+#include "windows/qt/options_view.h"
 #include "windows/qt/splash_view.h"
 #include "windows/qt/tool_window_views.h"
 #include "windows/window_services.h"
@@ -36,6 +37,7 @@ ProgramParts Qt_Program_Parts()
         Install_Qt_Command_Inputs();
         Install_Qt_Entry_Editor();
         Install_Qt_Tool_Windows();
+        Install_Qt_Options_Dialog();
     };
     parts.install_splash_view = [] { Set_Splash_View_Factory(&Make_Splash_View); };
     parts.create_main_form = [](Program& program) {

@@ -48,6 +48,8 @@ constexpr MessageId kWriteRow = WM_USER + 43;
 constexpr MessageId kAddRow = WM_USER + 44;
 constexpr MessageId kDeleteRow = WM_USER + 45;
 constexpr MessageId kSetCellColor = WM_USER + 54;
+// A picture in the selected cell (wParam one of the kPicture values, 0 none), drawn centred over its text.
+constexpr MessageId kSetCellPicture = WM_USER + 56;
 constexpr MessageId kHighlightRow = WM_USER + 59;
 constexpr MessageId kGetVisibleRows = WM_USER + 81;
 constexpr MessageId kGetClickedRow = WM_USER + 83;
@@ -98,6 +100,10 @@ constexpr WParam kAppend = 4;
 constexpr WParam kInsertBefore = 0;
 
 constexpr std::uint32_t kHeaderOption = 0x0E000000;
+
+// Pictures a cell can show (kSetCellPicture).
+constexpr WParam kPictureNone = 0;
+constexpr WParam kPictureCheckMark = 1;
 
 // Notification codes (high word of WM_COMMAND's wParam).
 constexpr std::uint16_t kNotifyFocusGained = 4;

@@ -79,6 +79,7 @@ LResult TableControl::handle_row_message(MessageId message, WParam wparam, LPara
     switch (message) {
     case kDeleteAllRows:
         m.rows.clear();
+        m.cell_picture.clear();
         m.highlighted = -1;
         m.top_row = 0;
         m.cursor_row = 0;
@@ -170,6 +171,15 @@ LResult TableControl::handle_look_message(MessageId message, WParam wparam, LPar
     case kSetCellColor:
         if (t.row >= 0 && !t.whole_row())
             m.cell_color[{static_cast<int>(t.row), static_cast<int>(t.column)}] = static_cast<ColorRef>(lparam);
+        break;
+    case kSetCellPicture:
+        if (t.row >= 0 && !t.whole_row()) {
+            const std::pair<int, int> cell{static_cast<int>(t.row), static_cast<int>(t.column)};
+            if (wparam == kPictureNone)
+                m.cell_picture.erase(cell);
+            else
+                m.cell_picture[cell] = static_cast<std::uint32_t>(wparam);
+        }
         break;
     case kResetColors:
         m.row_colors.clear();

@@ -61,6 +61,7 @@ struct TableModel {
     std::map<int, ColorRecord> row_colors;  // by row position
     std::map<std::pair<int, int>, ColorRecord> cell_colors;  // (row, column)
     std::map<std::pair<int, int>, ColorRef> cell_color;       // (row, column): the single cell colour
+    std::map<std::pair<int, int>, std::uint32_t> cell_picture;  // (row, column): a kPicture value
 
     LogFont header_font;
     LogFont number_font;

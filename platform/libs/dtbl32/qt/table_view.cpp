@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPainterPath>
+#include <QPen>
 #include <QWheelEvent>
 
 namespace plat::dtbl {
@@ -224,8 +226,11 @@ void TableWidget::paintEvent(QPaintEvent*)
         p.fillRect(cell, qcolor(m.header_colors.background));
         p.setPen(qcolor(m.header_colors.text));
         const Column* c = index == kRowNumberColumn ? &m.number_column : &m.columns[index];
-        QString title = to_qstring(c->title).replace('\n', ' ');
-        p.drawText(cell.adjusted(2, 0, -2, 0), flags, title);
+        // A title of two lines stands on two lines (the grid's headers are made twice as high for them).
+        const QString title = to_qstring(c->title);
+        const bool two_lines = title.contains('\n') && m.header_height * 10 >= 18 * p.fontMetrics().height();
+        p.drawText(cell.adjusted(2, 0, -2, 0), two_lines ? (Qt::AlignLeft | Qt::AlignVCenter) : flags,
+                   two_lines ? title : QString(title).replace('\n', ' '));
         x += width;
     }
 
@@ -259,8 +264,26 @@ void TableWidget::paintEvent(QPaintEvent*)
             p.setPen(qcolor(lit ? own.highlight_text : own.text));
             p.setFont(cell_font);
             p.drawText(cell.adjusted(2, 0, -2, 0), flags, to_qstring(m.cell_text(r, index)));
+            auto picture = m.cell_picture.find({r, static_cast<int>(index)});
+            if (picture != m.cell_picture.end() && picture->second == kPictureCheckMark)
+                draw_check_mark(p, cell, qcolor(lit ? own.highlight_text : own.text));
         }
     }
+}
+
+void TableWidget::draw_check_mark(QPainter& p, const QRect& cell, const QColor& colour)
+{
+    const int side = std::max(6, std::min(cell.width(), cell.height()) - 6);
+    const QRectF box(cell.center().x() - side / 2.0, cell.center().y() - side / 2.0, side, side);
+    QPainterPath tick;
+    tick.moveTo(box.left(), box.top() + side * 0.55);
+    tick.lineTo(box.left() + side * 0.38, box.bottom());
+    tick.lineTo(box.right(), box.top());
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(colour, std::max(2.0, side / 6.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(tick);
+    p.restore();
 }
 
 void attach_table_widget(const std::shared_ptr<TableControl>& control, const WindowSpec& spec)

@@ -4,6 +4,7 @@
 // itself stays the one place where input has meaning.
 #include "platform/libs/dtbl32/table_control.h"
 
+#include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
 #include <memory>
@@ -37,6 +38,7 @@ private:
     void sync_rect();
 
     void sync_scroll_bar();
+    static void draw_check_mark(QPainter& p, const QRect& cell, const QColor& colour);
     // True when the desktop finds this table under the event's point (`screen` gets the point).
     bool through_input(const QMouseEvent* e, Point& screen) const;
 

@@ -1,0 +1,212 @@
+#include "../report_fixture.h"
+
+#include "reporter/journal_dialogs.h"
+#include "reporter/main_form.h"
+#include "glossary_tools/merge/qt/merge_form.h"
+#include "reporter/journal_merge.h"
+#include "reporter/qt/journal_dialogs_qt.h"
+#include "reporter/qt/main_window.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public qxtest::WizardTest {
+protected:
+    void SetUp() override
+    {
+        WizardTest::SetUp();
+        qx::scripted_journal_dialogs().reset();
+        plat::write_profile_string(qx::installation().Reporter_Ini, "FAVORITES", "Favorite4Report", "Monthly Report");
+        plat::write_profile_string(qx::installation().Reporter_Ini, "FAVORITES", "Favorite4Caption", "Month");
+        form = std::make_unique<qx::TMain_Form>();
+        ASSERT_TRUE(form->FormCreate({}));
+        window = std::make_unique<qx::MainWindow>(*form);
+        qx::MainFormActions actions;
+        actions.changed = [this] { window->sync(); };
+        form->Set_Actions(actions);
+        window->sync();
+    }
+    void TearDown() override
+    {
+        window.reset();
+        form.reset();
+        qx::scripted_journal_dialogs().reset();
+        WizardTest::TearDown();
+    }
+
+    // Saves a picture of a widget when QX_SCREENSHOT_DIR names a folder (the developer looks at them).
+    static void screenshot(QWidget& widget, const char* name)
+    {
+        const char* folder = std::getenv("QX_SCREENSHOT_DIR");
+        if (!folder)
+            return;
+        widget.show();
+        QCoreApplication::processEvents();
+        widget.grab().save(QString::fromLatin1(folder) + "/" + QString::fromLatin1(name) + ".png");
+    }
+
+    QStringList menu_items(int index) const
+    {
+        QStringList names;
+        for (QAction* action : window->menu(index)->actions())
+            names << action->objectName();
+        return names;
+    }
+
+    std::unique_ptr<qx::TMain_Form> form;
+    std::unique_ptr<qx::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, MenusFavouritesRowsChooserAndTitleClicks)
+{
+    EXPECT_EQ(window->menu_button(0)->text(), QStringLiteral("&File"));
+    EXPECT_EQ(window->menu_button(1)->text(), QStringLiteral("&Edit"));
+    EXPECT_EQ(window->menu_button(2)->text(), QStringLiteral("&Report"));
+    EXPECT_EQ(menu_items(0),
+              (QStringList{"FileOpen_menuitem", "FileSave_menuitem", "FileSaveAs_menuitem", "FileSeparator_N1",
+                           "FileArchive_menuitem", "StartNewJournal_menuitem", "MergeJournals_menuitem",
+                           "FileSeparator_N2", "DeleteLogFiles_menuitem", "FileSeparator_N3", "About_menuitem",
+                           "FileSeparator_N4", "FileExit_menuitem"}));
+    EXPECT_EQ(menu_items(1), (QStringList{"EditRecord_menuitem", "AddRecord_menuitem", "DeleteRecord_menuitem"}));
+    EXPECT_EQ(menu_items(2), (QStringList{"DefineReports_menuitem", "ReportSeparator_N1", "ReportPreview_menuitem",
+                                          "ReportPrint_menuitem", "ReportSeparator_N2", "ReportHTML3_menuitem",
+                                          "ReportHTML4_menuitem"}));
+
+    // The grid shows the Standard Report's columns and every record.
+    EXPECT_EQ(window->grid()->model()->columnCount(), 6);
+    EXPECT_EQ(window->grid()->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Document"));
+    EXPECT_EQ(window->grid()->model()->rowCount(), 4);
+    EXPECT_EQ(window->status_panel(0)->text(), QStringLiteral("200 lines"));
+    EXPECT_EQ(window->report_box()->currentText(), QStringLiteral("Standard Report"));
+
+    // Favourite 4 (below the grid) shows Monthly Report: June only.
+    EXPECT_TRUE(window->favorite_button(4)->isVisibleTo(window.get()));
+    EXPECT_FALSE(window->favorite_button(1)->isVisibleTo(window.get()));
+    EXPECT_EQ(window->favorite_button(4)->text(), QStringLiteral("Month"));
+    window->favorite_button(4)->click();
+    EXPECT_EQ(window->report_box()->currentText(), QStringLiteral("Monthly Report"));
+    EXPECT_EQ(window->grid()->model()->rowCount(), 1);
+
+    // The rows chooser: the popup opens under the rows button; "All Rows" shows every record.
+    QPoint opened_at;
+    window->Set_Popup_Runner([&](const std::vector<std::string>& items, QPoint at) {
+        EXPECT_EQ(items, (std::vector<std::string>{"Current Rows", "All Rows"}));
+        opened_at = at;
+        return 2;
+    });
+    window->rows_chooser()->click();
+    EXPECT_EQ(opened_at, window->rows_button()->mapToGlobal(window->rows_button()->rect().bottomLeft()));
+    EXPECT_EQ(window->rows_button()->text(), QStringLiteral("All Rows"));
+    EXPECT_EQ(window->grid()->model()->rowCount(), 4);
+    window->Set_Popup_Runner([](const std::vector<std::string>&, QPoint) { return 0; });
+    window->rows_chooser()->click();
+    EXPECT_EQ(window->rows_button()->text(), QStringLiteral("All Rows")) << "a dismissed menu changes nothing";
+
+    // A title click sorts by that column and remembers it.
+    int cost = -1;
+    for (int i = 0; i < window->grid()->model()->columnCount(); ++i)
+        if (window->grid()->model()->headerData(i, Qt::Horizontal).toString() == QStringLiteral("Cost"))
+            cost = i;
+    ASSERT_GE(cost, 0);
+    emit window->grid()->horizontalHeader()->sectionClicked(cost);
+    EXPECT_EQ(reporter_value("GRID", "SortColumn"), "Cost");
+    EXPECT_EQ(form->journal().View_Record(0).doc, "c.doc");
+
+    // A double click edits that row.
+    qx::scripted_journal_dialogs().push_editor([](qx::TLine_Editor& editor) { editor.Cancel(); });
+    emit window->grid()->doubleClicked(window->grid()->model()->index(2, 0));
+    ASSERT_EQ(qx::scripted_journal_dialogs().editors().size(), 1u);
+    EXPECT_EQ(qx::scripted_journal_dialogs().editors()[0].text(qx::EditorField::Doc), "d.doc");
+
+    screenshot(*window, "reporter_main");
+}
+
+TEST_F(MainWindowTest, TheDialogsShowTheirFields)
+{
+    qx::TArchive_form archive(qxtest::at(2009, 5, 4), qxtest::at(2009, 6, 2));
+    std::unique_ptr<QDialog> archive_dialog(qx::Make_Archive_Dialog(archive));
+    EXPECT_EQ(archive_dialog->windowTitle(), QStringLiteral("Archive by Date"));
+    QLineEdit* name = archive_dialog->findChild<QLineEdit*>();
+    ASSERT_NE(name, nullptr);
+    screenshot(*archive_dialog, "reporter_archive");
+
+    const char* modes[] = {"edit", "add", "delete"};
+    for (int mode = 0; mode < 3; ++mode) {
+        qx::TLine_Editor editor(static_cast<qx::EditorMode>(mode), journal.records()[0]);
+        std::unique_ptr<QDialog> dialog(qx::Make_Record_Editor(editor));
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Record Editor"));
+        const auto edits = dialog->findChildren<QLineEdit*>();
+        bool any_enabled = false;
+        for (QLineEdit* edit : edits)
+            any_enabled = any_enabled || edit->isEnabled();
+        EXPECT_EQ(any_enabled, mode != 2) << mode;
+        screenshot(*dialog, (std::string("reporter_editor_") + modes[mode]).c_str());
+    }
+
+    // OK with a bad number keeps the editor open on that edit.
+    qx::TLine_Editor editor(qx::EditorMode::Edit, journal.records()[0]);
+    std::unique_ptr<QDialog> dialog(qx::Make_Record_Editor(editor));
+    dialog->show();
+    QLineEdit* words = nullptr;
+    for (QLineEdit* edit : dialog->findChildren<QLineEdit*>())
+        if (edit->text() == QStringLiteral("700"))
+            words = edit;
+    ASSERT_NE(words, nullptr);
+    words->setText(QStringLiteral("many"));
+    for (QPushButton* b : dialog->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("&Close"))
+            b->click();
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(box_texts(), (std::vector<std::string>{"Words field must contain an integer"}));
+
+    qx::TRTF_Date_form range;
+    std::unique_ptr<QDialog> range_dialog(qx::Make_Log_Range_Dialog(range));
+    EXPECT_EQ(range_dialog->windowTitle(), QStringLiteral("Delete Log Files"));
+    screenshot(*range_dialog, "reporter_log_range");
+    std::unique_ptr<QDialog> about(qx::Make_About_Box());
+    EXPECT_EQ(about->windowTitle(), QStringLiteral("About the Countbook..."));
+    screenshot(*about, "reporter_about");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, TheJournalMergeWindowListsTheJournalsAndIsLaidOutByItsController)
+{
+    install->dir().write("data/Log/March.txt", qxtest::wizard_journal());
+    qx::TMergeForm merge_form(window.get(), qx::Journal_Merge_Look(), [](int) {});
+    qx::Journal_Merge_dialog controller(merge_form);
+    merge_form.Link(&controller);
+    controller.Note(qx::kStrMergeNoteStart);
+    controller.Init_Paths();
+    controller.Show_Folder();
+    controller.Fill_Input_List();
+    merge_form.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(merge_form.windowTitle(), QStringLiteral("Journal Merge"));
+    EXPECT_EQ(merge_form.input_list()->count(), 2);
+    EXPECT_EQ(merge_form.folder_button(), nullptr);
+    EXPECT_EQ(merge_form.save_button()->text(), QStringLiteral("&Save Merged Journal"));
+    const int lists = merge_form.input_list()->width() + merge_form.merge_list()->width();
+    EXPECT_NEAR(merge_form.input_list()->width() * 100.0 / lists, 45.0, 1.0);
+    screenshot(merge_form, "reporter_merge");
+    merge_form.Link(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,259 @@
+// The options dialog's Qt view over its object: the tabs in their order, a refused tab change keeping the
+// page, the group highlight following the focus, the enable boxes, the marker grid answering the table's
+// clicks, and one picture of every page (saved when QX_SCREENSHOT_DIR names a folder).
+#include "windows/qt/options_view.h"
+
+#include "core/install/environment.h"
+#include "core/preferences.h"
+#include "core/qt/panel_widget.h"
+#include "core/tables/decor.h"
+#include "core/tables/panel.h"
+#include "core/tables/table_library.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/table_model.h"
+#include "platform/settings/profile.h"
+#include "platform/window/gdi.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
+#include "platform/window/window.h"
+#include "support/temp_dir.h"
+#include "windows/window_services.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QAbstractButton>
+#include <QTabWidget>
+#include <QTest>
+
+namespace {
+
+void screenshot(QWidget& widget, const std::string& name)
+{
+    if (const char* dir = std::getenv("QX_SCREENSHOT_DIR"))
+        widget.grab().save(QString::fromUtf8(dir) + "/options_" + QString::fromStdString(name) + ".png");
+}
+
+class OptionsViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::reset_window_system();
+        plat::scripted_message_boxes().reset();
+        qx::reset_installation();
+        qx::reset_preferences();
+        qx::reset_window_services();
+        qx::reset_decor();
+        qx::Build_Letter_Tables();
+        qx::installation().Main_Ini = dir_.file("Quillex.ini");
+        qx::installation().Glossary_Folder = dir_.file("Glossary");
+        dir_.write("Quillex.ini", "");
+        qx::Load_Preferences();
+        qx::Init_Advisory_Colors();
+        qx::Init_Advisory_Metrics();
+        ASSERT_TRUE(qx::load_table_library(0));
+        qx::Install_Qt_Panels();
+        qx::window_services().help_topic = [this](int topic) { topics_.push_back(topic); };
+        dialog_ = std::make_unique<qx::TOptionDlg>(0);
+        dialog_->FormCreate();
+        view_ = std::make_unique<qx::OptionsView>(*dialog_);
+    }
+
+    void TearDown() override
+    {
+        view_.reset();
+        dialog_.reset();
+        qx::reset_option_samples();
+        qx::Set_Panel_Maker(nullptr);
+        qx::release_table_library();
+        qx::reset_window_services();
+        qx::reset_installation();
+        plat::scripted_message_boxes().reset();
+        plat::reset_window_system();
+    }
+
+    void show_page(int page)
+    {
+        dialog_->SelectPage(page);
+        view_->show();
+        QApplication::setActiveWindow(view_.get());
+        QApplication::processEvents();
+    }
+
+    qxtest::TempDir dir_;
+    std::unique_ptr<qx::TOptionDlg> dialog_;
+    std::unique_ptr<qx::OptionsView> view_;
+    std::vector<int> topics_;
+};
+
+TEST_F(OptionsViewTest, TabsStandInTheirOrderAndARefusedChangeKeepsThePage)
+{
+    QTabWidget* tabs = view_->tabs();
+    ASSERT_EQ(tabs->count(), qx::kOptionPageCount);
+    const char* order[] = {"Advisories", "Colors", "Fonts", "Details", "Usage", "Elements", "Layout",
+                           "Markers", "Automatic", "Continuations", "Singles", "Keys", "Compilation"};
+    for (int i = 0; i < tabs->count(); ++i)
+        EXPECT_EQ(tabs->tabText(i).toStdString(), order[i]);
+
+    show_page(qx::kPageAdvisories);
+    auto* rows = view_->find<QLineEdit>("id_Word_SA_rows");
+    ASSERT_NE(rows, nullptr);
+    EXPECT_EQ(rows->text(), "6");
+    rows->setFocus();
+    rows->selectAll();
+    QTest::keyClicks(rows, "0");
+    // A click on the Keys tab: the Advisories page refuses and stays in front.
+    const int keys_tab = qx::OptionsView::tab_of(qx::kPageKeys);
+    QTest::mouseClick(view_->tab_button(qx::kPageKeys), Qt::LeftButton);
+    EXPECT_EQ(tabs->currentIndex(), qx::OptionsView::tab_of(qx::kPageAdvisories));
+    EXPECT_TRUE(view_->tab_button(qx::kPageAdvisories)->isChecked());
+    EXPECT_FALSE(view_->tab_button(qx::kPageKeys)->isChecked());
+    ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text, "All numbers of lines \nmust be between 1 and 20.");
+
+    QTest::keyClicks(rows, "5");  // "05"
+    QTest::mouseClick(view_->tab_button(qx::kPageKeys), Qt::LeftButton);
+    EXPECT_EQ(tabs->currentIndex(), keys_tab);
+    EXPECT_TRUE(view_->tab_button(qx::kPageKeys)->isChecked());
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Advisory", "SA Word Lines", "###"), "5");
+
+    QTest::keyClick(view_.get(), Qt::Key_F1);
+    QTest::mouseClick(view_->help_button(), Qt::LeftButton);
+    EXPECT_EQ(topics_, (std::vector<int>{2730, 2730}));
+}
+
+TEST_F(OptionsViewTest, TheFocusedGroupHasItsLabelHighlighted)
+{
+    show_page(qx::kPageElements);
+    QLabel* elements = view_->panel_label("Visible_elements_panel");
+    QLabel* top = view_->panel_label("OnTop_Panel");
+    ASSERT_TRUE(elements && top);
+    view_->find<QCheckBox>("id_Phrase_visible")->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(qx::OptionsView::highlighted(elements));
+    EXPECT_FALSE(qx::OptionsView::highlighted(top));
+    view_->find<QCheckBox>("AlwaysOnTop_checkbox")->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(qx::OptionsView::highlighted(elements));
+    EXPECT_TRUE(qx::OptionsView::highlighted(top));
+}
+
+TEST_F(OptionsViewTest, EnableBoxesSwitchTheirControlsOnTheScreen)
+{
+    show_page(qx::kPageAutomatic);
+    auto* spacing = view_->find<QCheckBox>("Auto_space_Checkbox");
+    auto* comma = view_->find<QLineEdit>("id_SpaceAfterComma");
+    auto* optimize = view_->find<QCheckBox>("OptimizeSpace_checkbox");
+    ASSERT_TRUE(spacing && comma && optimize);
+    EXPECT_TRUE(comma->isEnabled());
+    const auto click = [](QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    click(spacing);
+    EXPECT_FALSE(spacing->isChecked());
+    EXPECT_FALSE(comma->isEnabled());
+    EXPECT_FALSE(optimize->isEnabled());
+    click(spacing);
+    EXPECT_TRUE(comma->isEnabled());
+
+    auto* caps = view_->find<QCheckBox>("Auto_Capitalize_Checkbox");
+    click(caps);
+    EXPECT_FALSE(view_->find<QCheckBox>("Caps_after_Colon_Checkbox")->isEnabled());
+}
+
+TEST_F(OptionsViewTest, TheMarkerGridToggleFollowsTheTablesDoubleClick)
+{
+    show_page(qx::kPageMarkers);
+    qx::Marker_Table* grid = dialog_->marker_table();
+    ASSERT_TRUE(grid && grid->table().handle);
+    ASSERT_NE(plat::widget_of(grid->panel()), nullptr);  // the grid stands on the page
+    auto* model = reinterpret_cast<plat::dtbl::TableModel*>(
+        plat::send_message(grid->table().handle, plat::dtbl::kInspectModel, 0, 0));
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->rows.size(), static_cast<std::size_t>(qx::kMarkerRows));
+    // The model's own routines live in the control's library: the test reads its fields.
+    const auto text = [model](int row) { return std::string(model->rows[static_cast<std::size_t>(row)].fields[0].c_str()); };
+    const auto background = [model](int row) { return model->row_colors.at(row).background; };
+    EXPECT_EQ(text(0), "space");
+    EXPECT_EQ(text(28), "?");
+    // "[" is a word marker by default: its check mark stands in the first column, on white.
+    EXPECT_EQ(model->cell_picture.at({3, 1}), plat::dtbl::kPictureCheckMark);
+    EXPECT_EQ(background(3), 0xFFFFFFu);
+    EXPECT_EQ(background(0), qx::kMarkerUnusedColor);
+
+    // A double click on the space row's phrase-marker cell makes space a phrase key.
+    const auto pixels = [model](int col) {
+        return model->columns[static_cast<std::size_t>(col)].width * plat::dialog_base_unit_x() / 4;
+    };
+    const int x = pixels(0) + pixels(1) + pixels(2) / 2;
+    const int y = model->header_height + model->row_height / 2;
+    plat::send_message(grid->table().handle, plat::WM_LBUTTONDBLCLK, 0,
+                       static_cast<plat::LParam>((y << 16) | x));
+    EXPECT_EQ(dialog_->Marker_Row_Letter(0), 'X');
+    EXPECT_EQ(model->cell_picture.at({0, 3}), plat::dtbl::kPictureCheckMark);
+    EXPECT_EQ(background(0), 0xFFFFFFu);
+
+    // Each activation replaces the grid.
+    ASSERT_TRUE(view_->click_tab(qx::kPageKeys));
+    ASSERT_TRUE(view_->click_tab(qx::kPageMarkers));
+    EXPECT_NE(dialog_->marker_table(), nullptr);
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Markers", "Space for Phrases", "###"), "Y");
+}
+
+TEST_F(OptionsViewTest, EveryPageHasItsPicture)
+{
+    show_page(qx::kPageAdvisories);
+    for (int tab = 0; tab < qx::kOptionPageCount; ++tab) {
+        const int page = qx::OptionsView::page_of(tab);
+        SCOPED_TRACE(qx::Option_Page_Caption(page));
+        ASSERT_TRUE(view_->click_tab(page));
+        view_->show();
+        QApplication::processEvents();
+        const QImage image = view_->grab().toImage();
+        EXPECT_EQ(image.size(), view_->size());
+        screenshot(*view_, qx::Option_Page_Caption(page));
+    }
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
+
+TEST_F(OptionsViewTest, TheOptionsCommandOpensItsPageAndLeavingAPageStoresItForGood)
+{
+    view_.reset();
+    dialog_.reset();
+    qx::Connect_Options_Dialog();
+    const std::string before = qxtest::read_file(qx::installation().Main_Ini);
+    // The Special Keys command: Keys, then Cancel, writes nothing.
+    int shown_page = 0;
+    qx::Set_Options_Runner([&](qx::TOptionDlg& dialog, int page) {
+        qx::OptionsView view(dialog);
+        dialog.SelectPage(page);
+        view.show();
+        QApplication::processEvents();
+        shown_page = qx::OptionsView::page_of(view.tabs()->currentIndex());
+        view.find<QCheckBox>("BrasilianKeyboard_checkbox")->click();
+        QTest::mouseClick(view.cancel_button(), Qt::LeftButton);
+        EXPECT_FALSE(view.isVisible());
+    });
+    EXPECT_EQ(qx::window_services().show_options_page(qx::kPageKeys), -1);
+    EXPECT_EQ(shown_page, qx::kPageKeys);
+    EXPECT_EQ(qxtest::read_file(qx::installation().Main_Ini), before);
+
+    // Keys, then Layout, then Cancel: [Special Keys] stays written.
+    qx::Set_Options_Runner([&](qx::TOptionDlg& dialog, int page) {
+        qx::OptionsView view(dialog);
+        dialog.SelectPage(page);
+        view.show();
+        QApplication::processEvents();
+        view.find<QCheckBox>("BrasilianKeyboard_checkbox")->click();
+        QTest::mouseClick(view.tab_button(qx::kPageLayout), Qt::LeftButton);
+        QTest::mouseClick(view.cancel_button(), Qt::LeftButton);
+    });
+    qx::window_services().show_options_page(qx::kPageKeys);
+    qx::Set_Options_Runner({});
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Special Keys", "Brasilian", "###"), "Y");
+    EXPECT_TRUE(qx::preferences().brasilian);
+}
+
+}  // namespace

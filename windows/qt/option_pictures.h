@@ -1,0 +1,12 @@
+#pragma once
+// The small pictures beside the options dialog's check boxes, drawn by code: the three advisory lists, the
+// icon bar, the strip beside a client, the built-in editor, use everywhere, typo correction and saving.
+#include <QWidget>
+
+namespace qx {
+
+enum class OptionPicture { word_list, phrase_list, glossary_list, toolbar, lower_layout, editor, globally, typo, save };
+
+QWidget* Make_Option_Picture(OptionPicture kind, QWidget* parent);
+
+}  // namespace qx
