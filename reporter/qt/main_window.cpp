@@ -302,9 +302,16 @@ void MainWindow::sync()
     const int row = grid_->currentIndex().row();
     model_->Reset();
     const auto& columns = form_.grid_columns();
-    for (std::size_t i = 0; i < columns.size(); ++i)
+    std::vector<std::pair<std::size_t, int>> shown;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
         if (columns[i].width)
             grid_->setColumnWidth(static_cast<int>(i), *columns[i].width);
+        else
+            shown.emplace_back(i, grid_->columnWidth(static_cast<int>(i)));
+    }
+    // A column without a stored width has the grid's own: that is the width "Save Column Widths" keeps.
+    for (const auto& [column, width] : shown)
+        form_.Set_Column_Width(column, width);
     if (row >= 0 && row < model_->rowCount())
         grid_->setCurrentIndex(model_->index(row, 0));
 

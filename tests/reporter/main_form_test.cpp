@@ -455,3 +455,32 @@ TEST_F(MainFormTest, TheProgramRefusesABrokenInstallationWithItsBox)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainFormTest, AFailedBackupStopsTheRewriteAndClosingAsks)
+{
+    create();
+    qx::scripted_journal_dialogs().push_editor([](qx::TLine_Editor& editor) {
+        editor.Set_Text(qx::EditorField::Doc, "changed.doc");
+        editor.Ok();
+    });
+    form->Edit_Record_Command(0);
+    install->dir().write("data/Log/Backup", "a file where the Backup folder goes");
+
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);  // "Replace existing file ...?"
+    form->Save_Command();
+    EXPECT_EQ(read_file(log("Journal.txt")), qxtest::wizard_journal()) << "no rewrite without its backup";
+    EXPECT_EQ(form->modified(), 1);
+    EXPECT_NE(box_texts().back().find("could not be copied"), std::string::npos) << box_texts().back();
+
+    plat::scripted_message_boxes().reset();
+    for (int answer : {plat::ID_OK, plat::ID_NO})  // the failed backup, then "close without saving?"
+        plat::scripted_message_boxes().push_answer(answer);
+    EXPECT_FALSE(form->FormCloseQuery());
+    ASSERT_EQ(box_texts().size(), 2u);
+    EXPECT_NE(box_texts()[1].find("Close without saving them?"), std::string::npos) << box_texts()[1];
+    EXPECT_EQ(read_file(log("Journal.txt")), qxtest::wizard_journal());
+}
+
+}  // namespace
