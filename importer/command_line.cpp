@@ -8,7 +8,9 @@
 #include "importer/flash_forward_converter.h"
 #include "importer/import_state.h"
 #include "importer/shortcut_shorthand.h"
+#include "importer/smartype_converter.h"
 #include "importer/text_converters.h"
+#include "importer/text_imports.h"
 #include "platform/files/files.h"
 
 #include <algorithm>
@@ -19,7 +21,6 @@ namespace qx::imp {
 
 namespace {
 
-constexpr const char* kBlocksFolderName = "BLOCKS/";
 constexpr const char* kBlocksGlossaryName = "Blocks.glo";
 constexpr const char* kSmartypeFormattedExtension = ".vcb";
 
@@ -33,6 +34,13 @@ ConversionResult run_flash_forward(const ImportRequest& r) { return Convert_Flas
 ConversionResult run_prd(const ImportRequest& r) { return Convert_PRD_File(r.source, r.target); }
 ConversionResult run_shortcut(const ImportRequest& r) { return Convert_ShortCut_File(r.source, r.target); }
 ConversionResult run_shorthand(const ImportRequest& r) { return Convert_ShortHand_File(r.source, r.target); }
+ConversionResult run_formulas(const ImportRequest& r) { return Import_Formulas(r.source, r.target); }
+ConversionResult run_text_lines(const ImportRequest& r) { return Import_Text_Lines(r.source, r.target); }
+ConversionResult run_smartype(const ImportRequest& r)
+{
+    return Convert_Smartype_File(r.source, r.target, r.blocks_folder, r.blocks_glossary, r.include_blocks,
+                                 r.formatted);
+}
 
 void say(const std::string& line)
 {
@@ -91,9 +99,12 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
+// A folder given on the command line, with its trailing separator; "" when it is not an existing folder.
 std::string existing_folder_or_empty(const std::string& folder)
 {
-    return plat::folder_exists(plat::to_native_path(folder)) ? folder : std::string();
+    if (!plat::folder_exists(plat::to_native_path(folder)))
+        return {};
+    return folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
 }
 
 // Row "st": up to three digits, the blocks folder and the blocks glossary.
@@ -116,7 +127,7 @@ std::string parse_smartype(const std::vector<std::string>& args, ImportRequest& 
         if (digits.size() >= 3 && last_extension(request.source) == kSmartypeFormattedExtension)
             request.formatted = digits[2] == '0';
     }
-    request.blocks_folder = existing_folder_or_empty(folder_of(request.source) + kBlocksFolderName);
+    request.blocks_folder = Smartype_Blocks_Folder(request.source);
     if (args.size() >= 6) {
         if (args[5].size() > kMaxCommandName)
             return too_long("blocks folder");
@@ -201,15 +212,15 @@ const std::vector<ImportCode>& import_codes()
         {"dic", "Dictaphone file", true, false, false, F::Keep, &run_dictaphone},
         {"dq", "DocQscribe file", true, false, false, F::Keep, &run_docqscribe},
         {"ff", "Flash Forward file", true, false, false, F::Keep, &run_flash_forward},
-        {"fs", "formula text file", true, true, false, F::Keep, nullptr},
+        {"fs", "formula text file", true, true, false, F::Keep, &run_formulas},
         {"prd", "PRD+ file", true, false, false, F::Keep, &run_prd},
         {"qc", "QuickCorrect file", true, true, false, F::Ignore_Spelling, &run_quickcorrect},
         {"qs", "QuickScript file", true, false, false, F::Keep, &run_flash_forward},
         {"sc", "ShortCut file", true, true, false, F::Keep, &run_shortcut},
         {"sh", "ShortHand file", true, false, false, F::Keep, &run_shorthand},
-        {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, nullptr},
+        {"st", "Smartype vocabulary", true, false, false, F::Smartype_Digits, &run_smartype},
         {"sm", "SoftMed file", true, false, false, F::Keep, &run_softmed},
-        {"txt", "text file, one entry a line", true, false, false, F::None, nullptr},
+        {"txt", "text file, one entry a line", true, false, false, F::None, &run_text_lines},
     };
     return codes;
 }

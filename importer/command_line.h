@@ -19,9 +19,10 @@
 //   request; on a usage error it gives the reason ("" when the arguments are fine). It reads no file and sets
 //   no program-wide state. The flags start at the row's defaults; a fifth argument's first character sets the
 //   row's flag (a digit other than "0" sets it). Row "st" reads up to three digits (keep, include, and, for a
-//   ".vcb" source only, "1" plain text = formatted clear), the blocks folder (the source's folder + "BLOCKS/"
-//   when it exists, or a sixth argument when that is an existing folder, else empty) and the blocks glossary
-//   (the target's folder + "Blocks.glo", or a seventh argument).
+//   ".vcb" source only, "1" plain text = formatted clear), the blocks folder (the "BLOCKS" folder beside the
+//   source, found without regard to case, or a sixth argument when that is an existing folder, else empty; a
+//   folder always ends with its separator) and the blocks glossary (the target's folder + "Blocks.glo", or a
+//   seventh argument).
 // - The code table is `import_codes()`: one row per code in the order they are compared. A row converts when
 //   its `run` is set; the rows of converters that are not part of this build yet say so as a usage error.
 #include "importer/conversion_run.h"

@@ -116,11 +116,8 @@ bool Read_Input_Line(const std::string& file_name)
     return true;
 }
 
-int Make_Short_Form()
+void Initials_Short_Form(std::string_view text, std::string& short_form)
 {
-    ImportState& s = import_state();
-    const std::string& text = s.entry_buffer;
-    std::string& short_form = s.short_buffer;
     short_form.clear();
     std::size_t i = 0;
     for (;;) {
@@ -138,7 +135,13 @@ int Make_Short_Form()
             ++i;
         ++i;
     }
-    return static_cast<int>(short_form.size()) - 1;
+}
+
+int Make_Short_Form()
+{
+    ImportState& s = import_state();
+    Initials_Short_Form(s.entry_buffer, s.short_buffer);
+    return static_cast<int>(s.short_buffer.size()) - 1;
 }
 
 bool Add_Word_Entry(TGlossary* glossary)

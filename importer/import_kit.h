@@ -39,6 +39,8 @@ bool Read_Input_Line(const std::string& file_name);
 void Input_Error_Box(std::string_view text);
 
 int Make_Short_Form();
+// The same initials of any text, into `short_form`.
+void Initials_Short_Form(std::string_view text, std::string& short_form);
 bool Add_Word_Entry(TGlossary* glossary);
 bool Add_Phrase_Entry(TGlossary* glossary);
 bool Add_Phrase_From_Line(TGlossary* glossary);

@@ -45,6 +45,13 @@ struct ImportState {
     std::string short_buffer;  // its short form
     std::string line_buffer;   // the raw text or record read from the source
 
+    // The text buffers of the document and rich-text imports (between Alloc_Text_Buffers and
+    // Free_Text_Buffers, document_text.h).
+    bool text_buffers_allocated = false;
+    std::string work_line;   // a line of a document's text
+    std::string plain_text;  // the plain text of a formatted entry, then the entry built from it
+    std::string rich_text;   // the RTF source of a formatted entry
+
     LeftOutEntries left_out;
 };
 

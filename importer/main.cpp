@@ -1,8 +1,13 @@
 // Importer: the program entry. Everything from the single-instance guard to the end of the main window or of the
 // command line's conversion is Run_Importer's; here only the application and its desktop services are made.
 #include "importer/program.h"
+#include "importer/qt/build_short_form_dialog.h"
+#include "importer/qt/csv_fields_dialog.h"
+#include "importer/qt/csv_import_dialog.h"
 #include "importer/qt/file_kind_dialog.h"
 #include "importer/qt/importer_parts.h"
+#include "importer/qt/outlook_import_dialog.h"
+#include "importer/qt/word_import_dialog.h"
 #include "importer/workshop/qt/workshop_windows.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
@@ -25,6 +30,11 @@ int main(int argc, char** argv)
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
     qx::imp::Install_Qt_File_Kind_Runner();
+    qx::imp::Install_Build_Short_Form_Dialog();
+    qx::imp::Install_Csv_Fields_Dialog();
+    qx::imp::Install_Import_Wizard_Dialog();
+    qx::imp::Install_Outlook_Import_Dialog();
+    qx::imp::Install_Word_Import_Dialog();
     qx::imp::Install_Workshop_Windows();
 
     const std::vector<std::string> args(argv + 1, argv + argc);

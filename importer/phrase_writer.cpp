@@ -34,6 +34,8 @@ Spacing spacing_of(std::string_view text)
     return result;
 }
 
+constexpr std::size_t kDisplayFormLimit = 255;
+
 // Only an expansion beginning with a blank, a chevron or a tag can be misread; core's writer decides those.
 bool may_need_tags(std::string_view expansion)
 {
@@ -106,7 +108,14 @@ std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
 {
     if (may_need_tags(expansion)) {
-        out += Format_Glossary_Line("", short_form, "", expansion);
+        // A formatted entry carries its display form in chevrons before its rich text: written as a display form
+        // it reads back as one, where as part of a plain expansion it would be tagged away.
+        const std::size_t rich = expansion.substr(0, kDisplayFormLimit + 6).find("{\\rtf", 1);
+        if (rich != std::string_view::npos && rich <= kDisplayFormLimit &&
+            static_cast<unsigned char>(expansion[rich - 1]) == kRightChevron)
+            out += Format_Glossary_Line("", short_form, expansion.substr(0, rich), expansion.substr(rich));
+        else
+            out += Format_Glossary_Line("", short_form, "", expansion);
         return;
     }
     out += short_form;

@@ -17,7 +17,9 @@
 // - A phrase line: "{", the count right-aligned in 4 columns (6 from 10,000), the weight (at most 999,999)
 //   right-aligned in 6 columns (7 when the count reaches 100,000), "} ", the short form (at most 63
 //   characters), TAB, the expansion. A blank always stands between count and weight, also when a number fills
-//   its column. An expansion that would not read back as itself gets the empty display-form tags before it.
+//   its column. An expansion that would not read back as itself gets the empty display-form tags before it; one
+//   that is a display form in chevrons directly followed by "{\rtf" (a formatted entry) is written so that the
+//   main program reads that part as its display form.
 // - A phrase of 20,000 words or more makes pruning show "An error was found in the glossary.\r\nThe faulty part
 //   was deleted" (QuietMessageBox, "Importer - Condense") and its group is not written.
 #include "importer/streams.h"

@@ -60,6 +60,13 @@ const HelpBook& Quillex_Help_Book()
             {2660, "glossary-viewer.html"}, {2880, "glossary-viewer.html"},
             {2780, "include-editor.html"},
             {2290, "move-entries.html"},
+            {1040, "entry-editor.html"}, {1690, "entry-editor.html"}, {1530, "entry-editor.html"},
+            {2850, "entry-editor.html"},
+            {1030, "entry-commands.html"}, {1240, "entry-commands.html"}, {1250, "entry-commands.html"},
+            {1260, "entry-commands.html"}, {1270, "entry-commands.html"}, {1280, "entry-commands.html"},
+            {1290, "entry-commands.html"}, {1295, "entry-commands.html"}, {1296, "entry-commands.html"},
+            {1300, "entry-commands.html"}, {1310, "entry-commands.html"}, {1320, "entry-commands.html"},
+            {1330, "entry-commands.html"},
         }};
     return book;
 }

@@ -28,6 +28,8 @@ struct ReaderVariant {
                                           // boundary whose first byte is not 0
     LineBreakStyle line_breaks = LineBreakStyle::FullStop;  // WordPerfect
     bool stop_at_source_end = false;      // WordPerfect: end at the end of the source rather than on a failed read
+    bool word_breaks_plain = false;       // Word for Windows: paragraphs end with CR, LF alone (the Importer's
+                                          // formatted blocks keep the document's own text)
     SourceOpener open_source;             // empty: the buffered file stream
 };
 

@@ -162,7 +162,10 @@ void WinWord_Parser::put_control(unsigned char c)
     case 12:
     case 13:
     case 14:
-        put_full_stop_break();
+        if (variant.word_breaks_plain)
+            put("\r\n", 2);
+        else
+            put_full_stop_break();
         break;
     case 9:
     case 11:

@@ -14,6 +14,7 @@ int get_system_metrics(int index)
     case SM_CYICON: return 32;
     case SM_CYMENU: return 19;
     case SM_CXMIN: return 112;
+    case SM_CXFRAME: return 4;
     case SM_CYMIN: return 27;
     case SM_CXMINTRACK: return 136;
     case SM_CYMINTRACK: return 27;

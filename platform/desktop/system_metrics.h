@@ -12,6 +12,7 @@ constexpr int SM_CXICON = 11;
 constexpr int SM_CYICON = 12;
 constexpr int SM_CYMENU = 15;
 constexpr int SM_CXMIN = 28;
+constexpr int SM_CXFRAME = 32;  // the sizing border of a window
 constexpr int SM_CYMIN = 29;
 constexpr int SM_CXMINTRACK = 34;
 constexpr int SM_CYMINTRACK = 35;

@@ -117,6 +117,7 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
     const std::string folder = dir.str() + "/";
     fs::create_directories(folder + "vocab/BLOCKS");
     fs::create_directories(folder + "other");
+    fs::create_directories(folder + "lower/Blocks");
     const std::string vcb = folder + "vocab/Med.VCB";
     const std::string plain = folder + "vocab/Med.___";
     const std::string target = folder + "out/Med.glo";
@@ -137,7 +138,9 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
         {"one digit", {"/i", "st", vcb, target, "1"}, true, false, false, folder + "vocab/BLOCKS/",
          folder + "out/Blocks.glo"},
         {"folders given", {"/i", "st", vcb, target, "01", folder + "other", folder + "B.glo"}, false, true, false,
-         folder + "other", folder + "B.glo"},
+         folder + "other/", folder + "B.glo"},
+        {"blocks folder in any case", {"/i", "st", folder + "lower/x.___", target}, false, false, false,
+         folder + "lower/Blocks/", folder + "out/Blocks.glo"},
         {"folder that does not exist", {"/i", "st", vcb, target, "0", folder + "missing"}, false, false, false, "",
          folder + "out/Blocks.glo"},
         {"source without BLOCKS folder", {"/i", "st", folder + "other/x.vcb", target}, false, false, false, "",

@@ -56,6 +56,70 @@ TEST_F(ImporterProcessTest, EachConverterWritesWhatCoreLoads)
     }
 }
 
+// Word lists and formula lists, with CR LF or LF alone, from the command line.
+TEST_F(ImporterProcessTest, TextLinesAndFormulasWriteWhatCoreLoads)
+{
+    fs::create_directories(files_.file("out"));
+    const std::string lines = "  hello  \r\ngood morning\r\n\r\n   \r\nCaf\xE9 au lait\r\n";
+    const std::string formulas = "G M = good morning\r\nx=extra\r\nno equals here\r\nzz=good evening\r\n";
+    auto lf = [](std::string text) {
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+            text.erase(at, 1);
+        return text;
+    };
+    const std::set<Entry> line_words = {{"h", "hello"}};
+    const std::set<Entry> line_phrases = {{"gm", "good morning"}, {"cal", "Caf\xE9 au lait"}};
+    const std::set<Entry> kept = {{"gm", "good morning"}, {"zz", "good evening"}};
+    const std::set<Entry> initials = {{"gm", "good morning"}, {"ge", "good evening"}};
+    const struct {
+        const char* name;
+        std::string code;
+        std::string file;
+        std::vector<std::string> flag;
+        std::set<Entry> words;
+        std::set<Entry> phrases;
+    } cases[] = {
+        {"txt, CR LF", "txt", lines, {}, line_words, line_phrases},
+        {"txt, LF", "txt", lf(lines), {}, line_words, line_phrases},
+        {"fs, keep by default", "fs", formulas, {}, {{"x", "extra"}}, kept},
+        {"fs 1, LF", "fs", lf(formulas), {"1"}, {{"x", "extra"}}, kept},
+        {"fs 0, CR LF", "fs", formulas, {"0"}, {{"e", "extra"}}, initials},
+        {"fs 0, LF", "fs", lf(formulas), {"0"}, {{"e", "extra"}}, initials},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(target());
+        std::vector<std::string> args = {"/i", c.code, source("source.txt", c.file), target()};
+        args.insert(args.end(), c.flag.begin(), c.flag.end());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_NE(outcome.said.find("Conversion of the glossary is completed."), std::string::npos) << outcome.said;
+        const LoadedGlossary loaded = Load_In_Core(target());
+        ASSERT_TRUE(loaded.loaded);
+        EXPECT_TRUE(loaded.whole);
+        EXPECT_EQ(loaded.words, c.words);
+        EXPECT_EQ(loaded.phrases, c.phrases);
+    }
+}
+
+TEST_F(ImporterProcessTest, TextImportsWriteNothingFromABadSource)
+{
+    fs::create_directories(files_.file("out"));
+    const std::string too_long = source("long.txt", "fine\r\n" + std::string(32001, 'a') + "\r\n");
+    const std::string missing = files_.file("missing.txt");
+    for (const std::string code : {"txt", "fs"}) {
+        SCOPED_TRACE(code);
+        Outcome outcome = run({"/i", code, too_long, target()});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.said.find(too_long + ": Improper file format\n"), std::string::npos) << outcome.said;
+        EXPECT_EQ(outcome.said.find("completed"), std::string::npos) << outcome.said;
+        outcome = run({"/i", code, missing, target()});
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.said.find(missing + ": Error opening file\n"), std::string::npos) << outcome.said;
+        EXPECT_FALSE(fs::exists(target()));
+    }
+}
+
 // Usage errors write nothing and start no window: the program ends by itself.
 TEST_F(ImporterProcessTest, UsageErrorsAnswerTwo)
 {

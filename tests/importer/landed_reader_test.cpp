@@ -77,7 +77,14 @@ TEST_F(LandedReaderTest, BuilderFilesLoadWithEveryEntryIntact)
         }
         qx::glossaryT* loaded = qx::Acquire_Glossary(path, qx::kGeneralGlossary);
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(entries(loaded->phrases.get()), std::set<Entry>(kPhrases.begin(), kPhrases.end()));
+        // A text in chevrons right before rich text is that entry's display form (a formatted entry's form).
+        std::set<Entry> phrases(kPhrases.begin(), kPhrases.end());
+        phrases.erase({"ch", "\xAB" "chevron\xBB{\\rtf1 rich}"});
+        phrases.insert({"ch", "{\\rtf1 rich}"});
+        EXPECT_EQ(entries(loaded->phrases.get()), phrases);
+        for (std::int32_t i = 0; i < loaded->phrases->Count(); ++i)
+            EXPECT_EQ((*loaded->phrases)[i].display_form,
+                      (*loaded->phrases)[i].short_form == "ch" ? "\xAB" "chevron\xBB" : "");
         EXPECT_EQ(entries(loaded->words.get()), std::set<Entry>(kWords.begin(), kWords.end()));
         EXPECT_TRUE(loaded->loaded_whole());
         qx::Release_Glossary(loaded);

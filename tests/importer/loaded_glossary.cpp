@@ -9,11 +9,15 @@ namespace qxtest {
 
 namespace {
 
-std::set<Entry> entries(const qx::pairCollectionT* collection)
+std::set<Entry> entries(const qx::pairCollectionT* collection, std::map<std::string, std::string>& display_forms)
 {
     std::set<Entry> out;
-    for (std::int32_t i = 0; collection && i < collection->Count(); ++i)
-        out.insert({(*collection)[i].short_form, (*collection)[i].long_form});
+    for (std::int32_t i = 0; collection && i < collection->Count(); ++i) {
+        const qx::pairT& pair = (*collection)[i];
+        out.insert({pair.short_form, pair.long_form});
+        if (!pair.display_form.empty())
+            display_forms[pair.short_form] = pair.display_form;
+    }
     return out;
 }
 
@@ -33,8 +37,8 @@ LoadedGlossary Load_In_Core(const std::string& path)
     if (glossary) {
         out.loaded = true;
         out.whole = glossary->loaded_whole();
-        out.words = entries(glossary->words.get());
-        out.phrases = entries(glossary->phrases.get());
+        out.words = entries(glossary->words.get(), out.display_forms);
+        out.phrases = entries(glossary->phrases.get(), out.display_forms);
         qx::Release_Glossary(glossary);
     }
     qx::reset_open_glossary_pool();

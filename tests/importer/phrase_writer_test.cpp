@@ -81,15 +81,19 @@ TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
          "{   0    60} tpw\tthe patient was\r\n"
          "{   5    60} tpws\tthe patient was seen\r\n"
          "\r\n"},
-        {"one group after another; expansions that would not read back get the empty tags",
+        {"one group after another; expansions that would not read back get the empty tags, a formatted entry's "
+         "display form stands as it is",
          false,
-         {{"ab", 5, "ab"}, {" indented", 5, "in"}, {"\xAB" "chevron\xBB{\\rtf1 x}", 5, "ch"}},
+         {{"ab", 5, "ab"}, {" indented", 5, "in"}, {"\xAB" "chevron\xBB{\\rtf1 x}", 5, "ch"},
+          {"\xAB" "open {\\rtf1 x}", 5, "cx"}},
          "\r\n"
          "{   5    10} ab\tab\r\n"
          "\r\n"
          "{   5    15} in\t<displayform></displayform> indented\r\n"
          "\r\n"
-         "{   5    60} ch\t<displayform></displayform>\xAB" "chevron\xBB{\\rtf1 x}\r\n"
+         "{   5    60} ch\t\xAB" "chevron\xBB{\\rtf1 x}\r\n"
+         "\r\n"
+         "{   5    40} cx\t<displayform></displayform>\xAB" "open {\\rtf1 x}\r\n"
          "\r\n"},
     };
     for (const Case& c : cases)

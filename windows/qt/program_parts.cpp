@@ -12,6 +12,7 @@
 #include "windows/qt/layout_widgets.h"
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/editor_widget.h"
+#include "windows/qt/entry_editor_view.h"
 #include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/menu_views.h"
@@ -36,6 +37,7 @@ ProgramParts Qt_Program_Parts()
         // Long operations show their phases in the meter on the screen from here on.
         Set_Meter_View_Factory(&Make_Glossary_Meter);
         Install_Qt_Command_Inputs();
+        Install_Qt_Entry_Editor();
         Install_Qt_Tool_Windows();
         Install_Qt_Options_Dialog();
     };

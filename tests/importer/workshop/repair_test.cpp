@@ -55,7 +55,9 @@ TEST_F(RepairTest, WordLines)
         {"a", "\r\n"},                                       // ends before its expansion
         {"{12", "\r\n"},                                     // no letter: "}" after the last digit
         {"", "\r\n"},
-        {"a\t\xAB" "x\xBB{\\rtf1 y}", "{   5}\ta\t<displayform></displayform>\xAB" "x\xBB{\\rtf1 y}\r\n"},
+        // A rich-text entry keeps its display form.
+        {"a\t\xAB" "x\xBB{\\rtf1 y}", "{   5}\ta\t \xAB" "x\xBB{\\rtf1 y}\r\n"},
+        {"a\t\xAB" "x {\\rtf1 y}", "{   5}\ta\t<displayform></displayform>\xAB" "x {\\rtf1 y}\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(repaired("[Words]", c.line), c.written) << c.line;
@@ -83,7 +85,8 @@ TEST_F(RepairTest, PhraseLines)
         {"{12", "\r\n"},
         {"pt", "\r\n"},
         {"pt\t", "\r\n"},
-        {"pt\t\xABx\xBB{\\rtf1 y}", "{   5    35} pt\t<displayform></displayform>\xABx\xBB{\\rtf1 y}\r\n"},
+        {"pt\t\xABx\xBB{\\rtf1 y}", "{   5    35} pt\t\xABx\xBB{\\rtf1 y}\r\n"},
+        {"pt\t\xABx{\\rtf1 y}", "{   5    30} pt\t<displayform></displayform>\xABx{\\rtf1 y}\r\n"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(repaired("[Phrases]", c.line), c.written) << c.line;

@@ -240,6 +240,13 @@ TEST_F(ShortFormPassTest, FailuresWriteNothing)
     EXPECT_FALSE(fs::exists(target));
     EXPECT_EQ(boxes(), std::vector<std::string>(2, "Attempt to open Glossary fails|Cannot find file: " + missing))
         << "one box per pass";
+
+    // A preview that could not sweep says so, and an older view file is left as it was, never shown as this one.
+    const std::string view = dir.write("view.txt", "an older view\r\n");
+    EXPECT_FALSE(Preview_Phrases_Before(missing, view, {1, 0, 1, 0}));
+    EXPECT_FALSE(Preview_Phrases_After(missing, view, {1, 0, 1, 0}));
+    EXPECT_FALSE(Preview_Words_To_Phrases(missing, view, 2, 2));
+    EXPECT_EQ(read_file(view), "an older view\r\n");
 }
 
 }  // namespace
