@@ -6,6 +6,7 @@
 #include "importer/qt/csv_import_dialog.h"
 #include "importer/qt/file_kind_dialog.h"
 #include "importer/qt/importer_parts.h"
+#include "importer/qt/outlook_import_dialog.h"
 #include "importer/qt/word_import_dialog.h"
 #include "importer/workshop/qt/workshop_windows.h"
 #include "platform/qt/common_dialogs_qt.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     qx::imp::Install_Build_Short_Form_Dialog();
     qx::imp::Install_Csv_Fields_Dialog();
     qx::imp::Install_Import_Wizard_Dialog();
+    qx::imp::Install_Outlook_Import_Dialog();
     qx::imp::Install_Word_Import_Dialog();
     qx::imp::Install_Workshop_Windows();
 

@@ -2,6 +2,7 @@
 
 #include "core/minidos/clipboard_cursor.h"
 #include "importer/autocorrect_list.h"
+#include "importer/dialog_glossary.h"
 #include "core/minidos/file_routines.h"
 #include "core/strings/string_table.h"
 #include "importer/document_text.h"
@@ -48,42 +49,6 @@ void report_unreadable(const WordTemplate& read)
         say("The template\r\n\r\n" + read.path + "\r\n\r\ncannot be opened.");
         break;
     }
-}
-
-// The glossary of a Word import made on the target; "Glossary creation failed." when it cannot be.
-bool init_glossary(TGlossary& glossary, const std::string& target, ConversionResult& result)
-{
-    try {
-        glossary.Init(target);
-        return true;
-    } catch (const Silent_Abort&) {
-        say("Glossary creation failed.");
-        result.reason = NotWrittenReason::Glossary_Not_Created;
-        return false;
-    }
-}
-
-// The glossary written at the end of a Word import: its result, the completion message after a written file,
-// the partial-import messages.
-void finish_import(TGlossary& glossary, const std::string& target, ConversionResult& result)
-{
-    ImportState& s = import_state();
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
-    result.left_out = glossary.Left_Out().size();
-    const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
-    Show_Arrow();
-    if (written) {
-        const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
-        result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-        Show_Conversion_Done(target);
-    } else {
-        result.reason = NotWrittenReason::Save_Failed;
-    }
-    if (result.words_full)
-        say("Words partially imported.");
-    if (result.phrases_full)
-        say("Phrases partially imported.");
 }
 
 }  // namespace
@@ -177,7 +142,7 @@ bool TWordImport_Form::Import_Click(const std::vector<int>& selected)
     ImportState& s = import_state();
     s.Phrases_By_Short = s.Keep_Abbreviations;
     TGlossary glossary;
-    if (!init_glossary(glossary, target, last_result_))
+    if (!Init_Dialog_Glossary(glossary, target, kWordImportCaption, last_result_))
         return false;
     Add_Title_Section(&glossary, target);
     Show_Hourglass();
@@ -194,7 +159,7 @@ bool TWordImport_Form::Import_Click(const std::vector<int>& selected)
                                 s.plain_text);
         }
     }
-    finish_import(glossary, target, last_result_);
+    Finish_Dialog_Glossary(glossary, target, kWordImportCaption, last_result_);
     modal_result_ = plat::ID_OK;
     return last_result_.written();
 }
@@ -210,7 +175,7 @@ ConversionResult Import_Word_AutoCorrect(plat::Hwnd /*owner*/, const std::string
     ImportState& s = import_state();
     s.Phrases_By_Short = s.Keep_Abbreviations;
     TGlossary glossary;
-    if (!init_glossary(glossary, target, result))
+    if (!Init_Dialog_Glossary(glossary, target, kWordImportCaption, result))
         return result;
     Show_Hourglass();
     auto fail = [&result](NotWrittenReason reason) {
@@ -235,7 +200,7 @@ ConversionResult Import_Word_AutoCorrect(plat::Hwnd /*owner*/, const std::string
         while (list.Next(entry))
             Add_Read_Entry(glossary, Word_Short_Form(entry.name), entry.value);
     }
-    finish_import(glossary, target, result);
+    Finish_Dialog_Glossary(glossary, target, kWordImportCaption, result);
     return result;
 }
 
