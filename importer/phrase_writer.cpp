@@ -111,8 +111,8 @@ void Append_Entry_Tail(std::string& out, std::string_view short_form, std::strin
         // A formatted entry carries its display form in chevrons before its rich text: written as a display form
         // it reads back as one, where as part of a plain expansion it would be tagged away.
         const std::size_t rich = expansion.substr(0, kDisplayFormLimit + 6).find("{\\rtf", 1);
-        if (rich != std::string_view::npos && rich <= kDisplayFormLimit &&
-            static_cast<unsigned char>(expansion[rich - 1]) == kRightChevron)
+        if (static_cast<unsigned char>(expansion[0]) == kLeftChevron && rich != std::string_view::npos &&
+            rich <= kDisplayFormLimit && static_cast<unsigned char>(expansion[rich - 1]) == kRightChevron)
             out += Format_Glossary_Line("", short_form, expansion.substr(0, rich), expansion.substr(rich));
         else
             out += Format_Glossary_Line("", short_form, "", expansion);

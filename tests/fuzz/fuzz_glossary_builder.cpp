@@ -2,6 +2,7 @@
 // reader with every entry intact: all of them when the phrases are written condensed, and only entries that were
 // added when the writer selects.
 #include "core/glossary.h"
+#include "core/glossary_line.h"
 #include "core/glossary_pool.h"
 #include "core/letters.h"
 #include "core/preferences.h"
@@ -83,7 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         for (char c : record.substr(1 + short_length))
             if (c != '\r')
                 expansion += c;
-        if (expansion.empty())
+        // An expansion that opens with a chevron form before rich text is how a formatted entry reaches the
+        // builder; it reads back as a display form, which the formatted-entry tests cover. Here: plain entries.
+        if (expansion.empty() || static_cast<unsigned char>(expansion[0]) == qx::kLeftChevron)
             continue;
         if (word) {
             glossary.AddWord(5, short_form, expansion);

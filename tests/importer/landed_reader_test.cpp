@@ -48,6 +48,7 @@ protected:
 const std::vector<Entry> kPhrases = {
     {"pws", "patient was seen"},
     {"in", " indented with a blank"},
+    {"nc", " no chevron first\xBB{\\rtf1 plain}"},  // stays plain: only a leading chevron opens a display form
     {"ta", "\ttab first"},
     {"ch", "\xAB" "chevron\xBB{\\rtf1 rich}"},
     {"tg", "<displayform>looks like a tag</displayform>"},
