@@ -99,7 +99,10 @@ bool Collect_Entry_Texts(EntryTexts& in, CollectedEntry& out, const EntryBox& bo
         if (!in.display_text.empty()) {
             out.display_form = in.display_text.substr(0, kMaxDisplayForm);
         } else {
-            const std::string shown = Breaks_To_Pilcrows(long_text).substr(0, kMaxDisplayForm - 2);
+            // The text shown stops before a closing display tag the entry's text may hold, which would end the
+            // display form early in the glossary line.
+            std::string shown = Breaks_To_Pilcrows(long_text).substr(0, kMaxDisplayForm - 2);
+            shown = shown.substr(0, shown.find(kDisplayCloseTag));
             out.display_form = std::string(1, static_cast<char>(kLeftChevron)) + shown +
                                std::string(1, static_cast<char>(kRightChevron));
         }
@@ -107,6 +110,9 @@ bool Collect_Entry_Texts(EntryTexts& in, CollectedEntry& out, const EntryBox& bo
         out.long_form = Breaks_To_Pilcrows(long_text);
         out.display_form = in.display_text.substr(0, kMaxDisplayForm);
     }
+    // A typed display form holding the closing tag would end early in the line and leave the rest to the long form.
+    if (out.display_form.find(kDisplayCloseTag) != std::string::npos)
+        return refuse(entry_str::kDisplayHoldsEndTag);
     // A long form the glossary reader would cut is refused whole, rather than stored cut.
     if (out.long_form.size() > static_cast<std::size_t>(kMaxExpansion))
         return refuse(in.formatted ? entry_str::kFormattedTooLong : entry_str::kEntryTooLong);

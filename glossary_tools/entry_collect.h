@@ -43,6 +43,7 @@ constexpr unsigned kFormattingNeedsTwoLetters = 935;
 constexpr unsigned kCommandsNeedTwoLetters = 936;
 constexpr unsigned kFormattedTooLong = 4720;
 constexpr unsigned kEntryTooLong = 4721;
+constexpr unsigned kDisplayHoldsEndTag = 4723;
 }  // namespace entry_str
 
 struct EntryTexts {

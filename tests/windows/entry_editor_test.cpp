@@ -86,7 +86,7 @@ protected:
         std::vector<unsigned> ids;
         for (const auto& call : plat::scripted_message_boxes().calls())
             for (unsigned id : {830u, 831u, 832u, 833u, 844u, 845u, 854u, 855u, 864u, 866u, 874u, 876u, 924u, 926u,
-                                931u, 934u, 935u, 936u, 4720u, 4721u})
+                                931u, 934u, 935u, 936u, 4720u, 4721u, 4723u})
                 if (call.text == qx::res_string(id))
                     ids.push_back(id);
         return ids;
@@ -115,6 +115,7 @@ TEST_F(EntryEditorTest, CollectingAcceptsAndRefusesByTheGlossarysRules)
         {"letter found through folding", qx::kGeneralGlossary, "e", "caf\xE9", "", 0, {}, 1, "caf\xE9"},
         {"display must start with the entry", qx::kGeneralGlossary, "d", "dog", "cat", 0, {934}, 0, ""},
         {"display starting with the entry", qx::kGeneralGlossary, "d", "dog", "Dog, the animal", 0, {}, 1, "dog"},
+        {"display holding the closing tag", qx::kGeneralGlossary, "dg", "dog", "a</displayform>b", 0, {4723}, 0, ""},
         {"empty short form", qx::kGeneralGlossary, "", "dog", "", 0, {924}, 0, ""},
         {"short form with a space", qx::kGeneralGlossary, "d g", "dog", "", 0, {924}, 0, ""},
         {"command with one letter", qx::kGeneralGlossary, "d", "{command}{Enter}", "", 0, {936}, 0, ""},
@@ -187,6 +188,14 @@ TEST_F(EntryEditorTest, FormattedEntriesKeepTheirRtfAndALongOneIsRefusedWhole)
     EXPECT_NE(stored.find("\\b"), std::string::npos);
     // Without a display form the plain text in chevrons stands in for it.
     EXPECT_EQ(o->form->new_display(), "\xAB" "bold text\xBB");
+    // A text holding the closing display tag is shown up to the tag, and its line reads back whole.
+    o->long_form.load_rtf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 x</displayform>y}");
+    o->form->set_formatted_entry(true);
+    ASSERT_EQ(o->form->collect(), qx::CollectResult::ok);
+    EXPECT_EQ(o->form->new_display(), "\xAB" "x\xBB");
+    const qx::ParsedLine parsed = qx::Parse_Glossary_Line(o->form->new_line());
+    EXPECT_EQ(parsed.display_form, o->form->new_display());
+    EXPECT_EQ(parsed.expansion, o->form->new_long());
 
     // RTF of more than 16000 characters: refused on OK, nothing cut, the text stays in the editor.
     o->long_form.set_plain_text(std::string(16100, 'x'));
