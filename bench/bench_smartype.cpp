@@ -13,39 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 using namespace std::string_literals;
 
 constexpr std::size_t kVocabularyEntries = 100000;
 
-const char* const kWords[] = {"patient", "history", "examination", "caf\xE9", "normal", "the", "and", "was",
-                              "reported", "follow-up", "na\xEFve", "appointment", "within", "limits"};
-constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
+std::string folder() { return qxbench::scratch_folder("qx_bench_smartype"); }
 
-std::string& folder()
-{
-    static std::string made = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qx_bench_smartype.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        return tmpl;
-    }();
-    return made;
-}
-
-// Entry i: a short form of its own and an expansion of one to six words, numbered.
-std::pair<std::string, std::string> entry(std::size_t i)
-{
-    std::string expansion;
-    const std::size_t words = 1 + i % 6;
-    for (std::size_t w = 0; w < words; ++w)
-        expansion += std::string(w ? " " : "") + kWords[(i * 7 + w * 3 + i / 11) % kWordCount];
-    expansion += std::to_string(i);
-    std::string short_form{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)};
-    return {short_form + std::to_string(i / 676), expansion};
-}
+using qxbench::import_entry;
 
 struct Sources {
     std::string vocabulary;
@@ -63,7 +41,7 @@ const Sources& sources()
         for (std::size_t i = 0; i < kVocabularyEntries; ++i) {
             if (i % 100 == 0)
                 vocabulary += std::string(16, '\0');
-            const auto [short_form, expansion] = entry(i);
+            const auto [short_form, expansion] = import_entry(i);
             vocabulary += short_form + "=" + expansion + '\0';
             formulas += short_form + "=" + expansion + "\r\n";
             if (i % 100 == 99)

@@ -11,44 +11,22 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 constexpr std::size_t kTemplateEntries = 2000;
 
-const char* const kWords[] = {"patient", "history", "examination", "caf\xE9", "normal", "the", "and", "was",
-                              "reported", "follow-up", "na\xEFve", "appointment", "within", "limits"};
-constexpr std::size_t kWordCount = sizeof kWords / sizeof kWords[0];
+std::string folder() { return qxbench::scratch_folder("qx_bench_word"); }
 
-std::string& folder()
-{
-    static std::string made = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qx_bench_word.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        return tmpl;
-    }();
-    return made;
-}
-
-// Entry i: a short form of its own and an expansion of one to six words, numbered.
-std::pair<std::string, std::string> entry(std::size_t i)
-{
-    std::string expansion;
-    const std::size_t words = 1 + i % 6;
-    for (std::size_t w = 0; w < words; ++w)
-        expansion += std::string(w ? " " : "") + kWords[(i * 7 + w * 3 + i / 11) % kWordCount];
-    expansion += std::to_string(i);
-    std::string short_form{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)};
-    return {short_form + std::to_string(i / 676), expansion};
-}
+using qxbench::import_entry;
 
 const std::string& template_path()
 {
     static const std::string made = [] {
         qxtest::TemplateSpec spec;
         for (std::size_t i = 0; i < kTemplateEntries; ++i) {
-            const auto [name, text] = entry(i);
+            const auto [name, text] = import_entry(i);
             spec.parts.push_back({name, qxtest::dotx_paragraph({{text, i % 2 == 0}, {" and more", false}}) +
                                             qxtest::dotx_paragraph({{"Second line " + name, true}})});
         }

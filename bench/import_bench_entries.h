@@ -1,0 +1,43 @@
+#pragma once
+// Generated entries and a scratch folder shared by the import benchmarks, so that each compares like with like.
+#include <cstddef>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <stdlib.h>
+
+namespace qxbench {
+
+inline const char* const kImportWords[] = {"patient", "history", "examination", "caf\xE9", "normal", "the", "and",
+                                           "was", "reported", "follow-up", "na\xEFve", "appointment", "within",
+                                           "limits"};
+constexpr std::size_t kImportWordCount = sizeof kImportWords / sizeof kImportWords[0];
+
+// Entry i: a short form of its own and an expansion of one to six words, numbered.
+inline std::pair<std::string, std::string> import_entry(std::size_t i)
+{
+    std::string expansion;
+    const std::size_t words = 1 + i % 6;
+    for (std::size_t w = 0; w < words; ++w)
+        expansion += std::string(w ? " " : "") + kImportWords[(i * 7 + w * 3 + i / 11) % kImportWordCount];
+    expansion += std::to_string(i);
+    std::string short_form{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)};
+    return {short_form + std::to_string(i / 676), expansion};
+}
+
+// A folder made once under the temporary directory (named from `stem`) and removed when the benchmark ends.
+inline const std::string& scratch_folder(const char* stem)
+{
+    static const std::string made = [stem] {
+        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
+        if (!mkdtemp(tmpl.data()))
+            std::abort();
+        std::atexit([] { std::filesystem::remove_all(scratch_folder(nullptr)); });
+        return tmpl;
+    }();
+    return made;
+}
+
+}  // namespace qxbench
