@@ -30,13 +30,14 @@ inline std::pair<std::string, std::string> import_entry(std::size_t i)
 // A folder made once under the temporary directory (named from `stem`) and removed when the benchmark ends.
 inline const std::string& scratch_folder(const char* stem)
 {
-    static const std::string made = [stem] {
+    // Never destroyed: the exit handler runs after static strings are gone and still needs the path.
+    static const std::string& made = *new std::string([stem] {
         std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(scratch_folder(nullptr)); });
         return tmpl;
-    }();
+    }());
     return made;
 }
 
