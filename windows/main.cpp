@@ -9,6 +9,8 @@
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/screens_qt.h"
+#include "platform/qt/x11_desktop_qt.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/window/qt/font_families.h"
 #include "windows/program.h"
 #include "windows/qt/program_parts.h"
@@ -16,6 +18,39 @@
 #include <QApplication>
 #include <QLocale>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr const char* kNoWatchingText =
+    "This desktop does not let quillex watch or type into other programs (only an X11 session does). "
+    "quillex runs with its own windows only.";
+
+// On an X11 session other programs are watched through the X server; on the offscreen platform (tests, no
+// display) the simulated desktop stays; a Wayland session cannot be watched, which the user is told once.
+void choose_desktop_driver()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("xcb")) {
+        std::string error;
+        if (plat::start_x11_desktop(&error)) {
+            std::fprintf(stderr, "quillex: watching the X11 desktop (X11 driver)\n");
+            return;
+        }
+        std::fprintf(stderr, "quillex: the X11 driver cannot start (%s); other programs are not watched\n",
+                     error.c_str());
+        return;
+    }
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        std::fprintf(stderr, "quillex: %s\n", kNoWatchingText);
+        plat::message_box(0, kNoWatchingText, "quillex", plat::MB_OK | plat::MB_ICONINFORMATION);
+        return;
+    }
+    std::fprintf(stderr, "quillex: simulated desktop (Qt platform %s)\n", platform.toLocal8Bit().constData());
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,7 +66,11 @@ int main(int argc, char** argv)
     plat::use_qt_font_families();
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
 
+    choose_desktop_driver();
+
     std::vector<std::string> args(argv + 1, argv + argc);
     qx::Program program(qx::Qt_Program_Parts());
-    return program.Run(args);
+    const int status = program.Run(args);
+    plat::stop_x11_desktop();
+    return status;
 }

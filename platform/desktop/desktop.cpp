@@ -264,6 +264,20 @@ void post_to_main_thread(std::function<void()> call)
     post_message(internal, kMainCallMessage, id, 0);
 }
 
+void set_desktop_driver(DesktopDriver* driver)
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    d.driver = driver;
+}
+
+DesktopDriver* desktop_driver()
+{
+    Desktop& d = desktop();
+    std::lock_guard lock(d.mutex);
+    return d.driver;
+}
+
 ThreadId main_thread_id()
 {
     Desktop& d = ready();
@@ -298,6 +312,7 @@ void reset_desktop()
         d.main_os_thread = std::this_thread::get_id();
         d.internal = 0;
         d.observer = 0;  // the window layer's reset dropped it
+        d.driver = nullptr;
     }
     ready();
 }

@@ -3,6 +3,7 @@
 // listeners, calls on the main thread), desktop_programs.cpp (processes and threads) and desktop_windows.cpp
 // (foreground, focus, z-order, screen) share.
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_driver.h"
 
 #include <map>
 #include <mutex>
@@ -51,6 +52,7 @@ struct Desktop {
     Hwnd internal = 0;
     int observer = 0;
     std::map<std::uintptr_t, std::function<void()>> calls;
+    DesktopDriver* driver = nullptr;
     std::uintptr_t next_call = 1;
 };
 

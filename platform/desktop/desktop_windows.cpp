@@ -1,3 +1,4 @@
+#include "platform/desktop/desktop_driver.h"
 #include "platform/desktop/desktop_state.h"
 
 #include <algorithm>
@@ -60,10 +61,21 @@ Hwnd foreground_window()
 
 bool set_foreground_window(Hwnd hwnd)
 {
-    Desktop& d = ready();
     const Hwnd top = root_window(hwnd);
     if (!top || !is_window(top))
         return false;
+    if (DesktopDriver* driver = desktop_driver(); driver && driver->owns(top))
+        driver->activate(top);
+    note_foreground_window(top);
+    return true;
+}
+
+void note_foreground_window(Hwnd hwnd)
+{
+    Desktop& d = ready();
+    const Hwnd top = root_window(hwnd);
+    if (!top || !is_window(top))
+        return;
     const ThreadId thread = window_thread(top);
     bool changed = false;
     bool focus_changed = false;
@@ -86,8 +98,8 @@ bool set_foreground_window(Hwnd hwnd)
         fire(EVENT_SYSTEM_FOREGROUND, top);
     if (focus_changed)
         focus_moved(focus);
-    return true;
 }
+
 
 Hwnd focus_window()
 {

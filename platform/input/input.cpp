@@ -1,4 +1,4 @@
-#include "platform/input/input_queue.h"
+#include "platform/input/input_driver.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/input/keyboard_layout.h"
@@ -46,6 +46,7 @@ struct InputState {
     std::vector<std::shared_ptr<HookNode>> hooks;  // in installation order
     HookHandle next_hook = 1;
     std::map<HookKind, bool> fails;
+    std::shared_ptr<InputSink> sink;
 };
 
 InputState& input_state()
@@ -228,7 +229,7 @@ void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
     });
 }
 
-void handle_key(const KeyRecord& k)
+bool handle_key(const KeyRecord& k)
 {
     const bool alt_key = plain_key(k.vk) == kVkAlt;
     const bool alt_down = alt_key ? !k.up : async_down(kVkAlt);
@@ -243,9 +244,10 @@ void handle_key(const KeyRecord& k)
     e.time = k.time;
     e.extra_info = k.extra_info;
     if (run_chain(HookKind::keyboard, HC_ACTION, message, &e) != 0)
-        return;
+        return true;
     note_async_key(k.vk, !k.up);
     deliver_key(k, message, alt_down);
+    return false;
 }
 
 
@@ -267,7 +269,7 @@ bool is_button_down(MessageId message)
     return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
 }
 
-void handle_mouse(const MouseRecord& m)
+bool handle_mouse(const MouseRecord& m)
 {
     MouseEvent e;
     e.pt = m.pt;
@@ -276,13 +278,13 @@ void handle_mouse(const MouseRecord& m)
     e.time = m.time;
     e.extra_info = m.extra_info;
     if (run_chain(HookKind::mouse, HC_ACTION, m.message, &e) != 0)
-        return;
+        return true;
     set_cursor_pos(m.pt);
     if (const int key = button_key(m.message))
         note_async_key(key, is_button_down(m.message));
     const Hwnd target = window_from_point(m.pt);
     if (!target)
-        return;
+        return false;
     post_to_main_thread([m, target] {
         if (!is_window(target))
             return;
@@ -300,6 +302,7 @@ void handle_mouse(const MouseRecord& m)
         const LParam lp = make_lparam(static_cast<std::uint16_t>(d.client.x), static_cast<std::uint16_t>(d.client.y));
         dispatch_message(Message{target, m.message, 0, lp, m.time, m.pt, thread});
     });
+    return false;
 }
 
 
@@ -395,11 +398,63 @@ void set_hook_install_fails(HookKind kind, bool fails)
     s.fails[kind] = fails;
 }
 
+namespace {
+
+std::shared_ptr<InputSink> current_sink()
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    return s.sink;
+}
+
+void fill_scan(KeyRecord& k)
+{
+    if (k.scan == 0 && k.vk != kVkMarker) {
+        const std::uint32_t full = map_virtual_key(static_cast<std::uint32_t>(k.vk), kMapVkToVscEx);
+        k.scan = full & 0xFF;
+        if (full & 0xFF00)
+            k.extended = true;
+    }
+}
+
+}  // namespace
+
+void set_input_sink(InputSink sink)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.sink = sink ? std::make_shared<InputSink>(std::move(sink)) : nullptr;
+}
+
+bool has_input_sink()
+{
+    return current_sink() != nullptr;
+}
+
+bool feed_key_event(KeyRecord key)
+{
+    fill_scan(key);
+    if (key.time == 0)
+        key.time = tick_count();
+    return handle_key(key);
+}
+
+bool feed_mouse_event(MouseRecord mouse)
+{
+    if (mouse.time == 0)
+        mouse.time = tick_count();
+    return handle_mouse(mouse);
+}
+
 unsigned send_input(const Input* inputs, unsigned count)
 {
+    const auto sink = current_sink();
+    std::vector<Input> keys;
     for (unsigned i = 0; i < count; ++i) {
         const Input& in = inputs[i];
-        if (in.type == INPUT_KEYBOARD) {
+        if (in.type == INPUT_KEYBOARD && sink) {
+            keys.push_back(in);
+        } else if (in.type == INPUT_KEYBOARD) {
             KeyRecord k;
             k.vk = in.ki.vk;
             k.scan = in.ki.scan;
@@ -430,6 +485,8 @@ unsigned send_input(const Input* inputs, unsigned count)
             }
         }
     }
+    if (!keys.empty())
+        (*sink)(keys);
     return count;
 }
 
@@ -454,12 +511,7 @@ namespace detail {
 
 void queue_key(KeyRecord k)
 {
-    if (k.scan == 0 && k.vk != kVkMarker) {
-        const std::uint32_t full = map_virtual_key(static_cast<std::uint32_t>(k.vk), kMapVkToVscEx);
-        k.scan = full & 0xFF;
-        if (full & 0xFF00)
-            k.extended = true;
-    }
+    fill_scan(k);
     post_to_main_thread([k]() mutable {
         if (k.time == 0)
             k.time = tick_count();
@@ -484,6 +536,7 @@ void reset_input()
         h->alive = false;
     s.hooks.clear();
     s.fails.clear();
+    s.sink = nullptr;
 }
 
 }  // namespace detail

@@ -90,15 +90,20 @@ auto with_window(Hwnd hwnd, F&& f, decltype(f(std::declval<WindowRecord&>())) mi
     return f(it->second);
 }
 
-Hwnd insert_record(const WindowSpec& spec, std::shared_ptr<WindowProc> proc)
+Hwnd insert_record(const WindowSpec& spec, std::shared_ptr<WindowProc> proc, Hwnd handle = 0)
 {
     auto& s = window_system();
     std::lock_guard lock(s.mutex);
     if (spec.parent && !s.windows.count(spec.parent))
         return 0;
+    if (handle && s.windows.count(handle))
+        return 0;
     WindowRecord r;
-    r.hwnd = s.next_hwnd;
-    s.next_hwnd += 4;
+    r.hwnd = handle;
+    if (!handle) {
+        r.hwnd = s.next_hwnd;
+        s.next_hwnd += 4;
+    }
     r.class_name = spec.class_name;
     r.title = spec.title;
     r.parent = spec.parent;
@@ -182,6 +187,16 @@ Hwnd create_window(const WindowSpec& spec, WindowProc proc)
 {
     Hwnd h = insert_record(spec, std::make_shared<WindowProc>(std::move(proc)));
     return h ? finish_create(h, spec) : 0;
+}
+
+Hwnd adopt_foreign_window(Hwnd handle, const WindowSpec& spec)
+{
+    if (!handle)
+        return 0;
+    Hwnd h = insert_record(spec, nullptr, handle);
+    if (h)
+        notify(h, WindowChange::created);
+    return h;
 }
 
 bool destroy_window(Hwnd hwnd)

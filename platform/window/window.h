@@ -54,6 +54,9 @@ Hwnd create_window(const WindowSpec& spec);
 Hwnd create_window(const WindowSpec& spec, WindowProc proc);
 bool destroy_window(Hwnd hwnd);
 bool is_window(Hwnd hwnd);
+// A window of another program on a real desktop keeps the handle its window system gave it (this layer's own
+// handles start far below those), without a handler. 0 when the handle is 0 or already taken.
+Hwnd adopt_foreign_window(Hwnd handle, const WindowSpec& spec);
 
 // Replaces the handler (subclassing); returns the previous one so the new one can hand messages on.
 WindowProc set_window_proc(Hwnd hwnd, WindowProc proc);

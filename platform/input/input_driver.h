@@ -1,0 +1,26 @@
+#pragma once
+// The input side of a desktop driver (platform/desktop/desktop_driver.h): what the real window system brings in
+// and carries out in place of the simulated queue.
+//
+// Contract:
+// - `set_input_sink`: while set, `send_input` and `keybd_event` hand every keyboard record to the sink (in
+//   order, one call per send) instead of queueing it. The sink carries the keys out and brings each back
+//   through `feed_key_event`, marked injected with its extra information. Mouse records stay simulated.
+// - `feed_key_event` / `feed_mouse_event`: on the main thread, run one event through the low-level chain and,
+//   unless a hook swallows it, the key states and the delivery, exactly as a queued event; they answer true
+//   when a hook swallowed it. An unfilled scan code of a key is taken from the layout.
+#include "platform/input/input_queue.h"
+
+#include <functional>
+#include <vector>
+
+namespace plat {
+
+using InputSink = std::function<void(const std::vector<Input>& keys)>;
+void set_input_sink(InputSink sink);
+bool has_input_sink();
+
+bool feed_key_event(detail::KeyRecord key);
+bool feed_mouse_event(detail::MouseRecord mouse);
+
+}  // namespace plat

@@ -1,0 +1,371 @@
+#include "x11/x11_session.h"
+
+#include <X11/Xlib.h>
+
+#include <X11/Xatom.h>
+#include <X11/XKBlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace qxtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int remaining_ms(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left < 0 ? 0 : static_cast<int>(left);
+}
+
+std::string hex_decode(const std::string& hex)
+{
+    if (hex == "-")
+        return {};
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return out;
+}
+
+}  // namespace
+
+Child::~Child()
+{
+    stop();
+}
+
+bool Child::start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+                  bool read_stderr)
+{
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return false;
+    std::map<std::string, std::string> merged;
+    for (char** e = environ; *e; ++e) {
+        const std::string entry = *e;
+        const auto eq = entry.find('=');
+        if (eq != std::string::npos)
+            merged[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    for (const auto& [k, v] : env) {
+        if (v.empty())
+            merged.erase(k);
+        else
+            merged[k] = v;
+    }
+    std::vector<std::string> env_strings;
+    for (const auto& [k, v] : merged)
+        env_strings.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& s : env_strings)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> args = argv;
+    std::vector<char*> argp;
+    for (auto& a : args)
+        argp.push_back(a.data());
+    argp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], read_stderr ? 2 : 1);
+    pid_t pid = -1;
+    const int rc = posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return false;
+    }
+    pid_ = pid;
+    fd_ = fds[0];
+    return true;
+}
+
+bool Child::next_line(std::string& line, Clock::time_point deadline)
+{
+    for (;;) {
+        const auto nl = buffer_.find('\n');
+        if (nl != std::string::npos) {
+            line = buffer_.substr(0, nl);
+            buffer_.erase(0, nl + 1);
+            if (transcript_.size() < 20000)
+                transcript_ += line + "\n";
+            return true;
+        }
+        if (fd_ < 0)
+            return false;
+        pollfd p{fd_, POLLIN, 0};
+        const int ready = ::poll(&p, 1, remaining_ms(deadline));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return false;
+        char chunk[65536];
+        const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+        if (n <= 0) {
+            ::close(fd_);
+            fd_ = -1;
+            continue;
+        }
+        buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+}
+
+bool Child::wait_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (next_line(line, deadline)) {
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+void Child::stop()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+X11Session::X11Session() : built_(std::getenv("QX_PROGRAM_DIR") ? std::getenv("QX_PROGRAM_DIR") : "")
+{
+    ::chmod(runtime_.str().c_str(), 0700);
+    installation_.use_built_libraries(built_);
+}
+
+X11Session::~X11Session()
+{
+    quillex_.stop();
+    client_.stop();
+    window_manager_.stop();
+    if (dpy_)
+        XCloseDisplay(dpy_);
+    server_.stop();
+}
+
+std::map<std::string, std::string> X11Session::environment() const
+{
+    return {{"DISPLAY", name_},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"WAYLAND_DISPLAY", ""},
+            {"XDG_RUNTIME_DIR", runtime_.str()},
+            {"XDG_CONFIG_HOME", installation_.dir().file("config")},
+            {"QX_PROGRAM_DIR", installation_.program_folder()},
+            {"QX_X11_TRACE", "1"}};
+}
+
+bool X11Session::start_server(std::string& error)
+{
+    // The server picks a free display number itself and writes it on its standard output once it listens.
+    if (!server_.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, false)) {
+        error = "Xvfb cannot be started (scripts/setup.sh installs the xvfb package)";
+        return false;
+    }
+    std::string line;
+    if (!server_.next_line(line, Clock::now() + std::chrono::seconds(60)) || line.empty()) {
+        error = "Xvfb did not report its display";
+        return false;
+    }
+    name_ = ":" + line;
+    dpy_ = XOpenDisplay(name_.c_str());
+    if (!dpy_) {
+        error = "the test cannot open " + name_;
+        return false;
+    }
+    XSelectInput(dpy_, DefaultRootWindow(dpy_), PropertyChangeMask);
+    return true;
+}
+
+bool X11Session::wait_property(unsigned long w, const char* atom_name,
+                               const std::function<bool(const std::vector<unsigned long>&)>& ok,
+                               std::chrono::seconds limit)
+{
+    const Atom atom = XInternAtom(dpy_, atom_name, False);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        Atom type = 0;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        std::vector<unsigned long> values;
+        if (XGetWindowProperty(dpy_, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
+                               &data) == Success &&
+            data && format == 32)
+            values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+        if (data)
+            XFree(data);
+        if (ok(values))
+            return true;
+        // Wait for the next property change on the root window (or give the window a moment through a poll).
+        while (!XPending(dpy_)) {
+            pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+            if (Clock::now() >= deadline)
+                return false;
+            ::poll(&p, 1, std::min(remaining_ms(deadline), 200));
+            if (p.revents)
+                break;
+            if (w != DefaultRootWindow(dpy_))
+                break;  // another window's properties are not watched: look again
+        }
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+        }
+        if (Clock::now() >= deadline)
+            return false;
+    }
+}
+
+bool X11Session::start_window_manager(std::string& error)
+{
+    if (!window_manager_.start({"openbox", "--sm-disable"}, {{"DISPLAY", name_}}, true)) {
+        error = "openbox cannot be started (scripts/setup.sh installs it)";
+        return false;
+    }
+    if (!wait_property(DefaultRootWindow(dpy_), "_NET_SUPPORTING_WM_CHECK",
+                       [](const std::vector<unsigned long>& v) { return !v.empty(); }, std::chrono::seconds(60))) {
+        error = "openbox did not come up";
+        return false;
+    }
+    return true;
+}
+
+bool X11Session::start_client(const std::string& title, unsigned long& window, std::string& error)
+{
+    if (!client_.start({built_ + "/../tests/text_client", title}, environment(), false)) {
+        error = "the text client cannot be started";
+        return false;
+    }
+    std::string line;
+    if (!client_.wait_line("READY ", line, std::chrono::seconds(60))) {
+        error = "the text client did not show its window";
+        return false;
+    }
+    window = std::stoul(line.substr(6), nullptr, 16);
+    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST",
+                       [window](const std::vector<unsigned long>& v) {
+                           return std::find(v.begin(), v.end(), window) != v.end();
+                       },
+                       std::chrono::seconds(60))) {
+        error = "the window manager did not list the text client";
+        return false;
+    }
+    return true;
+}
+
+bool X11Session::start_quillex(const std::vector<std::pair<std::string, std::string>>& pairs, std::string& error)
+{
+    std::string glossary = "[Glossary General]\r\n[Words]\r\n[Phrases]\r\n";
+    for (const auto& [s, e] : pairs)
+        glossary += s + "\t" + e + "\r\n";
+    glossary += "[end]\r\n";
+    const std::string general = installation_.dir().write("data/Glossary/General.glo", glossary);
+    installation_.dir().write("config/quillex/Quillex.ini",
+                              "[Directories]\r\nProgram Directory=" + installation_.data_root() +
+                                  "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general +
+                                  "\r\nCurrent=General\r\n");
+    if (!quillex_.start({built_ + "/quillex"}, environment(), true)) {
+        error = "quillex cannot be started";
+        return false;
+    }
+    std::string line;
+    if (!quillex_.wait_line("quillex: watching the X11 desktop", line, std::chrono::seconds(60))) {
+        error = "quillex did not start its X11 driver: " + line;
+        return false;
+    }
+    // Its main window coming to the front is the last step of its start.
+    if (!quillex_.wait_line("x11: foreground ", line, std::chrono::seconds(60))) {
+        error = "quillex's own window never came to the front; it wrote:\n" + quillex_.transcript();
+        return false;
+    }
+    return true;
+}
+
+bool X11Session::activate(unsigned long window, std::string& error)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = 2;
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy_);
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "x11: foreground 0x%lx", window);
+    std::string line;
+    if (!quillex_.wait_line(expected, line, std::chrono::seconds(60))) {
+        error = std::string("quillex never took the window as its foreground (") + expected + "); it wrote:\n" +
+                quillex_.transcript();
+        return false;
+    }
+    return true;
+}
+
+void X11Session::press(unsigned long keysym, const std::vector<unsigned long>& modifiers)
+{
+    for (unsigned long m : modifiers)
+        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, m), True, CurrentTime);
+    const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
+    XTestFakeKeyEvent(dpy_, kc, True, CurrentTime);
+    XTestFakeKeyEvent(dpy_, kc, False, CurrentTime);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, *it), False, CurrentTime);
+    XFlush(dpy_);
+}
+
+void X11Session::type(const std::string& text)
+{
+    for (unsigned char c : text) {
+        const unsigned long keysym = c == '\n' ? XK_Return : c;
+        const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
+        const bool shifted = XkbKeycodeToKeysym(dpy_, kc, 0, 0) != keysym;
+        press(keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
+    }
+}
+
+std::string X11Session::quillex_output()
+{
+    std::string line;
+    while (quillex_.next_line(line, Clock::now()))
+        ;
+    return quillex_.transcript() + "client:\n" + client_.transcript();
+}
+
+std::string X11Session::wait_text(const std::string& expected, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    std::string line;
+    while (client_text_ != expected && client_.next_line(line, deadline)) {
+        if (line.rfind("TEXT ", 0) == 0)
+            client_text_ = hex_decode(line.substr(5));
+    }
+    return client_text_;
+}
+
+}  // namespace qxtest
