@@ -1,7 +1,8 @@
 // The X11 driver against the X server's own speed, on an Xvfb server of the benchmark's own:
 // - characters typed through the driver (send_input, XTEST, every echo back through RECORD) against
 //   `xdotool type --delay 0` of the same text;
-// - a key sent by another client until the low-level hook has answered it, against a bare round trip (XSync).
+// - a key sent by another client until the low-level hook has answered it (and the driver's own part: from its
+//   arrival on the record connection to the answer), against a bare round trip (XSync).
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
@@ -56,6 +57,16 @@ struct Server {
             return;
         display = ":" + std::string(buffer, static_cast<std::size_t>(n - (buffer[n - 1] == '\n' ? 1 : 0)));
         dpy = XOpenDisplay(display.c_str());
+        if (!dpy)
+            return;
+        // A window that takes the keys: the server hands recorded data on when it next writes to a client, and
+        // keys that reach nobody would leave the driver's echoes waiting.
+        const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), 0, 0, 100, 100, 0, 0, 0);
+        XSelectInput(dpy, w, KeyPressMask | KeyReleaseMask);
+        XMapWindow(dpy, w);
+        XSync(dpy, False);
+        XSetInputFocus(dpy, w, RevertToParent, CurrentTime);
+        XSync(dpy, False);
     }
     ~Server()
     {
@@ -84,6 +95,7 @@ bool start_driver(benchmark::State& state)
     plat::set_keyboard_layout(plat::LayoutId::us);
     plat::x11::DriverOptions options;
     options.display = server().display;
+    options.trace = options.trace_keys = std::getenv("QX_X11_TRACE") != nullptr;
     std::string error;
     if (!plat::x11::start_driver(options, &error)) {
         state.SkipWithError(error.c_str());
@@ -118,6 +130,10 @@ void BM_TypeThroughDriver(benchmark::State& state)
         plat::send_input(keys);
         while (echoed < keys.size()) {
             plat::process_pending();
+            while (XPending(server().dpy)) {
+                XEvent e;
+                XNextEvent(server().dpy, &e);
+            }
             sched_yield();
         }
     }
@@ -166,11 +182,19 @@ void BM_KeyToHookAnswer(benchmark::State& state)
         XFlush(dpy);
         while (answered < 2) {
             plat::process_pending();
+            while (XPending(dpy)) {
+                XEvent e;
+                XNextEvent(dpy, &e);
+            }
             sched_yield();
         }
     }
     plat::unhook(hook);
+    const plat::x11::RecordTimes times = plat::x11::record_times();
     plat::x11::stop_driver();
+    // The part the driver answers for: from the key's arrival on the record connection to the hook's answer.
+    if (times.keys)
+        state.counters["record_to_answer_us"] = static_cast<double>(times.nanoseconds) / 1000.0 / static_cast<double>(times.keys);
 }
 BENCHMARK(BM_KeyToHookAnswer)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -181,7 +205,7 @@ void BM_BareRoundTrip(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        XSync(server().dpy, False);
+        XSync(server().dpy, True);
 }
 BENCHMARK(BM_BareRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
