@@ -133,6 +133,7 @@ void Fill_Viewer_Services()
             window->bring_forward();
     };
     w.viewer_add_entry = Viewer_Add_Entry;
+    w.free_viewer = [] { state().window.reset(); };
     // The advisory tables' "view this entry": the viewer at that entry of its glossary.
     engine_services().view_entry = [](const pairT* entry, const glossaryT* glossary) {
         if (!entry || !glossary)

@@ -312,7 +312,7 @@ void GlossaryViewerWidget::sync()
 void GlossaryViewerWidget::apply_focus(ViewerFocus where)
 {
     switch (where) {
-    case ViewerFocus::table: break;  // the table took it itself
+    case ViewerFocus::table: focus_table(); break;
     case ViewerFocus::search_edit: search_edit_->setFocus(); break;
     case ViewerFocus::group_edit: group_edit_->setFocus(); break;
     }
@@ -456,6 +456,14 @@ void GlossaryViewerWidget::show_context_menu()
     menu->exec(QCursor::pos());
 }
 
+void GlossaryViewerWidget::focus_table()
+{
+    form_->table().Focus();
+    // The layer's focus is not the widgets': the table's widget takes the keyboard too.
+    if (QWidget* table = plat::widget_of(form_->table().Control().handle))
+        table->setFocus();
+}
+
 bool GlossaryViewerWidget::route_key(QWidget* target, QKeyEvent* key)
 {
     const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
@@ -494,14 +502,14 @@ bool GlossaryViewerWidget::route_key(QWidget* target, QKeyEvent* key)
     case Qt::Key_End:
         if (in_search || in_group)
             return false;
-        f.table().Focus();
+        focus_table();
         if (ctrl)
             key->key() == Qt::Key_Home ? f.table().Go_First() : f.table().Go_Last();
         return true;
-    case Qt::Key_PageUp: f.table().Focus(); f.table().Page_Up(); return true;
-    case Qt::Key_PageDown: f.table().Focus(); f.table().Page_Down(); return true;
-    case Qt::Key_Up: f.table().Focus(); f.table().Row_Up(); return true;
-    case Qt::Key_Down: f.table().Focus(); f.table().Row_Down(); return true;
+    case Qt::Key_PageUp: focus_table(); f.table().Page_Up(); return true;
+    case Qt::Key_PageDown: focus_table(); f.table().Page_Down(); return true;
+    case Qt::Key_Up: focus_table(); f.table().Row_Up(); return true;
+    case Qt::Key_Down: focus_table(); f.table().Row_Down(); return true;
     case Qt::Key_Left:
     case Qt::Key_Right:
         if (alt && !ctrl) {
@@ -515,7 +523,7 @@ bool GlossaryViewerWidget::route_key(QWidget* target, QKeyEvent* key)
         switch (key->key()) {
         case Qt::Key_N: f.Search_Next(); return true;
         case Qt::Key_V: f.Search_Previous(); return true;
-        case Qt::Key_T: f.table().Focus(); return true;
+        case Qt::Key_T: focus_table(); return true;
         case Qt::Key_1: search_edit_->setFocus(); return true;
         case Qt::Key_2: group_edit_->setFocus(); return true;
         case Qt::Key_W: f.Show_Words(); return true;

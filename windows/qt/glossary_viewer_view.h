@@ -67,6 +67,7 @@ private:
     void show_history();
     void show_context_menu();
     void apply_focus(ViewerFocus where);
+    void focus_table();
     void write_rect();
 
     plat::Hwnd handle_ = 0;

@@ -5,6 +5,7 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/layouts.h"
+#include "windows/qt/dialog_table_keys.h"
 #include "windows/window_services.h"
 
 #include <QApplication>
@@ -134,23 +135,14 @@ void TEditIncludesView::show_rows()
 bool TEditIncludesView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int rows = list_->count();
-        int row = list_->currentRow();
-        const int page = std::max(1, list_->viewport()->height() / std::max(1, list_->sizeHintForRow(0)));
-        switch (key->key()) {
-        case Qt::Key_PageUp: row = std::max(0, row - page); break;
-        case Qt::Key_PageDown: row = std::min(rows - 1, row + page); break;
-        case Qt::Key_Home: row = 0; break;
-        case Qt::Key_End: row = rows - 1; break;
-        case Qt::Key_Up: row = std::max(0, row - 1); break;
-        case Qt::Key_Down: row = std::min(rows - 1, row + 1); break;
-        default: return QDialog::eventFilter(watched, event);
-        }
-        if (rows > 0)
+        const int page = list_->viewport()->height() / std::max(1, list_->sizeHintForRow(0));
+        const int row = Dialog_List_Key_Row(static_cast<QKeyEvent*>(event)->key(), list_->currentRow(),
+                                            list_->count(), page);
+        if (row >= 0) {
             list_->setCurrentRow(row);
-        list_->setFocus();
-        return true;
+            list_->setFocus();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

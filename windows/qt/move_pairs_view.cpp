@@ -4,6 +4,7 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/layouts.h"
+#include "windows/qt/dialog_table_keys.h"
 #include "windows/window_services.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ TMoveGlossaryPairsView::TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWi
     table_->setColumnWidth(0, kShortColumnWidth);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    table_->verticalHeader()->setDefaultSectionSize(20);
 
     struct Spec {
         const char* name;
@@ -71,7 +73,7 @@ TMoveGlossaryPairsView::TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWi
     buttons->addStretch(1);
     int minimum = 2 * 4 + 50;
     for (const Spec& spec : specs) {
-        auto* b = new QPushButton(QString::fromUtf8(spec.caption));
+        auto* b = new QPushButton(QString::fromUtf8(spec.caption), this);
         b->setObjectName(spec.name);
         b->setAutoDefault(false);
         if (spec.hint)
@@ -135,23 +137,14 @@ void TMoveGlossaryPairsView::show_rows()
 bool TMoveGlossaryPairsView::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        const int rows = table_->rowCount();
-        int row = table_->currentRow();
-        const int page = std::max(1, table_->viewport()->height() / std::max(1, table_->rowHeight(0)));
-        switch (key->key()) {
-        case Qt::Key_PageUp: row = std::max(0, row - page); break;
-        case Qt::Key_PageDown: row = std::min(rows - 1, row + page); break;
-        case Qt::Key_Home: row = 0; break;
-        case Qt::Key_End: row = rows - 1; break;
-        case Qt::Key_Up: row = std::max(0, row - 1); break;
-        case Qt::Key_Down: row = std::min(rows - 1, row + 1); break;
-        default: return QDialog::eventFilter(watched, event);
-        }
-        if (rows > 0)
+        const int page = table_->viewport()->height() / std::max(1, table_->rowHeight(0));
+        const int row = Dialog_List_Key_Row(static_cast<QKeyEvent*>(event)->key(), table_->currentRow(),
+                                            table_->rowCount(), page);
+        if (row >= 0) {
             table_->selectRow(row);
-        table_->setFocus();
-        return true;
+            table_->setFocus();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

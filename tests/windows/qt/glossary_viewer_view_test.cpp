@@ -99,4 +99,106 @@ TEST_F(GlossaryViewerView, ShowsTheGlossaryWithItsStatusAndIncludes)
     screenshot(w, "glossary_viewer_no_preview");
 }
 
+TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
+{
+    qx::GlossaryViewerWidget& w = open();
+    QApplication::setActiveWindow(&w);
+    w.search_edit()->setFocus();
+    QTest::keyClicks(w.search_edit(), "clinic");
+    QTest::keyClick(w.search_edit(), Qt::Key_Home);  // the caret moves in the edit
+    EXPECT_EQ(w.search_edit()->cursorPosition(), 0);
+    EXPECT_TRUE(w.search_edit()->hasFocus());
+    // Ctrl+C outside the table is the edit's copy, not the pair clipboard's.
+    QTest::keyClick(w.search_edit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(qx::Viewer_Pair_Clipboard().has_value());
+    QTest::keyClick(w.search_edit(), Qt::Key_Return);  // searches: the preview's entry, then the table
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    EXPECT_EQ(qx::Read_Search_History(), std::vector<std::string>{"clinic"});
+
+    w.search_edit()->setFocus();
+    QTest::keyClick(w.search_edit(), Qt::Key_Down);  // the table moves and takes the focus
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p101");
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(w.table_host()->isAncestorOf(focused));
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(qx::Viewer_Pair_Clipboard().has_value());
+    EXPECT_EQ(qx::Viewer_Pair_Clipboard()->short_form, "p101");
+    QTest::keyClick(focused, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "zz");
+
+    w.group_edit()->setFocus();
+    QTest::keyClicks(w.group_edit(), "P1");
+    EXPECT_EQ(w.group_edit()->text(), "p1");
+    QTest::keyClick(w.group_edit(), Qt::Key_Return);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    EXPECT_TRUE(w.group_edit()->hasFocus());
+
+    // F7 on the included entry opens its file; Alt+Left comes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(w.windowTitle(), "Glossary Viewer - Extra");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w.windowTitle(), "Glossary Viewer - Clinic");
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "zz");
+}
+
+TEST_F(GlossaryViewerView, TheContextMenuFollowsTheClipboardAndTheKind)
+{
+    qx::GlossaryViewerWidget& w = open();
+    std::unique_ptr<QMenu> menu = w.make_context_menu();
+    QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[2]->text(), "&Paste");
+    EXPECT_FALSE(actions[2]->isEnabled());
+    EXPECT_TRUE(actions[4]->isEnabled());
+    EXPECT_EQ(actions[4]->text(), "T&ransfer");
+    w.form().Copy_Pair();
+    w.form().SetGlossary(write_lines("picks.glo", {"[Phrases]", "colour\tred"}), qx::kPickListGlossary);
+    menu = w.make_context_menu();
+    actions = menu->actions();
+    EXPECT_TRUE(actions[2]->isEnabled());
+    EXPECT_FALSE(actions[4]->isEnabled());
+}
+
+TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
+{
+    qx::glossaryT* g = qx::Acquire_Glossary(path_, qx::kGeneralGlossary);
+    {
+        qx::TEditIncludesForm form(0, *g);
+        plat::scripted_common_dialogs().push_path(dir.file("letters.glo"));
+        form.add_pressed();
+        qx::TEditIncludesView view(form, nullptr);
+        view.show();
+        QApplication::processEvents();
+        ASSERT_EQ(view.list()->count(), 3);
+        EXPECT_EQ(view.list()->currentRow(), 2);
+        EXPECT_EQ(view.windowTitle(), "Edit Includes");
+        QApplication::setActiveWindow(&view);
+        QTest::keyClick(view.button("addButton"), Qt::Key_Home);  // keys anywhere move the list
+        EXPECT_EQ(view.list()->currentRow(), 0);
+        EXPECT_TRUE(view.list()->hasFocus());
+        ASSERT_EQ(view.list()->item(0)->text(), "[Glossary clinic]");  // the marker row stays where it is
+        view.button("upButton")->click();
+        EXPECT_EQ(boxes().size(), 1u);
+        screenshot(view, "include_editor");
+    }
+    {
+        qx::pairT entry("p105", "phrase number 5 of the clinic", "", 0);
+        qx::TMoveGlossaryPairsForm form(0, *g, entry);
+        qx::TMoveGlossaryPairsView view(form, nullptr);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view.windowTitle(), "Move Glossary Phrases");
+        EXPECT_EQ(view.table()->rowCount(), 30);
+        EXPECT_EQ(view.table()->currentRow(), 5);
+        view.button("topButton")->click();
+        EXPECT_EQ(view.table()->item(0, 0)->text(), "p105");
+        EXPECT_EQ(view.table()->currentRow(), 0);
+        EXPECT_TRUE(view.button("topButton")->hasFocus());
+        screenshot(view, "move_dialog");
+    }
+    qx::Release_Glossary(g);
+}
+
 }  // namespace
