@@ -1,5 +1,6 @@
 #include "windows/viewer_services.h"
 
+#include "core/active_glossaries.h"
 #include "core/glossary.h"
 #include "engine/engine_services.h"
 #include "windows/glossary_viewer.h"
@@ -11,6 +12,8 @@
 namespace qx {
 
 namespace {
+
+constexpr int kAddFromApiText = 2;
 
 struct ViewerState {
     ViewerWindowMaker maker;
@@ -134,16 +137,28 @@ void Fill_Viewer_Services()
     };
     w.viewer_add_entry = Viewer_Add_Entry;
     w.free_viewer = [] { state().window.reset(); };
+    EngineServices& e = engine_services();
+    // The message API's add-entry request: the viewer on the current glossary, adding an entry whose expansion
+    // is the API's text.
+    if (!e.add_glossary_entry)
+        e.add_glossary_entry = [](const std::string& expansion) {
+            glossaryT* current = Current_Glossary();
+            if (!current)
+                return;
+            Show_View_Glossary(engine_services().main_window, current);
+            Viewer_Add_Entry(kAddFromApiText, expansion);
+        };
     // The advisory tables' "view this entry": the viewer at that entry of its glossary.
-    engine_services().view_entry = [](const pairT* entry, const glossaryT* glossary) {
-        if (!entry || !glossary)
-            return;
-        auto* g = const_cast<glossaryT*>(glossary);
-        if (entry->Is_Single_Letter())
-            Show_View_Glossary_Word(engine_services().main_window, g, entry);
-        else
-            Show_View_Glossary_Phrase(engine_services().main_window, g, entry);
-    };
+    if (!e.view_entry)
+        e.view_entry = [](const pairT* entry, const glossaryT* glossary) {
+            if (!entry || !glossary)
+                return;
+            auto* g = const_cast<glossaryT*>(glossary);
+            if (entry->Is_Single_Letter())
+                Show_View_Glossary_Word(engine_services().main_window, g, entry);
+            else
+                Show_View_Glossary_Phrase(engine_services().main_window, g, entry);
+        };
 }
 
 }  // namespace qx

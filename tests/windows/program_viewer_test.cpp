@@ -89,6 +89,19 @@ TEST_F(ProgramViewerTest, TheViewerOpensFromTheClientAndItsActionsReachTheClient
         type("ok;");
         EXPECT_EQ(client.text(), "okay then ");
 
+        // The message API's add-entry request: the viewer adds an entry with the API's text as its expansion.
+        std::string api_long;
+        qx::Set_Entry_Editor_Runner([&](qx::TMaintainGlossaryForm& editor) {
+            QTextEdit edit;
+            qx::QtEntryLongForm long_form(edit);
+            editor.attach(long_form);
+            editor.create();
+            api_long = long_form.text();
+            return false;
+        });
+        qx::engine_services().add_glossary_entry("sent by another program");
+        EXPECT_EQ(api_long, "sent by another program");
+
         // Move the third ab phrase to the top: the file's order and the advisory's order follow.
         client.set_text("");
         type("ab");

@@ -371,6 +371,13 @@ void GlossaryViewerWidget::fit_includes()
     Include_Table_Resize(includes_.get(), include_panel_->height());
 }
 
+void GlossaryViewerWidget::showEvent(QShowEvent*)
+{
+    // The preview's height as it came out on the screen is the one the next viewer starts with.
+    if (preview_->isVisible())
+        Write_Viewer_Preview_Height(preview_->height());
+}
+
 void GlossaryViewerWidget::resizeEvent(QResizeEvent*)
 {
     place_controls();

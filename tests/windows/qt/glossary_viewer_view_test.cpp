@@ -121,6 +121,11 @@ TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
     EXPECT_TRUE(w.table_host()->isAncestorOf(focused));
+    w.search_edit()->setFocus();
+    QTest::keyClick(w.search_edit(), Qt::Key_Up);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
     QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(qx::Viewer_Pair_Clipboard().has_value());
     EXPECT_EQ(qx::Viewer_Pair_Clipboard()->short_form, "p101");
