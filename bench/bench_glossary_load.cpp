@@ -86,11 +86,11 @@ void BM_ReadGlossaryBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kWords + kPhrases));
 }
 
-void BM_LoadGlossary(benchmark::State& state)
+// Loads the file again and again with or without the clause index.
+void load_repeatedly(benchmark::State& state, const std::string& path, bool continue_phrases)
 {
-    const std::string& path = glossary_file();
     qx::preferences().glossary_word_letters = 1;
-    qx::preferences().continue_phrases = state.range(0) != 0;
+    qx::preferences().continue_phrases = continue_phrases;
     int64_t loaded = 0;
     for (auto _ : state) {
         qx::glossaryT glossary(path, qx::kGeneralGlossary);
@@ -103,21 +103,15 @@ void BM_LoadGlossary(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(loaded);
 }
 
+void BM_LoadGlossary(benchmark::State& state)
+{
+    load_repeatedly(state, glossary_file(), state.range(0) != 0);
+}
+
 // The spread glossary's phrases all in the group "th": the load should take about as long.
 void BM_LoadGlossaryOneGroup(benchmark::State& state)
 {
-    const std::string& path = one_group_file();
-    qx::preferences().glossary_word_letters = 1;
-    qx::preferences().continue_phrases = false;
-    int64_t loaded = 0;
-    for (auto _ : state) {
-        qx::glossaryT glossary(path, qx::kGeneralGlossary);
-        loaded = glossary.words->Count() + glossary.phrases->Count();
-        benchmark::DoNotOptimize(loaded);
-    }
-    if (loaded != kWords + kPhrases || !plat::scripted_message_boxes().calls().empty())
-        state.SkipWithError("the generated glossary did not load whole");
-    state.SetItemsProcessed(state.iterations() * loaded);
+    load_repeatedly(state, one_group_file(), false);
 }
 
 // What a loaded glossary (without clause index) holds in memory: resident memory with the glossary loaded less
