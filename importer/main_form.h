@@ -196,7 +196,8 @@ public:
     };
     const CountBox& phrases_before_count() const { return phrases_before_; }
     const CountBox& phrases_after_count() const { return phrases_after_; }
-    Full_Base_file& file_kind(int number) { return *kinds_[static_cast<std::size_t>(number - 1)]; }
+    // After the close the kinds are gone: asking for one is a broken invariant.
+    Full_Base_file& file_kind(int number) { return *kinds_.at(static_cast<std::size_t>(number - 1)); }
 
     // The routines the passes share.
     void Set_Save_Buttons(bool on);
