@@ -1,5 +1,6 @@
 #include "windows/qt/glossary_windows.h"
 
+#include "glossary_tools/qt/compile_wizard_form.h"
 #include "glossary_tools/qt/glossary_merge_window.h"
 #include "glossary_tools/qt/reorder_list_form.h"
 #include "windows/window_services.h"
@@ -21,6 +22,7 @@ void Fill_Glossary_Window_Services()
     WindowServices& services = window_services();
     services.show_merge_glossaries = [] { Show_Merge_Glossaries(&help_topic); };
     services.show_reorder_list = [] { Show_Reorder_List(&help_topic); };
+    services.run_compile_wizard = [](int mode) { Run_Compile_Wizard(mode, &help_topic); };
 }
 
 }  // namespace qx
