@@ -10,6 +10,7 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/layouts.h"
+#include "windows/panels.h"
 #include "windows/qt/entry_preview_view.h"
 #include "windows/window_services.h"
 #include "windows/qt/include_editor_view.h"
@@ -26,7 +27,6 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
-#include <QSplitter>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -113,6 +113,53 @@ QPushButton* make_button(QWidget* parent, const char* name, const char* caption,
     return b;
 }
 
+}  // namespace
+
+// The viewer table's pane: the panel's whole client area, in as many rows as fit.
+TViewerGridOnPanel::TViewerGridOnPanel(viewerTableT& table) : table_(table)
+{
+    window_ = table.Panel();
+    width_mode = 'P';
+    width = 100;
+    height_mode = 'P';
+    height = 100;
+    min_height = 100;
+}
+
+void TViewerGridOnPanel::Fit()
+{
+    if (!panel_)
+        return;
+    const plat::Rect area = plat::client_rect(panel_);
+    table_.Set_Size(area.width(), area.height());
+    // Made while the form was still hidden, the table's panel is shown once it has its place.
+    plat::show_window(window_, plat::SW_SHOWNA);
+}
+
+// The preview's pane: as high as the user left it, which the next viewer takes over.
+TPreviewOnPanel::TPreviewOnPanel(plat::Hwnd preview)
+{
+    window_ = preview;
+    width_mode = 'P';
+    width = 100;
+    height_mode = 'A';
+    height = std::max(Read_Viewer_Preview_Height(), kViewerPreviewMinHeight);
+    min_height = kViewerPreviewMinHeight;
+}
+
+void TPreviewOnPanel::Fit()
+{
+    if (!panel_)
+        return;
+    const plat::Rect area = plat::client_rect(panel_);
+    plat::move_window(window_, {0, 0, area.width(), area.height()});
+    plat::show_window(window_, plat::SW_SHOWNA);
+}
+
+void TPreviewOnPanel::Size_Changed() { Write_Viewer_Preview_Height(height); }
+
+namespace {
+
 class QtViewerWindow : public ViewerWindow {
 public:
     QtViewerWindow() : widget_(new GlossaryViewerWidget) { viewer_widget() = widget_; }
@@ -184,13 +231,6 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
     viewer_panel_ = new QWidget(this);
     viewer_panel_->setObjectName("ViewerPanel");
     Set_Hint_From_Res(viewer_panel_, 5110);
-    splitter_ = new QSplitter(Qt::Vertical, viewer_panel_);
-    splitter_->setHandleWidth(3);
-    splitter_->setChildrenCollapsible(false);
-    table_host_ = new QWidget(splitter_);
-    table_host_->setObjectName("TViewerGridOnPanel");
-    table_host_->setMinimumHeight(100);
-    splitter_->addWidget(table_host_);
 
     // Bottom row.
     make_button(this, "GroupButton", "&Group", 5108);
@@ -218,7 +258,7 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
     Read_Viewer_Rect(min_width, min_height, kViewerDefaultWidth, kViewerDefaultHeight, x, y, w, h);
     setGeometry(x, y, w, h);
 
-    table_owner_ = plat::register_widget(table_host_, "TViewerGridOnPanel", no_messages, handle_);
+    table_owner_ = plat::register_widget(viewer_panel_, "TPanel", no_messages, handle_);
     form_ = std::make_unique<TViewGlossaryForm>(table_owner_);
     form_->on_changed = [this] { sync(); };
     form_->on_focus = [this](ViewerFocus where) { apply_focus(where); };
@@ -227,9 +267,8 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
             show_context_menu();
     };
 
-    preview_ = Create_Preview_Form(splitter_);
-    splitter_->addWidget(preview_);
-    preview_->setMinimumHeight(kViewerPreviewMinHeight);
+    preview_ = Create_Preview_Form(viewer_panel_);
+    const plat::Hwnd preview_window = plat::register_widget(preview_, "TPreviewForm", no_messages, table_owner_);
     form_->preview.show_pair = [](const pairT& pair) { Preview_Show_Pair(pair); };
     form_->preview.clear = [] { Preview_Clear(); };
     form_->preview.search = [](const std::string& text, bool forward, bool whole, bool ignore_case) {
@@ -238,12 +277,11 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
     form_->preview.selection_start = [] { return Preview_Selection_Start(); };
     form_->preview.selection_length = [] { return Preview_Selection_Length(); };
     form_->preview.set_selection = [](int start, int length) { Preview_Set_Selection(start, length); };
-    splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 0);
-    connect(splitter_, &QSplitter::splitterMoved, this, [this] {
-        if (preview_->isVisible())
-            Write_Viewer_Preview_Height(preview_->height());
-    });
+    // The table above the preview, in a station whose bar the user drags.
+    grid_pane_ = std::make_unique<TViewerGridOnPanel>(form_->table());
+    preview_pane_ = std::make_unique<TPreviewOnPanel>(preview_window);
+    station_ = std::make_unique<TVerStationForm>(
+        handle_, table_owner_, std::array<TWindowOnPanel*, 5>{grid_pane_.get(), preview_pane_.get(), nullptr, nullptr, nullptr});
 
     include_handle_ = plat::register_widget(include_panel_, "TPanel", no_messages, handle_);
     includes_ = Create_Include_Table(handle_, include_handle_);
@@ -270,8 +308,7 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
     });
     search_edit_->setText(plat::to_qstring(form_->search_text));
 
-    const int preview_height = std::max(Read_Viewer_Preview_Height(), kViewerPreviewMinHeight);
-    splitter_->setSizes({std::max(100, height() - preview_height), preview_height});
+    show_panes();
     qApp->installEventFilter(this);
     place_controls();
     sync();
@@ -280,13 +317,20 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
 GlossaryViewerWidget::~GlossaryViewerWidget()
 {
     qApp->removeEventFilter(this);
+    // The table and the preview leave the station before it goes.
     form_.reset();
     includes_.reset();
     Free_Preview_Form();
+    station_.reset();
     Restore_Hint_Pauses();
 }
 
 QPushButton* GlossaryViewerWidget::button(const char* name) const { return findChild<QPushButton*>(name); }
+
+QWidget* GlossaryViewerWidget::table_widget() const
+{
+    return form_ ? plat::widget_of(form_->table().Control().handle) : nullptr;
+}
 
 void GlossaryViewerWidget::sync()
 {
@@ -303,8 +347,8 @@ void GlossaryViewerWidget::sync()
     const QString text = plat::to_qstring(form_->search_text);
     if (search_edit_->text() != text)
         search_edit_->setText(text);
-    if (preview_->isVisible() != form_->preview_visible()) {
-        preview_->setVisible(form_->preview_visible());
+    if (panes_with_preview_ != form_->preview_visible()) {
+        show_panes();
         fit_includes();
     }
 }
@@ -344,7 +388,8 @@ void GlossaryViewerWidget::place_controls()
     const int panel_left = kMargin + kLeftWidth + kMargin;
     viewer_panel_->setGeometry(panel_left, kMargin, std::max(0, w - panel_left - kMargin),
                                std::max(0, bottom_row - 2 * kMargin));
-    splitter_->setGeometry(0, 0, viewer_panel_->width(), viewer_panel_->height());
+    if (station_)
+        Place_Window_At(station_->window(), {0, 0, viewer_panel_->width(), viewer_panel_->height()});
 
     button("GroupButton")->setGeometry(kMargin, bottom_row, 60, kButtonHeight);
     group_edit_->setGeometry(kMargin + 64, bottom_row + 1, 40, kEditHeight);
@@ -357,7 +402,14 @@ void GlossaryViewerWidget::place_controls()
         left += step;
     }
     fit_includes();
-    form_->table().Set_Size(table_host_->width(), table_host_->height());
+}
+
+void GlossaryViewerWidget::show_panes()
+{
+    panes_with_preview_ = form_->preview_visible();
+    station_->AssignPanes(1, panes_with_preview_ ? 2 : 0, 0);
+    station_->ShowPanes();
+    Place_Window_At(station_->window(), {0, 0, viewer_panel_->width(), viewer_panel_->height()});
 }
 
 void GlossaryViewerWidget::fit_includes()
@@ -374,8 +426,8 @@ void GlossaryViewerWidget::fit_includes()
 void GlossaryViewerWidget::showEvent(QShowEvent*)
 {
     // The preview's height as it came out on the screen is the one the next viewer starts with.
-    if (preview_->isVisible())
-        Write_Viewer_Preview_Height(preview_->height());
+    if (panes_with_preview_)
+        preview_pane_->Size_Changed();
 }
 
 void GlossaryViewerWidget::resizeEvent(QResizeEvent*)
@@ -479,7 +531,7 @@ bool GlossaryViewerWidget::route_key(QWidget* target, QKeyEvent* key)
     const bool alt = mods & Qt::AltModifier;
     const bool in_search = target == search_edit_;
     const bool in_group = target == group_edit_;
-    const bool in_table = target && table_host_->isAncestorOf(target);
+    const bool in_table = target && table_widget() && (target == table_widget() || table_widget()->isAncestorOf(target));
     TViewGlossaryForm& f = *form_;
     switch (key->key()) {
     case Qt::Key_F1: help(f.help_topic()); return true;
@@ -575,8 +627,8 @@ bool GlossaryViewerWidget::eventFilter(QObject* watched, QEvent* event)
     auto* target = qobject_cast<QWidget*>(watched);
     if (!target || !form_ || target->window() != this)
         return false;
-    if (event->type() == QEvent::Resize && watched == table_host_) {
-        form_->table().Set_Size(table_host_->width(), table_host_->height());
+    if (event->type() == QEvent::Resize && watched == viewer_panel_ && station_) {
+        Place_Window_At(station_->window(), {0, 0, viewer_panel_->width(), viewer_panel_->height()});
         return false;
     }
     if (event->type() == QEvent::ShortcutOverride) {

@@ -13,6 +13,8 @@
 //   while the table has the focus (elsewhere they stay edit keys). The wheel anywhere over it moves the table.
 // - Closing the window ends the viewer (Close_View_Glossary_Form).
 #include "windows/glossary_viewer.h"
+#include "windows/panes.h"
+#include "windows/stations.h"
 #include "windows/viewer_services.h"
 
 #include <QWidget>
@@ -24,13 +26,29 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QSplitter;
 class QToolButton;
 
 namespace qx {
 
 class TPreviewForm;
 class Include_SimpleTable;
+
+// The two panes of the viewer's station: the table (pane 1) above the preview (pane 2).
+class TViewerGridOnPanel : public TWindowOnPanel {
+public:
+    explicit TViewerGridOnPanel(viewerTableT& table);
+    void Fit() override;
+
+private:
+    viewerTableT& table_;
+};
+
+class TPreviewOnPanel : public TWindowOnPanel {
+public:
+    explicit TPreviewOnPanel(plat::Hwnd preview);
+    void Fit() override;
+    void Size_Changed() override;
+};
 
 class GlossaryViewerWidget : public QWidget {
 public:
@@ -42,7 +60,10 @@ public:
     QLineEdit* search_edit() const { return search_edit_; }
     QLineEdit* group_edit() const { return group_edit_; }
     QToolButton* history_button() const { return history_button_; }
-    QWidget* table_host() const { return table_host_; }
+    QWidget* viewer_panel() const { return viewer_panel_; }
+    // The viewer table's own widget (the one that takes the keys).
+    QWidget* table_widget() const;
+    TVerStationForm* station() const { return station_.get(); }
     TPreviewForm* preview() const { return preview_; }
     QWidget* status_bar() const { return status_bar_; }
     QLabel* status_panel(int i) const { return status_[static_cast<size_t>(i)]; }
@@ -65,6 +86,7 @@ private:
     bool route_key(QWidget* target, QKeyEvent* key);
     void place_controls();
     void fit_includes();
+    void show_panes();
     void show_history();
     void show_context_menu();
     void apply_focus(ViewerFocus where);
@@ -78,8 +100,10 @@ private:
     QWidget* left_panel_ = nullptr;
     QWidget* lower_left_ = nullptr;
     QWidget* viewer_panel_ = nullptr;
-    QSplitter* splitter_ = nullptr;
-    QWidget* table_host_ = nullptr;
+    std::unique_ptr<TViewerGridOnPanel> grid_pane_;
+    std::unique_ptr<TPreviewOnPanel> preview_pane_;
+    std::unique_ptr<TVerStationForm> station_;
+    bool panes_with_preview_ = false;
     TPreviewForm* preview_ = nullptr;
     QWidget* include_panel_ = nullptr;
     std::unique_ptr<Include_SimpleTable> includes_;

@@ -10,10 +10,12 @@
 #include "glossary_tools/move_pairs.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/settings/profile.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "windows/qt/entry_preview_view.h"
 #include "windows/qt/glossary_viewer_view.h"
 #include "windows/qt/include_editor_view.h"
+#include "windows/qt/layout_widgets.h"
 #include "windows/qt/move_pairs_view.h"
 #include "windows/entry_editor.h"
 #include "windows/window_services.h"
@@ -50,6 +52,7 @@ protected:
         qx::reset_window_services();
         qx::reset_entry_editor();
         qx::Viewer_Pair_Clipboard().reset();
+        qx::Install_Layout_Widgets();
         qx::Install_Qt_Glossary_Viewer();
         extra_ = write_lines("extra.glo", {"[Phrases]", "zz\tfrom the included file", "[end]"});
         std::vector<std::string> lines = {"[Glossary Clinic]", "[Words]", "a\tabdomen", "b\tbladder", "[Phrases]"};
@@ -99,6 +102,24 @@ TEST_F(GlossaryViewerView, ShowsTheGlossaryWithItsStatusAndIncludes)
     screenshot(w, "glossary_viewer_no_preview");
 }
 
+TEST_F(GlossaryViewerView, ThePreviewKeepsTheHeightTheUserDraggedItTo)
+{
+    qx::GlossaryViewerWidget& w = open();
+    EXPECT_EQ(w.preview()->height(), 30);
+    qx::TVerStationForm& station = *w.station();
+    const int bar = plat::window_rect(station.splitter(0)).top;
+    const auto at = [](int y) { return plat::make_lparam(1, static_cast<std::uint16_t>(y)); };
+    plat::send_message(station.splitter(0), plat::WM_LBUTTONDOWN, 0, at(bar + 1));
+    plat::send_message(station.splitter(0), plat::WM_MOUSEMOVE, 0, at(bar - 79));
+    plat::send_message(station.splitter(0), plat::WM_LBUTTONUP, 0, at(bar - 79));
+    QApplication::processEvents();
+    EXPECT_EQ(w.preview()->height(), 110);
+    EXPECT_EQ(plat::get_profile_int(qx::installation().Main_Ini, "Layout", "Viewer Preview height", 0), 110);
+
+    qx::Close_View_Glossary_Form();
+    EXPECT_EQ(open().preview()->height(), 110);
+}
+
 TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
 {
     qx::GlossaryViewerWidget& w = open();
@@ -120,7 +141,7 @@ TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
     EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p101");
     QWidget* focused = QApplication::focusWidget();
     ASSERT_NE(focused, nullptr);
-    EXPECT_TRUE(w.table_host()->isAncestorOf(focused));
+    EXPECT_EQ(focused, w.table_widget());
     w.search_edit()->setFocus();
     QTest::keyClick(w.search_edit(), Qt::Key_Up);
     EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
