@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include <cerrno>
 #include <csignal>
@@ -138,6 +139,15 @@ bool Child::wait_line(const std::string& prefix, std::string& line, std::chrono:
     return false;
 }
 
+int Child::wait_exit()
+{
+    int status = 0;
+    if (pid_ <= 0 || ::waitpid(pid_, &status, 0) != pid_)
+        return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void Child::stop()
 {
     if (pid_ > 0) {
@@ -151,7 +161,7 @@ void Child::stop()
     }
 }
 
-X11Session::X11Session() : built_(std::getenv("QX_PROGRAM_DIR") ? std::getenv("QX_PROGRAM_DIR") : "")
+X11Session::X11Session() : built_(QX_TEST_PROGRAM_DIR)
 {
     ::chmod(runtime_.str().c_str(), 0700);
     installation_.use_built_libraries(built_);
@@ -254,6 +264,16 @@ bool X11Session::start_window_manager(std::string& error)
     return true;
 }
 
+bool X11Session::set_layout(const std::string& layout, const std::string& variant, std::string& error)
+{
+    Child setxkbmap;
+    if (!setxkbmap.start({"setxkbmap", "-display", name_, layout, variant}, {}, true) || setxkbmap.wait_exit() != 0) {
+        error = "setxkbmap " + layout + " " + variant + " failed (scripts/setup.sh installs x11-xkb-utils)";
+        return false;
+    }
+    return true;
+}
+
 bool X11Session::start_client(const std::string& title, unsigned long& window, std::string& error)
 {
     if (!client_.start({built_ + "/../tests/text_client", title}, environment(), false)) {
@@ -277,17 +297,50 @@ bool X11Session::start_client(const std::string& title, unsigned long& window, s
     return true;
 }
 
-bool X11Session::start_quillex(const std::vector<std::pair<std::string, std::string>>& pairs, std::string& error)
+std::string X11Session::write_glossary(const std::string& name, const Pairs& pairs)
 {
-    std::string glossary = "[Glossary General]\r\n[Words]\r\n[Phrases]\r\n";
+    std::string glossary = "[Glossary " + name + "]\r\n[Words]\r\n[Phrases]\r\n";
     for (const auto& [s, e] : pairs)
         glossary += s + "\t" + e + "\r\n";
     glossary += "[end]\r\n";
-    const std::string general = installation_.dir().write("data/Glossary/General.glo", glossary);
-    installation_.dir().write("config/quillex/Quillex.ini",
-                              "[Directories]\r\nProgram Directory=" + installation_.data_root() +
-                                  "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general +
-                                  "\r\nCurrent=General\r\n");
+    return installation_.dir().write("data/Glossary/" + name + ".glo", glossary);
+}
+
+namespace {
+
+void append_setting(const std::string& path, const std::string& section, const std::string& key,
+                    const std::string& value)
+{
+    std::string text = read_file(path);
+    text += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+}  // namespace
+
+void X11Session::user_pref(const std::string& section, const std::string& key, const std::string& value)
+{
+    append_setting(installation_.data_root() + "/Settings/UserPref.ini", section, key, value);
+}
+
+void X11Session::tech_pref(const std::string& section, const std::string& key, const std::string& value)
+{
+    append_setting(installation_.program_folder() + "/TechPref.ini", section, key, value);
+}
+
+bool X11Session::start_quillex(const Pairs& pairs, std::string& error)
+{
+    return start_quillex({write_glossary("General", pairs)}, "General", error);
+}
+
+bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const std::string& current,
+                               std::string& error)
+{
+    std::string ini = "[Directories]\r\nProgram Directory=" + installation_.data_root() + "\r\n[Active Glossaries]\r\n";
+    for (std::size_t i = 0; i < glossaries.size(); ++i)
+        ini += "ActiveGlossary" + std::to_string(i) + "=" + glossaries[i] + "\r\n";
+    ini += "Current=" + current + "\r\n";
+    installation_.dir().write("config/quillex/Quillex.ini", ini);
     if (!quillex_.start({built_ + "/quillex"}, environment(), true)) {
         error = "quillex cannot be started";
         return false;
@@ -349,6 +402,45 @@ void X11Session::type(const std::string& text)
     }
 }
 
+void X11Session::click_in(unsigned long window)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy_, window, &a);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), a.width - 20, a.height - 20, &x, &y, &child);
+    XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XFlush(dpy_);
+}
+
+void X11Session::key(unsigned long keysym, bool down)
+{
+    XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, keysym), down ? True : False, CurrentTime);
+    XFlush(dpy_);
+}
+
+bool X11Session::modifier_down()
+{
+    char keys[32];
+    XQueryKeymap(dpy_, keys);
+    XModifierKeymap* map = XGetModifierMapping(dpy_);
+    bool down = false;
+    for (int i = 0; i < 8 * map->max_keypermod; ++i) {
+        const KeyCode kc = map->modifiermap[i];
+        if (kc && (keys[kc / 8] & (1 << (kc % 8))))
+            down = true;
+    }
+    XFreeModifiermap(map);
+    return down;
+}
+
+bool X11Session::client_got_key(const std::string& combination) const
+{
+    return std::find(client_keys_.begin(), client_keys_.end(), combination) != client_keys_.end();
+}
+
 std::string X11Session::quillex_output()
 {
     std::string line;
@@ -364,6 +456,8 @@ std::string X11Session::wait_text(const std::string& expected, std::chrono::seco
     while (client_text_ != expected && client_.next_line(line, deadline)) {
         if (line.rfind("TEXT ", 0) == 0)
             client_text_ = hex_decode(line.substr(5));
+        else if (line.rfind("KEY ", 0) == 0)
+            client_keys_.push_back(line.substr(4));
     }
     return client_text_;
 }

@@ -34,6 +34,8 @@ public:
     // Reads lines until one starts with `prefix` (answered in `line`).
     bool wait_line(const std::string& prefix, std::string& line, std::chrono::seconds limit);
     void stop();
+    // Waits for the child to end; its exit status (-1 when it did not exit normally).
+    int wait_exit();
     int pid() const { return pid_; }
     // Every line read so far (for the failure messages).
     const std::string& transcript() const { return transcript_; }
@@ -53,11 +55,20 @@ public:
     // Each step reports why it failed in `error`.
     bool start_server(std::string& error);
     bool start_window_manager(std::string& error);
+    // Gives the server another keyboard layout (setxkbmap), as a person switching layouts does.
+    bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
     // Starts the text client; its X window id.
     bool start_client(const std::string& title, unsigned long& window, std::string& error);
-    // Writes a glossary of `pairs` (short form, expansion) as the one active glossary and starts quillex; waits
-    // until its main window is up.
-    bool start_quillex(const std::vector<std::pair<std::string, std::string>>& pairs, std::string& error);
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    // Writes a glossary of `pairs` (short form, expansion; Windows-1252) in the installation; its path.
+    std::string write_glossary(const std::string& name, const Pairs& pairs);
+    // Writes a setting of the data root's UserPref.ini or the program folder's TechPref.ini before the start.
+    void user_pref(const std::string& section, const std::string& key, const std::string& value);
+    void tech_pref(const std::string& section, const std::string& key, const std::string& value);
+    // Starts quillex with these glossaries active (the current one named) and waits until its main window is up.
+    bool start_quillex(const std::vector<std::string>& glossaries, const std::string& current, std::string& error);
+    // The same with one glossary "General" of `pairs`.
+    bool start_quillex(const Pairs& pairs, std::string& error);
     // Makes the window the active one and waits until quillex has taken it as its foreground.
     bool activate(unsigned long window, std::string& error);
 
@@ -65,6 +76,14 @@ public:
     void type(const std::string& text);
     // Presses and releases the key of a key symbol, with the modifiers' key symbols held around it.
     void press(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+    // Clicks the left button near the bottom right corner of the window (past the end of a text).
+    void click_in(unsigned long window);
+    // Holds a key down or lets it go (a modifier held across other keys).
+    void key(unsigned long keysym, bool down);
+    // Whether the server's key map has any modifier key down.
+    bool modifier_down();
+    // Whether the client reported the key combination (Qt's portable text, "Ctrl+1") since it started.
+    bool client_got_key(const std::string& combination) const;
     // Waits until the client's text is `expected` (UTF-8); answers the last text it reported.
     std::string wait_text(const std::string& expected, std::chrono::seconds limit = std::chrono::seconds(60));
 
@@ -80,7 +99,7 @@ private:
                        std::chrono::seconds limit);
     std::map<std::string, std::string> environment() const;
 
-    std::string built_;  // the build's program folder (before the installation points QX_PROGRAM_DIR at its own)
+    std::string built_;  // the build's program folder (the installation points QX_PROGRAM_DIR at its own)
     TempInstallation installation_;
     TempDir runtime_;
     std::string name_;
@@ -90,6 +109,7 @@ private:
     Child client_;
     Child quillex_;
     std::string client_text_;
+    std::vector<std::string> client_keys_;
 };
 
 }  // namespace qxtest

@@ -1,7 +1,10 @@
 // A text window in a process of its own for the X11 tests: it shows one plain-text editor and reports on standard
-// output "READY <window id in hex>" once its window is on the screen, then "TEXT <hex of the UTF-8 text>"
-// after every change, so a test can wait for what arrived without looking at the screen.
+// output "READY <window id in hex>" once its window is on the screen, "TEXT <hex of the UTF-8 text>" after every
+// change and "KEY <combination>" for each key pressed with Ctrl, so a test can wait for what arrived without
+// looking at the screen.
 #include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -32,6 +35,13 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->modifiers() & Qt::ControlModifier)
+            report("KEY", QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText).toUtf8());
+        QPlainTextEdit::keyPressEvent(event);
+    }
+
     void showEvent(QShowEvent* event) override
     {
         QPlainTextEdit::showEvent(event);
