@@ -38,8 +38,7 @@ protected:
     std::string variant_;  // of the US layout, set before the start
 };
 
-// The marker the client already got is erased with the short form; text around the expansions stays. (Each
-// expansion is awaited before typing on: keys typed ahead of a busy program are another test's matter.)
+// The marker the client already got is erased with the short form; text around the expansions stays.
 TEST_F(X11Expansion, ShortFormAndMarkerTypedComeBackExpanded)
 {
     start({{"ty", "thank you"}, {"pt", "the patient"}});
