@@ -54,6 +54,7 @@ ProgramParts Qt_Program_Parts()
         services.free_dialogs_module = &Free_Dialogs_Module;
         Fill_Glossary_Window_Services();
         Install_Qt_Glossary_Viewer();
+        Fill_Entry_Editor_Window_Services();
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;
