@@ -48,6 +48,7 @@ struct Setup {
                 out << (rtf ? "\\pard \\b Note\\b0  " + paragraph(d, line) + "\\par\r\n"
                             : "<p><b>Note</b> " + paragraph(d, line) + "</p>\r\n");
             out << (rtf ? "}" : "</body></html>");
+            out.close();
             files.push_back(path.string());
             codes.push_back(qx::Detect_Document_Format(path.string()));
         }
@@ -65,9 +66,15 @@ void BM_ExtractOneByOne(benchmark::State& state)
 {
     Setup& s = setup();
     const std::string target = (s.root / "Temp/one.txt").string();
-    for (auto _ : state)
-        for (std::size_t i = 0; i < s.files.size(); ++i)
-            benchmark::DoNotOptimize(qx::Extract_Document_Text(s.files[i], target, s.codes[i]));
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < s.files.size(); ++i) {
+            if (!qx::Extract_Document_Text(s.files[i], target, s.codes[i])) {
+                state.SkipWithError(("no text from " + s.files[i] + " (format " + std::to_string(s.codes[i]) + ")")
+                                        .c_str());
+                return;
+            }
+        }
+    }
 }
 BENCHMARK(BM_ExtractOneByOne)->Unit(benchmark::kMillisecond);
 
@@ -78,7 +85,9 @@ void BM_FolderExtract(benchmark::State& state)
         qx::Full_FileTable_dialog table;
         table.Show_File_Table("Docs", (s.root / "Docs").string());
         table.Choose_Type(10);
-        if (table.Mark_Files() != kDocuments || !table.Extract_Marked_Files(0)) {
+        std::error_code error;
+        if (table.Mark_Files() != kDocuments || !table.Extract_Marked_Files(0) ||
+            table.Count_Included() != kDocuments || fs::file_size(table.Joined_Text_Path(), error) < 200u * 2000u) {
             state.SkipWithError("the folder was not extracted whole");
             break;
         }

@@ -192,7 +192,10 @@ void TViewGlossaryForm::attach_only()
         for (const GlossaryFile& file : glossary_->files)
             include_paths.push_back(file.path);
     table_->Clear_Visible_Rows();
+    // The rows the attach shows first are not the ones the user is taken to: no preview for them.
+    attaching_ = true;
     table_->Set_Glossary(glossary_);
+    attaching_ = false;
     update_status();
 }
 
@@ -226,7 +229,7 @@ void TViewGlossaryForm::update_status()
 
 void TViewGlossaryForm::Highlight(const pairT* pair)
 {
-    if (!glossary_)
+    if (!glossary_ || attaching_)
         return;
     if (!pair) {
         if (preview.clear)

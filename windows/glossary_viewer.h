@@ -181,6 +181,7 @@ private:
     bool pair_actions_enabled_ = false;
     std::string last_previewed_;
     bool previewed_any_ = false;
+    bool attaching_ = false;
 };
 
 // The program-wide pair clipboard: made by the first Copy, kept for the whole run.

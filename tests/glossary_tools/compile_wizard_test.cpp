@@ -331,6 +331,10 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     const std::string all = qxtest::read_file(w.table().Joined_Text_Path());
     EXPECT_NE(all.find("surgical"), std::string::npos);
     EXPECT_EQ(all.find("dental"), std::string::npos);
+    std::size_t first_texts = 0;
+    for (std::size_t at = all.find("cardiology"); at != std::string::npos; at = all.find("cardiology", at + 1))
+        ++first_texts;
+    EXPECT_EQ(first_texts, 8u) << "the joined text starts afresh: the interrupted run's texts are not in it twice";
 
     w.Compilation();
     EXPECT_EQ(last_use("Multiple Compile Type"), "All files  (*.*)");

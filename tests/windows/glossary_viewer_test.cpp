@@ -147,7 +147,7 @@ TEST_F(GlossaryViewerTest, TheFirstPhraseIsShownWithItsFileAndTheSameEntryIsNotP
     viewer().table().Row_Up();
     viewer().table().Row_Down();
     viewer().table().Row_Down();  // stays on the last entry: no second preview
-    EXPECT_EQ(previewed_, (Strings{"a", "bp", "zz", "zy", "zz"}));
+    EXPECT_EQ(previewed_, (Strings{"bp", "zz", "zy", "zz"}));
 }
 
 TEST_F(GlossaryViewerTest, BrowsingKeepsEachGlossaryOnceAndFindsTheEntryAgain)

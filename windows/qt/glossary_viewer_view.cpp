@@ -455,9 +455,12 @@ void GlossaryViewerWidget::closeEvent(QCloseEvent* event)
 
 void GlossaryViewerWidget::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && form_) {
+        // While one of the program's dialogs is up it stays in front; otherwise the table takes the keys.
         if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
             modal->raise();
+        else
+            focus_table();
     }
     QWidget::changeEvent(event);
 }

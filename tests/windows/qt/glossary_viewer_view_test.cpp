@@ -124,6 +124,7 @@ TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
 {
     qx::GlossaryViewerWidget& w = open();
     QApplication::setActiveWindow(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.table_widget()) << "an activated viewer gives the table the keys";
     w.search_edit()->setFocus();
     QTest::keyClicks(w.search_edit(), "clinic");
     QTest::keyClick(w.search_edit(), Qt::Key_Home);  // the caret moves in the edit
