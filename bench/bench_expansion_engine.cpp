@@ -2,32 +2,22 @@
 // dispatcher, the engine's keystroke and the word and phrase lists drawn into their tables), with a general
 // glossary of 100,000 entries current. The text typed is lower-case words and single spaces, so no output is
 // started: the delivery to the client is not part of the figure.
-#include "core/active_glossaries.h"
-#include "core/install/environment.h"
-#include "core/preferences.h"
+#include "engine_bench_setup.h"
+
 #include "core/program_services.h"
 #include "engine/advisory_tables.h"
-#include "engine/client_context.h"
-#include "engine/client_link.h"
 #include "engine/context_changed.h"
-#include "engine/engine_services.h"
-#include "engine/expansion_engine.h"
 #include "engine/key_hooks.h"
-#include "engine/output_engine.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"
-#include "platform/input/keyboard_layout.h"
 #include "platform/window/message_queue.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -65,37 +55,11 @@ std::string write_glossary(const std::string& folder)
 
 void BM_TypedCharacter(benchmark::State& state)
 {
-    plat::reset_desktop();
-    plat::set_keyboard_layout(plat::LayoutId::us);
-    char folder[] = "/tmp/qx_bench_expansion.XXXXXX";
-    if (!mkdtemp(folder)) {
+    qxbench::BenchEngine engine("expansion", qx::kLowerLayout, write_glossary);
+    if (!engine.ok()) {
         state.SkipWithError("no scratch folder");
         return;
     }
-    const std::string dir = folder;
-    const std::string glossary = write_glossary(dir);
-    {
-        std::ofstream ini(dir + "/Quillex.ini", std::ios::binary);
-        ini << "[Active Glossaries]\r\nActiveGlossary0=" << glossary << "\r\nCurrent=General\r\n"
-            << "[Advisory]\r\nGlossary Word Letters=3\r\n";
-    }
-    qx::reset_installation();
-    qx::installation().Main_Ini = dir + "/Quillex.ini";
-    qx::installation().Glossary_Folder = dir;
-    qx::installation().UserPref_Ini = dir + "/UserPref.ini";
-    qx::installation().TechPref_Ini = dir + "/TechPref.ini";
-    qx::reset_preferences();
-    qx::Load_Preferences();
-    qx::program_services().layout = [] { return qx::kLowerLayout; };
-    qx::Open_Client_Context_Map("QxBenchExpansion." + std::to_string(getpid()));
-
-    qx::Create_Advisory_Tables(nullptr);
-    qx::Create_Advisory_Lists();
-    qx::Load_Active_Glossaries();
-    qx::Connect_Expansion_Engine();
-    // Nothing typed here needs output; were it to, it would not be delivered.
-    qx::output_engine().host.main_window = 0;
-
     plat::SimulatedClient client;
     client.activate();
     plat::run_until_idle();
@@ -123,18 +87,6 @@ void BM_TypedCharacter(benchmark::State& state)
     state.counters["chars"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     // How many candidates the lists held after a character, on average: the lists really were filled.
     state.counters["listed"] = listed / static_cast<double>(state.iterations());
-
-    qx::reset_advisory_tables();
-    qx::reset_active_glossary_list();
-    qx::reset_expansion_engine();
-    qx::reset_output_engine();
-    qx::reset_client_link();
-    qx::reset_client_context();
-    qx::reset_context_tracking();
-    qx::reset_engine_services();
-    qx::reset_program_services();
-    qx::reset_installation();
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TypedCharacter);
 

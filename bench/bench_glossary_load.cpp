@@ -1,5 +1,12 @@
 // Loading a 200,000-entry glossary, beside reading the same file's bytes: how much of a load is the disk and
-// how much is parsing, duplicate tests and sorted inserts.
+// how much is parsing, duplicate tests and sorted inserts; the same entries with every phrase in one two-letter
+// group (where a duplicate test that walks the group would cost the square of its size); and the resident memory
+// that the loaded glossary holds.
+//
+//     build/bench/bench_glossary_load
+//
+// reports each load's time and, for BM_LoadedGlossaryMemory, "added_bytes" and "times_file" (the resident memory
+// a loaded glossary adds, against the file's size).
 #include "core/glossary.h"
 #include "core/glossary_files.h"
 #include "core/preferences.h"
@@ -8,6 +15,9 @@
 #include "bench_names.h"
 
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,23 +31,47 @@ constexpr int kPhrases = 150000;
 
 using qxbench::short_form;
 
-// A glossary as the writer lays it out: words by letter, phrases by their two-letter groups.
+// A glossary as the writer lays it out: words by letter, phrases by their two-letter groups (spread over all
+// groups, or all in "th").
+std::string write_glossary(const char* name, const std::string& phrase_prefix)
+{
+    std::string p = (std::filesystem::temp_directory_path() / name).string();
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << "[Glossary Bench]\r\n\r\n[Words]\r\n\r\n";
+    for (int i = 0; i < kWords; ++i)
+        out << static_cast<char>('a' + i * 26 / kWords) << '\t' << static_cast<char>('a' + i * 26 / kWords)
+            << "word" << short_form(i, 4) << "\r\n";
+    out << "\r\n[Phrases]\r\n\r\n";
+    for (int i = 0; i < kPhrases; ++i)
+        out << phrase_prefix << short_form(i, 4) << '\t' << "the phrase number " << i
+            << " reads like a sentence, doesn't it\r\n";
+    out << "\r\n[end]\r\n";
+    return p;
+}
+
 const std::string& glossary_file()
 {
-    static const std::string path = [] {
-        std::string p = (std::filesystem::temp_directory_path() / "qx_bench_200k.glo").string();
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
-        out << "[Glossary Bench]\r\n\r\n[Words]\r\n\r\n";
-        for (int i = 0; i < kWords; ++i)
-            out << static_cast<char>('a' + i * 26 / kWords) << '\t' << static_cast<char>('a' + i * 26 / kWords)
-                << "word" << short_form(i, 4) << "\r\n";
-        out << "\r\n[Phrases]\r\n\r\n";
-        for (int i = 0; i < kPhrases; ++i)
-            out << short_form(i, 4) << '\t' << "the phrase number " << i << " reads like a sentence, doesn't it\r\n";
-        out << "\r\n[end]\r\n";
-        return p;
-    }();
+    static const std::string path = write_glossary("qx_bench_200k.glo", "");
     return path;
+}
+
+const std::string& one_group_file()
+{
+    static const std::string path = write_glossary("qx_bench_200k_one_group.glo", "th");
+    return path;
+}
+
+// Resident memory of the process, in bytes.
+int64_t resident_bytes()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE);
 }
 
 void BM_ReadGlossaryBytes(benchmark::State& state)
@@ -52,11 +86,11 @@ void BM_ReadGlossaryBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kWords + kPhrases));
 }
 
-void BM_LoadGlossary(benchmark::State& state)
+// Loads the file again and again with or without the clause index.
+void load_repeatedly(benchmark::State& state, const std::string& path, bool continue_phrases)
 {
-    const std::string& path = glossary_file();
     qx::preferences().glossary_word_letters = 1;
-    qx::preferences().continue_phrases = state.range(0) != 0;
+    qx::preferences().continue_phrases = continue_phrases;
     int64_t loaded = 0;
     for (auto _ : state) {
         qx::glossaryT glossary(path, qx::kGeneralGlossary);
@@ -69,8 +103,43 @@ void BM_LoadGlossary(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(loaded);
 }
 
+void BM_LoadGlossary(benchmark::State& state)
+{
+    load_repeatedly(state, glossary_file(), state.range(0) != 0);
+}
+
+// The spread glossary's phrases all in the group "th": the load should take about as long.
+void BM_LoadGlossaryOneGroup(benchmark::State& state)
+{
+    load_repeatedly(state, one_group_file(), false);
+}
+
+// What a loaded glossary (without clause index) holds in memory: resident memory with the glossary loaded less
+// resident memory before, the freed memory of earlier loads handed back first.
+void BM_LoadedGlossaryMemory(benchmark::State& state)
+{
+    const std::string& path = glossary_file();
+    qx::preferences().glossary_word_letters = 1;
+    qx::preferences().continue_phrases = false;
+    int64_t added = 0;
+    for (auto _ : state) {
+        malloc_trim(0);
+        const int64_t before = resident_bytes();
+        qx::glossaryT glossary(path, qx::kGeneralGlossary);
+        malloc_trim(0);
+        added = resident_bytes() - before;
+        benchmark::DoNotOptimize(glossary.phrases->Count());
+    }
+    const double file_bytes = static_cast<double>(std::filesystem::file_size(path));
+    state.counters["added_bytes"] = static_cast<double>(added);
+    state.counters["file_bytes"] = file_bytes;
+    state.counters["times_file"] = static_cast<double>(added) / file_bytes;
+}
+
 BENCHMARK(BM_ReadGlossaryBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGlossaryOneGroup)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadedGlossaryMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

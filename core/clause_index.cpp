@@ -6,6 +6,8 @@
 #include "core/text_tests.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace qx {
 
@@ -22,6 +24,95 @@ struct WordSpan {
 bool clause_key_less(const char* a, const char* b)
 {
     return Compare_Clause_Keys(a, b) < 0;
+}
+
+// How many characters of a key take part in its order before the address decides.
+constexpr int kKeyDepth = 64;
+
+// A key beside the next eight of its characters (ASCII letters in lower case, zeros after the terminator),
+// packed so that comparing the numbers compares the characters.
+struct KeyChunk {
+    uint64_t chars;
+    const char* key;
+};
+
+uint64_t chunk_at(const char* key, int depth)
+{
+    uint64_t chars = 0;
+    int i = 0;
+    for (; i < 8; ++i) {
+        unsigned char c = static_cast<unsigned char>(key[depth + i]);
+        if (c == 0)
+            break;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<unsigned char>(c - 'A' + 'a');
+        chars = (chars << 8) | c;
+    }
+    return i == 8 ? chars : chars << (8 * (8 - i));
+}
+
+// The keys of a loaded glossary share long beginnings (the same words open many clauses), so a comparison sort
+// would read the same characters again and again. This sort reads each character of a key about once: it splits
+// the keys by eight characters at one depth into smaller, equal and greater, and goes eight characters deeper
+// only with the equal ones. Keys equal through their terminator or through the compared length go by address,
+// which is exactly the order of Compare_Clause_Keys.
+void sort_clause_keys(KeyChunk* keys, size_t count, int depth)
+{
+    while (count > 1) {
+        if (count < 16) {
+            std::sort(keys, keys + count, [](const KeyChunk& a, const KeyChunk& b) {
+                if (a.chars != b.chars)
+                    return a.chars < b.chars;
+                // The characters before `depth` are equal too, so the whole comparison gives the order.
+                return clause_key_less(a.key, b.key);
+            });
+            return;
+        }
+        const uint64_t a = keys[0].chars;
+        const uint64_t b = keys[count / 2].chars;
+        const uint64_t c = keys[count - 1].chars;
+        const uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
+        size_t lt = 0;
+        size_t i = 0;
+        size_t gt = count;
+        while (i < gt) {
+            const uint64_t k = keys[i].chars;
+            if (k < pivot)
+                std::swap(keys[lt++], keys[i++]);
+            else if (k > pivot)
+                std::swap(keys[i], keys[--gt]);
+            else
+                ++i;
+        }
+        sort_clause_keys(keys, lt, depth);
+        sort_clause_keys(keys + gt, count - gt, depth);
+        keys += lt;
+        count = gt - lt;
+        depth += 8;
+        if ((pivot & 0xFF) == 0 || depth >= kKeyDepth) {
+            std::sort(keys, keys + count, [](const KeyChunk& x, const KeyChunk& y) {
+                return std::less<const char*>()(x.key, y.key);
+            });
+            return;
+        }
+        // The keys lie all over the heap: ask for the lines ahead so that the reads overlap.
+        constexpr size_t kAhead = 16;
+        for (size_t k = 0; k < count; ++k) {
+            if (k + kAhead < count)
+                __builtin_prefetch(keys[k + kAhead].key + depth);
+            keys[k].chars = chunk_at(keys[k].key, depth);
+        }
+    }
+}
+
+void sort_clause_keys(std::vector<const char*>& keys)
+{
+    std::vector<KeyChunk> chunks(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i)
+        chunks[i] = {chunk_at(keys[i], 0), keys[i]};
+    sort_clause_keys(chunks.data(), chunks.size(), 0);
+    for (size_t i = 0; i < keys.size(); ++i)
+        keys[i] = chunks[i].key;
 }
 
 }  // namespace
@@ -103,7 +194,7 @@ void clauseCollectionT::Sort()
     const ProgramServices& services = program_services();
     if (services.mark_time)
         services.mark_time(kClauseSortTimingSlot);
-    std::sort(collecting_list_.begin(), collecting_list_.end(), clause_key_less);
+    sort_clause_keys(collecting_list_);
     if (services.log_elapsed_time)
         services.log_elapsed_time(kClauseSortTimingSlot);
     keys_.reserve(std::max(keys_.capacity(), keys_.size() + collecting_list_.size() + kGrowth));

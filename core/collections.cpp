@@ -5,9 +5,120 @@
 #include "core/text/text_routines.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace qx {
+
+// The entries of a collection hashed by what its Find_Exact compares, so that a load's duplicate test does not
+// walk the key's group. Open addressing over pointers to the stored entries (which never move).
+class ExactIndex {
+public:
+    explicit ExactIndex(bool any_number) : any_number_(any_number) { slots_.resize(kFirstSize); }
+
+    void add(const pairT& entry)
+    {
+        if ((used_ + 1) * 4 > slots_.size() * 3)
+            rehash();
+        const uint64_t hash = hash_of(stored_first(entry), entry.long_form, entry.number);
+        const size_t mask = slots_.size() - 1;
+        size_t i = hash & mask;
+        while (slots_[i].entry && slots_[i].entry != tombstone())
+            i = (i + 1) & mask;
+        if (!slots_[i].entry)
+            ++used_;
+        slots_[i] = {hash, &entry};
+        ++live_;
+    }
+
+    void remove(const pairT& entry)
+    {
+        const size_t mask = slots_.size() - 1;
+        const uint64_t hash = hash_of(stored_first(entry), entry.long_form, entry.number);
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots_[i];
+            if (!slot.entry)
+                return;
+            if (slot.entry == &entry) {
+                slot.entry = tombstone();
+                --live_;
+                return;
+            }
+        }
+    }
+
+    // `first` is the whole short form, or for an index of any number the word's letter alone.
+    bool contains(std::string_view first, std::string_view long_form, int32_t number) const
+    {
+        const size_t mask = slots_.size() - 1;
+        const uint64_t hash = hash_of(first, long_form, number);
+        for (size_t i = hash & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots_[i];
+            if (!slot.entry)
+                return false;
+            if (slot.hash != hash || slot.entry == tombstone())
+                continue;
+            const pairT& e = *slot.entry;
+            if (stored_first(e) == first && e.long_form == long_form && (any_number_ || e.number == number))
+                return true;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t hash = 0;
+        const pairT* entry = nullptr;
+    };
+    static constexpr size_t kFirstSize = 1024;
+
+    static const pairT* tombstone()
+    {
+        static const pairT removed;
+        return &removed;
+    }
+
+    std::string_view stored_first(const pairT& entry) const
+    {
+        if (!any_number_)
+            return entry.short_form;
+        // A word is found under its first character; std::string gives '\0' for an empty one, as the scan reads.
+        return std::string_view(entry.short_form.c_str(), 1);
+    }
+
+    uint64_t hash_of(std::string_view first, std::string_view long_form, int32_t number) const
+    {
+        uint64_t h = std::hash<std::string_view>()(long_form);
+        h ^= std::hash<std::string_view>()(first) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        if (!any_number_)
+            h ^= static_cast<uint64_t>(static_cast<uint32_t>(number)) * 0xff51afd7ed558ccdULL;
+        return h;
+    }
+
+    void rehash()
+    {
+        size_t size = kFirstSize;
+        while (size < (live_ + 1) * 2)
+            size *= 2;
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(size, Slot{});
+        used_ = 0;
+        for (const Slot& slot : old) {
+            if (!slot.entry || slot.entry == tombstone())
+                continue;
+            const size_t mask = slots_.size() - 1;
+            size_t i = slot.hash & mask;
+            while (slots_[i].entry)
+                i = (i + 1) & mask;
+            slots_[i] = slot;
+            ++used_;
+        }
+    }
+
+    bool any_number_;
+    std::vector<Slot> slots_;
+    size_t used_ = 0;  // slots holding an entry or a tombstone
+    size_t live_ = 0;
+};
 
 namespace {
 
@@ -52,7 +163,53 @@ const StoreHooks& store_hooks()
 
 // ---- pairCollectionT ----
 
+pairCollectionT::pairCollectionT(LookupVariant variant) : variant_(variant) {}
+
 pairCollectionT::~pairCollectionT() = default;
+
+void pairCollectionT::Keep_Load_Index()
+{
+    const ExactKey key = exact_key();
+    loading_ = true;
+    if (key == ExactKey::kNone || load_index_)
+        return;
+    load_index_ = std::make_unique<ExactIndex>(key == ExactKey::kLetterLongAnyNumber);
+    for (const auto& entry : items_)
+        load_index_->add(*entry);
+}
+
+void pairCollectionT::Drop_Load_Index()
+{
+    loading_ = false;
+    load_index_.reset();
+}
+
+bool pairCollectionT::Holds_Exact(std::string_view short_form, std::string_view long_form, int32_t number)
+{
+    if (load_index_) {
+        switch (exact_key()) {
+        case ExactKey::kShortLongNumber:
+            // The scan starts after the entries without short form, so it never finds an empty one.
+            return !short_form.empty() && load_index_->contains(short_form, long_form, number);
+        case ExactKey::kLetterLongAnyNumber:
+            if (short_form.empty())
+                return false;
+            if (scans_letter(short_form, long_form)) {
+                // The scan begins at the folded letter's first word and stops at the first word of another
+                // letter: a letter that folding changes finds nothing.
+                const unsigned char letter = static_cast<unsigned char>(short_form[0]);
+                return fold_char(letter) == letter && load_index_->contains(short_form.substr(0, 1), long_form, 0);
+            }
+            break;
+        case ExactKey::kNone:
+            break;
+        }
+    }
+    const int32_t found = found_index_;
+    const bool held = Find_Exact(short_form, long_form, number);
+    found_index_ = found;
+    return held;
+}
 
 bool pairCollectionT::strictly_before(const PairKey& a, const PairKey& b) const
 {
@@ -74,8 +231,15 @@ int32_t pairCollectionT::insert_entry(std::unique_ptr<pairT> entry)
     if (items_.size() == items_.capacity())
         items_.reserve(items_.capacity() + kGrowth);
     // The entry's own (folded) key decides its place, so a caller's unfolded short form cannot break the order.
-    Search(entry->short_form, entry->long_form, entry->number, &found_index_);
+    // A load index is only kept while the entries are in order; then an entry that sorts after the last one (a
+    // file read in its own order) goes to the end, where the binary search would put it too.
+    if (loading_ && !items_.empty() && Compare(items_.back()->key(), entry->key()) < 0)
+        found_index_ = Count();
+    else
+        Search(entry->short_form, entry->long_form, entry->number, &found_index_);
     const pairT& stored = **items_.insert(items_.begin() + found_index_, std::move(entry));
+    if (load_index_)
+        load_index_->add(stored);
     entry_added(stored);
     return found_index_;
 }
@@ -85,6 +249,11 @@ int32_t pairCollectionT::Insert(std::string_view short_form, std::string_view lo
 {
     return insert_entry(std::make_unique<pairT>(std::string(short_form), std::string(long_form),
                                                 std::string(display_form), number));
+}
+
+int32_t pairCollectionT::Insert(pairT&& entry)
+{
+    return insert_entry(std::make_unique<pairT>(std::move(entry)));
 }
 
 void pairCollectionT::Insert_All(std::vector<pairT> entries)
@@ -151,8 +320,11 @@ void pairCollectionT::Insert_All(std::vector<pairT> entries)
         merged.push_back(step >= 0 ? std::move(items_[static_cast<size_t>(step)])
                                    : std::move(fresh[static_cast<size_t>(-1 - step)]));
     items_ = std::move(merged);
-    for (const pairT* entry : added)
+    for (const pairT* entry : added) {
+        if (load_index_)
+            load_index_->add(*entry);
         entry_added(*entry);
+    }
 }
 
 bool pairCollectionT::Delete(std::string_view short_form, std::string_view long_form, int32_t number)
@@ -195,6 +367,8 @@ int32_t pairCollectionT::Find_Numbered(std::string_view short_form, std::string_
 void pairCollectionT::Delete_At(int32_t index)
 {
     const auto at = items_.begin() + index;
+    if (load_index_)
+        load_index_->remove(**at);
     entry_removing(**at);
     items_.erase(at);
 }
@@ -203,6 +377,7 @@ void pairCollectionT::Replace_At(int32_t index, std::string_view new_short_form,
                                  std::string_view new_display_form)
 {
     pairT& entry = *items_[static_cast<size_t>(index)];
+    Drop_Load_Index();
     entry_removing(entry);
     // Fresh strings rather than assignment: the old texts are gone, as the hooks were told.
     entry.short_form = std::string(new_short_form);
@@ -272,6 +447,17 @@ int32_t wordCollectionT::First_Of_Letter(unsigned char letter) const
     return -1;
 }
 
+pairCollectionT::ExactKey wordCollectionT::exact_key() const
+{
+    return variant_ == LookupVariant::kQuillex ? ExactKey::kLetterLongAnyNumber : ExactKey::kNone;
+}
+
+bool wordCollectionT::scans_letter(std::string_view letter, std::string_view word) const
+{
+    // Find_Exact searches for the equal entry only in word order and when the word holds the letter itself.
+    return options_.plain_order || word.find(letter[0]) == std::string_view::npos;
+}
+
 bool wordCollectionT::Find_Exact(std::string_view letter, std::string_view word, int32_t number)
 {
     found_index_ = -1;
@@ -336,6 +522,12 @@ int32_t phraseCollectionT::First_Of_Prefix(unsigned char first, unsigned char se
     if (index < Count() && items_[static_cast<size_t>(index)]->short_form.substr(0, prefix.size()) == prefix)
         return index;
     return -1;
+}
+
+pairCollectionT::ExactKey phraseCollectionT::exact_key() const
+{
+    return variant_ == LookupVariant::kQuillex && options_.exact_by_scan ? ExactKey::kShortLongNumber
+                                                                         : ExactKey::kNone;
 }
 
 bool phraseCollectionT::Find_Exact(std::string_view short_form, std::string_view long_form, int32_t number)

@@ -11,12 +11,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace qx {
 
 class pairCollectionT;
+class ExactIndex;
 
 // Announcements for whoever holds positions inside long forms (the engine's resume stack). Both are empty
 // unless registered; they are called before the data goes.
@@ -62,6 +64,8 @@ public:
     // index, or -1 when the collection is full.
     int32_t Insert(std::string_view short_form, std::string_view long_form, std::string_view display_form,
                    int32_t number);
+    // The same for an entry made by the caller, whose texts are taken over rather than copied.
+    int32_t Insert(pairT&& entry);
     // Adds entries given in reading order with one sort: the result equals inserting them one by one (ties in
     // reading order). Duplicate tests are the caller's, before the call. Found_Index is -1 afterwards.
     void Insert_All(std::vector<pairT> entries);
@@ -86,6 +90,16 @@ public:
     // alphabetized phrase collections; otherwise only the first entry of the key's group is examined.
     bool Contains_Short(std::string_view short_form) const;
     virtual bool Find_Exact(std::string_view short_form, std::string_view long_form, int32_t number) = 0;
+    // Whether Find_Exact would find an entry for the key, without telling where (Found_Index is left as it
+    // was). While the collection keeps a load index it answers in constant time whatever the size of the key's
+    // group; otherwise it is Find_Exact.
+    bool Holds_Exact(std::string_view short_form, std::string_view long_form, int32_t number);
+    // A load adds many entries and tests each for a duplicate first. The index that makes the test constant is
+    // kept from here until Drop_Load_Index; it follows every insert and delete, and a replace (which may leave
+    // an entry out of order, where only the scans of Find_Exact give today's answer) drops it.
+    void Keep_Load_Index();
+    void Drop_Load_Index();
+    bool Keeps_Load_Index() const { return loading_; }
     virtual int Compare(const PairKey& a, const PairKey& b) const = 0;
 
     // The first entry whose long form spans the position (from its first character to its terminator), and the
@@ -93,7 +107,17 @@ public:
     bool Find_Pair_Containing(const char* position, const pairT** entry, int32_t* offset) const;
 
 protected:
-    explicit pairCollectionT(LookupVariant variant) : variant_(variant) {}
+    explicit pairCollectionT(LookupVariant variant);
+
+    // What a load index must compare to answer as this collection's Find_Exact does.
+    enum class ExactKey {
+        kNone,                   // Find_Exact is already a binary search (or another build's finds)
+        kShortLongNumber,        // the group scan of phrases: short form, long form and number
+        kLetterLongAnyNumber,    // the letter scan of words: first character and word, any number
+    };
+    virtual ExactKey exact_key() const { return ExactKey::kNone; }
+    // For kLetterLongAnyNumber: whether this key takes the scan (else Find_Exact's search answers).
+    virtual bool scans_letter(std::string_view, std::string_view) const { return false; }
 
     virtual void entry_added(const pairT&) {}
     // Called before an entry's texts are freed.
@@ -106,6 +130,9 @@ protected:
 
 private:
     int32_t insert_entry(std::unique_ptr<pairT> entry);
+
+    bool loading_ = false;
+    std::unique_ptr<ExactIndex> load_index_;
 };
 
 struct WordCollectionOptions {
@@ -127,6 +154,10 @@ public:
     int32_t First_Of_Letter(unsigned char letter) const;
 
     bool Plain_Order() const { return options_.plain_order; }
+
+protected:
+    ExactKey exact_key() const override;
+    bool scans_letter(std::string_view letter, std::string_view word) const override;
 
 private:
     WordCollectionOptions options_;
@@ -160,6 +191,7 @@ public:
 protected:
     void entry_added(const pairT& entry) override;
     void entry_removing(const pairT& entry) override;
+    ExactKey exact_key() const override;
 
 private:
     PhraseCollectionOptions options_;

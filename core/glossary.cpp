@@ -42,7 +42,16 @@ void glossaryT::load(bool timed)
     const ProgramServices& services = program_services();
     if (timed && services.mark_time)
         services.mark_time(kGlossaryLoadTimingSlot);
+    // The duplicate test of every entry read answers from an index kept for this load alone.
+    for (pairCollectionT* collection : {static_cast<pairCollectionT*>(words.get()),
+                                        static_cast<pairCollectionT*>(phrases.get())})
+        if (collection)
+            collection->Keep_Load_Index();
     Load_File();
+    for (pairCollectionT* collection : {static_cast<pairCollectionT*>(words.get()),
+                                        static_cast<pairCollectionT*>(phrases.get())})
+        if (collection)
+            collection->Drop_Load_Index();
     if (timed && services.log_elapsed_time)
         services.log_elapsed_time(kGlossaryLoadTimingSlot);
     if (phrases && phrases->Clauses())

@@ -1,5 +1,6 @@
 #include "core/glossary_reader.h"
 
+#include "core/collections.h"
 #include "core/glossary.h"
 #include "core/glossary_files.h"
 #include "core/glossary_line.h"
@@ -200,16 +201,16 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
     }
 }
 
-void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& parsed)
+void TFileReader::take_entry(pairCollectionT* collection, ParsedLine& parsed)
 {
     if (collection->Is_Full()) {
         Text_Res_Message_Box(0, path_, kStrTooManyEntries, kStopBox, kStrGlossaryIncorrect);
         stop_load();
         return;
     }
-    const std::string& short_form = parsed.short_form;
-    const std::string& expansion = parsed.expansion;
-    std::string display_form = parsed.display_form;
+    std::string& short_form = parsed.short_form;
+    std::string& expansion = parsed.expansion;
+    std::string& display_form = parsed.display_form;
     // A shorts file contributes only the entries that expand to their own short form, never a display form.
     if (mode_ == kMergedShortsNumber || glossary_.kind() == kShortsGlossary) {
         if (expansion != short_form)
@@ -219,7 +220,7 @@ void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& pars
     if (glossary_.kind() == kTypoGlossary) {
         if (collection->Contains_Short(short_form))
             return;
-    } else if (collection->Find_Exact(short_form, expansion, file_index_)) {
+    } else if (collection->Holds_Exact(short_form, expansion, file_index_)) {
         return;
     }
     if (glossary_.kind() == kGeneralGlossary && collection == glossary_.words.get() &&
@@ -227,7 +228,7 @@ void TFileReader::take_entry(pairCollectionT* collection, const ParsedLine& pars
         glossary_.set_aside_word(short_form, expansion, display_form, file_index_);
         return;
     }
-    collection->Insert(short_form, expansion, display_form, file_index_);
+    collection->Insert(pairT(std::move(short_form), std::move(expansion), std::move(display_form), file_index_));
 }
 
 bool Read_Glossary_File_Into(GlossaryLoad& load, std::int32_t mode, const std::string& path, glossaryT& glossary)

@@ -55,7 +55,7 @@ private:
     void next_line() { have_line_ = ReadLine(); }
     bool own_file() const;
     void stop_load();
-    void take_entry(pairCollectionT* collection, const ParsedLine& parsed);
+    void take_entry(pairCollectionT* collection, ParsedLine& parsed);
 
     GlossaryLoad& load_;
     std::int32_t mode_;

@@ -26,17 +26,21 @@ void Reload_Glossary_And_Includers(glossaryT& glossary)
         holder->Reload();
 }
 
+bool Write_Glossary_Lines(const std::string& path, lineEditorT& lines, bool condensed)
+{
+    if (!Backup_Glossary_Once(path))
+        return false;
+    const bool written = condensed ? lines.Save_Condensed(path) : lines.save(path);
+    if (!written)
+        Text_Res_Message_Box(0, path, plat::is_read_only(path) ? kStrNotRewrittenReadOnly
+                                                               : kStrNotRewrittenWriteFailed,
+                             plat::MB_OK | plat::MB_ICONEXCLAMATION, kStrGlossaryNotSaved);
+    return written;
+}
+
 bool Commit_Glossary_Lines(glossaryT& glossary, lineEditorT& lines, bool condensed)
 {
-    const std::string& path = glossary.path();
-    bool written = Backup_Glossary_Once(path);
-    if (written) {
-        written = condensed ? lines.Save_Condensed(path) : lines.save(path);
-        if (!written)
-            Text_Res_Message_Box(0, path, plat::is_read_only(path) ? kStrNotRewrittenReadOnly
-                                                                   : kStrNotRewrittenWriteFailed,
-                                 plat::MB_OK | plat::MB_ICONEXCLAMATION, kStrGlossaryNotSaved);
-    }
+    const bool written = Write_Glossary_Lines(glossary.path(), lines, condensed);
     if (!written)
         Reload_Glossary_And_Includers(glossary);
     return written;

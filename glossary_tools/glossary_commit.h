@@ -18,6 +18,9 @@ namespace qx {
 class glossaryT;
 class lineEditorT;
 
+// The file half of the commit: backup once, then the save, with the same boxes; nothing is loaded again. For
+// edits that change the collections only after the file holds the new lines.
+bool Write_Glossary_Lines(const std::string& path, lineEditorT& lines, bool condensed);
 bool Commit_Glossary_Lines(glossaryT& glossary, lineEditorT& lines, bool condensed);
 
 // Loads the glossary and every pooled glossary whose file list holds its file again from disk.

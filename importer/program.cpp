@@ -4,6 +4,7 @@
 #include "core/strings/string_table.h"
 #include "importer/command_line.h"
 #include "importer/import_state.h"
+#include "importer/main_form.h"
 #include "importer/only_one.h"
 #include "importer/strings/importer_strings.h"
 #include "importer/workshop/sweep.h"
@@ -25,6 +26,19 @@ std::string& help_folder()
 const std::string& Importer_Help_Folder()
 {
     return help_folder();
+}
+
+const HelpBook& Importer_Help_Book()
+{
+    static const HelpBook book{
+        "importer",
+        kImporterTitle,
+        {
+            {kImportingHelpContext, "importing.html"},
+            {kWorkshopHelpContext, "workshop.html"},
+        },
+    };
+    return book;
 }
 
 int Run_Importer(const std::vector<std::string>& args, const ImporterParts& parts)

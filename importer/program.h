@@ -17,6 +17,8 @@
 //   installed" captioned "Importer" (no owner, error icon, task-modal, foreground) and answers 1.
 // - The parts that need the windowing system come in `ImporterParts` (importer/qt/importer_parts.h fills them;
 //   tests fake them); an empty part does nothing.
+#include "core/help/help_books.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,5 +42,9 @@ int Run_Importer(const std::vector<std::string>& args, const ImporterParts& part
 
 // The folder of the Importer's help pages once window mode has started ("" before).
 const std::string& Importer_Help_Folder();
+
+// The Importer's help: its pages in the help folder's "importer" folder, its own context numbers (10 the
+// "Importing" page, 20 the "Workshop" page).
+const HelpBook& Importer_Help_Book();
 
 }  // namespace qx::imp

@@ -23,3 +23,13 @@ build_dir=${QX_BUILD_DIR:-build}
 if [ ! -f "$build_dir/build.ninja" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
+
+# Qt's generated code is not redone when a new header joins a target built before (the link then misses the new
+# class's tables, "undefined reference to vtable"); start it afresh whenever the set of headers changed.
+headers_stamp="$build_dir/.headers"
+if headers_now=$(git ls-files --cached --others --exclude-standard -- '*.h' 2>/dev/null | md5sum); then
+  if [ -f "$headers_stamp" ] && [ "$(cat "$headers_stamp")" != "$headers_now" ]; then
+    find "$build_dir" -type d -name '*_autogen' -prune -exec rm -rf {} +
+  fi
+  echo "$headers_now" > "$headers_stamp"
+fi

@@ -39,7 +39,7 @@ const HelpBook& Quillex_Help_Book()
             {3040, "glossary-menu.html"}, {3060, "glossary-menu.html"}, {3025, "glossary-menu.html"},
             {1390, "glossary-menu.html"}, {1970, "glossary-menu.html"}, {1900, "glossary-menu.html"},
             {1870, "enrich.html"},
-            {2670, "compile-wizard.html"}, {2300, "compile-wizard.html"}, {1370, "compile-wizard.html"},
+            {2670, "compile-wizard.html"}, {2300, "compile-wizard.html"}, {1370, "compile-wizard.html"}, {2210, "compile-wizard.html"},
             {1960, "glossary-merge.html"},
             {2510, "reorder-glossaries.html"},
             // Options pages.

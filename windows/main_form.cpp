@@ -464,6 +464,8 @@ void TQXMainForm::Take_Parts_Down()
     const int platform = hooks_.platform_id ? hooks_.platform_id() : kPlatformNt;
     if (platform != kPlatformNt)
         step("release_table_library", release_table_library);
+    // The viewer holds pool references of its own; they go before the glossaries are closed.
+    step("free_viewer", ws().free_viewer);
     step("Close_All_Glossaries", Close_All_Glossaries);
     step("Free_Advisory_Lists", Free_Advisory_Lists);
     step("free_stations", ws().free_stations);

@@ -34,6 +34,7 @@ struct WindowServices {
 
     // Shutdown.
     std::function<void()> save_productivity_history;
+    std::function<void()> free_viewer;  // the viewer closed, its glossaries released
     std::function<void()> free_stations;
     std::function<void()> free_dialogs_module;
 

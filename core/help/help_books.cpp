@@ -27,11 +27,13 @@ bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
         tell(book, owner, "The help folder " + folder + " is missing.");
         return false;
     }
-    std::string path = folder + "/" + page;
+    const std::string wanted = folder + "/" + page;
+    std::string path = wanted;
     if (!plat::file_exists(path))
         path = folder + "/" + kHelpContentsPage;
+    // Without the contents either, the box names the page the user asked for.
     if (!plat::file_exists(path)) {
-        tell(book, owner, "The help page " + path + " is missing.");
+        tell(book, owner, "The help page " + wanted + " is missing.");
         return false;
     }
     const std::string opener = plat::find_on_path(kHelpOpener);

@@ -5,15 +5,13 @@
 // Contract: main thread, after the QApplication exists.
 #include "importer/program.h"
 
-class QWidget;
-
 namespace qx::imp {
 
 ImporterParts Qt_Importer_Parts();
 
-// The window shown until the Importer's pages are built: of class "QX3_Importer", captioned "Importer ", it
-// tells what the program does today and comes forward when a second start asks (WM_SYSCOMMAND SC_RESTORE).
-// Owned by the caller.
-QWidget* Make_Stand_In_Main_Window();
+// Makes the main window (importer/qt/main_window.h) over a new TMainForm, shows it on the "Importing" page and
+// runs the event loop until it closes; a second start finds its handle (class "QX3_Importer") and is told to
+// bring it forward. The answer is 1 when an error reached the form after its close, else the loop's code.
+int Run_Importer_Main_Window();
 
 }  // namespace qx::imp

@@ -38,6 +38,12 @@ std::vector<std::string> GlossaryStoreTest::boxes() const
     return out;
 }
 
+int GlossaryStoreTest::pool_references(const std::string& path)
+{
+    const int slot = qx::Find_Pooled_Glossary(path);
+    return slot < 0 ? 0 : qx::open_glossary_pool().slots[static_cast<size_t>(slot - 1)].references;
+}
+
 std::vector<std::string> GlossaryStoreTest::entries(const qx::pairCollectionT* collection)
 {
     std::vector<std::string> out;

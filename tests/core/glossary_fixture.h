@@ -25,6 +25,9 @@ protected:
     std::vector<std::string> boxes() const;
     void answer_next_box(int answer) { plat::scripted_message_boxes().push_answer(answer); }
 
+    // The pool references the file's glossary holds; 0 when it is not pooled.
+    static int pool_references(const std::string& path);
+
     // The entries of a collection as "short=long#number", in collection order.
     static std::vector<std::string> entries(const qx::pairCollectionT* collection);
 

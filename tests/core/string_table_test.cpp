@@ -21,17 +21,17 @@ TEST(StringTable, EveryNumberOnce)
 // Another program's table replaces quillex's for every reader of texts, and going back restores it.
 TEST(StringTable, InstalledTableIsTheOneRead)
 {
-    const qx::StringEntry entries[] = {{100, "Other text"}, {7, "Seven"}, {100, "Again"}};
+    const qx::StringEntry entries[] = {{100, "Other text"}, {9, "Nine"}, {100, "Again"}};
     const qx::StringTable other(std::begin(entries), std::end(entries));
     EXPECT_EQ(other.duplicate_ids(), std::vector<unsigned>{100});
 
     qx::install_string_table(&other);
     EXPECT_EQ(qx::res_string(100), "Other text");
-    EXPECT_EQ(qx::res_string(7), "Seven");
+    EXPECT_EQ(qx::res_string(9), "Nine");
     EXPECT_EQ(qx::res_string(98), "") << "quillex's texts are not mixed in";
     qx::install_string_table(nullptr);
     EXPECT_EQ(qx::res_string(100), "Opening File Fails");
-    EXPECT_FALSE(qx::has_res_string(7));
+    EXPECT_FALSE(qx::has_res_string(9));
 }
 
 }  // namespace

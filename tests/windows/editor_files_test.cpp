@@ -21,6 +21,9 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class EditorFilesTest : public ProgramRunTest {
@@ -87,8 +90,9 @@ TEST_F(EditorFilesTest, EachTextIsSavedAsItWasReadAndAnUnchangedOneWritesNothing
             qx::Cmd_File_Save();
             const std::string saved = qxtest::read_file(path);
             EXPECT_EQ(saved.rfind("{\\rtf", 0) == 0, c.rtf_after) << c.name << ": " << saved;
-            if (!c.rtf_after)
+            if (!c.rtf_after) {
                 EXPECT_EQ(saved, std::string("x") + c.bytes) << "plain text keeps its line ends";
+            }
             EXPECT_FALSE(qx::Editor_Modified());
         }
         EXPECT_TRUE(boxes().empty());
@@ -134,6 +138,32 @@ TEST_F(EditorFilesTest, AFileThatCannotBeTakenOrWrittenIsNamedAndTheTextStays)
         qx::preferences().save_expansion = false;
         EXPECT_TRUE(form.Close());
     });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(EditorFilesTest, AFileThatCannotBeReadIsNamedAndTheTextStays)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file, so none can be made unreadable here";
+    const std::string locked = installation_.dir().write("locked.rtf", "{\\rtf1 kept out}");
+    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        change();
+        const std::string before = text();
+        EXPECT_FALSE(qx::Editor_Load(locked));
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].caption, "Opening File Fails");
+        EXPECT_NE(boxes()[0].text.find(locked), std::string::npos);
+        EXPECT_EQ(text(), before);
+        EXPECT_TRUE(qx::Editor_Modified());
+        EXPECT_EQ(caption(form), "Quillex - Untitled");
+        EXPECT_TRUE(qx::Read_File_History().empty());
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    chmod(locked.c_str(), 0600);
     EXPECT_EQ(code, 0);
 }
 

@@ -105,7 +105,7 @@ TEST_F(HelpCommandsTest, WhatIsMissingIsNamed)
     const auto& boxes = plat::scripted_message_boxes().calls();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text.find("xdg-open is missing"), 0u);
-    EXPECT_EQ(boxes[1].text, "The help page " + page("index.html") + " is missing.");
+    EXPECT_EQ(boxes[1].text, "The help page " + page("productivity.html") + " is missing.");
     EXPECT_EQ(boxes[2].text, "The help folder " + dir_.file("program/help") + " is missing.");
     EXPECT_EQ(boxes[2].caption, "Quillex");
 }

@@ -292,7 +292,7 @@ TEST_F(MainFormTest, CloseTakesTheProgramsPartsDownInOrder)
     plat::post_message(handle(), plat::WM_CLOSE, 0, 0);
     pump();
     const Calls expected{"save_productivity_history", "Remove_Keyboard_Hooks", "Keywatch_UninstallMouseHook",
-                         "Penwatch_RemoveMouseHook", "Wndwatch_Unhook", "Remove_Win_Event_Hooks",
+                         "Penwatch_RemoveMouseHook", "Wndwatch_Unhook", "Remove_Win_Event_Hooks", "free_viewer",
                          "Close_All_Glossaries", "Free_Advisory_Lists", "free_stations", "Free_Advisory_Tables",
                          "free_dialogs_module", "install_shutdown_handler", "shutdown handler", "destroy"};
     EXPECT_EQ(calls_, expected);

@@ -61,6 +61,27 @@ protected:
 
     static std::string text_of(QTextEdit& edit) { return edit.toPlainText().toStdString(); }
 
+    // Whether the item shows its check mark when its menu drops down.
+    static bool checked(QMenuBar& bar, const char* menu_name, const char* item)
+    {
+        QMenu* menu = bar.findChild<QMenu*>(menu_name);
+        if (!menu)
+            return false;
+        emit menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->objectName() == item)
+                return a->isChecked();
+        ADD_FAILURE() << "no item " << item;
+        return false;
+    }
+
+    static QTextCharFormat format_at(QTextEdit& edit, int position)
+    {
+        QTextCursor c(edit.document());
+        c.setPosition(position);
+        return c.charFormat();
+    }
+
     // The keys of a person on the editor's widget, each handled before the next.
     static void keys(QTextEdit& edit, const char* text)
     {
@@ -152,6 +173,74 @@ TEST_F(ProgramEditorTest, APersonTypesExpandsSavesAndReopensThroughTheMenuBar)
     EXPECT_EQ(code, 0);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].caption, "Document has changed");
+}
+
+TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
+{
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        QMenuBar* bar = menu_bar(form);
+        ASSERT_NE(bar, nullptr);
+        QTextEdit* edit = qx::Editor_Text_Edit();
+        ASSERT_NE(edit, nullptr);
+        keys(*edit, "we say bt;");
+        ASSERT_EQ(text_of(*edit), "we say Bold text");
+        qx::EditorControl& control = qx::Editor_Rich_Edit()->Control();
+
+        // Cut takes the selection away to the clipboard, Paste puts it at the caret, Undo takes back one
+        // step at a time.
+        control.set_selection(3, 7);
+        choose(*bar, "EditItem", "EditCutItem");
+        EXPECT_EQ(text_of(*edit), "we Bold text");
+        control.set_selection(12, 12);
+        choose(*bar, "EditItem", "EditPasteItem");
+        EXPECT_EQ(text_of(*edit), "we Bold textsay ");
+        choose(*bar, "EditItem", "EditUndoItem");
+        EXPECT_EQ(text_of(*edit), "we Bold text");
+        choose(*bar, "EditItem", "EditUndoItem");
+        EXPECT_EQ(text_of(*edit), "we say Bold text");
+
+        // The check marks show the selection's styles as the menu drops down; each item turns its style on
+        // and off for the selection only.
+        control.set_selection(7, 11);
+        EXPECT_TRUE(checked(*bar, "EditItem", "EditBoldItem")) << "the formatted expansion is bold";
+        EXPECT_FALSE(checked(*bar, "EditItem", "EditItalicItem"));
+        const struct {
+            const char* item;
+            bool (*on)(const QTextCharFormat&);
+        } styles[] = {
+            {"EditBoldItem", [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Medium; }},
+            {"EditItalicItem", [](const QTextCharFormat& f) { return f.fontItalic(); }},
+            {"EditUnderLineItem", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+        };
+        for (const auto& style : styles) {
+            control.set_selection(12, 16);
+            EXPECT_FALSE(checked(*bar, "EditItem", style.item)) << style.item;
+            choose(*bar, "EditItem", style.item);
+            EXPECT_TRUE(checked(*bar, "EditItem", style.item)) << style.item;
+            EXPECT_TRUE(style.on(format_at(*edit, 14))) << style.item;
+            EXPECT_FALSE(style.on(format_at(*edit, 2))) << style.item << ": outside the selection";
+            choose(*bar, "EditItem", style.item);
+            EXPECT_FALSE(checked(*bar, "EditItem", style.item)) << style.item;
+            EXPECT_FALSE(style.on(format_at(*edit, 14))) << style.item;
+        }
+
+        // Change Font with a selection: the chosen face for the selection only, the default font left alone.
+        plat::LogFont chosen{};
+        chosen.set_face("Courier New");
+        chosen.height = -16;
+        control.set_selection(0, 2);
+        plat::scripted_common_dialogs().push_font(chosen);
+        choose(*bar, "EditItem", "EditChangeFontItem");
+        EXPECT_EQ(format_at(*edit, 1).fontFamilies().toStringList().value(0).toStdString(), "Courier New");
+        EXPECT_NE(format_at(*edit, 5).fontFamilies().toStringList().value(0).toStdString(), "Courier New");
+        EXPECT_NE(qx::Editor_Rich_Edit()->font.face(), "Courier New");
+
+        plat::scripted_message_boxes().push_answer(plat::ID_NO);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

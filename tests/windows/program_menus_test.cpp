@@ -18,8 +18,13 @@
 #include "windows/popups_module.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+
+#include <cstdlib>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -384,6 +389,64 @@ TEST_F(ProgramMenusTest, PopupsSetLinesByAlignmentAndListAndHoldTheKeyboardWhile
         calls_.clear();
         qx::Popup_Phrase_Menu(0, 0);
         EXPECT_EQ(calls_, Calls{"options 8"});
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(ProgramMenusTest, EachPopupOpensOnTheScreenAtItsPointAndRunsTheItemChosenThere)
+{
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        record();
+        // The program's own popups: a menu shown at the point, an item of it chosen as a person clicks it.
+        struct Shown {
+            QPoint at;
+            Calls texts;
+        };
+        auto open = [](const std::function<void()>& popup, const char* item, const char* shot) {
+            Shown shown;
+            QTimer::singleShot(0, [&] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (!menu) {
+                    ADD_FAILURE() << "no menu on the screen";
+                    return;
+                }
+                shown.at = menu->geometry().topLeft();
+                for (QAction* a : menu->actions())
+                    if (a->isVisible())
+                        shown.texts.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+                if (const char* dir = std::getenv("QX_SCREENSHOT_DIR"))
+                    menu->grab().save(QString::fromLatin1(dir) + "/" + shot);
+                for (QAction* a : menu->actions())
+                    if (a->objectName() == item) {
+                        menu->setActiveAction(a);
+                        a->trigger();
+                    }
+                menu->close();
+            });
+            popup();
+            plat::run_until_idle();
+            return shown;
+        };
+
+        qx::Cmd_Set_Advisory_Alignment(3);
+        calls_.clear();
+        Shown lines = open([] { qx::Popup_Word_Lines_Menu(120, 90); }, "Lines07item", "popup_lines.png");
+        EXPECT_EQ(lines.at, QPoint(120, 90));
+        ASSERT_EQ(lines.texts.size(), 20u);
+        EXPECT_EQ(lines.texts.front(), "20 Lines");
+        EXPECT_EQ(lines.texts.back(), "&1 Line");
+        EXPECT_EQ(qx::Active_Layout().word_lines, 7);
+
+        Shown phrase = open([] { qx::Popup_Phrase_Menu(40, 30); }, "ToolsProductivityItem", "popup_phrase.png");
+        EXPECT_EQ(phrase.at, QPoint(40, 30));
+        EXPECT_EQ(phrase.texts, (Calls{"&Importer", "-", "&Clipboard Statistics", "&Document Statistics",
+                                       "&Countbook", "-", "&Productivity", "-", "Options"}));
+
+        Shown glossary = open([] { qx::Popup_Glossary_Menu(60, 50); }, "GlossaryMergeItem", "popup_glossary.png");
+        EXPECT_EQ(glossary.at, QPoint(60, 50));
+        EXPECT_FALSE(glossary.texts.empty());
+        EXPECT_EQ(calls_, (Calls{"return focus", "productivity", "merge", "return focus"}));
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);

@@ -4,10 +4,12 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/qt/rtf_document.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/entry_menus.h"
 #include "windows/help_commands.h"
 #include "windows/layouts.h"
+#include "windows/window_services.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -18,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -557,25 +560,86 @@ void Paste_Into_Rich_Edit(QTextEdit& edit, bool plain_only)
     edit.ensureCursorVisible();
 }
 
-std::unique_ptr<QMenu> Make_Edit_Popup_Menu(QTextEdit& edit, int paste_mode)
+namespace {
+
+// What each of the popup's commands does on the edit.
+struct EditPopupCommands {
+    std::function<void()> cut;
+    std::function<void()> copy;
+    std::function<void()> paste;
+    std::function<void()> select_all;
+};
+
+std::unique_ptr<QMenu> make_edit_popup(const QTextEdit& edit, EditPopupCommands commands)
 {
     const EditPopupItems items =
         Edit_Popup_Items(edit.isReadOnly(), edit.textCursor().hasSelection(), edit.document()->isEmpty());
     auto menu = std::make_unique<QMenu>();
-    QTextEdit* target = &edit;
-    if (items.cut_shown) {
-        QAction* cut = menu->addAction("Cu&t", [target] {
-            Copy_Rich_Edit_Selection(*target);
-            target->textCursor().removeSelectedText();
-        });
-        cut->setEnabled(items.cut_enabled);
-    }
-    menu->addAction("&Copy", [target] { Copy_Rich_Edit_Selection(*target); })->setEnabled(items.copy_enabled);
+    if (items.cut_shown)
+        menu->addAction("Cu&t", std::move(commands.cut))->setEnabled(items.cut_enabled);
+    menu->addAction("&Copy", std::move(commands.copy))->setEnabled(items.copy_enabled);
     if (items.paste_shown)
-        menu->addAction("&Paste", [target, paste_mode] { Paste_Into_Rich_Edit(*target, paste_mode == -1); });
+        menu->addAction("&Paste", std::move(commands.paste));
     menu->addSeparator();
-    menu->addAction("Select &All", [target] { target->selectAll(); })->setEnabled(items.select_all_enabled);
+    menu->addAction("Select &All", std::move(commands.select_all))->setEnabled(items.select_all_enabled);
     return menu;
+}
+
+}  // namespace
+
+std::unique_ptr<QMenu> Make_Edit_Popup_Menu(QTextEdit& edit, int paste_mode)
+{
+    QTextEdit* target = &edit;
+    return make_edit_popup(edit, {[target] {
+                                      Copy_Rich_Edit_Selection(*target);
+                                      target->textCursor().removeSelectedText();
+                                  },
+                                  [target] { Copy_Rich_Edit_Selection(*target); },
+                                  [target, paste_mode] { Paste_Into_Rich_Edit(*target, paste_mode == -1); },
+                                  [target] { target->selectAll(); }});
+}
+
+std::unique_ptr<QMenu> Make_Edit_Popup_Menu(plat::Hwnd edit, int paste_mode)
+{
+    auto* widget = qobject_cast<QTextEdit*>(plat::widget_of(edit));
+    if (!widget)
+        return nullptr;
+    // The window's own handling of its messages keeps its rules (its length limit, its clipboard formats);
+    // only a plain-text paste has no message of its own and goes straight to the widget.
+    const auto send = [edit](plat::MessageId message, plat::WParam wparam = 0, plat::LParam lparam = 0) {
+        return [=] {
+            if (plat::is_window(edit))
+                plat::send_message(edit, message, wparam, lparam);
+        };
+    };
+    QPointer<QTextEdit> guarded(widget);
+    return make_edit_popup(*widget, {send(plat::WM_CUT), send(plat::WM_COPY),
+                                     paste_mode == -1
+                                         ? std::function<void()>([guarded] {
+                                               if (guarded)
+                                                   Paste_Into_Rich_Edit(*guarded, true);
+                                           })
+                                         : std::function<void()>(send(plat::WM_PASTE)),
+                                     send(plat::EM_SETSEL, 0, static_cast<plat::LParam>(-1))});
+}
+
+void Show_Edit_Popup_Menu(plat::Hwnd edit, const QPoint& screen_point, int paste_mode)
+{
+    if (auto menu = Make_Edit_Popup_Menu(edit, paste_mode))
+        menu->exec(screen_point);
+}
+
+void Fill_Entry_Editor_Window_Services()
+{
+    WindowServices& services = window_services();
+    if (!services.maintain_entry_add)
+        services.maintain_entry_add = [](plat::Hwnd owner, glossaryT* glossary, int source, const pairT* prefill) {
+            return Maintain_Entry_Add(owner, glossary, source, prefill);
+        };
+    if (!services.show_edit_popup_menu)
+        services.show_edit_popup_menu = [](plat::Hwnd edit, int x, int y, int paste_mode) {
+            Show_Edit_Popup_Menu(edit, QPoint(x, y), paste_mode);
+        };
 }
 
 void Show_Edit_Popup_Menu(QTextEdit& edit, const QPoint& screen_point, int paste_mode)

@@ -12,6 +12,8 @@
 //   makes send no change signal; the user's edits run the form's change handling.
 // - `Make_Edit_Popup_Menu(edit, paste_mode)` builds the popup for a rich edit in its present state;
 //   `Show_Edit_Popup_Menu` runs it at a screen point. Paste mode -1 pastes plain text only.
+// - `Fill_Entry_Editor_Window_Services()` lets the main window's add-entry command and the main editor's right
+//   click reach the dialog and the popup.
 #include "core/qt/text_edit_rich_edit.h"
 #include "windows/entry_editor.h"
 #include "windows/qt/rich_edit_commands.h"
@@ -121,5 +123,13 @@ void Paste_Into_Rich_Edit(QTextEdit& edit, bool plain_only);
 
 std::unique_ptr<QMenu> Make_Edit_Popup_Menu(QTextEdit& edit, int paste_mode);
 void Show_Edit_Popup_Menu(QTextEdit& edit, const QPoint& screen_point, int paste_mode);
+// The popup for a rich edit known by its window (the main editor's): its commands are sent to the window as
+// its messages. Null when the window has no text edit.
+std::unique_ptr<QMenu> Make_Edit_Popup_Menu(plat::Hwnd edit, int paste_mode);
+void Show_Edit_Popup_Menu(plat::Hwnd edit, const QPoint& screen_point, int paste_mode);
+
+// Fills the main window's entries that open this dialog (`maintain_entry_add`) and show the edit popup on a
+// window (`show_edit_popup_menu`); an entry already set is kept.
+void Fill_Entry_Editor_Window_Services();
 
 }  // namespace qx

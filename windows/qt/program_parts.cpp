@@ -13,6 +13,7 @@
 #include "windows/qt/command_input_views.h"
 #include "windows/qt/editor_widget.h"
 #include "windows/qt/entry_editor_view.h"
+#include "windows/qt/glossary_viewer_view.h"
 #include "windows/qt/glossary_windows.h"
 #include "windows/qt/main_widget.h"
 #include "windows/qt/menu_views.h"
@@ -52,6 +53,8 @@ ProgramParts Qt_Program_Parts()
         };
         services.free_dialogs_module = &Free_Dialogs_Module;
         Fill_Glossary_Window_Services();
+        Install_Qt_Glossary_Viewer();
+        Fill_Entry_Editor_Window_Services();
         MainFormHooks hooks;
         hooks.install_shutdown_handler = [&program] { program.Install_Shutdown_Handler(); };
         hooks.platform_id = &Windows_Platform_Id;

@@ -13,6 +13,8 @@
 #include <QTextList>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -140,13 +142,28 @@ RichParaFormat rich_layout(const QTextBlock& block)
 
 void rich_text_to_document(const RichText& text, QTextDocument& document)
 {
+    // A replaced content is not an edit the user can undo; recording each insertion would also cost more than
+    // the insertions themselves.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
     document.clear();
     QTextCursor cursor(&document);
+    // One edit: the layout and every view of the document hear of the change once, at the end.
+    cursor.beginEditBlock();
+    // Texts use few character formats; each is made once rather than once a run.
+    std::vector<std::pair<RichCharFormat, QTextCharFormat>> formats;
+    auto format_of = [&](const RichCharFormat& f) -> QTextCharFormat {  // shared, a copy is cheap
+        for (const auto& [rich, qt] : formats)
+            if (rich == f)
+                return qt;
+        formats.emplace_back(f, char_format(text, f));
+        return formats.back().second;
+    };
     QTextList* list = nullptr;
     bool first = true;
     for (const RichParagraph& p : text.paragraphs) {
-        QTextBlockFormat bf = block_format(p.format);
-        QTextCharFormat opening = char_format(text, p.runs.empty() ? RichCharFormat{} : p.runs.front().format);
+        const QTextBlockFormat bf = block_format(p.format);
+        const QTextCharFormat opening = format_of(p.runs.empty() ? RichCharFormat{} : p.runs.front().format);
         if (first) {
             cursor.setBlockFormat(bf);
             cursor.setBlockCharFormat(opening);
@@ -165,8 +182,10 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
             list = cursor.createList(lf);
         }
         for (const RichRun& run : p.runs)
-            cursor.insertText(run_text(run.text), char_format(text, run.format));
+            cursor.insertText(run_text(run.text), format_of(run.format));
     }
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
 
 RichText rich_text_from_document(const QTextDocument& document)

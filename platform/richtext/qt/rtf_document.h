@@ -18,7 +18,8 @@ class QTextDocument;
 
 namespace plat {
 
-// Replaces the document's content with the text.
+// Replaces the document's content with the text. The replacement is not an edit that can be undone: the
+// document's undo history starts afresh (undo stays on if it was).
 void rich_text_to_document(const RichText& text, QTextDocument& document);
 RichText rich_text_from_document(const QTextDocument& document);
 

@@ -1,7 +1,6 @@
 // The Qt runner of the file kinds, offscreen: the dialog a kind's request makes, where it opens, what it lists,
 // and what it answers.
 #include "importer/qt/file_kind_dialog.h"
-#include "importer/qt/importer_parts.h"
 #include "importer/importer_fixture.h"
 #include "platform/qt/ansi_text.h"
 
@@ -121,14 +120,6 @@ TEST_F(FileKindDialogTest, PatternsMatchWithoutCase)
     listed.sort();
     EXPECT_EQ(listed, (QStringList{"Cardio.GLO", "med.glo"}));
     screenshot(*dialog, "file_kind_dialog.png");
-}
-
-TEST_F(FileKindDialogTest, StandInMainWindow)
-{
-    std::unique_ptr<QWidget> window(Make_Stand_In_Main_Window());
-    window->show();
-    EXPECT_EQ(window->windowTitle(), "Importer ");
-    screenshot(*window, "importer_stand_in.png");
 }
 
 }  // namespace

@@ -61,6 +61,24 @@ TEST(RtfDocument, RoundTripKeepsTextAndEmphasisRuns)
     EXPECT_EQ(emphasis_map(back), emphasis_map(doc)) << rtf;
 }
 
+TEST(RtfDocument, ReplacingTheContentLeavesNothingToUndoAndUndoOn)
+{
+    // A text loaded over an edited one: undo must not bring back the old text, nor empty the new one.
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText("typed before");
+    ASSERT_TRUE(doc.isUndoAvailable());
+    plat::read_rtf_into_document("{\\rtf1\\ansi {\\b loaded} text\\par second}", doc);
+    EXPECT_FALSE(doc.isUndoAvailable());
+    EXPECT_TRUE(doc.isUndoRedoEnabled());
+    EXPECT_EQ(doc.toPlainText(), "loaded text\nsecond");
+
+    // Edits after the load are undone as before.
+    QTextCursor(&doc).insertText("x");
+    doc.undo();
+    EXPECT_EQ(doc.toPlainText(), "loaded text\nsecond");
+}
+
 TEST(RtfDocument, RoundTripKeepsFontsSizesColoursListsAndBreaks)
 {
     QTextDocument doc;

@@ -1,0 +1,377 @@
+#include "glossary_tools/file_table.h"
+
+#include "core/file_dialogs.h"
+#include "core/install/environment.h"
+#include "core/minidos/message_boxes.h"
+#include "core/strings/string_table.h"
+#include "glossary_tools/documents/document_format.h"
+#include "glossary_tools/folder_choice.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/files/files.h"
+#include "platform/settings/profile.h"
+#include "platform/window/message_queue.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+namespace qx {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kCaptionPathLimit = 41;
+constexpr int kVisibleRows = 10;
+
+std::string lower(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// '*' and '?' over the whole (lower-cased) name.
+bool glob(const char* pattern, const char* name)
+{
+    for (; *pattern; ++pattern, ++name) {
+        if (*pattern == '*') {
+            for (const char* rest = name;; ++rest) {
+                if (glob(pattern + 1, rest))
+                    return true;
+                if (!*rest)
+                    return false;
+            }
+        }
+        if (!*name || (*pattern != '?' && *pattern != *name))
+            return false;
+    }
+    return !*name;
+}
+
+std::string status_text(unsigned id) { return res_string(id); }
+
+bool unmarked_status(const FileRow& row, unsigned id) { return row.status == status_text(id); }
+
+std::vector<std::string> files_of(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(fs::path(plat::to_native_path(folder)), error), end; !error && it != end;
+         it.increment(error))
+        if (!it->is_directory(error))
+            names.push_back(it->path().filename().string());
+    return names;
+}
+
+}  // namespace
+
+const std::array<SourceFileType, kSourceFileTypeCount>& Source_File_Types()
+{
+    static const std::array<SourceFileType, kSourceFileTypeCount> types{{
+        {"MS Word  (*.doc; *.docx)", "*.doc;*.docx"},
+        {"Rich Text Format (*.rtf)", "*.rtf"},
+        {"Text files  (*.txt)", "*.txt"},
+        {"WordPerfect  (*.wpd)", "*.wpd"},
+        {"WordPerfect  (*.wp5)", "*.wp5"},
+        {"Ascii files  (*.asc)", "*.asc"},
+        {"Write files  (*.wri)", "*.wri"},
+        {"Works (*.wps)", "*.wps"},
+        {"Ami Pro  (*.sam)", "*.sam"},
+        {"Html/Xml files (*.htm; *.xml)", "*.htm;*.xml"},
+        {"All files  (*.*)", "*.*"},
+    }};
+    return types;
+}
+
+bool Name_Matches_Pattern(const std::string& name, const std::string& pattern)
+{
+    const std::string n = lower(name);
+    const std::string p = lower(pattern);
+    if (p == "*.*" || p == "*")
+        return true;
+    if (glob(p.c_str(), n.c_str()))
+        return true;
+    // A three-letter extension matched the short name of a file whose extension is longer.
+    const std::size_t pattern_dot = p.rfind('.');
+    const std::size_t name_dot = n.rfind('.');
+    if (pattern_dot == std::string::npos || name_dot == std::string::npos || p.size() - pattern_dot != 4 ||
+        n.size() - name_dot <= 4 || p.find_first_of("*?", pattern_dot) != std::string::npos)
+        return false;
+    const std::string cut = n.substr(0, name_dot + 4);
+    return glob(p.c_str(), cut.c_str());
+}
+
+std::vector<std::string> Listed_Patterns(const std::string& type_pattern)
+{
+    const std::string p = lower(type_pattern);
+    if (p.find("htm") != std::string::npos)
+        return {"*.htm", "*.xml"};
+    if (p.find("doc") != std::string::npos)
+        return {"*.doc"};
+    return {type_pattern};
+}
+
+bool Choose_Source_Folder(plat::Hwnd owner, const plat::Rect& left_control, const plat::Rect& bottom_control,
+                          std::string& folder)
+{
+    FolderChoice choice;
+    choice.start_section = kLastUseSection;
+    choice.start_key = kMultipleCompileDirKey;
+    choice.default_folder = installation().Text_Folder;
+    choice.store_section = kLastUseSection;
+    choice.store_key = kMultipleCompileDirKey;
+    return Choose_Folder(owner, left_control, bottom_control, choice, folder);
+}
+
+std::string Shorten_Path(const std::string& path, std::size_t limit)
+{
+    if (path.size() <= limit)
+        return path;
+    const std::size_t slash = path.find_last_of("/\\");
+    const std::string name = slash == std::string::npos ? path : path.substr(slash);
+    const std::string dots = "...";
+    if (name.size() + dots.size() >= limit)
+        return dots + path.substr(path.size() - (limit - dots.size()));
+    return path.substr(0, limit - dots.size() - name.size()) + dots + name;
+}
+
+void Full_FileTable_dialog::notify() const
+{
+    if (changed)
+        changed();
+}
+
+void Full_FileTable_dialog::reset_rows(std::size_t count)
+{
+    rows_.assign(count, FileRow{});
+    last_filled_ = -1;
+    scrolled_row_ = 0;
+    phase_ = Phase::empty;
+}
+
+void Full_FileTable_dialog::Show_File_Table(const std::string& display_name, const std::string& folder)
+{
+    folder_ = folder;
+    std::string name = display_name.empty() ? "$root$" : display_name;
+    for (std::size_t at; (at = name.find(":)")) != std::string::npos;)
+        name.erase(at, 1);
+    const std::string temp = installation().Temp_Folder;
+    joined_text_ = temp + "/" + name + ".txt";
+    work_file_ = temp + "/" + kWorkTextName;
+    if (rows_.empty()) {
+        const std::string stored = plat::get_profile_string(installation().Main_Ini, kLastUseSection,
+                                                            kMultipleCompileTypeKey, kDefaultMultipleType);
+        type_index = 1;
+        for (std::size_t i = 0; i < kSourceFileTypeCount; ++i)
+            if (stored == Source_File_Types()[i].description)
+                type_index = static_cast<int>(i);
+    }
+    reset_rows(files_of(folder).size() + kFileTableSpareRows);
+    locked_ = true;
+    caption_ = res_string(kStrFolderCaption) + Shorten_Path(folder, kCaptionPathLimit);
+    notify();
+}
+
+void Full_FileTable_dialog::Choose_Type(int index)
+{
+    type_index = index;
+    if (index >= 0 && index < static_cast<int>(kSourceFileTypeCount))
+        type_text = Source_File_Types()[static_cast<std::size_t>(index)].description;
+}
+
+std::string Full_FileTable_dialog::type_pattern() const
+{
+    if (type_index >= 0 && type_index < static_cast<int>(kSourceFileTypeCount))
+        return Source_File_Types()[static_cast<std::size_t>(type_index)].pattern;
+    return type_text;
+}
+
+int Full_FileTable_dialog::Mark_Files()
+{
+    const std::vector<std::string> all = files_of(folder_);
+    if (all.empty())
+        return 0;
+    reset_rows(std::max(rows_.size(), all.size() + kFileTableSpareRows));
+    for (const std::string& pattern : Listed_Patterns(type_pattern())) {
+        std::vector<std::string> names;
+        for (const std::string& name : all) {
+            if (name.empty() || name[0] == '.' || !Name_Matches_Pattern(name, pattern))
+                continue;
+            std::error_code error;
+            const fs::path path = fs::path(plat::to_native_path(folder_)) / name;
+            if (fs::is_directory(path, error) || fs::file_size(path, error) == 0 || error)
+                continue;
+            names.push_back(name);
+        }
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
+        for (const std::string& name : names) {
+            const int code = Detect_Document_Format(folder_ + "/" + name);
+            FileRow& row = rows_[static_cast<std::size_t>(++last_filled_)];
+            row.name = name;
+            row.code = code;
+            row.status = status_text(code == kFormatUnknown ? kStrStatusRejected : kStrStatusSelected);
+            row.format = Document_Format_Name(code);
+            if (last_filled_ >= kVisibleRows)
+                scrolled_row_ = last_filled_ - (kVisibleRows - 1);
+        }
+    }
+    phase_ = Phase::listed;
+    scrolled_row_ = 0;
+    locked_ = false;
+    notify();
+    return last_filled_ + 1;
+}
+
+void Full_FileTable_dialog::Click_Row(int row)
+{
+    if (locked_ || row < 0 || row > last_filled_)
+        return;
+    FileRow& r = rows_[static_cast<std::size_t>(row)];
+    if (r.name.find_first_not_of(' ') == std::string::npos || r.status.empty())
+        return;
+    if (r.status[0] == '*')
+        r.status[0] = ' ';
+    else
+        r.status[0] = '*';
+    notify();
+}
+
+void Full_FileTable_dialog::Select_All()
+{
+    if (locked_)
+        return;
+    for (int i = 0; i <= last_filled_; ++i)
+        if (FileRow& r = rows_[static_cast<std::size_t>(i)]; !r.status.empty() && r.status[0] == '*')
+            r.status[0] = ' ';
+    notify();
+}
+
+void Full_FileTable_dialog::Select_None()
+{
+    if (locked_)
+        return;
+    for (int i = 0; i <= last_filled_; ++i)
+        if (FileRow& r = rows_[static_cast<std::size_t>(i)]; unmarked_status(r, kStrStatusSelected))
+            r.status[0] = '*';
+    notify();
+}
+
+int Full_FileTable_dialog::Count_Selected() const
+{
+    int n = 0;
+    for (int i = 0; i <= last_filled_; ++i)
+        if (const FileRow& r = rows_[static_cast<std::size_t>(i)]; !r.status.empty() && r.status[0] != '*')
+            ++n;
+    return n;
+}
+
+int Full_FileTable_dialog::Count_Included() const
+{
+    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const FileRow& r) {
+        return unmarked_status(r, kStrStatusIncluded);
+    }));
+}
+
+void Full_FileTable_dialog::Remember_File_Type() const
+{
+    const std::string description =
+        type_index >= 0 && type_index < static_cast<int>(kSourceFileTypeCount)
+            ? Source_File_Types()[static_cast<std::size_t>(type_index)].description
+            : type_text;
+    plat::write_profile_string(installation().Main_Ini, kLastUseSection, kMultipleCompileTypeKey, description);
+}
+
+void Full_FileTable_dialog::Reset_Included()
+{
+    for (FileRow& r : rows_)
+        if (unmarked_status(r, kStrStatusIncluded))
+            r.status = status_text(kStrStatusSelected);
+    locked_ = false;
+    notify();
+}
+
+void Full_FileTable_dialog::Extraction_Click(plat::Hwnd owner)
+{
+    if (!extracting_ || stop_)
+        return;
+    if (Res_Message_Box(owner, kStrInterruptExtraction, kStrExtractingCaption,
+                        plat::MB_YESNO | plat::MB_ICONEXCLAMATION) == plat::ID_YES)
+        stop_ = true;
+}
+
+bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
+{
+    (void)owner;
+    scrolled_row_ = 0;
+    locked_ = true;
+    extracting_ = true;
+    stop_ = false;
+    phase_ = Phase::extracted;
+    notify();
+    const std::string joined = plat::to_native_path(joined_text_);
+    const std::string work = plat::to_native_path(work_file_);
+    // The joined text is this extraction's alone: an older one must not be compiled again.
+    std::error_code error;
+    fs::remove(joined, error);
+    bool line_ended = true;
+    for (int i = 0; i <= last_filled_ && !stop_; ++i) {
+        FileRow& row = rows_[static_cast<std::size_t>(i)];
+        if (!unmarked_status(row, kStrStatusSelected))
+            continue;
+        int code = kFormatUnknown;
+        for (int c = 0; c <= kFormatUnknown; ++c)
+            if (row.format == Document_Format_Name(c))
+                code = c;
+        // A document that converts to nothing must not leave the previous one's text behind.
+        fs::remove(work, error);
+        Extract_Document_Text(folder_ + "/" + row.name, work_file_, code);
+        if (const std::optional<std::string> text = plat::read_whole_file(work); text && !text->empty()) {
+            std::ofstream out(joined, std::ios::binary | std::ios::app);
+            // Two documents' texts must not run into one word across their boundary.
+            if (!line_ended)
+                out << "\r\n";
+            out << *text;
+            line_ended = text->back() == '\n' || text->back() == '\r';
+        }
+        row.status = status_text(kStrStatusIncluded);
+        scrolled_row_ = i;
+        notify();
+        plat::pump_messages();
+    }
+    const bool completed = !stop_;
+    if (stop_) {
+        for (FileRow& r : rows_)
+            if (unmarked_status(r, kStrStatusIncluded))
+                r.status = status_text(kStrStatusSelected);
+        locked_ = false;
+    }
+    fs::remove(work, error);
+    extracting_ = false;
+    stop_ = false;
+    notify();
+    return completed;
+}
+
+RowColours Full_FileTable_dialog::Row_Colours(int row) const
+{
+    constexpr RowColours plain{0x000080, 0xDAE2E6};
+    if (row < 0 || row > last_filled_)
+        return plain;
+    const FileRow& r = rows_[static_cast<std::size_t>(row)];
+    if (!r.status.empty() && r.status[0] == '*')
+        return {0x808080, 0xDAE2E6};
+    if (unmarked_status(r, kStrStatusRejected))
+        return {0xFFFFFF, 0x0000FF};
+    if (phase_ == Phase::listed)
+        return {0x000000, 0xFFFFFF};
+    if (unmarked_status(r, kStrStatusIncluded))
+        return {0xFFFFFF, 0x000080};
+    return plain;
+}
+
+}  // namespace qx

@@ -1,0 +1,236 @@
+// The compile wizard opened by the Glossary menu's two compile commands over a test installation, and worked
+// through its buttons as a person would, with scripted file dialogs and boxes.
+#include "core/active_glossaries.h"
+#include "core/folder.h"
+#include "core/glossary_pool.h"
+#include "core/hints/note_label.h"
+#include "core/install/environment.h"
+#include "core/preferences.h"
+#include "core/program_services.h"
+#include "glossary_tools/compile/compile_state.h"
+#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/qt/compile_wizard_form.h"
+#include "glossary_tools/qt/glossary_meter.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "support/temp_installation.h"
+#include "windows/menu_commands.h"
+#include "windows/qt/glossary_windows.h"
+#include "windows/window_services.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+std::string prose(const std::string& topic, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += "The patient was seen in the " + topic + " clinic today. Blood pressure remained stable overnight.\r\n";
+    return text;
+}
+
+// Saves a picture of the widget when QX_SCREENSHOT_DIR names a folder (the developer looks at them).
+void screenshot(QWidget* widget, const char* name)
+{
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        widget->grab().save(QString::fromLocal8Bit(folder) + "/" + QString::fromLatin1(name) + ".png");
+}
+
+std::string text_of(const QLabel* label) { return plat::from_qstring(label->text()); }
+
+class CompileWizardView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qx::reset_installation();
+        qx::reset_open_glossary_pool();
+        qx::reset_active_glossary_list();
+        qx::reset_program_services();
+        qx::reset_window_services();
+        qx::reset_preferences();
+        qx::reset_compile_state();
+        qx::reset_meter();
+        qx::reset_folder_state();
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().reset();
+        qx::Set_Meter_View_Factory(&qx::Make_Glossary_Meter);
+    }
+    void TearDown() override
+    {
+        plat::set_pump_hook(nullptr);
+        qx::reset_meter();
+        qx::reset_compile_state();
+        qx::reset_active_glossary_list();
+        qx::reset_open_glossary_pool();
+        qx::reset_window_services();
+        qx::reset_program_services();
+        qx::reset_preferences();
+        qx::reset_folder_state();
+        qx::reset_installation();
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().reset();
+    }
+
+    std::string file(const std::string& relative, const std::string& bytes)
+    {
+        return installation_.dir().write("data/" + relative, bytes);
+    }
+    void start()
+    {
+        installation_.dir().write("config/quillex/Quillex.ini",
+                                  "[Directories]\r\nProgram Directory=" + installation_.data_root() + "\r\n");
+        ASSERT_TRUE(qx::Check_Installation());
+        qx::Load_Preferences();
+        qx::Load_Active_Glossaries();
+        qx::Fill_Glossary_Window_Services();
+        qx::window_services().help_topic = [this](int topic) { help_topics.push_back(topic); };
+    }
+    static void run(const std::function<void()>& open, const std::function<void()>& script)
+    {
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            script();
+        });
+        open();
+        EXPECT_TRUE(ran);
+    }
+
+    qxtest::TempInstallation installation_;
+    plat::ManualClock clock;
+    std::vector<int> help_topics;
+};
+
+TEST_F(CompileWizardView, SingleFileCompilationFromTheMenuSavesAnActiveGlossary)
+{
+    const std::string source = file("Text/notes.txt", prose("cardiology", 20));
+    const std::string target = installation_.data_root() + "/Glossary/notes.glo";
+    start();
+    plat::scripted_common_dialogs().push_path(source);
+    plat::scripted_common_dialogs().push_path(target);
+
+    run([] { qx::Cmd_Compile_Single(); }, [&] {
+        qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
+        ASSERT_NE(form, nullptr);
+        QApplication::setActiveWindow(form);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Single File Compilation"));
+        EXPECT_EQ(form->select_button->text(), QStringLiteral("Select File"));
+        EXPECT_FALSE(form->mark_button->isVisible());
+        EXPECT_FALSE(form->compile_button->isEnabled());
+        qx::Cmd_Compile_Single();  // a second one does nothing
+        EXPECT_EQ(qx::Compile_Wizard_Form(), form);
+
+        form->select_button->click();
+        EXPECT_EQ(text_of(form->hint_line), "  Source file format is Ansi text. \n   Press Compilation.");
+        EXPECT_TRUE(form->single_page->isVisible());
+        EXPECT_TRUE(form->compile_button->isEnabled());
+        EXPECT_FALSE(form->extract_button->isEnabled());
+        screenshot(form, "wizard_single_file");
+
+        form->compile_button->click();
+        ASSERT_TRUE(form->compile_page->isVisible());
+        EXPECT_EQ(form->compile_page->min_frequency->text(), QStringLiteral(" 10"));
+        QTest::keyClick(form, Qt::Key_F1);
+        bool meter_seen = false;
+        plat::set_pump_hook([&] {
+            if (!meter_seen && qx::Meter_Is_Open()) {
+                meter_seen = true;
+                EXPECT_FALSE(form->close_button->isEnabled()) << "busy";
+                screenshot(form, "wizard_meter");
+            }
+        });
+        form->compile_page->go_button->click();
+        plat::set_pump_hook(nullptr);
+        EXPECT_TRUE(meter_seen);
+        EXPECT_EQ(text_of(form->hint_line),
+                  "  Compilation successful. \n   Press Save Glossary to save resulting glossary.");
+        EXPECT_FALSE(form->compile_page->words_field->text().trimmed().isEmpty());
+        EXPECT_TRUE(form->save_button->isEnabled());
+        screenshot(form, "wizard_compiled");
+
+        form->save_button->click();
+        EXPECT_FALSE(form->save_button->isEnabled());
+        form->close_button->click();
+    });
+
+    EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
+    EXPECT_EQ(help_topics, std::vector<int>{1370});
+    EXPECT_EQ(qxtest::read_file(target), qxtest::read_file(installation_.data_root() + "/Temp/$gloss$.glo"));
+    EXPECT_GE(qx::Find_Active_By_Path(target), 0);
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}
+
+TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnRows)
+{
+    const std::string folder = installation_.data_root() + "/Clinic";
+    for (const char* name : {"a.rtf", "b.rtf", "c.rtf"})
+        file(std::string("Clinic/") + name,
+             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + prose(name, 8) + "\\par}");
+    start();
+    plat::scripted_common_dialogs().push_path(folder, "Clinic");
+
+    run([] { qx::Cmd_Compile_Multiple(); }, [&] {
+        qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
+        ASSERT_NE(form, nullptr);
+        QApplication::setActiveWindow(form);
+        EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Multiple File Compilation"));
+        EXPECT_EQ(form->select_button->text(), QStringLiteral("Select Folder"));
+        ASSERT_TRUE(form->table_page->isVisible());
+        QTableWidget* table = form->table_page->table;
+        EXPECT_EQ(table->rowCount(), 14) << "3 files and 11 empty rows";
+        EXPECT_EQ(form->table_page->type_combo->currentText(), QStringLiteral("Rich Text Format (*.rtf)"));
+        EXPECT_FALSE(form->table_page->all_button->isEnabled()) << "locked until the first listing";
+
+        form->mark_button->click();
+        EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("a.rtf"));
+        EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral(" selected "));
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          table->visualItemRect(table->item(1, 0)).center());
+        EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("*selected "));
+        screenshot(form, "wizard_file_table");
+        form->table_page->all_button->click();
+        EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral(" selected "));
+        form->table_page->none_button->click();
+        form->extract_button->click();
+        EXPECT_EQ(plat::scripted_message_boxes().calls().size(), 1u) << "no file selected";
+        form->table_page->all_button->click();
+        form->extract_button->click();
+        EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral(" included "));
+        EXPECT_TRUE(form->compile_button->isEnabled());
+        screenshot(form, "wizard_extracted");
+        form->table_page->help_button->click();
+        form->close_button->click();
+    });
+
+    EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
+    EXPECT_EQ(help_topics, std::vector<int>{2210});
+}
+
+TEST_F(CompileWizardView, ACancelledFolderChoiceClosesTheWizard)
+{
+    start();
+    qx::Cmd_Compile_Multiple();  // the scripted folder browser answers Cancel
+    EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
+    ASSERT_EQ(plat::scripted_common_dialogs().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_common_dialogs().calls()[0].kind, plat::DialogKind::folder);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The move dialog on the screen: the group's entries (short form and text) in a table filling the dialog, and
+// below it OK, Cancel, Up, Down, Top, Bottom and Delete (Cancel is the default: Enter and Esc both change
+// nothing). The rows and rules are the plain form's (glossary_tools/move_pairs.h).
+//
+// Contract:
+// - `Install_Qt_Move_Pairs()` makes this the dialog that `Show_Move_Glossary_Pairs` runs.
+// - Page Up, Page Down, Home, End, Up and Down typed anywhere in the dialog move the table's highlight and focus
+//   the table; each button gives the focus back to itself. F1 asks the program's help routine for its topic.
+//   The dialog's rectangle is kept in the settings.
+// - OK closes the dialog only when the file was written; after a failed write it stays open.
+#include "glossary_tools/move_pairs.h"
+
+#include <QDialog>
+
+class QPushButton;
+class QTableWidget;
+
+namespace qx {
+
+class TMoveGlossaryPairsView : public QDialog {
+public:
+    TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWidget* parent);
+
+    QTableWidget* table() const { return table_; }
+    QPushButton* button(const char* name) const;
+    void show_rows();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void write_rect();
+
+    TMoveGlossaryPairsForm& form_;
+    QTableWidget* table_ = nullptr;
+    bool placed_ = false;
+};
+
+void Install_Qt_Move_Pairs();
+
+}  // namespace qx
