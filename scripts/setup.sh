@@ -28,7 +28,7 @@ fi
 # class's tables, "undefined reference to vtable"); start it afresh whenever the set of headers changed.
 headers_stamp="$build_dir/.headers"
 if headers_now=$(git ls-files --cached --others --exclude-standard -- '*.h' 2>/dev/null | md5sum); then
-  if [ -f "$headers_stamp" ] && [ "$(cat "$headers_stamp")" != "$headers_now" ]; then
+  if [ ! -f "$headers_stamp" ] || [ "$(cat "$headers_stamp")" != "$headers_now" ]; then
     find "$build_dir" -type d -name '*_autogen' -prune -exec rm -rf {} +
   fi
   echo "$headers_now" > "$headers_stamp"
