@@ -196,6 +196,45 @@ void CountForm::Mirror_Change(int index)
     select_config(index);
 }
 
+void CountForm::Names_List_Edited(int list)
+{
+    static const char* const names[] = {kClientList, kCompanyList, kTypistList, kTemplateList};
+    ChoiceList* lists[] = {&report_page.client, &report_page.company, &report_page.typist, &report_page.templates};
+    if (list >= 0 && list < 4)
+        Save_Names_List(*lists[list], names[list]);
+}
+
+void CountForm::Edit_Config_Begin()
+{
+    const std::string* name = report_page.configs.selection();
+    remembered_config_ = name ? *name : count_config().Count_Config;
+}
+
+void CountForm::Edit_Config_End()
+{
+    ChoiceList& configs = report_page.configs;
+    if (const std::string* chosen = configs.selection()) {
+        const std::string name = *chosen;
+        Save_Config_List(configs);
+        if (name != remembered_config_) {
+            Save_Current_Config();
+            Write_Count_Config_Name(name);
+            remembered_config_ = count_config().Count_Config;
+            Reload_Current_Config();
+            Save_Current_Config();
+        }
+    } else {
+        int base = configs.find(kBaseConfig);
+        if (base < 0 && !configs.items.empty())
+            base = 0;
+        configs.selected = base;
+        Save_Config_List(configs);
+        remembered_config_ = count_config().Count_Config;
+        Reload_Current_Config();
+    }
+    mirror = configs;
+}
+
 void CountForm::Log_Click()
 {
     if (Save_Count_Log(report))

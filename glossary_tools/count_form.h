@@ -66,6 +66,14 @@ public:
     void Config_Drop_Down();
     void Config_Change(int index);
     void Mirror_Change(int index);
+    // The names-list editor ran on one of the report-data lists (0 client, 1 company, 2 typist, 3 template):
+    // that list is saved.
+    void Names_List_Edited(int list);
+    // The configuration's "Edit": before the names-list editor runs on the configuration list, and after. A
+    // configuration selected there becomes current (a new one a copy of the values on screen); none selected
+    // falls back to "base" (or the first).
+    void Edit_Config_Begin();
+    void Edit_Config_End();
     void Log_Click();
     void Cancel_Click();
     // Close: the configuration is saved; the window then closes when `Close_Query` allows.

@@ -1,5 +1,6 @@
 #include "glossary_tools/qt/count_form.h"
 
+#include "glossary_tools/qt/edit_entry_form.h"
 #include "core/dialogs_module.h"
 #include "core/hints/hint_pauses.h"
 #include "core/minidos/message_boxes.h"
@@ -356,6 +357,15 @@ QWidget* TCount_Form::report_options_page()
         name_lists[i]->setMinimumWidth(140);
         data_layout->addWidget(new QLabel(q(list_captions[i])), i, 0);
         data_layout->addWidget(name_lists[i], i, 1);
+        edit_buttons[i] = new QPushButton(QStringLiteral("Edit"));
+        data_layout->addWidget(edit_buttons[i], i, 2);
+        connect(edit_buttons[i], &QPushButton::clicked, this, [this, i] {
+            take_form();
+            ChoiceListCombo combo(name_list(form_.report_page, i));
+            Show_Edit_Entry(this, &combo, i);
+            form_.Names_List_Edited(i);
+            show_form();
+        });
         connect(name_lists[i], &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (!showing_)
                 name_list(form_.report_page, i).selected = index;
@@ -364,8 +374,18 @@ QWidget* TCount_Form::report_options_page()
     data_layout->addWidget(new QLabel(QStringLiteral("Configuration name:")), 4, 0);
     config_combo = new DropDownCombo;
     data_layout->addWidget(config_combo, 4, 1);
+    edit_buttons[4] = new QPushButton(QStringLiteral("Edit"));
+    data_layout->addWidget(edit_buttons[4], 4, 2);
+    connect(edit_buttons[4], &QPushButton::clicked, this, [this] {
+        take_form();
+        form_.Edit_Config_Begin();
+        ChoiceListCombo combo(form_.report_page.configs);
+        Show_Edit_Entry(this, &combo, static_cast<int>(NamesList::configuration));
+        form_.Edit_Config_End();
+        show_form();
+    });
     save_button = new QPushButton(QStringLiteral("Save"));
-    data_layout->addWidget(save_button, 4, 2);
+    data_layout->addWidget(save_button, 5, 2);
     grid->addWidget(data, 0, 1, 2, 1);
     return page;
 }

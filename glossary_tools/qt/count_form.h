@@ -73,6 +73,7 @@ public:
     std::array<QComboBox*, 4> name_lists{};
     DropDownCombo* config_combo = nullptr;
     DropDownCombo* mirror_combo = nullptr;
+    std::array<QPushButton*, 5> edit_buttons{};  // client, company, typist, template, configuration
     QPushButton* save_button = nullptr;
     QPushButton* close_button = nullptr;
     QPushButton* cancel_button = nullptr;

@@ -7,6 +7,7 @@
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "glossary_tools/count_fixture.h"
+#include "glossary_tools/edit_entry.h"
 #include "platform/settings/profile.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +191,33 @@ TEST_F(CountFormTest, TheMirrorComboSwitchesTheConfigurationAndRebuildsTheReport
     Document_Statistics({"Minutes - Editor", "Editor", false});
     EXPECT_EQ(windows, 1);
     EXPECT_NE(stats_text().find("Config name=base"), std::string::npos);
+}
+
+TEST_F(CountFormTest, ANewConfigurationFromEditCopiesTheScreenAndNoneSelectedFallsBackToBase)
+{
+    in_window = [this](CountForm& form) {
+        form.count_page.line_length = "30";
+        form.Edit_Config_Begin();
+        ChoiceListCombo combo(form.report_page.configs);
+        combo.select(combo.add("Home"));
+        form.Edit_Config_End();
+        EXPECT_EQ(count_config().Count_Config, "Home");
+        EXPECT_EQ(plat::get_profile_string(count_config().Stats_Ini, "Home", "LineLength", ""), "30");
+        EXPECT_EQ(read_file(log_file("$config.txt")), "base\r\nHome\r\nOffice\r\n");
+        EXPECT_EQ(form.mirror.items, form.report_page.configs.items);
+        EXPECT_EQ(*form.mirror.selection(), "Home");
+
+        // The current entry deleted: "base" again, with its own values.
+        form.Edit_Config_Begin();
+        combo.remove(combo.find("Home"));
+        form.Edit_Config_End();
+        EXPECT_EQ(count_config().Count_Config, "base");
+        EXPECT_EQ(*form.mirror.selection(), "base");
+        EXPECT_EQ(form.count_page.line_length, "25");
+        form.Cancel_Click();
+    };
+    Document_Statistics({"Minutes - Editor", "Editor", false});
+    EXPECT_EQ(windows, 1);
 }
 
 TEST_F(CountFormTest, AWrongLineLengthKeepsTheCountOptionsPage)
