@@ -36,7 +36,8 @@ int min_width(const QDialog& dialog)
 
 }  // namespace
 
-TEditIncludesView::TEditIncludesView(TEditIncludesForm& form, QWidget* parent) : QDialog(parent), form_(form)
+TEditIncludesView::TEditIncludesView(TEditIncludesForm& form, QWidget* parent)
+    : TKeptRectDialog(parent, kHelpEditIncludes, Write_Edit_Includes_Rect), form_(form)
 {
     setObjectName("TEditIncludesForm");
     setWindowTitle(plat::to_qstring(res_string(kStrEditIncludesCaption)));
@@ -115,7 +116,7 @@ TEditIncludesView::TEditIncludesView(TEditIncludesForm& form, QWidget* parent) :
     show_rows();
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
-    placed_ = true;
+    placed();
 }
 
 QPushButton* TEditIncludesView::button(const char* name) const { return findChild<QPushButton*>(name); }
@@ -145,36 +146,6 @@ bool TEditIncludesView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TEditIncludesView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        if (const auto& help = window_services().help_topic)
-            help(kHelpEditIncludes);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TEditIncludesView::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    write_rect();
-}
-
-void TEditIncludesView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    write_rect();
-}
-
-void TEditIncludesView::write_rect()
-{
-    if (!placed_ || !isVisible())
-        return;
-    const QRect r = geometry();
-    Write_Edit_Includes_Rect(r.x(), r.y(), r.width(), r.height());
 }
 
 void Install_Qt_Include_Editor()

@@ -10,14 +10,14 @@
 // - OK closes the dialog only when the file was written; after a failed write it stays open.
 #include "glossary_tools/include_editor.h"
 
-#include <QDialog>
+#include "windows/qt/kept_rect_dialog.h"
 
 class QListWidget;
 class QPushButton;
 
 namespace qx {
 
-class TEditIncludesView : public QDialog {
+class TEditIncludesView : public TKeptRectDialog {
 public:
     TEditIncludesView(TEditIncludesForm& form, QWidget* parent);
 
@@ -28,16 +28,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void write_rect();
-
     TEditIncludesForm& form_;
     QListWidget* list_ = nullptr;
-    bool placed_ = false;
 };
 
 void Install_Qt_Include_Editor();

@@ -37,7 +37,7 @@ QString one_line(const std::string& text)
 }  // namespace
 
 TMoveGlossaryPairsView::TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWidget* parent)
-    : QDialog(parent), form_(form)
+    : TKeptRectDialog(parent, kHelpMovePairs, Write_Edit_Move_Rect), form_(form)
 {
     setObjectName("TMoveGlossaryPairsForm");
     setWindowTitle(plat::to_qstring(form.caption()));
@@ -116,7 +116,7 @@ TMoveGlossaryPairsView::TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWi
     for (QWidget* child : findChildren<QWidget*>())
         child->installEventFilter(this);
     button("okButton")->setFocus();
-    placed_ = true;
+    placed();
 }
 
 QPushButton* TMoveGlossaryPairsView::button(const char* name) const { return findChild<QPushButton*>(name); }
@@ -147,36 +147,6 @@ bool TMoveGlossaryPairsView::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void TMoveGlossaryPairsView::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F1) {
-        if (const auto& help = window_services().help_topic)
-            help(kHelpMovePairs);
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-void TMoveGlossaryPairsView::resizeEvent(QResizeEvent* event)
-{
-    QDialog::resizeEvent(event);
-    write_rect();
-}
-
-void TMoveGlossaryPairsView::moveEvent(QMoveEvent* event)
-{
-    QDialog::moveEvent(event);
-    write_rect();
-}
-
-void TMoveGlossaryPairsView::write_rect()
-{
-    if (!placed_ || !isVisible())
-        return;
-    const QRect r = geometry();
-    Write_Edit_Move_Rect(r.x(), r.y(), r.width(), r.height());
 }
 
 void Install_Qt_Move_Pairs()

@@ -11,14 +11,14 @@
 // - OK closes the dialog only when the file was written; after a failed write it stays open.
 #include "glossary_tools/move_pairs.h"
 
-#include <QDialog>
+#include "windows/qt/kept_rect_dialog.h"
 
 class QPushButton;
 class QTableWidget;
 
 namespace qx {
 
-class TMoveGlossaryPairsView : public QDialog {
+class TMoveGlossaryPairsView : public TKeptRectDialog {
 public:
     TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWidget* parent);
 
@@ -28,16 +28,10 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
 private:
-    void write_rect();
-
     TMoveGlossaryPairsForm& form_;
     QTableWidget* table_ = nullptr;
-    bool placed_ = false;
 };
 
 void Install_Qt_Move_Pairs();

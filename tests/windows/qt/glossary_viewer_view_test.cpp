@@ -12,6 +12,7 @@
 #include "platform/settings/profile.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
+#include "windows/layouts.h"
 #include "windows/qt/entry_preview_view.h"
 #include "windows/qt/glossary_viewer_view.h"
 #include "windows/qt/include_editor_view.h"
@@ -190,6 +191,8 @@ TEST_F(GlossaryViewerView, TheContextMenuFollowsTheClipboardAndTheKind)
 
 TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
 {
+    std::vector<int> topics;
+    qx::window_services().help_topic = [&](int topic) { topics.push_back(topic); };
     qx::glossaryT* g = qx::Acquire_Glossary(path_, qx::kGeneralGlossary);
     {
         qx::TEditIncludesForm form(0, *g);
@@ -208,6 +211,12 @@ TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
         ASSERT_EQ(view.list()->item(0)->text(), "[Glossary clinic]");  // the marker row stays where it is
         view.button("upButton")->click();
         EXPECT_EQ(boxes().size(), 1u);
+        QTest::keyClick(view.list(), Qt::Key_F1);
+        view.move(40, 30);  // kept for the next opening
+        QApplication::processEvents();
+        int x = 0, y = 0, w = 0, h = 0;
+        qx::Read_Edit_Includes_Rect(view.minimumWidth(), view.minimumHeight(), 500, 300, x, y, w, h);
+        EXPECT_EQ(QRect(x, y, w, h), view.geometry());
         screenshot(view, "include_editor");
     }
     {
@@ -223,8 +232,15 @@ TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
         EXPECT_EQ(view.table()->item(0, 0)->text(), "p105");
         EXPECT_EQ(view.table()->currentRow(), 0);
         EXPECT_TRUE(view.button("topButton")->hasFocus());
+        QTest::keyClick(view.table(), Qt::Key_F1);
+        view.resize(view.width() + 20, view.height() + 10);
+        QApplication::processEvents();
+        int x = 0, y = 0, w = 0, h = 0;
+        qx::Read_Edit_Move_Rect(view.minimumWidth(), view.minimumHeight(), 500, 300, x, y, w, h);
+        EXPECT_EQ(QRect(x, y, w, h), view.geometry());
         screenshot(view, "move_dialog");
     }
+    EXPECT_EQ(topics, (std::vector<int>{qx::kHelpEditIncludes, qx::kHelpMovePairs}));
     qx::Release_Glossary(g);
 }
 
