@@ -84,7 +84,7 @@ Setup& setup()
     return s;
 }
 
-bool contains_folded(const std::string& text, const std::string& folded_pattern, std::string& buffer)
+bool contains_folded(std::string_view text, const std::string& folded_pattern, std::string& buffer)
 {
     buffer.resize(text.size());
     std::transform(text.begin(), text.end(), buffer.begin(),

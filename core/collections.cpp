@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
 #include <numeric>
 
 namespace qx {
@@ -120,6 +121,80 @@ private:
     size_t live_ = 0;
 };
 
+// The entries of one collection, allocated many at a time, and the texts of the entries its loads read. The
+// blocks never move and are freed with the collection; a deleted entry's place is taken by the next one made.
+class EntryStore {
+public:
+    EntryStore() = default;
+    EntryStore(const EntryStore&) = delete;
+    EntryStore& operator=(const EntryStore&) = delete;
+
+    pairT* make(pairT&& entry) { return new (place()) pairT(std::move(entry)); }
+
+    // An entry whose texts are copied into the text blocks and viewed there.
+    pairT* make_loaded(std::string_view short_form, std::string_view long_form, std::string_view display_form,
+                       int32_t number)
+    {
+        pairT* entry = new (place()) pairT(std::string(short_form), std::string(), std::string(), number);
+        entry->long_form = keep_text(long_form);
+        entry->display_form = keep_text(display_form);
+        return entry;
+    }
+
+    void free(pairT* entry)
+    {
+        entry->~pairT();
+        free_.push_back(entry);
+    }
+
+private:
+    static constexpr size_t kEntriesPerBlock = 1024;
+    static constexpr size_t kTextBlockBytes = size_t{256} * 1024;
+    struct alignas(pairT) Place {
+        unsigned char bytes[sizeof(pairT)];
+    };
+
+    void* place()
+    {
+        if (!free_.empty()) {
+            pairT* reused = free_.back();
+            free_.pop_back();
+            return reused;
+        }
+        if (used_in_block_ == kEntriesPerBlock) {
+            entry_blocks_.push_back(std::unique_ptr<Place[]>(new Place[kEntriesPerBlock]));
+            used_in_block_ = 0;
+        }
+        return &entry_blocks_.back()[used_in_block_++];
+    }
+
+    EntryText keep_text(std::string_view text)
+    {
+        if (text.empty())
+            return EntryText();
+        // Records begin at even addresses (EntryText tells its own strings by the lowest bit).
+        const size_t size = (EntryText::Record_Size(text.size()) + 1) & ~size_t{1};
+        if (size > text_left_) {
+            const size_t block = std::max(kTextBlockBytes, size);
+            text_blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
+            text_next_ = text_blocks_.back().get();
+            text_left_ = block;
+        }
+        char* record = text_next_;
+        EntryText::Write_Record(record, text);
+        text_next_ += size;
+        text_left_ -= size;
+        return EntryText::View(record);
+    }
+
+    std::vector<std::unique_ptr<Place[]>> entry_blocks_;
+    size_t used_in_block_ = kEntriesPerBlock;
+    std::vector<pairT*> free_;
+    std::vector<std::unique_ptr<char[]>> text_blocks_;
+    char* text_next_ = nullptr;
+    size_t text_left_ = 0;
+};
+
 namespace {
 
 StoreHooks& hooks_state()
@@ -163,9 +238,17 @@ const StoreHooks& store_hooks()
 
 // ---- pairCollectionT ----
 
-pairCollectionT::pairCollectionT(LookupVariant variant) : variant_(variant) {}
+pairCollectionT::pairCollectionT(LookupVariant variant)
+    : variant_(variant), store_(std::make_unique<EntryStore>())
+{
+}
 
-pairCollectionT::~pairCollectionT() = default;
+pairCollectionT::~pairCollectionT()
+{
+    load_index_.reset();
+    for (pairT* entry : items_)
+        entry->~pairT();
+}
 
 void pairCollectionT::Keep_Load_Index()
 {
@@ -224,10 +307,12 @@ bool pairCollectionT::Search(std::string_view short_form, std::string_view long_
         Count(), [&](int32_t i) { return Compare(items_[static_cast<size_t>(i)]->key(), key); }, index);
 }
 
-int32_t pairCollectionT::insert_entry(std::unique_ptr<pairT> entry)
+int32_t pairCollectionT::insert_entry(pairT* entry)
 {
-    if (Is_Full())
+    if (Is_Full()) {
+        store_->free(entry);
         return -1;
+    }
     if (items_.size() == items_.capacity())
         items_.reserve(items_.capacity() + kGrowth);
     // The entry's own (folded) key decides its place, so a caller's unfolded short form cannot break the order.
@@ -237,7 +322,7 @@ int32_t pairCollectionT::insert_entry(std::unique_ptr<pairT> entry)
         found_index_ = Count();
     else
         Search(entry->short_form, entry->long_form, entry->number, &found_index_);
-    const pairT& stored = **items_.insert(items_.begin() + found_index_, std::move(entry));
+    const pairT& stored = **items_.insert(items_.begin() + found_index_, entry);
     if (load_index_)
         load_index_->add(stored);
     entry_added(stored);
@@ -247,21 +332,29 @@ int32_t pairCollectionT::insert_entry(std::unique_ptr<pairT> entry)
 int32_t pairCollectionT::Insert(std::string_view short_form, std::string_view long_form,
                                 std::string_view display_form, int32_t number)
 {
-    return insert_entry(std::make_unique<pairT>(std::string(short_form), std::string(long_form),
-                                                std::string(display_form), number));
+    if (Is_Full())
+        return -1;
+    // What a load reads is kept in the text blocks; later inserts (the editors') own their texts, so that
+    // deleting and adding entries for as long as the glossary is open does not grow the blocks.
+    if (loading_)
+        return insert_entry(store_->make_loaded(short_form, long_form, display_form, number));
+    return insert_entry(store_->make(
+        pairT(std::string(short_form), std::string(long_form), std::string(display_form), number)));
 }
 
 int32_t pairCollectionT::Insert(pairT&& entry)
 {
-    return insert_entry(std::make_unique<pairT>(std::move(entry)));
+    if (Is_Full())
+        return -1;
+    return insert_entry(store_->make(std::move(entry)));
 }
 
 void pairCollectionT::Insert_All(std::vector<pairT> entries)
 {
-    std::vector<std::unique_ptr<pairT>> fresh;
+    std::vector<pairT*> fresh;
     fresh.reserve(entries.size());
     for (pairT& e : entries)
-        fresh.push_back(std::make_unique<pairT>(std::move(e)));
+        fresh.push_back(store_->make(std::move(e)));
 
     // Reading order is the last key, which makes the sort equal to inserting one by one: a new entry goes after
     // every entry it is not strictly before.
@@ -304,23 +397,21 @@ void pairCollectionT::Insert_All(std::vector<pairT> entries)
 
     found_index_ = -1;
     if (one_by_one) {
-        for (auto& entry : fresh)
-            if (insert_entry(std::move(entry)) < 0)
-                break;
+        // A full collection takes no more: the rest are freed (insert_entry frees the one it refuses).
+        size_t k = 0;
+        while (k < fresh.size() && insert_entry(fresh[k++]) >= 0) {
+        }
+        for (; k < fresh.size(); ++k)
+            store_->free(fresh[k]);
         found_index_ = -1;
         return;
     }
-    std::vector<const pairT*> added;
-    added.reserve(fresh.size());
-    for (const auto& entry : fresh)
-        added.push_back(entry.get());
-    std::vector<std::unique_ptr<pairT>> merged;
+    std::vector<pairT*> merged;
     merged.reserve(std::max(items_.capacity(), items_.size() + fresh.size() + kGrowth));
     for (int64_t step : plan)
-        merged.push_back(step >= 0 ? std::move(items_[static_cast<size_t>(step)])
-                                   : std::move(fresh[static_cast<size_t>(-1 - step)]));
+        merged.push_back(step >= 0 ? items_[static_cast<size_t>(step)] : fresh[static_cast<size_t>(-1 - step)]);
     items_ = std::move(merged);
-    for (const pairT* entry : added) {
+    for (const pairT* entry : fresh) {
         if (load_index_)
             load_index_->add(*entry);
         entry_added(*entry);
@@ -370,6 +461,7 @@ void pairCollectionT::Delete_At(int32_t index)
     if (load_index_)
         load_index_->remove(**at);
     entry_removing(**at);
+    store_->free(*at);
     items_.erase(at);
 }
 
@@ -379,10 +471,11 @@ void pairCollectionT::Replace_At(int32_t index, std::string_view new_short_form,
     pairT& entry = *items_[static_cast<size_t>(index)];
     Drop_Load_Index();
     entry_removing(entry);
-    // Fresh strings rather than assignment: the old texts are gone, as the hooks were told.
+    // Fresh texts of the entry's own rather than assignment into the old ones (which may be views into the
+    // load's text blocks): the old texts are gone, as the hooks were told.
     entry.short_form = std::string(new_short_form);
-    entry.long_form = std::string(new_long_form);
-    entry.display_form = std::string(new_display_form);
+    entry.long_form = EntryText(new_long_form);
+    entry.display_form = EntryText(new_display_form);
     entry_added(entry);
 }
 
@@ -409,7 +502,7 @@ bool pairCollectionT::Find_Pair_Containing(const char* position, const pairT** e
         for (const char* p = text.data(); p != position; ++p)
             counted += *p == kPilcrow ? 2 : 1;
         if (entry)
-            *entry = item.get();
+            *entry = item;
         if (offset)
             *offset = counted;
         return true;

@@ -5,6 +5,11 @@
 // A collection owns its entries. Each entry is allocated once and never moves (the array holds pointers), and
 // its texts are never edited in place, so positions inside long forms stay valid until the entry is deleted or
 // replaced; the store hooks below announce those moments.
+//
+// Entries live in blocks that the collection allocates many at a time, and the texts of the entries a load
+// reads are kept in the collection's own text blocks, which the entries view (EntryText): a loaded glossary
+// costs about twice its file rather than a heap block or two per entry. An entry given texts after the load
+// (an edit, an insert, a replace) owns copies of them; the text blocks are freed with the collection.
 #include "core/clause_index.h"
 #include "core/glossary_entry.h"
 
@@ -19,6 +24,7 @@ namespace qx {
 
 class pairCollectionT;
 class ExactIndex;
+class EntryStore;
 
 // Announcements for whoever holds positions inside long forms (the engine's resume stack). Both are empty
 // unless registered; they are called before the data goes.
@@ -124,12 +130,14 @@ protected:
     virtual void entry_removing(const pairT& entry);
     bool strictly_before(const PairKey& a, const PairKey& b) const;
 
-    std::vector<std::unique_ptr<pairT>> items_;
+    std::vector<pairT*> items_;  // owned by store_
     int32_t found_index_ = -1;
     LookupVariant variant_;
 
 private:
-    int32_t insert_entry(std::unique_ptr<pairT> entry);
+    int32_t insert_entry(pairT* entry);
+
+    std::unique_ptr<EntryStore> store_;
 
     bool loading_ = false;
     std::unique_ptr<ExactIndex> load_index_;

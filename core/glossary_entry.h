@@ -4,6 +4,8 @@
 // Entries are stable objects: once a collection stores one, the entry and its texts stay at the same address
 // until the collection frees it, because clause keys and the engine's resume positions point into long forms.
 // Collections therefore hold entries by pointer, and nothing edits a stored text in place.
+#include "core/entry_text.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,8 +26,8 @@ struct PairKey {
 
 struct pairT {
     std::string short_form;    // folded (lower case, accents removed)
-    std::string long_form;     // the expansion; empty only in search keys
-    std::string display_form;  // empty when the entry has none
+    EntryText long_form;       // the expansion; empty only in search keys
+    EntryText display_form;    // empty when the entry has none
     int32_t number = -1;       // position of the entry's file in its glossary's file list
 
     pairT() = default;

@@ -228,7 +228,8 @@ void TFileReader::take_entry(pairCollectionT* collection, ParsedLine& parsed)
         glossary_.set_aside_word(short_form, expansion, display_form, file_index_);
         return;
     }
-    collection->Insert(pairT(std::move(short_form), std::move(expansion), std::move(display_form), file_index_));
+    // Copied into the collection's text blocks (while it keeps its load index), not kept as heap strings.
+    collection->Insert(short_form, expansion, display_form, file_index_);
 }
 
 bool Read_Glossary_File_Into(GlossaryLoad& load, std::int32_t mode, const std::string& path, glossaryT& glossary)

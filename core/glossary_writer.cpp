@@ -20,8 +20,8 @@ namespace {
 
 struct EntryView {
     const std::string* short_form;
-    const std::string* long_form;
-    const std::string* display_form;
+    std::string_view long_form;
+    std::string_view display_form;
     std::int32_t number;
 };
 
@@ -50,7 +50,7 @@ std::vector<EntryView> collection_entries(const pairCollectionT& collection)
     entries.reserve(static_cast<size_t>(collection.Count()));
     for (int32_t i = 0; i < collection.Count(); ++i) {
         const pairT& p = collection[i];
-        entries.push_back({&p.short_form, &p.long_form, &p.display_form, p.number});
+        entries.push_back({&p.short_form, p.long_form, p.display_form, p.number});
     }
     return entries;
 }
@@ -63,10 +63,10 @@ std::vector<EntryView> word_entries(const glossaryT& glossary)
         return entries;
     std::vector<EntryView> aside;
     for (const auto& w : glossary.set_aside_words)
-        aside.push_back({&w.short_form, &w.long_form, &w.display_form, w.number});
+        aside.push_back({&w.short_form, w.long_form, w.display_form, w.number});
     auto before = [](const EntryView& a, const EntryView& b) {
-        return Compare_Word_Pairs(PairKey{*a.short_form, *a.long_form, a.number},
-                                  PairKey{*b.short_form, *b.long_form, b.number}) < 0;
+        return Compare_Word_Pairs(PairKey{*a.short_form, a.long_form, a.number},
+                                  PairKey{*b.short_form, b.long_form, b.number}) < 0;
     };
     std::stable_sort(aside.begin(), aside.end(), before);
     std::vector<EntryView> merged;
@@ -86,7 +86,7 @@ void append_section(lineEditorT& lines, const std::vector<EntryView>& entries, i
             continue;
         if (i > 0 && !same_group(entries[i - 1], e, group_length))
             lines.Append_Blank();
-        lines.Append_Text(Format_Glossary_Line("", *e.short_form, *e.display_form, *e.long_form));
+        lines.Append_Text(Format_Glossary_Line("", *e.short_form, e.display_form, e.long_form));
     }
     if (!entries.empty())
         lines.Append_Blank();

@@ -31,7 +31,7 @@ int common_header_height()
     return kept > 0 ? kept : Points_To_Pixels(8) + 3;
 }
 
-void copy_text(char* out, size_t size, const std::string& text)
+void copy_text(char* out, size_t size, std::string_view text)
 {
     const size_t n = std::min(text.size(), size - 1);
     std::memcpy(out, text.data(), n);
@@ -48,7 +48,7 @@ ViewerRow row_of(const pairT* entry)
     return row;
 }
 
-bool starts_rtf(const std::string& text)
+bool starts_rtf(std::string_view text)
 {
     static const char kHeader[] = "{\\rtf";
     if (text.size() < 5)
@@ -59,9 +59,9 @@ bool starts_rtf(const std::string& text)
     return true;
 }
 
-std::string lowered(const std::string& text, size_t limit)
+std::string lowered(std::string_view text, size_t limit)
 {
-    std::string out = text.substr(0, limit);
+    std::string out(text.substr(0, limit));
     for (char& c : out)
         c = static_cast<char>(lower_char(static_cast<unsigned char>(c)));
     return out;
@@ -525,31 +525,33 @@ plat::LResult viewerTableT::control_message(plat::Hwnd hwnd, plat::MessageId mes
 
 bool Is_Word_Char(unsigned char c) { return class_of(c) < 4 && c != '_' && c != '-'; }
 
-bool Entry_Contains(const std::string& text, const std::string& pattern, bool whole_word, bool ignore_case)
+bool Entry_Contains(std::string_view text, const std::string& pattern, bool whole_word, bool ignore_case)
 {
     if (pattern.empty())
         return false;
     std::string plain;
-    const std::string* haystack = &text;
+    std::string_view haystack = text;
     if (starts_rtf(text)) {
         if (const plat::Hwnd main = program_services().main_window) {
-            plat::send_message(main, kMsgRichTextToPlain, reinterpret_cast<plat::WParam>(&text),
+            // The main window's message reads a std::string.
+            const std::string rich(text);
+            plat::send_message(main, kMsgRichTextToPlain, reinterpret_cast<plat::WParam>(&rich),
                                reinterpret_cast<plat::LParam>(&plain));
             if (plain.size() > static_cast<size_t>(kRtfPlainLimit))
                 plain.resize(kRtfPlainLimit);
-            haystack = &plain;
+            haystack = plain;
         }
     }
     std::string lowered_text, lowered_pattern;
-    const std::string* needle = &pattern;
+    std::string_view needle = pattern;
     if (ignore_case) {
-        lowered_text = lowered(*haystack, kLowerTextLimit);
+        lowered_text = lowered(haystack, kLowerTextLimit);
         lowered_pattern = lowered(pattern, kLowerPatternLimit);
-        haystack = &lowered_text;
-        needle = &lowered_pattern;
+        haystack = lowered_text;
+        needle = lowered_pattern;
     }
-    const std::string& t = *haystack;
-    const std::string& p = *needle;
+    const std::string_view t = haystack;
+    const std::string_view p = needle;
     if (p.empty())
         return false;
     const bool first_is_word = Is_Word_Char(static_cast<unsigned char>(p.front()));

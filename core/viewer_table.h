@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -192,7 +193,7 @@ private:
 int Search_Entries(const glossaryT* glossary, const std::string& text, int direction, int& index, int start,
                    bool ignore_case, bool whole_word);
 // Whether the pattern occurs in the text (rich text searched as its plain text), as a whole word when asked.
-bool Entry_Contains(const std::string& text, const std::string& pattern, bool whole_word, bool ignore_case);
+bool Entry_Contains(std::string_view text, const std::string& pattern, bool whole_word, bool ignore_case);
 // Characters of the letter, digit and word classes except '_' and '-'.
 bool Is_Word_Char(unsigned char c);
 

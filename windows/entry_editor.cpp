@@ -222,8 +222,9 @@ void TMaintainGlossaryForm::create()
                 short_form = short_form.substr(0, 1);
             short_form_changed(short_form);
             if (kind_ != kShortsGlossary) {
-                set_flags_from(r.prefill->long_form);
-                show_long_form(r.prefill->long_form);
+                const std::string prefill_long(r.prefill->long_form);
+                set_flags_from(prefill_long);
+                show_long_form(prefill_long);
             }
             if (!no_display)
                 display_text = r.prefill->display_form;
