@@ -152,12 +152,15 @@ TEST_F(LoadedEntryEditsTest, EditsKeepOtherTextsInPlaceAndWriteBackExactly)
          {"a\tand", "", "t\tthe", "t\tThee", ""},
          kPhrases,
          {"t=The"}},
-        {"a phrase removed and added back",
+        {"a phrase removed and added back (last of its group, as phrases are kept in the order they come)",
          [](qx::glossaryT& g) {
              remove(*g.phrases, "tq", "thank you");
              g.phrases->Insert("tq", "thank you", "Thank you!", 0);
          },
-         kWords, kPhrases, {"tq=thank you"}},
+         kWords,
+         {"ab\tabout", "", "tqv\tthank you very", "tq\t<displayform>Thank you!</displayform>thank you", "",
+          "ty\tthank you very much", ""},
+         {"tq=thank you"}},
         {"a phrase removed and another added in its place",
          [](qx::glossaryT& g) {
              remove(*g.phrases, "ab", "about");
@@ -204,3 +207,27 @@ TEST_F(LoadedEntryEditsTest, EditsKeepOtherTextsInPlaceAndWriteBackExactly)
 }
 
 }  // namespace
+
+// Code that holds a loaded text as a std::string (as older callers do) gets the entry's own text, and positions
+// taken from it are found in the collection and announced when the entry goes.
+TEST_F(LoadedEntryEditsTest, ALoadedTextHeldAsAStringIsTheEntrysText)
+{
+    const std::string path = write_lines("main.glo", file_lines(kWords, kPhrases));
+    qx::glossaryT g(path, qx::kGeneralGlossary);
+    const int32_t i = index_of(*g.phrases, "ty", "thank you very much");
+    const std::string& text = (*g.phrases)[i].long_form;
+    EXPECT_EQ(text, "thank you very much");
+    EXPECT_EQ(text.data(), (*g.phrases)[i].long_form.data());
+    const qx::pairT* found = nullptr;
+    int32_t offset = -1;
+    ASSERT_TRUE(g.phrases->Find_Pair_Containing(text.data() + 4, &found, &offset));
+    EXPECT_EQ(found, &(*g.phrases)[i]);
+    EXPECT_EQ(offset, 4);
+
+    const char* const at = text.data();
+    std::vector<const char*> freed;
+    qx::Register_Store_Hooks({[&](std::string_view t) { freed.push_back(t.data()); }, nullptr});
+    g.phrases->Delete_At(i);
+    qx::Unregister_Store_Hooks();
+    EXPECT_EQ(freed, std::vector<const char*>{at});
+}
