@@ -451,7 +451,11 @@ void TCount_Form::show_form()
         report_boxes[i]->setChecked(f.report_page.include[i]);
     const int method = static_cast<int>(f.report_page.method) - 1;
     for (int i = 0; i < kCostKindTotal; ++i) {
+        // A configuration may price nothing: exclusive radio buttons would keep the last choice checked, and
+        // saving would then give that configuration a method it does not have.
+        cost_buttons[i]->setAutoExclusive(false);
         cost_buttons[i]->setChecked(i == method);
+        cost_buttons[i]->setAutoExclusive(true);
         prices[i]->setText(q(f.report_page.prices[i]));
         prices[i]->setEnabled(i == method);
     }

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -459,6 +460,58 @@ TEST_F(CountView, PrintAsksThePrintDialogAndPrintsTheReportTitledReportSummary)
     const std::string text = qxtest::command_output("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("Minutes: 2 lines"), std::string::npos) << text;
     EXPECT_NE(qxtest::command_output("pdfinfo '" + pdf + "' 2>/dev/null").find("Report Summary:"), std::string::npos);
+}
+
+TEST_F(CountView, TheMethodAndCostButtonsEnableTheirEditorsAndSaveWritesWhatIsShown)
+{
+    install();
+    // "Office" prices nothing.
+    write_file(qx::installation().Stats_Ini,
+               "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=25\r\nTemplateName=Report.rtf\r\n"
+               "[Office]\r\nLineLength=40\r\nTemplateName=Report.rtf\r\nPerLine=N\r\nPerWord=N\r\nPerChar=N\r\n");
+    auto value = [](const char* section, const char* key) {
+        return plat::get_profile_string(qx::installation().Stats_Ini, section, key, "");
+    };
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->method_buttons[1]->click();
+        EXPECT_FALSE(form->line_length->isEnabled()) << "simplified: lines of 55";
+        form->method_buttons[0]->click();
+        EXPECT_TRUE(form->line_length->isEnabled());
+        form->count_boxes[qx::kCountSymbols]->click();
+        form->method_buttons[1]->click();
+        form->pages->setCurrentIndex(qx::kReportOptionsPage);  // leaving the page saves its options
+        EXPECT_EQ(value("base", "Symbols"), "N");
+        EXPECT_EQ(value("base", "AAMT"), "N");
+        EXPECT_EQ(value("base", "CountLines"), "Y");
+
+        form->cost_buttons[1]->click();
+        EXPECT_TRUE(form->prices[1]->isEnabled());
+        EXPECT_FALSE(form->prices[0]->isEnabled());
+        EXPECT_FALSE(form->prices[2]->isEnabled());
+        form->prices[1]->setText(QStringLiteral("2.50"));
+        form->report_boxes[9]->click();  // "Cost"
+        form->save_button->click();
+        EXPECT_EQ(value("base", "PerLine"), "N");
+        EXPECT_EQ(value("base", "PerWord"), "Y");
+        EXPECT_EQ(value("base", "WordCost"), "2.50");
+        EXPECT_EQ(value("base", "Cost"), "N");
+
+        // A configuration without a pricing method shows none of the three chosen, and saving keeps it so.
+        form->mirror_combo->setCurrentIndex(1);
+        ASSERT_EQ(form->config_combo->currentText(), QStringLiteral("Office"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(form->cost_buttons[i]->isChecked()) << i;
+            EXPECT_FALSE(form->prices[i]->isEnabled()) << i;
+        }
+        form->save_button->click();
+        EXPECT_EQ(value("Office", "PerLine"), "N");
+        EXPECT_EQ(value("Office", "PerWord"), "N");
+        // Back on "base", its own choice shows again.
+        form->mirror_combo->setCurrentIndex(0);
+        EXPECT_TRUE(form->cost_buttons[1]->isChecked());
+        EXPECT_TRUE(form->prices[1]->isEnabled());
+    });
 }
 
 }  // namespace
