@@ -239,6 +239,10 @@ TCount_Form::TCount_Form(QWidget* owner, CountForm& form, std::function<void(int
         form_.Mirror_Change(index);
         show_form();
     });
+    // The window has no default button: Enter would otherwise run the first button after the focus, which
+    // on the detail page is "Enter Gross Line Count" and could replace the counted document by a guess.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     show_form();
 }
 

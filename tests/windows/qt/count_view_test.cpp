@@ -514,4 +514,23 @@ TEST_F(CountView, TheMethodAndCostButtonsEnableTheirEditorsAndSaveWritesWhatIsSh
     });
 }
 
+TEST_F(CountView, EnterOnAPageRunsNoButton)
+{
+    install();
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kDetailPage);
+        form->line_count->setFocus();
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != qx::Count_Form_Window()) {
+                ADD_FAILURE() << "Enter opened " << dialog->windowTitle().toStdString();
+                dialog->close();
+            }
+        });
+        QTest::keyClick(form->line_count, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+    });
+}
+
 }  // namespace
