@@ -533,4 +533,49 @@ TEST_F(CountView, EnterOnAPageRunsNoButton)
     });
 }
 
+TEST_F(CountView, TheConfigurationEditButtonAddsACopyOfTheScreenAndDeletingFallsBackToBase)
+{
+    install();
+    auto edit = [](qx::TCount_Form* form, const char* name, bool add) {
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            qx::TEditEntryForm* editor = qx::Edit_Entry_Form();
+            if (!editor) {
+                ADD_FAILURE() << "no names-list editor";
+                return;
+            }
+            edited = true;
+            EXPECT_EQ(editor->entry_label()->text(), QStringLiteral("Current Configuration:"));
+            editor->editor()->setText(QString::fromLatin1(name));
+            (add ? editor->new_button() : editor->delete_button())->click();
+            if (qx::Edit_Entry_Form())
+                editor->reject();
+        });
+        form->edit_buttons[4]->click();
+        EXPECT_TRUE(edited);
+    };
+    auto value = [](const char* section, const char* key) {
+        return plat::get_profile_string(qx::installation().Stats_Ini, section, key, "");
+    };
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->line_length->setText(QStringLiteral("30"));
+        form->pages->setCurrentIndex(qx::kReportOptionsPage);
+        edit(form, "Home", true);
+        EXPECT_EQ(form->config_combo->currentText(), QStringLiteral("Home"));
+        EXPECT_EQ(form->mirror_combo->currentText(), QStringLiteral("Home"));
+        EXPECT_EQ(form->mirror_combo->count(), 3);
+        EXPECT_EQ(value("Config Section", "Config name"), "Home");
+        EXPECT_EQ(value("Home", "LineLength"), "30");
+        EXPECT_EQ(read_file(log("$config.txt")), "base\r\nHome\r\nOffice\r\n");
+
+        edit(form, "Home", false);
+        EXPECT_EQ(form->config_combo->currentText(), QStringLiteral("base"));
+        EXPECT_EQ(form->mirror_combo->currentText(), QStringLiteral("base"));
+        EXPECT_EQ(value("Config Section", "Config name"), "base");
+        EXPECT_EQ(value("Home", "LineLength"), "");
+        EXPECT_EQ(read_file(log("$config.txt")), "base\r\nOffice\r\n");
+    });
+}
+
 }  // namespace
