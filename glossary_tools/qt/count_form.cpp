@@ -239,6 +239,10 @@ TCount_Form::TCount_Form(QWidget* owner, CountForm& form, std::function<void(int
         form_.Mirror_Change(index);
         show_form();
     });
+    // The window has no default button: Enter would otherwise run the first button after the focus, which
+    // on the detail page is "Enter Gross Line Count" and could replace the counted document by a guess.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     show_form();
 }
 
@@ -451,7 +455,11 @@ void TCount_Form::show_form()
         report_boxes[i]->setChecked(f.report_page.include[i]);
     const int method = static_cast<int>(f.report_page.method) - 1;
     for (int i = 0; i < kCostKindTotal; ++i) {
+        // A configuration may price nothing: exclusive radio buttons would keep the last choice checked, and
+        // saving would then give that configuration a method it does not have.
+        cost_buttons[i]->setAutoExclusive(false);
         cost_buttons[i]->setChecked(i == method);
+        cost_buttons[i]->setAutoExclusive(true);
         prices[i]->setText(q(f.report_page.prices[i]));
         prices[i]->setEnabled(i == method);
     }
