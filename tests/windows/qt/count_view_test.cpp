@@ -36,6 +36,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -576,6 +577,32 @@ TEST_F(CountView, TheConfigurationEditButtonAddsACopyOfTheScreenAndDeletingFalls
         EXPECT_EQ(value("Home", "LineLength"), "");
         EXPECT_EQ(read_file(log("$config.txt")), "base\r\nOffice\r\n");
     });
+}
+
+TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWindowsDialogsOverIt)
+{
+    // The main window off in a corner of the screen.
+    QWidget owner;
+    owner.setGeometry(20, 40, 200, 120);
+    owner.show();
+    const QPoint screen = owner.screen()->availableGeometry().center();
+    auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+    qx::CountForm rules(false);
+    qx::TCount_Form form(&owner, rules, {});
+    form.show();
+    EXPECT_TRUE(near(form.frameGeometry().center(), screen)) << form.frameGeometry().center().x();
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&owner, name ? qx::Document_Name_Setup(false) : qx::Gross_Lines_Setup(false), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), screen)) << name;
+    }
+    form.move(0, 0);
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&form, name ? qx::Document_Name_Setup(true) : qx::Gross_Lines_Setup(true), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), form.frameGeometry().center())) << name;
+    }
 }
 
 }  // namespace
