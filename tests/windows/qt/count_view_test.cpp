@@ -11,8 +11,10 @@
 #include "glossary_tools/progress_meter.h"
 #include "glossary_tools/qt/count_form.h"
 #include "core/strings/string_table.h"
+#include "engine/client_context.h"
 #include "glossary_tools/qt/edit_entry_form.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/locale/local_clock.h"
@@ -49,6 +51,7 @@
 #include <functional>
 #include <iterator>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +103,8 @@ protected:
         plat::set_clipboard_snapshot({});
         qx::Set_Count_Full_Rtf(false);
         qx::Free_Dialogs_Module();
+        qx::reset_client_context();
+        plat::reset_desktop();
     }
     // The installation with two configurations ("base" counts lines of 25, "Office" of 40), a report template,
     // three names lists and `document` on the clipboard.
@@ -603,6 +608,36 @@ TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWind
         asked.show();
         EXPECT_TRUE(near(asked.frameGeometry().center(), form.frameGeometry().center())) << name;
     }
+}
+
+TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
+{
+    install();
+    write_file(qx::installation().TechPref_Ini, "[editor.exe::EditorMain]\r\nProductLabel=Editor\r\n");
+    ASSERT_TRUE(qx::Open_Client_Context_Map("QxTest.CountView." + std::to_string(getpid())));
+    plat::ProgramSpec spec;
+    spec.exe_path = "C:\\Apps\\editor.exe";
+    spec.top_class = "EditorMain";
+    spec.focus_class = "EditorText";
+    spec.title = "Minutes - Editor";
+    const plat::ProgramWindow client = plat::create_program_window(spec);
+    qx::Set_Top_Context(client.top, client.process, client.thread);
+    qx::Set_Focus_Context(client.focus, client.process, client.thread);
+    qx::Fill_Glossary_Window_Services();
+
+    bool counted = false;
+    QTimer::singleShot(0, [&] {
+        qx::TCount_Form* form = qx::Count_Form_Window();
+        ASSERT_NE(form, nullptr) << "the title names the document: no name is asked";
+        counted = true;
+        EXPECT_EQ(form->document_name->text(), QStringLiteral("Minutes"));
+        EXPECT_EQ(form->report_editor->toPlainText(), QStringLiteral("Minutes: 2 lines"));
+        EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", ""), "Minutes");
+        form->cancel_button->click();
+    });
+    qx::window_services().document_statistics();
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", "gone"), "gone");
 }
 
 }  // namespace
