@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,6 +44,19 @@ std::string hex_decode(const std::string& hex)
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     return out;
+}
+
+// Waits for the machine's X11 session lock (one per user); -1 when no lock file can be made, and the session
+// runs unguarded rather than not at all.
+int take_session_lock()
+{
+    const std::string path = "/tmp/qx-x11-session-" + std::to_string(::geteuid()) + ".lock";
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
 }
 
 }  // namespace
@@ -161,7 +175,7 @@ void Child::stop()
     }
 }
 
-X11Session::X11Session() : built_(QX_TEST_PROGRAM_DIR)
+X11Session::X11Session() : session_lock_(take_session_lock()), built_(QX_TEST_PROGRAM_DIR)
 {
     ::chmod(runtime_.str().c_str(), 0700);
     installation_.use_built_libraries(built_);
@@ -175,6 +189,8 @@ X11Session::~X11Session()
     if (dpy_)
         XCloseDisplay(dpy_);
     server_.stop();
+    if (session_lock_ >= 0)
+        ::close(session_lock_);  // closing the last descriptor lets the next session in
 }
 
 std::map<std::string, std::string> X11Session::environment() const

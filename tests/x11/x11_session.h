@@ -99,6 +99,9 @@ private:
                        std::chrono::seconds limit);
     std::map<std::string, std::string> environment() const;
 
+    // Held for the session's life: the quillex processes of one user share their named memory, so X11 sessions
+    // of every test program on this machine (parallel builds, a landing beside a developer's run) take turns.
+    int session_lock_ = -1;
     std::string built_;  // the build's program folder (the installation points QX_PROGRAM_DIR at its own)
     TempInstallation installation_;
     TempDir runtime_;
