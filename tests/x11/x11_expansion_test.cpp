@@ -125,14 +125,16 @@ TEST_F(X11Expansion, CtrlDigitReachesAClientWithLinkingOff)
     EXPECT_TRUE(session_.client_got_key("Ctrl+1"));
 }
 
-// With the international US layout a dead key and a letter compose, in the client and in the word quillex reads.
-// Disabled: a character typed through a spare keycode can reach the client before it has read the keymap that
-// gives that keycode its character.
-TEST_F(X11Expansion, DISABLED_DeadKeyAndLetterComposeInTheClientAndTheTypedWord)
+// With the international US layout a dead key and a letter compose, in the client and in the word quillex reads;
+// the expansion's own accented letters come through their keys' third level.
+TEST_F(X11Expansion, DeadKeyAndLetterComposeInTheClientAndTheTypedWord)
 {
     variant_ = "intl";
     start({{"r\xE9s", "r\xE9sum\xE9"}});
-    for (unsigned long keysym : {XK_r, XK_dead_acute, XK_e, XK_s, XK_semicolon})
+    // The client composes a dead key typed hard on the heels of a letter ahead of that letter: a person's pace.
+    session_.press(XK_r);
+    expect_text("r");
+    for (unsigned long keysym : {XK_dead_acute, XK_e, XK_s, XK_semicolon})
         session_.press(keysym);
     expect_text("r\xC3\xA9sum\xC3\xA9 ");
 }
