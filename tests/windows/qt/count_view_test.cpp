@@ -11,8 +11,10 @@
 #include "glossary_tools/progress_meter.h"
 #include "glossary_tools/qt/count_form.h"
 #include "core/strings/string_table.h"
+#include "engine/client_context.h"
 #include "glossary_tools/qt/edit_entry_form.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/locale/local_clock.h"
@@ -36,6 +38,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -48,6 +51,7 @@
 #include <functional>
 #include <iterator>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -99,6 +103,8 @@ protected:
         plat::set_clipboard_snapshot({});
         qx::Set_Count_Full_Rtf(false);
         qx::Free_Dialogs_Module();
+        qx::reset_client_context();
+        plat::reset_desktop();
     }
     // The installation with two configurations ("base" counts lines of 25, "Office" of 40), a report template,
     // three names lists and `document` on the clipboard.
@@ -576,6 +582,62 @@ TEST_F(CountView, TheConfigurationEditButtonAddsACopyOfTheScreenAndDeletingFalls
         EXPECT_EQ(value("Home", "LineLength"), "");
         EXPECT_EQ(read_file(log("$config.txt")), "base\r\nOffice\r\n");
     });
+}
+
+TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWindowsDialogsOverIt)
+{
+    // The main window off in a corner of the screen.
+    QWidget owner;
+    owner.setGeometry(20, 40, 200, 120);
+    owner.show();
+    const QPoint screen = owner.screen()->availableGeometry().center();
+    auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+    qx::CountForm rules(false);
+    qx::TCount_Form form(&owner, rules, {});
+    form.show();
+    EXPECT_TRUE(near(form.frameGeometry().center(), screen)) << form.frameGeometry().center().x();
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&owner, name ? qx::Document_Name_Setup(false) : qx::Gross_Lines_Setup(false), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), screen)) << name;
+    }
+    form.move(0, 0);
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&form, name ? qx::Document_Name_Setup(true) : qx::Gross_Lines_Setup(true), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), form.frameGeometry().center())) << name;
+    }
+}
+
+TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
+{
+    install();
+    write_file(qx::installation().TechPref_Ini, "[editor.exe::EditorMain]\r\nProductLabel=Editor\r\n");
+    ASSERT_TRUE(qx::Open_Client_Context_Map("QxTest.CountView." + std::to_string(getpid())));
+    plat::ProgramSpec spec;
+    spec.exe_path = "C:\\Apps\\editor.exe";
+    spec.top_class = "EditorMain";
+    spec.focus_class = "EditorText";
+    spec.title = "Minutes - Editor";
+    const plat::ProgramWindow client = plat::create_program_window(spec);
+    qx::Set_Top_Context(client.top, client.process, client.thread);
+    qx::Set_Focus_Context(client.focus, client.process, client.thread);
+    qx::Fill_Glossary_Window_Services();
+
+    bool counted = false;
+    QTimer::singleShot(0, [&] {
+        qx::TCount_Form* form = qx::Count_Form_Window();
+        ASSERT_NE(form, nullptr) << "the title names the document: no name is asked";
+        counted = true;
+        EXPECT_EQ(form->document_name->text(), QStringLiteral("Minutes"));
+        EXPECT_EQ(form->report_editor->toPlainText(), QStringLiteral("Minutes: 2 lines"));
+        EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", ""), "Minutes");
+        form->cancel_button->click();
+    });
+    qx::window_services().document_statistics();
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", "gone"), "gone");
 }
 
 }  // namespace
