@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,25 +103,49 @@ bool Launch_Program(const std::string& program, const std::string& parameters, s
     for (const std::string& a : args)
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child < 0)
+    // The grandchild reports a failed exec through a pipe that closes by itself when the exec succeeds, so
+    // a program that cannot be run is not reported as started.
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
         return false;
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(report[0]);
+        ::close(report[1]);
+        return false;
+    }
     if (child == 0) {
         // The middle process ends at once, so the program is nobody's child to reap.
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
             ::execv(argv[0], argv.data());
+            const int error = errno;
+            ssize_t ignored = ::write(report[1], &error, sizeof error);
+            (void)ignored;
             ::_exit(127);
         }
         ::_exit(grandchild < 0 ? 1 : 0);
     }
+    ::close(report[1]);
     int status = 0;
+    bool reaped = true;
     while (::waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR)
-            return true;  // reaped elsewhere: the start itself went ahead
+        if (errno != EINTR) {
+            reaped = false;  // reaped elsewhere: the pipe still tells
+            break;
+        }
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (reaped && !(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
+        ::close(report[0]);
+        return false;
+    }
+    int exec_error = 0;
+    ssize_t got;
+    while ((got = ::read(report[0], &exec_error, sizeof exec_error)) < 0 && errno == EINTR) {
+    }
+    ::close(report[0]);
+    return got == 0;
 }
 
 }  // namespace qx

@@ -5,6 +5,7 @@
 #include "core/hints/hint_pauses.h"
 #include "core/minidos/message_boxes.h"
 #include "core/program_services.h"
+#include "core/qt/hint_from_res.h"
 #include "core/qt/note_panel.h"
 #include "core/qt/print_rich_edit.h"
 #include "core/qt/text_edit_rich_edit.h"
@@ -48,22 +49,35 @@ const char* const kDetailCaptions[kDetailCount] = {
     "Words:",       "Tabs:",         "Bullets:",     "Bold, etc:",    "Indents,etc:",       "Font changes:",
     "Footer characters:", "Footer words:"};
 
+// Their hints: a count's label and editor share the hint of what it counts.
+const unsigned kDetailHints[kDetailCount] = {2500, 2501, 2502, 2503, 2504, 2505, 2506,
+                                             2507, 2508, 2509, 2510, 2511, 2512, 2513};
+
+// The "What to count:" boxes, each with the hint of the count it adds to the lines.
 struct FlagBox {
     CountFlag flag;
     const char* caption;
+    unsigned hint;
 };
 const FlagBox kFlagBoxes[] = {
-    {kCountSymbols, "Symbols"},
-    {kCountSpaces, "Spaces"},
-    {kCountReturns, "Hard returns"},
-    {kCountPages, "Page breaks"},
-    {kCountTabs, "Tabs"},
-    {kCountBullets, "Bullets"},
-    {kCountBold, "Bold, Italic, Underline"},
-    {kCountIndents, "Indents, Left, Center, Right"},
-    {kCountFont, "Font Change"},
-    {kCountFooters, "Footers, Headers"},
+    {kCountSymbols, "Symbols", 2502},
+    {kCountSpaces, "Spaces", 2503},
+    {kCountReturns, "Hard returns", 2504},
+    {kCountPages, "Page breaks", 2505},
+    {kCountTabs, "Tabs", 2507},
+    {kCountBullets, "Bullets", 2508},
+    {kCountBold, "Bold, Italic, Underline", 2509},
+    {kCountIndents, "Indents, Left, Center, Right", 2510},
+    {kCountFont, "Font Change", 2511},
+    {kCountFooters, "Footers, Headers", 2512},
 };
+
+// The hint of the label and the editor together.
+void hint_both(QWidget* label, QWidget* control, unsigned id)
+{
+    Set_Hint_From_Res(label, id);
+    Set_Hint_From_Res(control, id);
+}
 
 const char* const kReportCaptions[kReportFlagTotal] = {"Company", "Typist", "Client",     "Document name",
                                                        "Date",    "Time",   "Line count", "Word count",
@@ -170,6 +184,9 @@ TCount_Form::TCount_Form(QWidget* owner, CountForm& form, std::function<void(int
     layout->addLayout(row);
     log_button->installEventFilter(this);
     print_button->installEventFilter(this);
+    Set_Hint_From_Res(log_button, 2530);
+    Set_Hint_From_Res(print_button, 2531);
+    Set_Hint_From_Res(mirror_combo, 2529);
 
     connect(pages, &QTabWidget::currentChanged, this, &TCount_Form::turn_page);
     connect(close_button, &QPushButton::clicked, this, [this] {
@@ -246,7 +263,9 @@ QWidget* TCount_Form::detail_page()
         details[i]->setMaximumWidth(90);
         const int r = static_cast<int>(i % 7);
         const int c = static_cast<int>(i / 7) * 2;
-        counts->addWidget(new QLabel(q(kDetailCaptions[i])), r, c);
+        auto* label = new QLabel(q(kDetailCaptions[i]));
+        hint_both(label, details[i], kDetailHints[i]);
+        counts->addWidget(label, r, c);
         counts->addWidget(details[i], r, c + 1);
     }
     grid->addWidget(box, 0, 0, 1, 3);
@@ -257,6 +276,10 @@ QWidget* TCount_Form::detail_page()
     document_name = new QLineEdit;
     document_name->setReadOnly(true);
     name_button = new QPushButton(QStringLiteral("Enter Document Name"));
+    Set_Hint_From_Res(line_count, 2514);
+    Set_Hint_From_Res(gross_button, 2515);
+    Set_Hint_From_Res(document_name, 2516);
+    Set_Hint_From_Res(name_button, 2517);
     grid->addWidget(new QLabel(QStringLiteral("Line Count:")), 1, 0);
     grid->addWidget(line_count, 1, 1);
     grid->addWidget(gross_button, 1, 2);
@@ -275,9 +298,12 @@ QWidget* TCount_Form::count_options_page()
     auto* alnum = new QCheckBox(QStringLiteral(" Alphanumeric"));
     alnum->setChecked(true);
     alnum->setEnabled(false);
+    // The one control stands for both the caption and the box: it takes the alphanumerics' hint.
+    Set_Hint_From_Res(alnum, 2501);
     what_layout->addWidget(alnum);
     for (const FlagBox& f : kFlagBoxes) {
         count_boxes[f.flag] = new QCheckBox(q(f.caption));
+        Set_Hint_From_Res(count_boxes[f.flag], f.hint);
         what_layout->addWidget(count_boxes[f.flag]);
     }
     row->addWidget(what);
@@ -285,6 +311,7 @@ QWidget* TCount_Form::count_options_page()
     auto* right = new QVBoxLayout;
     auto* how = new QGroupBox(QStringLiteral("How to count:"));
     auto* how_layout = new QGridLayout(how);
+    Set_Hint_From_Res(how, 2519);
     const char* methods[3][3] = {
         {"AAMT method:", "Line count obtained by dividing characters ", "from selected features by line length."},
         {"Simplified method:", "Line count obtained by dividing characters", "(without spaces) by 55."},
@@ -304,14 +331,17 @@ QWidget* TCount_Form::count_options_page()
     auto* length_row = new QHBoxLayout;
     line_length = new QLineEdit;
     line_length->setMaximumWidth(50);
+    auto* characters = new QLabel(QStringLiteral("characters."));
+    hint_both(line_length, characters, 2520);
     length_row->addWidget(new QLabel(QStringLiteral("Line Length:")));
     length_row->addWidget(line_length);
-    length_row->addWidget(new QLabel(QStringLiteral("characters.")));
+    length_row->addWidget(characters);
     length_row->addStretch();
     how_layout->addLayout(length_row, 6, 0, 1, 2);
     right->addWidget(how);
     auto* footers = new QGroupBox(QStringLiteral("Footers and Headers:"));
     auto* footer_layout = new QVBoxLayout(footers);
+    Set_Hint_From_Res(footers, 2522);
     footer_buttons[0] = new QRadioButton(QStringLiteral("Counted once per page"));
     footer_buttons[1] = new QRadioButton(QStringLiteral("Counted once per document"));
     footer_layout->addWidget(footer_buttons[0]);
@@ -328,6 +358,7 @@ QWidget* TCount_Form::report_options_page()
     auto* grid = new QGridLayout(page);
     auto* include = new QGroupBox(QStringLiteral("Reports include:"));
     auto* include_layout = new QGridLayout(include);
+    Set_Hint_From_Res(include, 2523);
     for (int i = 0; i < kReportFlagTotal; ++i) {
         report_boxes[i] = new QCheckBox(q(kReportCaptions[i]));
         include_layout->addWidget(report_boxes[i], i % 5, i / 5);
@@ -335,6 +366,7 @@ QWidget* TCount_Form::report_options_page()
     grid->addWidget(include, 0, 0);
     auto* costs = new QGroupBox(QStringLiteral("Unit costs:"));
     auto* cost_layout = new QGridLayout(costs);
+    Set_Hint_From_Res(costs, 2524);
     const char* cost_captions[] = {"Per Line:", "Per 100 Words:", "Per 1000 Characters:"};
     for (int i = 0; i < kCostKindTotal; ++i) {
         cost_buttons[i] = new QRadioButton(q(cost_captions[i]));
@@ -355,9 +387,12 @@ QWidget* TCount_Form::report_options_page()
     for (int i = 0; i < 4; ++i) {
         name_lists[i] = new QComboBox;
         name_lists[i]->setMinimumWidth(140);
-        data_layout->addWidget(new QLabel(q(list_captions[i])), i, 0);
+        auto* label = new QLabel(q(list_captions[i]));
+        hint_both(label, name_lists[i], 2525 + static_cast<unsigned>(i));
+        data_layout->addWidget(label, i, 0);
         data_layout->addWidget(name_lists[i], i, 1);
         edit_buttons[i] = new QPushButton(QStringLiteral("Edit"));
+        Set_Hint_From_Res(edit_buttons[i], 2532 + static_cast<unsigned>(i));
         data_layout->addWidget(edit_buttons[i], i, 2);
         connect(edit_buttons[i], &QPushButton::clicked, this, [this, i] {
             take_form();
@@ -373,8 +408,10 @@ QWidget* TCount_Form::report_options_page()
     }
     data_layout->addWidget(new QLabel(QStringLiteral("Configuration name:")), 4, 0);
     config_combo = new DropDownCombo;
+    Set_Hint_From_Res(config_combo, 2529);
     data_layout->addWidget(config_combo, 4, 1);
     edit_buttons[4] = new QPushButton(QStringLiteral("Edit"));
+    Set_Hint_From_Res(edit_buttons[4], 2536);
     data_layout->addWidget(edit_buttons[4], 4, 2);
     connect(edit_buttons[4], &QPushButton::clicked, this, [this] {
         take_form();
@@ -385,6 +422,7 @@ QWidget* TCount_Form::report_options_page()
         show_form();
     });
     save_button = new QPushButton(QStringLiteral("Save"));
+    Set_Hint_From_Res(save_button, 2537);
     data_layout->addWidget(save_button, 5, 2);
     grid->addWidget(data, 0, 1, 2, 1);
     return page;

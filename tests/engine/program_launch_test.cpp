@@ -53,3 +53,19 @@ TEST(ProgramLaunch, ExecutablesRunWithArgumentsOtherTargetsOpen)
     EXPECT_TRUE(Launch_Arguments("", "x").empty());
     EXPECT_FALSE(Launch_Program("  ", "", kLaunchWaitMs));
 }
+
+TEST(ProgramLaunch, AProgramThatCannotBeRunIsNotReportedAsStarted)
+{
+    TempDir dir;
+    const std::string root = dir.path().string();
+    const std::string runs = root + "/runs";
+    std::ofstream(runs) << "#!/bin/sh\nexit 0\n";
+    ::chmod(runs.c_str(), 0755);
+    // Executable, but its interpreter does not exist: the exec itself fails.
+    const std::string broken = root + "/broken";
+    std::ofstream(broken) << "#!" << root << "/no-such-interpreter\n";
+    ::chmod(broken.c_str(), 0755);
+
+    EXPECT_TRUE(Launch_Program(runs, "", kLaunchWaitMs));
+    EXPECT_FALSE(Launch_Program(broken, "", kLaunchWaitMs));
+}
