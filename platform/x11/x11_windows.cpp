@@ -3,6 +3,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_driver.h"
 #include "platform/input/vk.h"
+#include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
@@ -359,7 +360,7 @@ void WindowSide::follow_state(Hwnd hwnd)
     const XState x = read_state(hwnd);
     if (auto it = asked_state_.find(hwnd); it != asked_state_.end()) {
         const bool reached = x.minimized == it->second.minimized && (x.minimized || x.maximized == it->second.maximized);
-        if (!reached && --it->second.disagreements > 0)
+        if (!reached && now_ms() < it->second.until)
             return;
         asked_state_.erase(it);
     }
@@ -490,7 +491,8 @@ void WindowSide::request_state(Hwnd hwnd, WindowChange change)
         return;
     }
     const XState x = read_state(w);
-    asked_state_[hwnd] = AskedState{change == WindowChange::minimized, change == WindowChange::maximized};
+    asked_state_[hwnd] =
+        AskedState{change == WindowChange::minimized, change == WindowChange::maximized, now_ms() + kAskedStateMs};
     if (change == WindowChange::restored && x.minimized)
         asked_state_[hwnd].maximized = x.maximized;  // it comes back as it was
     switch (change) {

@@ -45,6 +45,7 @@ namespace plat::x11 {
 
 constexpr std::uint32_t kCopyWaitMs = 2000;
 constexpr std::uint32_t kSettleMs = 250;
+constexpr std::uint32_t kAskedStateMs = 3000;
 
 // A window's property of 32-bit values (CARDINAL, WINDOW, ATOM lists); empty when it has none.
 std::vector<unsigned long> property_values(Display* dpy, unsigned long w, unsigned long property);
@@ -119,12 +120,12 @@ private:
     int following_ = 0;  // the model is being told what X did: its changes are not asked back of X
     std::map<Hwnd, std::pair<Rect, int>> requested_;  // asked of X, and how many geometries may still pass
     std::set<Hwnd> maximize_changed_;
-    // A show state asked of the window manager: X's reports that still show the old state (the request is on its
-    // way) do not undo it in the model, up to a few of them.
+    // A show state asked of the window manager: X's reports that still show another state (earlier changes, the
+    // request still on its way) do not undo it in the model until it is reached or `kAskedStateMs` passed.
     struct AskedState {
         bool minimized = false;
         bool maximized = false;
-        int disagreements = 4;
+        std::uint64_t until = 0;  // the layer's clock
     };
     std::map<Hwnd, AskedState> asked_state_;
     std::map<Hwnd, std::uintptr_t> settling_;

@@ -323,14 +323,14 @@ TEST_F(X11Windows, TheZOrderFollowsTheStacking)
     bring_forward(client_);
     bring_forward(memo);
     EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
-    // The other window goes above the active one, which stays active.
+    // The other window goes above the active one (openbox may then make it active too: the test without a window
+    // manager shows the z-order apart from the foreground).
     ask_window_manager(dpy(), client_, "_NET_RESTACK_WINDOW", {2, static_cast<long>(memo), Above});
     EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_; }));
-    EXPECT_EQ(cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW"), std::vector<unsigned long>{memo});
 }
 
-// Without a window manager the foreground is the window with the X input focus, and bringing one forward gives
-// it the focus.
+// Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
+// focus, and the z-order is the stacking of the top-level windows whichever has the focus.
 TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
 {
     start(false);
@@ -348,6 +348,10 @@ TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
         XGetInputFocus(dpy(), &focus, &revert);
         return focus == memo;
     }));
+    EXPECT_EQ(plat::foreground_window(), memo);
+    XRaiseWindow(dpy(), client_);
+    XFlush(dpy());
+    EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_; }));
     EXPECT_EQ(plat::foreground_window(), memo);
 }
 
