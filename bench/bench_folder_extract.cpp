@@ -1,12 +1,14 @@
 // The compile wizard's extraction of a folder: 200 generated documents, half RTF and half HTML, listed, converted
 // one by one and joined into one text, against converting the same files one by one with Extract_Document_Text
 // alone. In the same run the folder extraction should stay within 2x of the conversions; what it adds is the
-// listing, the format detection and the join.
+// listing, the format detection, the table's rows and the join.
 #include "core/install/environment.h"
+#include "core/tables/table_library.h"
 #include "glossary_tools/documents/document_format.h"
 #include "glossary_tools/file_table.h"
 
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <unistd.h>
 
 #include <filesystem>
@@ -83,7 +85,7 @@ void BM_FolderExtract(benchmark::State& state)
     Setup& s = setup();
     for (auto _ : state) {
         qx::Full_FileTable_dialog table;
-        table.Show_File_Table("Docs", (s.root / "Docs").string());
+        table.Show_File_Table(0, {0, 0, 480, 200}, 0, "Docs", (s.root / "Docs").string());
         table.Choose_Type(10);
         std::error_code error;
         if (table.Mark_Files() != kDocuments || !table.Extract_Marked_Files(0) ||
@@ -100,6 +102,11 @@ BENCHMARK(BM_FolderExtract)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // The file table is a window of the table control, whose library lies in the build's program folder.
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    setenv("QX_PROGRAM_DIR", (self.parent_path().parent_path() / "bin").string().c_str(), 0);
+    if (!qx::load_table_library(0))
+        return 1;
     setup();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

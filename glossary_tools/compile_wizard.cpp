@@ -18,7 +18,10 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
+#include "platform/window/gdi.h"
+#include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,7 +111,21 @@ std::string limit_text(const std::string& section, const std::string& key)
 
 }  // namespace
 
-bool Choose_Single_Source(plat::Hwnd owner, std::string& path)
+plat::FittedFileLayout Fitted_File_Layout(const plat::Rect& wizard, const plat::Rect& button_column,
+                                          const plat::Rect& hint_line)
+{
+    const int top = plat::caption_height() + plat::border_height() + 3;
+    const int x = wizard.left + button_column.right + 7;
+    const int y = wizard.top + top;
+    const int width = wizard.width() - button_column.right - 14;
+    const int bottom = hint_line.top > 0 ? wizard.top + plat::caption_height() + plat::border_height() + hint_line.top - 3
+                                         : wizard.bottom - 3;
+    plat::FittedFileLayout layout;
+    layout.dialog = {x, y, x + std::max(0, width), std::max(y, bottom)};
+    return layout;
+}
+
+bool Choose_Single_Source(plat::Hwnd owner, std::string& path, const std::optional<plat::FittedFileLayout>& fitted)
 {
     const InstallPaths& paths = installation();
     Show_Note(kStrSelectSourceHint);
@@ -126,6 +143,7 @@ bool Choose_Single_Source(plat::Hwnd owner, std::string& path)
         if (request.filter_index == 1 && !stored.empty() && std::string(type.pattern).find(stored) != std::string::npos)
             request.filter_index = static_cast<int>(request.filters.size());
     }
+    request.fitted = fitted;
     const plat::DialogAnswer answer = plat::open_file_dialog(request);
     if (!answer.ok || answer.path.empty())
         return false;
@@ -138,7 +156,8 @@ bool Choose_Single_Source(plat::Hwnd owner, std::string& path)
     return true;
 }
 
-bool Choose_Glossary_Target(plat::Hwnd owner, const std::string& suggested_name, std::string& path)
+bool Choose_Glossary_Target(plat::Hwnd owner, const std::string& suggested_name, std::string& path,
+                            const std::optional<plat::FittedFileLayout>& fitted)
 {
     const InstallPaths& paths = installation();
     Show_Note(kStrNameGlossaryHint);
@@ -153,6 +172,7 @@ bool Choose_Glossary_Target(plat::Hwnd owner, const std::string& suggested_name,
     request.default_extension = "glo";
     request.filters = plat::parse_file_filter(res_string(kStrGlossaryFilter));
     request.options = plat::OFN_OVERWRITEPROMPT | plat::OFN_PATHMUSTEXIST | plat::OFN_HIDEREADONLY;
+    request.fitted = fitted;
     const plat::DialogAnswer answer = plat::save_file_dialog(request);
     if (!answer.ok || answer.path.empty())
         return false;
@@ -172,6 +192,7 @@ Full_MultiFile_dialog::Full_MultiFile_dialog(WizardView& view) : view_(view)
     });
     Set_Meter_Hint_Routine([this](unsigned id) { Set_Wizard_Hint(id); });
     table_.changed = [this] { refresh(); };
+    table_.hint = [this](unsigned id) { Set_Wizard_Hint(id); };
 }
 
 Full_MultiFile_dialog::~Full_MultiFile_dialog()
@@ -181,6 +202,14 @@ Full_MultiFile_dialog::~Full_MultiFile_dialog()
 }
 
 void Full_MultiFile_dialog::refresh() { view_.Refresh(); }
+
+std::optional<plat::FittedFileLayout> Full_MultiFile_dialog::file_dialog_place() const
+{
+    const plat::Rect column = view_.Button_Column();
+    if (!view_.Handle() || column.width() <= 0)
+        return std::nullopt;
+    return Fitted_File_Layout(plat::window_rect(view_.Handle()), column, view_.Hint_Line());
+}
 
 void Full_MultiFile_dialog::set_mask(int mask)
 {
@@ -271,15 +300,15 @@ void Full_MultiFile_dialog::Select()
                 trimmed.pop_back();
             display = trimmed == "/" ? std::string() : file_name_of(trimmed);
         }
-        table_.Show_File_Table(display, chosen);
+        table_.Show_File_Table(view_.Table_Page(), view_.Table_Area(), view_.Handle(), display, chosen);
         state_ = 3;
         page_ = Page::file_table;
-        Set_Wizard_Hint(kStrFolderChosenHint);
+        table_.Set_Table_Hint(kStrFolderChosenHint);
         set_mask(kStepSelect | kStepMarkFiles);
         return;
     }
     std::string path;
-    if (!Choose_Single_Source(view_.Handle(), path)) {
+    if (!Choose_Single_Source(view_.Handle(), path, file_dialog_place())) {
         if (Close())
             Abandon();
         return;
@@ -335,10 +364,10 @@ void Full_MultiFile_dialog::Extract_Text()
             Res_Message_Box(view_.Handle(), kStrSelectAtLeastOne, kStrNoFileSelected, kExclamation);
             return;
         }
-        Set_Wizard_Hint(kStrExtractingHint);
+        table_.Set_Table_Hint(kStrExtractingHint);
         Set_Busy();
         if (table_.Extract_Marked_Files(view_.Handle())) {
-            Set_Wizard_Hint(kStrExtractedHint);
+            table_.Set_Table_Hint(kStrExtractedHint);
             set_mask(kStepSelect | kStepMarkFiles | kStepExtract | kStepCompile);
         } else {
             Files_Ready();
@@ -460,7 +489,8 @@ void Full_MultiFile_dialog::Save_Glossary()
     if (!pending_ || compiled.empty())
         return;
     std::string target;
-    if (!Choose_Glossary_Target(view_.Handle(), without_extension(file_name_of(compile_.text_path)), target)) {
+    if (!Choose_Glossary_Target(view_.Handle(), without_extension(file_name_of(compile_.text_path)), target,
+                                file_dialog_place())) {
         refresh();
         return;
     }

@@ -16,8 +16,10 @@
 //   opens it among the active glossaries (reloaded when it is active already).
 #include "glossary_tools/compile/compile_driver.h"
 #include "glossary_tools/file_table.h"
+#include "platform/dialogs/common_dialogs.h"
 #include "platform/window/messages.h"
 
+#include <optional>
 #include <string>
 
 namespace qx {
@@ -53,15 +55,30 @@ public:
     // Where the step buttons and the Close button stand (client coordinates), for the fitted folder browser.
     virtual plat::Rect Button_Column() const { return {}; }
     virtual plat::Rect Close_Button() const { return {}; }
+    // The file-table page's window and where the table's panel goes in it (0: the table has a window of its
+    // own, as without a screen).
+    virtual plat::Hwnd Table_Page() const { return 0; }
+    virtual plat::Rect Table_Area() const { return {0, 0, 480, 200}; }
+    // Where the hint line stands (client coordinates): the file dialogs stay above it.
+    virtual plat::Rect Hint_Line() const { return {}; }
 };
+
+// Where the wizard's file dialogs stand: beside its button column (both rectangles in the wizard's client
+// coordinates, the wizard's own in screen pixels), from under its caption down to just above its hint line,
+// their file list and controls narrowed to fit.
+plat::FittedFileLayout Fitted_File_Layout(const plat::Rect& wizard, const plat::Rect& button_column,
+                                          const plat::Rect& hint_line);
 
 // The file dialogs of the wizard. Both write their [Last Use] keys on success.
 // The single document to compile: title 183, the eleven kinds, [Last Use] "Single Compile Dir" and "Single
 // Compile Type"; hint 161 meanwhile.
-bool Choose_Single_Source(plat::Hwnd owner, std::string& path);
+// With `fitted` the dialog stands there.
+bool Choose_Single_Source(plat::Hwnd owner, std::string& path,
+                          const std::optional<plat::FittedFileLayout>& fitted = std::nullopt);
 // Where to save the compiled glossary: title 36, "<suggested>.glo" in [Directories] "Glossary Directory"
 // (else the Glossary folder), overwrite prompt; hint 177 meanwhile.
-bool Choose_Glossary_Target(plat::Hwnd owner, const std::string& suggested_name, std::string& path);
+bool Choose_Glossary_Target(plat::Hwnd owner, const std::string& suggested_name, std::string& path,
+                            const std::optional<plat::FittedFileLayout>& fitted = std::nullopt);
 
 class Full_MultiFile_dialog {
 public:
@@ -140,6 +157,8 @@ public:
 
 private:
     void refresh();
+    // Where the file dialogs stand beside the wizard (none without a window).
+    std::optional<plat::FittedFileLayout> file_dialog_place() const;
     void set_mask(int mask);
     void Start_Compilation(const std::string& text_path);
     void Show_Single_File(const std::string& path);

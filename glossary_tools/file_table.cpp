@@ -4,14 +4,19 @@
 #include "core/install/environment.h"
 #include "core/minidos/message_boxes.h"
 #include "core/strings/string_table.h"
+#include "core/tables/decor.h"
+#include "core/tables/panel.h"
 #include "glossary_tools/documents/document_format.h"
 #include "glossary_tools/folder_choice.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
+#include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,6 +30,26 @@ namespace fs = std::filesystem;
 
 constexpr std::size_t kCaptionPathLimit = 41;
 constexpr int kVisibleRows = 10;
+constexpr int kCellPoints = 8;
+constexpr int kMinimumRowHeight = 16;
+constexpr int kHeaderPadding = 4;
+constexpr int kStatusUnits = 50;
+constexpr int kFormatUnits = 90;
+// Empty and reset rows, and the table itself.
+constexpr RowColours kPlainColours{0x000080, 0xDAE2E6};
+constexpr ColorRecord kHeaderColours{0xC8D0D4, 0x000000, 0xC8D0D4, 0x000000};
+
+// A row's colours, the same whether or not the control highlights it: the file table marks rows by colour.
+ColorRecord record_of(const RowColours& c) { return ColorRecord{c.background, c.text, c.background, c.text}; }
+
+std::string text_of(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+
+void copy_text(char* out, std::size_t size, const std::string& text)
+{
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
 
 std::string lower(std::string text)
 {
@@ -139,30 +164,153 @@ std::string Shorten_Path(const std::string& path, std::size_t limit)
     return path.substr(0, limit - dots.size() - name.size()) + dots + name;
 }
 
+Full_FileTable_dialog::~Full_FileTable_dialog()
+{
+    // The table's window goes with its panel.
+    if (panel_)
+        plat::destroy_window(panel_);
+}
+
 void Full_FileTable_dialog::notify() const
 {
     if (changed)
         changed();
 }
 
-void Full_FileTable_dialog::reset_rows(std::size_t count)
+void Full_FileTable_dialog::Set_Table_Hint(unsigned string_id) const
 {
-    rows_.assign(count, FileRow{});
-    last_filled_ = -1;
-    scrolled_row_ = 0;
-    phase_ = Phase::empty;
+    if (hint)
+        hint(string_id);
 }
 
-void Full_FileTable_dialog::Show_File_Table(const std::string& display_name, const std::string& folder)
+void Full_FileTable_dialog::create_table(plat::Hwnd page, const plat::Rect& area)
+{
+    panel_ = Create_Panel(page, area, plat::WS_BORDER,
+                          [this](plat::Hwnd, plat::MessageId m, plat::WParam w, plat::LParam l) {
+                              Panel_Message(m, w, l);
+                              return plat::LResult{0};
+                          });
+    if (!panel_)
+        return;
+    table_.Create(panel_, plat::WS_CHILD | plat::WS_VISIBLE | plat::WS_BORDER | plat::WS_VSCROLL);
+    if (!table_.handle)
+        return;
+    plat::LogFont font;
+    font.set_face("MS Sans Serif");
+    font.height = -Points_To_Pixels(kCellPoints);
+    font.weight = plat::FW_NORMAL;
+    table_.Set_Cell_Font(font);
+    table_.Set_Row_Height(std::max(kMinimumRowHeight, Points_To_Pixels(kCellPoints) + Row_Padding(kCellPoints)));
+    table_.Set_Column_Count(3);
+    table_.Define_Text_Column(0, "Files", static_cast<int>(sizeof(FileRecord::name)));
+    table_.Define_Text_Column(1, "Status", static_cast<int>(sizeof(FileRecord::status)));
+    table_.Define_Text_Column(2, "Format", static_cast<int>(sizeof(FileRecord::format)));
+    // The status and format keep their widths; the names take what the panel has left beside the scroll bar.
+    const int base = std::max(1, plat::dialog_base_unit_x());
+    const int units = plat::mul_div(area.width() - 4 - plat::vertical_scroll_bar_width(), 4, base);
+    table_.Set_Column_Width(1, kStatusUnits);
+    table_.Set_Column_Width(2, kFormatUnits);
+    table_.Set_Column_Width(0, std::max(kStatusUnits, units - kStatusUnits - kFormatUnits));
+    table_.Select_Header();
+    table_.Set_Row_Colors(kHeaderColours);
+    Apply_Header_Font(&table_);
+    table_.Set_Header_Height(Points_To_Pixels(8) + 3 + kHeaderPadding);
+    table_.Set_Table_Colors(record_of(kPlainColours));
+    table_.Show_Vertical_Scroll_Bar();
+    plat::move_window(table_.handle, plat::Rect{0, 0, std::max(0, area.width() - 2), std::max(0, area.height() - 2)});
+    table_.Show();
+}
+
+void Full_FileTable_dialog::Panel_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam)
+{
+    if (message != plat::WM_COMMAND || !table_.handle || static_cast<plat::Hwnd>(lparam) != table_.handle)
+        return;
+    const auto code = static_cast<std::uint16_t>((wparam >> 16) & 0xFFFF);
+    if (code == plat::dtbl::kNotifyKey) {
+        if (key_pressed)
+            key_pressed(static_cast<unsigned>(plat::send_message(table_.handle, plat::dtbl::kGetLastKey, 0, 0)));
+        return;
+    }
+    // A click, and the second click of a quick pair, each count once.
+    if (code != plat::dtbl::kNotifyClick && code != plat::dtbl::kNotifyDoubleClick &&
+        code != plat::dtbl::kNotifyDoubleClickPair)
+        return;
+    if (extracting_) {
+        Extraction_Click(owner_);
+        return;
+    }
+    Click_Row(table_.Clicked_Row());
+}
+
+FileRow Full_FileTable_dialog::Row(int row) const
+{
+    FileRow r;
+    if (row < 0 || row >= row_count())
+        return r;
+    FileRecord record{};
+    table_.Get_Row(row, &record);
+    r.name = text_of(record.name, sizeof record.name);
+    r.status = text_of(record.status, sizeof record.status);
+    r.format = text_of(record.format, sizeof record.format);
+    return r;
+}
+
+std::vector<FileRow> Full_FileTable_dialog::rows() const
+{
+    std::vector<FileRow> out;
+    for (int i = 0; i < row_count(); ++i)
+        out.push_back(Row(i));
+    return out;
+}
+
+void Full_FileTable_dialog::put_row(int row, const FileRow& r)
+{
+    FileRecord record{};
+    copy_text(record.name, sizeof record.name, r.name);
+    copy_text(record.status, sizeof record.status, r.status);
+    copy_text(record.format, sizeof record.format, r.format);
+    table_.Put_Row(row, &record);
+    paint_row(row);
+}
+
+void Full_FileTable_dialog::paint_row(int row) const
+{
+    table_.Select_Row(row);
+    table_.Set_Row_Colors(record_of(Row_Colours(row)));
+}
+
+void Full_FileTable_dialog::paint_rows() const
+{
+    for (int i = 0; i < row_count(); ++i)
+        paint_row(i);
+}
+
+void Full_FileTable_dialog::reset_rows(int count)
+{
+    last_filled_ = -1;
+    phase_ = Phase::empty;
+    table_.Redraw_Off();
+    table_.Clear_Rows();
+    static const FileRecord blank{};
+    table_.Append_Rows(count, &blank);
+    paint_rows();
+    table_.Set_Top_Row(0);
+    table_.Redraw_On();
+}
+
+void Full_FileTable_dialog::Show_File_Table(plat::Hwnd page, const plat::Rect& area, plat::Hwnd owner,
+                                            const std::string& display_name, const std::string& folder)
 {
     folder_ = folder;
+    owner_ = owner;
     std::string name = display_name.empty() ? "$root$" : display_name;
     for (std::size_t at; (at = name.find(":)")) != std::string::npos;)
         name.erase(at, 1);
     const std::string temp = installation().Temp_Folder;
     joined_text_ = temp + "/" + name + ".txt";
     work_file_ = temp + "/" + kWorkTextName;
-    if (rows_.empty()) {
+    if (!panel_) {
+        create_table(page, area);
         const std::string stored = plat::get_profile_string(installation().Main_Ini, kLastUseSection,
                                                             kMultipleCompileTypeKey, kDefaultMultipleType);
         type_index = 1;
@@ -170,7 +318,7 @@ void Full_FileTable_dialog::Show_File_Table(const std::string& display_name, con
             if (stored == Source_File_Types()[i].description)
                 type_index = static_cast<int>(i);
     }
-    reset_rows(files_of(folder).size() + kFileTableSpareRows);
+    reset_rows(static_cast<int>(files_of(folder).size()) + kFileTableSpareRows);
     locked_ = true;
     caption_ = res_string(kStrFolderCaption) + Shorten_Path(folder, kCaptionPathLimit);
     notify();
@@ -195,7 +343,8 @@ int Full_FileTable_dialog::Mark_Files()
     const std::vector<std::string> all = files_of(folder_);
     if (all.empty())
         return 0;
-    reset_rows(std::max(rows_.size(), all.size() + kFileTableSpareRows));
+    reset_rows(std::max(row_count(), static_cast<int>(all.size()) + kFileTableSpareRows));
+    phase_ = Phase::listed;
     for (const std::string& pattern : Listed_Patterns(type_pattern())) {
         std::vector<std::string> names;
         for (const std::string& name : all) {
@@ -211,17 +360,17 @@ int Full_FileTable_dialog::Mark_Files()
                   [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
         for (const std::string& name : names) {
             const int code = Detect_Document_Format(folder_ + "/" + name);
-            FileRow& row = rows_[static_cast<std::size_t>(++last_filled_)];
+            FileRow row;
             row.name = name;
-            row.code = code;
             row.status = status_text(code == kFormatUnknown ? kStrStatusRejected : kStrStatusSelected);
             row.format = Document_Format_Name(code);
+            put_row(++last_filled_, row);
+            // The new row comes in as the tenth one visible.
             if (last_filled_ >= kVisibleRows)
-                scrolled_row_ = last_filled_ - (kVisibleRows - 1);
+                table_.Set_Top_Row(last_filled_ - (kVisibleRows - 1));
         }
     }
-    phase_ = Phase::listed;
-    scrolled_row_ = 0;
+    table_.Set_Top_Row(0);
     locked_ = false;
     notify();
     return last_filled_ + 1;
@@ -231,13 +380,11 @@ void Full_FileTable_dialog::Click_Row(int row)
 {
     if (locked_ || row < 0 || row > last_filled_)
         return;
-    FileRow& r = rows_[static_cast<std::size_t>(row)];
+    FileRow r = Row(row);
     if (r.name.find_first_not_of(' ') == std::string::npos || r.status.empty())
         return;
-    if (r.status[0] == '*')
-        r.status[0] = ' ';
-    else
-        r.status[0] = '*';
+    r.status[0] = r.status[0] == '*' ? ' ' : '*';
+    put_row(row, r);
     notify();
 }
 
@@ -246,8 +393,10 @@ void Full_FileTable_dialog::Select_All()
     if (locked_)
         return;
     for (int i = 0; i <= last_filled_; ++i)
-        if (FileRow& r = rows_[static_cast<std::size_t>(i)]; !r.status.empty() && r.status[0] == '*')
+        if (FileRow r = Row(i); !r.status.empty() && r.status[0] == '*') {
             r.status[0] = ' ';
+            put_row(i, r);
+        }
     notify();
 }
 
@@ -256,8 +405,10 @@ void Full_FileTable_dialog::Select_None()
     if (locked_)
         return;
     for (int i = 0; i <= last_filled_; ++i)
-        if (FileRow& r = rows_[static_cast<std::size_t>(i)]; unmarked_status(r, kStrStatusSelected))
+        if (FileRow r = Row(i); unmarked_status(r, kStrStatusSelected)) {
             r.status[0] = '*';
+            put_row(i, r);
+        }
     notify();
 }
 
@@ -265,16 +416,18 @@ int Full_FileTable_dialog::Count_Selected() const
 {
     int n = 0;
     for (int i = 0; i <= last_filled_; ++i)
-        if (const FileRow& r = rows_[static_cast<std::size_t>(i)]; !r.status.empty() && r.status[0] != '*')
+        if (const FileRow r = Row(i); !r.status.empty() && r.status[0] != '*')
             ++n;
     return n;
 }
 
 int Full_FileTable_dialog::Count_Included() const
 {
-    return static_cast<int>(std::count_if(rows_.begin(), rows_.end(), [](const FileRow& r) {
-        return unmarked_status(r, kStrStatusIncluded);
-    }));
+    int n = 0;
+    for (int i = 0; i < row_count(); ++i)
+        if (unmarked_status(Row(i), kStrStatusIncluded))
+            ++n;
+    return n;
 }
 
 void Full_FileTable_dialog::Remember_File_Type() const
@@ -288,9 +441,11 @@ void Full_FileTable_dialog::Remember_File_Type() const
 
 void Full_FileTable_dialog::Reset_Included()
 {
-    for (FileRow& r : rows_)
-        if (unmarked_status(r, kStrStatusIncluded))
+    for (int i = 0; i < row_count(); ++i)
+        if (FileRow r = Row(i); unmarked_status(r, kStrStatusIncluded)) {
             r.status = status_text(kStrStatusSelected);
+            put_row(i, r);
+        }
     locked_ = false;
     notify();
 }
@@ -306,12 +461,14 @@ void Full_FileTable_dialog::Extraction_Click(plat::Hwnd owner)
 
 bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
 {
-    (void)owner;
-    scrolled_row_ = 0;
+    if (owner)
+        owner_ = owner;
+    table_.Set_Top_Row(0);
     locked_ = true;
     extracting_ = true;
     stop_ = false;
     phase_ = Phase::extracted;
+    paint_rows();
     notify();
     const std::string joined = plat::to_native_path(joined_text_);
     const std::string work = plat::to_native_path(work_file_);
@@ -320,7 +477,7 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
     fs::remove(joined, error);
     bool line_ended = true;
     for (int i = 0; i <= last_filled_ && !stop_; ++i) {
-        FileRow& row = rows_[static_cast<std::size_t>(i)];
+        FileRow row = Row(i);
         if (!unmarked_status(row, kStrStatusSelected))
             continue;
         int code = kFormatUnknown;
@@ -339,15 +496,18 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
             line_ended = text->back() == '\n' || text->back() == '\r';
         }
         row.status = status_text(kStrStatusIncluded);
-        scrolled_row_ = i;
+        put_row(i, row);
+        table_.Scroll_To_Row(i);
         notify();
         plat::pump_messages();
     }
     const bool completed = !stop_;
     if (stop_) {
-        for (FileRow& r : rows_)
-            if (unmarked_status(r, kStrStatusIncluded))
+        for (int i = 0; i < row_count(); ++i)
+            if (FileRow r = Row(i); unmarked_status(r, kStrStatusIncluded)) {
                 r.status = status_text(kStrStatusSelected);
+                put_row(i, r);
+            }
         locked_ = false;
     }
     fs::remove(work, error);
@@ -359,10 +519,10 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
 
 RowColours Full_FileTable_dialog::Row_Colours(int row) const
 {
-    constexpr RowColours plain{0x000080, 0xDAE2E6};
+    constexpr RowColours plain = kPlainColours;
     if (row < 0 || row > last_filled_)
         return plain;
-    const FileRow& r = rows_[static_cast<std::size_t>(row)];
+    const FileRow r = Row(row);
     if (!r.status.empty() && r.status[0] == '*')
         return {0x808080, 0xDAE2E6};
     if (unmarked_status(r, kStrStatusRejected))

@@ -6,6 +6,9 @@
 // Contract:
 // - `Choose_Source_Folder` is the fitted folder browser started at [Last Use] "Multiple Compile Dir" (default
 //   the Text folder); a valid choice is stored there.
+// - The rows live in a window of the table control, made through the table wrapper on a panel of its own
+//   ("DT_Panel") inside the page window the first `Show_File_Table` is given; the panel passes the table's
+//   clicks on to the rules here. Row records are `FileRecord`s. The table library must be loaded.
 // - `Show_File_Table` computes the paths: the joined text is the folder's display name (or "$root$"; ":)"
 //   becomes ")") with ".txt", and the work file "$text$.txt", both in the Temp folder. The table gets one row
 //   per file of the folder and 11 more, all empty, and is locked.
@@ -13,8 +16,9 @@
 //   extension also takes longer ones that begin with it, as short names did, so "*.doc" lists ".docx"),
 //   skipping dot files, folders and empty files, sorted by name; an unknown format is " rejected ", the rest
 //   " selected ". Then the table is unlocked. Answers the number of rows listed.
-// - A click on a filled row of an unlocked table toggles its '*' mark (a deselected row). "all" clears every
-//   mark, "none" marks every " selected " row.
+// - A click on a filled row of an unlocked table toggles its '*' mark (a deselected row); a click while the
+//   texts are extracted asks whether to stop. "all" clears every mark, "none" marks every " selected " row.
+// - Each row is drawn in the colours `Row_Colours` gives for its state; the header black on grey.
 // - `Extract_Marked_Files` converts each unmarked " selected " row in order into the work file (deleted before
 //   each conversion, so a document that gives nothing adds nothing) and appends its text to the joined text,
 //   which it starts afresh; texts are kept apart by a line break. A converted row becomes " included ". After
@@ -22,6 +26,7 @@
 //   the extraction) asks 168 and Yes stops; the included rows then become " selected " again and the table is
 //   unlocked. The work file is deleted at the end. True when every row was done.
 // - Boxes are owned by the owner window given to the routines that may show them.
+#include "core/tables/table.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -65,8 +70,15 @@ struct FileRow {
     std::string name;    // empty: an empty row
     std::string status;  // " selected ", " rejected ", " included "; '*' first when deselected
     std::string format;
-    int code = 0;
 };
+
+// The row record the table holds: each text with its terminator in a field of fixed length.
+struct FileRecord {
+    char name[260];
+    char status[16];
+    char format[25];
+};
+static_assert(sizeof(FileRecord) == 301, "the file table's row record is 301 bytes");
 
 // Windows colour values (0x00BBGGRR), text on background.
 struct RowColours {
@@ -77,7 +89,15 @@ struct RowColours {
 
 class Full_FileTable_dialog {
 public:
-    void Show_File_Table(const std::string& display_name, const std::string& folder);
+    Full_FileTable_dialog() = default;
+    Full_FileTable_dialog(const Full_FileTable_dialog&) = delete;
+    Full_FileTable_dialog& operator=(const Full_FileTable_dialog&) = delete;
+    ~Full_FileTable_dialog();
+
+    // `page` is the window the table's panel goes in (0: a window of its own), `area` the panel's place there;
+    // both count on the first call only. `owner` owns the boxes asked about a click during the extraction.
+    void Show_File_Table(plat::Hwnd page, const plat::Rect& area, plat::Hwnd owner, const std::string& display_name,
+                         const std::string& folder);
     int Mark_Files();
     bool Extract_Marked_Files(plat::Hwnd owner);
     void Extraction_Click(plat::Hwnd owner);
@@ -99,31 +119,49 @@ public:
     std::string type_text;
     void Choose_Type(int index);
 
-    const std::vector<FileRow>& rows() const { return rows_; }
+    // Every row the table holds, read back from it.
+    std::vector<FileRow> rows() const;
+    FileRow Row(int row) const;
     int last_filled() const { return last_filled_; }
     bool locked() const { return locked_; }
     bool extracting() const { return extracting_; }
-    // The row last scrolled into view (the tenth visible while listing, the converted one while extracting).
-    int scrolled_row() const { return scrolled_row_; }
     RowColours Row_Colours(int row) const;
     RowColours Header_Colours() const { return {0x000000, 0xC8D0D4}; }
 
+    // The table's window and its panel (0 before the first `Show_File_Table`).
+    const Table& Control() const { return table_; }
+    plat::Hwnd Panel() const { return panel_; }
+    // A message the panel received from its table (clicks).
+    void Panel_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
+
+    // Shows a text of the string table in the wizard's hint line (through `hint`).
+    void Set_Table_Hint(unsigned string_id) const;
+    std::function<void(unsigned)> hint;
+
     // Called after every change the view must show.
     std::function<void()> changed;
+    // A key the table was given (its virtual-key code): the page's own keys (F1, Esc) are the view's.
+    std::function<void(unsigned vk)> key_pressed;
 
 private:
     enum class Phase { empty, listed, extracted };
     void notify() const;
-    void reset_rows(std::size_t count);
+    void create_table(plat::Hwnd page, const plat::Rect& area);
+    void reset_rows(int count);
+    void put_row(int row, const FileRow& r);
+    void paint_row(int row) const;
+    void paint_rows() const;
+    int row_count() const { return table_.last_row + 1; }
     std::string type_pattern() const;
 
+    mutable Table table_;
+    plat::Hwnd panel_ = 0;
+    plat::Hwnd owner_ = 0;
     std::string folder_;
     std::string joined_text_;
     std::string work_file_;
     std::string caption_;
-    std::vector<FileRow> rows_;
     int last_filled_ = -1;
-    int scrolled_row_ = 0;
     bool locked_ = true;
     bool extracting_ = false;
     bool stop_ = false;

@@ -181,7 +181,15 @@ std::unique_ptr<T> create_panel_table(plat::Hwnd owner)
 {
     auto t = std::make_unique<T>();
     const plat::Rect area = plat::client_rect(owner);
-    t->panel = Create_Panel(owner, {0, 0, area.width(), area.height()}, plat::WS_BORDER | plat::WS_TABSTOP);
+    // The panel passes its table's notifications on to whoever listens to the panel table.
+    T* self = t.get();
+    t->panel = Create_Panel(owner, {0, 0, area.width(), area.height()}, plat::WS_BORDER | plat::WS_TABSTOP,
+                            [self](plat::Hwnd, plat::MessageId m, plat::WParam w, plat::LParam l) {
+                                if (m == plat::WM_COMMAND && self->table.handle &&
+                                    static_cast<plat::Hwnd>(l) == self->table.handle && self->on_notify)
+                                    self->on_notify(static_cast<std::uint16_t>((w >> 16) & 0xFFFF));
+                                return plat::LResult{0};
+                            });
     t->page_rows = kOmniRowsPerLay;
     t->last_row = -1;
     t->current_row = -1;

@@ -12,6 +12,8 @@
 // - The current row is -1 until a row is selected; moves and deletes need a current row.
 #include "core/tables/table.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,6 +82,9 @@ public:
     int header_height = 0;
     plat::LogFont font;
     int font_points = 10;
+
+    // Told each notification the panel receives from its table (clicks, keys, focus), when set.
+    std::function<void(std::uint16_t code)> on_notify;
 
     virtual void Setup_Columns() = 0;
     virtual void Fit_Columns() = 0;

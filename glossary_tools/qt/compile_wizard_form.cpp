@@ -3,6 +3,7 @@
 #include "core/hints/hint_pauses.h"
 #include "core/program_services.h"
 #include "core/qt/hint_from_res.h"
+#include "core/qt/panel_widget.h"
 #include "glossary_tools/progress_meter.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
@@ -11,14 +12,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
 
 namespace qx {
 
@@ -34,17 +33,13 @@ constexpr int kButtonGap = 8;
 constexpr int kHintHeight = 40;
 constexpr int kPageWidth = 500;
 constexpr int kPageHeight = 280;
+constexpr unsigned kVkEscape = 0x1B;
+constexpr unsigned kVkF1 = 0x70;
 
 TThe_MultiFile_Form*& open_form()
 {
     static TThe_MultiFile_Form* form = nullptr;
     return form;
-}
-
-QColor colour(std::uint32_t value)
-{
-    return QColor(static_cast<int>(value & 0xFF), static_cast<int>((value >> 8) & 0xFF),
-                  static_cast<int>((value >> 16) & 0xFF));
 }
 
 void set_text(QLabel* label, const std::string& text)
@@ -104,23 +99,12 @@ TFileTable_Form::TFileTable_Form(QWidget* owner) : TCapless_Form(owner, QSize(kP
     help_button->setGeometry(kPageWidth - 78, 8, 70, 26);
     caption_line = new QLabel(this);
     caption_line->setGeometry(8, 40, kPageWidth - 16, 20);
-    table = new QTableWidget(0, 3, this);
-    table->setGeometry(8, 64, kPageWidth - 16, kPageHeight - 72);
-    table->setHorizontalHeaderLabels({QStringLiteral("Files"), QStringLiteral("Status"), QStringLiteral("Format")});
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(20);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionMode(QAbstractItemView::NoSelection);
-    table->setFocusPolicy(Qt::NoFocus);
-    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    table->setColumnWidth(1, 90);
-    table->setColumnWidth(2, 130);
-    table->horizontalHeader()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #D4D0C8; }"));
     Set_Hint_From_Res(type_combo, 2420);
     Set_Hint_From_Res(all_button, 2421);
     Set_Hint_From_Res(none_button, 2422);
 }
+
+plat::Rect TFileTable_Form::Table_Area() const { return {8, 64, width() - 8, height() - 8}; }
 
 TCompilation_Form::TCompilation_Form(QWidget* owner) : TCapless_Form(owner, QSize(kPageWidth, kPageHeight))
 {
@@ -227,7 +211,6 @@ TThe_MultiFile_Form::TThe_MultiFile_Form(QWidget* owner, HelpCallback help)
             controller_->table().Select_None();
     });
     connect(table_page->help_button, &QPushButton::clicked, this, [this] { ask_help(kHelpFileTable); });
-    connect(table_page->table, &QTableWidget::cellClicked, this, [this](int row, int) { table_clicked(row); });
 
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->availableGeometry();
@@ -236,8 +219,10 @@ TThe_MultiFile_Form::TThe_MultiFile_Form(QWidget* owner, HelpCallback help)
         else
             move(area.left(), area.top() + 40);
     }
-    handle_ = plat::register_widget(this, "TThe_MultiFile_Form", [](plat::Hwnd, plat::MessageId, plat::WParam,
-                                                                    plat::LParam) -> plat::LResult { return 0; });
+    auto no_messages = [](plat::Hwnd, plat::MessageId, plat::WParam, plat::LParam) -> plat::LResult { return 0; };
+    handle_ = plat::register_widget(this, "TThe_MultiFile_Form", no_messages);
+    // The file table's panel is made inside this page.
+    table_page_handle_ = plat::register_widget(table_page, "TFileTable_Form", no_messages, handle_);
 }
 
 TThe_MultiFile_Form::~TThe_MultiFile_Form()
@@ -249,6 +234,13 @@ TThe_MultiFile_Form::~TThe_MultiFile_Form()
 void TThe_MultiFile_Form::RunCompileWizard(int mode)
 {
     controller_ = std::make_unique<Full_MultiFile_dialog>(*this);
+    // The table keeps the keys it is given; help and Esc still work while it has the focus.
+    controller_->table().key_pressed = [this](unsigned vk) {
+        if (vk == kVkF1)
+            ask_help(kHelpFileTable);
+        else if (vk == kVkEscape)
+            close();
+    };
     mark_button->setVisible(mode == kWizardMultipleFiles);
     controller_->Start(mode);
 }
@@ -310,40 +302,6 @@ void TThe_MultiFile_Form::fill_table()
     table_page->type_combo->setCurrentIndex(t.type_index);
     table_page->all_button->setEnabled(!t.locked());
     table_page->none_button->setEnabled(!t.locked());
-    QTableWidget* table = table_page->table;
-    const auto& rows = t.rows();
-    table->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const FileRow& row = rows[static_cast<std::size_t>(r)];
-        const RowColours colours = t.Row_Colours(r);
-        const std::string cells[] = {row.name, row.status, row.format};
-        for (int col = 0; col < 3; ++col) {
-            QTableWidgetItem* item = table->item(r, col);
-            if (!item) {
-                item = new QTableWidgetItem;
-                table->setItem(r, col, item);
-            }
-            const QString text = plat::to_qstring(cells[col]);
-            if (item->text() != text)
-                item->setText(text);
-            item->setForeground(colour(colours.text));
-            item->setBackground(colour(colours.background));
-        }
-    }
-    if (t.scrolled_row() <= 0)
-        table->scrollToTop();
-    else if (t.scrolled_row() < table->rowCount() && table->item(t.scrolled_row(), 0))
-        table->scrollToItem(table->item(t.scrolled_row(), 0), QAbstractItemView::EnsureVisible);
-}
-
-void TThe_MultiFile_Form::table_clicked(int row)
-{
-    if (!controller_)
-        return;
-    if (controller_->table().extracting())
-        controller_->table().Extraction_Click(handle_);
-    else
-        controller_->table().Click_Row(row);
 }
 
 void TThe_MultiFile_Form::mousePressEvent(QMouseEvent* event)
@@ -380,6 +338,12 @@ plat::Rect TThe_MultiFile_Form::Close_Button() const
     return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+plat::Rect TThe_MultiFile_Form::Hint_Line() const
+{
+    const QRect r = hint_line->geometry();
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 void TThe_MultiFile_Form::reject() { close(); }
 
 void TThe_MultiFile_Form::closeEvent(QCloseEvent* event)
@@ -397,6 +361,8 @@ void Run_Compile_Wizard(int mode, const std::function<void(int topic)>& help)
 {
     if (open_form())
         return;
+    // The file table's panel is a widget on the page, so that its table has one too.
+    Install_Qt_Panels();
     Set_Long_Hint_Pauses();
     TThe_MultiFile_Form form(plat::widget_of(program_services().main_window), help);
     open_form() = &form;

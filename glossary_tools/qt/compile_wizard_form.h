@@ -10,8 +10,8 @@
 //   in mode 22 (single file) or 21 (multiple files) and returns when it closes; while it is open a second
 //   call does nothing.
 // - Close, the close box and Esc all ask the controller first (a compiled glossary not yet saved asks 35).
-// - A click on the file table, or on the wizard, while the documents' texts are being extracted asks whether
-//   to interrupt the extraction.
+// - The file table is the table control's window on the page (the controller makes it there); a click on it,
+//   or on the wizard, while the documents' texts are being extracted asks whether to interrupt the extraction.
 // - F1 and the pages' Help buttons ask the help callback (2210 on the file table, 1370 elsewhere).
 #include "glossary_tools/compile_wizard.h"
 #include "glossary_tools/qt/capless_form.h"
@@ -25,7 +25,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
 
 namespace qx {
 
@@ -47,7 +46,8 @@ public:
     QPushButton* none_button = nullptr;
     QPushButton* help_button = nullptr;
     QLabel* caption_line = nullptr;
-    QTableWidget* table = nullptr;
+    // Where the table's panel goes (page coordinates): the table itself is the controller's.
+    plat::Rect Table_Area() const;
 };
 
 class TCompilation_Form : public TCapless_Form {
@@ -87,6 +87,9 @@ public:
     void Close_Wizard() override;
     plat::Rect Button_Column() const override;
     plat::Rect Close_Button() const override;
+    plat::Hwnd Table_Page() const override { return table_page_handle_; }
+    plat::Rect Table_Area() const override { return table_page->Table_Area(); }
+    plat::Rect Hint_Line() const override;
 
     QPushButton* select_button = nullptr;
     QPushButton* mark_button = nullptr;
@@ -109,12 +112,12 @@ protected:
 
 private:
     void fill_table();
-    void table_clicked(int row);
     void ask_help(int topic);
 
     HelpCallback help_;
     std::unique_ptr<Full_MultiFile_dialog> controller_;
     plat::Hwnd handle_ = 0;
+    plat::Hwnd table_page_handle_ = 0;
     bool closing_ = false;
 };
 

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -98,6 +99,13 @@ ChoiceList& name_list(ReportOptionsPage& page, int i)
     return *lists[i];
 }
 
+// Moves `window` so that its frame's centre is `centre`.
+void Centre_Window(QWidget* window, QPoint centre)
+{
+    const QRect frame = window->frameGeometry();
+    window->move(centre - QPoint(frame.width() / 2, frame.height() / 2));
+}
+
 }  // namespace
 
 void DropDownCombo::showPopup()
@@ -131,10 +139,15 @@ TDetail_Form::TDetail_Form(QWidget* owner, const DetailSetup& setup, const std::
     layout->addLayout(buttons);
     connect(ok_button, &QPushButton::clicked, this, &TDetail_Form::OK_buttonClick);
     connect(cancel_button, &QPushButton::clicked, this, &QDialog::reject);
-    QWidget* centre = setup.owner_centre && owner ? owner : nullptr;
     adjustSize();
-    if (centre)
-        move(centre->geometry().center() - rect().center());
+}
+
+void TDetail_Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Asked by the command it stands in the screen's centre, asked from the statistics window over it.
+    QWidget* owner = setup_.owner_centre ? parentWidget() : nullptr;
+    Centre_Window(this, owner ? owner->frameGeometry().center() : screen()->availableGeometry().center());
 }
 
 std::string TDetail_Form::entry_text() const { return plat::from_qstring(entry->text()); }
@@ -239,6 +252,10 @@ TCount_Form::TCount_Form(QWidget* owner, CountForm& form, std::function<void(int
         form_.Mirror_Change(index);
         show_form();
     });
+    // The window has no default button: Enter would otherwise run the first button after the focus, which
+    // on the detail page is "Enter Gross Line Count" and could replace the counted document by a guess.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(false);
     show_form();
 }
 
@@ -451,7 +468,11 @@ void TCount_Form::show_form()
         report_boxes[i]->setChecked(f.report_page.include[i]);
     const int method = static_cast<int>(f.report_page.method) - 1;
     for (int i = 0; i < kCostKindTotal; ++i) {
+        // A configuration may price nothing: exclusive radio buttons would keep the last choice checked, and
+        // saving would then give that configuration a method it does not have.
+        cost_buttons[i]->setAutoExclusive(false);
         cost_buttons[i]->setChecked(i == method);
+        cost_buttons[i]->setAutoExclusive(true);
         prices[i]->setText(q(f.report_page.prices[i]));
         prices[i]->setEnabled(i == method);
     }
@@ -499,6 +520,12 @@ void TCount_Form::print()
         return;
     TextEditRichEdit rich(report_editor);
     Print_Rich_Edit(rich, kCountPrintTitle);
+}
+
+void TCount_Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    Centre_Window(this, screen()->availableGeometry().center());
 }
 
 void TCount_Form::done(int result)

@@ -9,6 +9,8 @@
 // - Changing the page runs the page-leave check: a page whose options do not pass stays.
 // - Close, the close box and Esc ask the rules first (Esc is Cancel, which asks nothing).
 // - F1 and Help ask the help callback for topic 2160.
+// - The window opens in the screen's centre; the input dialog too when the command asks, over the window when
+//   the window asks.
 #include "glossary_tools/count_form.h"
 
 #include <QComboBox>
@@ -45,6 +47,9 @@ public:
     QLineEdit* entry = nullptr;
     QPushButton* ok_button = nullptr;
     QPushButton* cancel_button = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void OK_buttonClick();
@@ -86,6 +91,7 @@ public:
     void take_form();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

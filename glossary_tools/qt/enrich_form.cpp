@@ -1,17 +1,18 @@
 #include "glossary_tools/qt/enrich_form.h"
 
 #include "core/program_services.h"
+#include "core/qt/panel_widget.h"
+#include "platform/libs/dtbl32/dtbl32.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/window/message_queue.h"
 #include "platform/window/qt/widget_window.h"
+#include "platform/window/window.h"
 
-#include <QCoreApplication>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableWidget>
 
-#include <set>
+#include <algorithm>
 
 namespace qx {
 
@@ -21,6 +22,10 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
 constexpr int kMargin = 8;
 constexpr int kFormHeight = 250;
+constexpr plat::LResult kVkTab = 0x09;
+constexpr plat::LResult kVkReturn = 0x0D;
+constexpr plat::LResult kVkEscape = 0x1B;
+constexpr plat::LResult kVkF1 = 0x70;
 
 TEnrichForm*& open_form()
 {
@@ -35,15 +40,9 @@ TEnrichForm::TEnrichForm(QWidget* owner, EnrichList& list, std::function<void(in
 {
     setWindowTitle(QString::fromLatin1(kEnrichFormCaption));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    table = new QTableWidget(0, 2, this);
-    table->setHorizontalHeaderLabels({QStringLiteral("Short form"), QStringLiteral("Expansion")});
-    table->verticalHeader()->setVisible(false);
-    table->verticalHeader()->setDefaultSectionSize(20);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->setColumnWidth(0, 100);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    handle_ = plat::register_widget(
+        this, "TEnrichForm", [](plat::Hwnd, plat::MessageId, plat::WParam, plat::LParam) { return plat::LResult{0}; },
+        plat::Hwnd{0});
     const char* captions[] = {"Words", "Phrases", "Undo", "Delete", "OK", "Cancel"};
     QPushButton** buttons[] = {&words_button, &phrases_button, &undo_button, &delete_button, &ok_button,
                                &cancel_button};
@@ -54,6 +53,14 @@ TEnrichForm::TEnrichForm(QWidget* owner, EnrichList& list, std::function<void(in
     minimum_width_ = 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 6 * kButtonWidth + 50;
     setMinimumSize(minimum_width_, kFormHeight);
     resize(minimum_width_, kFormHeight);
+
+    table_ = Create_Move_Table(handle_);
+    if (QWidget* panel = plat::widget_of(table_->panel))
+        panel->setObjectName(QStringLiteral("enrichTablePanel"));
+    table_->on_notify = [this](std::uint16_t code) { table_notified(code); };
+    // A long list must show that it goes on below.
+    table_->table.Show_Vertical_Scroll_Bar();
+    lay_out();
 
     connect(words_button, &QPushButton::clicked, this, [this] {
         list_.Words();
@@ -68,12 +75,10 @@ TEnrichForm::TEnrichForm(QWidget* owner, EnrichList& list, std::function<void(in
         fill();
     });
     connect(delete_button, &QPushButton::clicked, this, [this] {
-        std::set<int> rows;
-        for (const QModelIndex& index : table->selectionModel()->selectedRows())
-            rows.insert(index.row());
-        if (rows.empty() && table->currentRow() >= 0)
-            rows.insert(table->currentRow());
-        list_.Delete_Rows({rows.begin(), rows.end()});
+        const int row = Omni_Current_Row(table_.get());
+        if (row < 0 || row > Omni_Last_Row(table_.get()))
+            return;
+        list_.Delete_Rows({row});
         fill();
     });
     connect(ok_button, &QPushButton::clicked, this, &QDialog::accept);
@@ -81,27 +86,68 @@ TEnrichForm::TEnrichForm(QWidget* owner, EnrichList& list, std::function<void(in
     fill();
 }
 
+TEnrichForm::~TEnrichForm()
+{
+    // The panel's messages reach the table object: the panel goes first.
+    if (table_ && table_->panel)
+        plat::destroy_window(table_->panel);
+}
+
 void TEnrichForm::fill()
 {
-    table->clearContents();
-    table->setRowCount(static_cast<int>(list_.rows().size()));
-    for (int r = 0; r < static_cast<int>(list_.rows().size()); ++r) {
-        const EnrichList::Row& row = list_.rows()[static_cast<std::size_t>(r)];
-        table->setItem(r, 0, new QTableWidgetItem(plat::to_qstring(row.short_form)));
-        table->setItem(r, 1, new QTableWidgetItem(plat::to_qstring(row.expansion)));
+    Full_Table* t = table_.get();
+    Omni_Clear(t);
+    for (const EnrichList::Row& row : list_.rows())
+        Omni_Add_Entry(t, row.line, row.short_form, row.expansion);
+    Omni_Fit_Rows(t);
+    if (!list_.rows().empty())
+        Omni_Select(t, std::min(list_.selected, Omni_Last_Row(t)));
+    Omni_Focus(t);
+}
+
+void TEnrichForm::table_notified(std::uint16_t code)
+{
+    Full_Table* t = table_.get();
+    switch (code) {
+    case plat::dtbl::kNotifyClick:
+    case plat::dtbl::kNotifyDoubleClick:
+    case plat::dtbl::kNotifyContextClick:
+        // Only a filled row can be chosen; the blank rows laid ahead of them cannot.
+        if (const int row = t->table.Clicked_Row(); row >= 0 && row <= Omni_Last_Row(t))
+            Omni_Select(t, row);
+        else if (Omni_Current_Row(t) >= 0)
+            Omni_Select(t, Omni_Current_Row(t));
+        break;
+    case plat::dtbl::kNotifyKey: {
+        // The table keeps the keys it is given: the form's own keys are answered here.
+        const auto key = plat::send_message(t->table.handle, plat::dtbl::kGetLastKey, 0, 0);
+        if (key == kVkF1) {
+            if (help_)
+                help_(kHelpEnrichForm);
+        } else if (key == kVkReturn) {
+            accept();
+        } else if (key == kVkEscape) {
+            reject();
+        } else if (key == kVkTab) {
+            focusNextChild();
+        } else if (Omni_Last_Row(t) >= 0) {
+            // The control moved its cursor: the current row follows it within the filled rows.
+            Omni_Select(t, std::clamp(t->table.Current_Row(), 0, Omni_Last_Row(t)));
+        }
+        break;
     }
-    if (!list_.rows().empty()) {
-        table->selectRow(list_.selected);
-        table->setCurrentCell(list_.selected, 0);
+    default: break;
     }
-    table->setFocus();
 }
 
 void TEnrichForm::lay_out()
 {
     const int w = width();
     const int h = height();
-    table->setGeometry(kMargin, kMargin, w - 2 * kMargin, h - 3 * kMargin - kButtonHeight);
+    if (table_) {
+        Omni_Resize(table_.get(), w, h - 2 * kMargin - kButtonHeight);
+        Omni_Fit_Rows(table_.get());
+    }
     const int gap = std::max(2, (w - 2 * kMargin - 6 * kButtonWidth) / 5);
     QPushButton* buttons[] = {words_button, phrases_button, undo_button, delete_button, ok_button, cancel_button};
     for (int i = 0; i < 6; ++i)
@@ -123,20 +169,14 @@ void TEnrichForm::keyPressEvent(QKeyEvent* event)
         return;
     }
     // The moving keys work on the table wherever the focus is.
+    Full_Table* t = table_.get();
     switch (event->key()) {
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_Home:
-    case Qt::Key_End:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-        if (!table->hasFocus()) {
-            table->setFocus();
-            QKeyEvent copy(event->type(), event->key(), event->modifiers());
-            QCoreApplication::sendEvent(table, &copy);
-            return;
-        }
-        break;
+    case Qt::Key_PageUp: Omni_Page_Up(t); return;
+    case Qt::Key_PageDown: Omni_Page_Down(t); return;
+    case Qt::Key_Home: Omni_Go_First(t); return;
+    case Qt::Key_End: Omni_Go_Last(t); return;
+    case Qt::Key_Up: Omni_Go_Previous(t); return;
+    case Qt::Key_Down: Omni_Go_Next(t); return;
     default: break;
     }
     QDialog::keyPressEvent(event);
@@ -147,6 +187,8 @@ bool Show_Enrich_Form(EnrichList& list, const EnrichFormPlacement& placement,
 {
     if (open_form())
         return false;
+    // The table's panel is a widget of the form, so that the table has one too.
+    Install_Qt_Panels();
     TEnrichForm form(plat::widget_of(program_services().main_window), list, help);
     if (placement.read) {
         int x = 0, y = 0, w = form.minimum_width(), h = kFormHeight;

@@ -38,6 +38,16 @@ struct FileFilter {
 // Parses a filter text of the form "Caption|pattern|Caption|pattern".
 std::vector<FileFilter> parse_file_filter(const std::string& filter);
 
+// Where a file dialog fitted beside its owner's controls stands (screen pixels), and how far its parts give way
+// to fit there: the file list keeps from `list_min_percent` to 100 % of the width the dialog has, each other
+// control from `control_min_percent` to 100 % of the width its row leaves it.
+struct FittedFileLayout {
+    Rect dialog{};
+    int list_min_percent = 75;
+    int control_min_percent = 70;
+    bool operator==(const FittedFileLayout&) const = default;
+};
+
 struct FileDialogRequest {
     Hwnd owner = 0;
     std::string title;
@@ -50,6 +60,8 @@ struct FileDialogRequest {
     // Lists only files that may be run (the program chooser): on this system an executable file has an execute
     // permission, whatever its name.
     bool executables_only = false;
+    // Set: the dialog stands there, without a places bar, its controls narrowed to fit.
+    std::optional<FittedFileLayout> fitted;
 };
 
 // Where a folder browser fitted into its owner window stands, in screen pixels, and where its parts go inside

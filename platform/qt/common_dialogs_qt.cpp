@@ -3,12 +3,15 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -60,30 +63,71 @@ QStringList name_filters(const FileDialogRequest& request)
 
 DialogAnswer run_file_dialog(const FileDialogRequest& request, bool save)
 {
-    QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.folder));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
-                                                                      : QFileDialog::ExistingFile);
-    if (save && !(request.options & OFN_OVERWRITEPROMPT))
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.default_extension.empty())
-        dialog.setDefaultSuffix(to_qstring(request.default_extension));
-    const QStringList filters = name_filters(request);
-    if (!filters.isEmpty())
-        dialog.setNameFilters(filters);
-    if (request.executables_only)
-        dialog.setProxyModel(new ExecutableFilter);
-    // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.
-    if (!request.file_name.empty() && request.file_name.find('*') == std::string::npos)
-        dialog.selectFile(to_qstring(request.file_name));
+    std::unique_ptr<QFileDialog> dialog(make_file_dialog(request, save));
     DialogAnswer answer;
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+    if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         answer.ok = true;
-        answer.path = from_qstring(dialog.selectedFiles().first());
+        answer.path = from_qstring(dialog->selectedFiles().first());
     }
     return answer;
 }
+
+// The dialog keeps the fitted width: its list and controls give way instead of widening it.
+void fit_file_dialog(QFileDialog& dialog, const FittedFileLayout& layout)
+{
+    const Rect& r = layout.dialog;
+    if (QWidget* sidebar = dialog.findChild<QWidget*>(QStringLiteral("sidebar")))
+        sidebar->hide();
+    const int width = r.width();
+    for (QAbstractItemView* list : dialog.findChildren<QAbstractItemView*>()) {
+        const QString name = list->objectName();
+        if (name == QStringLiteral("listView") || name == QStringLiteral("treeView")) {
+            list->setMinimumWidth(width * layout.list_min_percent / 100);
+            list->setMaximumWidth(width);
+        }
+    }
+    for (QComboBox* combo : dialog.findChildren<QComboBox*>()) {
+        // A long caption ("Html/Xml files (*.htm; *.xml)") must not make the combo, and the dialog, wider.
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        combo->setMinimumContentsLength(8);
+        combo->setMinimumWidth(0);
+    }
+    for (QLineEdit* edit : dialog.findChildren<QLineEdit*>())
+        edit->setMinimumWidth(0);
+    dialog.setMinimumSize(0, 0);
+    dialog.setGeometry(r.left, r.top, width, r.height());
+}
+
+}  // namespace
+
+QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
+{
+    auto* dialog = new QFileDialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.folder));
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
+                                                                       : QFileDialog::ExistingFile);
+    if (save && !(request.options & OFN_OVERWRITEPROMPT))
+        dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.default_extension.empty())
+        dialog->setDefaultSuffix(to_qstring(request.default_extension));
+    const QStringList filters = name_filters(request);
+    if (!filters.isEmpty())
+        dialog->setNameFilters(filters);
+    if (request.executables_only)
+        dialog->setProxyModel(new ExecutableFilter);
+    // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.
+    if (!request.file_name.empty() && request.file_name.find('*') == std::string::npos)
+        dialog->selectFile(to_qstring(request.file_name));
+    if (request.fitted)
+        fit_file_dialog(*dialog, *request.fitted);
+    // The dialog keeps its filters with their spaces simplified: the one shown first is named as it keeps it.
+    if (request.filter_index > 1 && request.filter_index <= dialog->nameFilters().size())
+        dialog->selectNameFilter(dialog->nameFilters()[request.filter_index - 1]);
+    return dialog;
+}
+
+namespace {
 
 QString folder_display_name(const QString& path)
 {

@@ -2,10 +2,12 @@
 // The Qt backend of the common-dialog service: Qt's own (non-native) file and font dialogs, which also run on the
 // offscreen platform, Qt's print dialog on the application's printer, and the folder browser, either as a
 // dialog of its own or fitted into its owner's window (a frameless folder tree placed by the request's
-// geometry). Each program calls install_qt_common_dialogs() once after creating its QApplication.
+// geometry). A fitted file dialog stands where its request says, without the places bar, its list and
+// controls narrowed within the request's bounds. Each program calls install_qt_common_dialogs() once after creating its QApplication.
 #include "platform/dialogs/common_dialogs.h"
 
 class QDialog;
+class QFileDialog;
 class QPrinter;
 
 namespace plat {
@@ -18,5 +20,8 @@ QPrinter& application_printer();
 // The fitted folder browser, built but not run: tests look at it and answer it themselves. `chosen` receives
 // the selected folder's path and display name when OK is pressed.
 QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAnswer* chosen);
+
+// The open (or save) dialog of a request, built but not run (tests look at a fitted one).
+QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save);
 
 }  // namespace plat

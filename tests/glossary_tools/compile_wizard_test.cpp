@@ -11,11 +11,13 @@
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "core/strings/string_table.h"
+#include "core/tables/table_library.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/documents/document_format.h"
 #include "glossary_tools/progress_meter.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/table_model.h"
 #include "platform/settings/profile.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
@@ -23,6 +25,8 @@
 #include "support/temp_installation.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include <filesystem>
 
@@ -54,6 +58,24 @@ std::string rtf(const std::string& text) { return "{\\rtf1\\ansi\\deff0{\\fonttb
 
 std::string html(const std::string& text) { return "<html><head><title>t</title></head><body><p>" + text + "</p></body></html>"; }
 
+// What the file table's control holds.
+const plat::dtbl::TableModel& model_of(const qx::Full_FileTable_dialog& table)
+{
+    return *reinterpret_cast<const plat::dtbl::TableModel*>(
+        plat::send_message(table.Control().handle, plat::dtbl::kInspectModel, 0, 0));
+}
+
+// A left click on a row of the file table where the mouse would give it.
+void click_row(const qx::Full_FileTable_dialog& table, int row)
+{
+    const plat::dtbl::TableModel& m = model_of(table);
+    const int y = m.header_height + (row - m.top_row) * m.row_height + m.row_height / 2;
+    plat::send_message(table.Control().handle, plat::WM_LBUTTONDOWN, 0,
+                       static_cast<plat::LParam>(plat::make_wparam(20, static_cast<std::uint16_t>(y))));
+}
+
+constexpr plat::Rect kTableArea{0, 0, 480, 200};
+
 class CompileWizardTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -69,9 +91,13 @@ protected:
         qx::Clear_Note_Label();
         plat::scripted_message_boxes().reset();
         plat::scripted_common_dialogs().reset();
+        // The file table and the enrich list are windows of the table control.
+        installation_.use_built_libraries(built_program_folder_);
+        ASSERT_TRUE(qx::load_table_library(0));
     }
     void TearDown() override
     {
+        qx::release_table_library();
         plat::set_pump_hook(nullptr);
         qx::reset_active_glossary_list();
         qx::reset_open_glossary_pool();
@@ -118,6 +144,8 @@ protected:
     }
     std::string temp(const std::string& name) const { return installation_.data_root() + "/Temp/" + name; }
 
+    // The build's program folder, before the installation points QX_PROGRAM_DIR at its own.
+    const std::string built_program_folder_ = std::getenv("QX_PROGRAM_DIR");
     qxtest::TempInstallation installation_;
     plat::ManualClock clock;
     PlainWizardView view;
@@ -248,7 +276,7 @@ TEST_F(CompileWizardTest, MarkFilesListsTheChosenKindLikeTheFolderListingDid)
     };
     for (const Case& c : cases) {
         qx::Full_FileTable_dialog table;
-        table.Show_File_Table("Docs", folder);
+        table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
         EXPECT_TRUE(table.locked());
         EXPECT_EQ(table.rows().size(), 9u + 11u) << "one row per file (not the folder) and 11 more";
         table.Choose_Type(c.type);
@@ -295,13 +323,19 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     EXPECT_EQ(statuses(w), (Strings{"a.rtf| selected ", "b.htm| selected ", "c.rtf| selected ", "d.htm| selected ",
                                     "e.rtf| selected ", "z.rtf| rejected "}));
     EXPECT_EQ(w.table().Row_Colours(5), (qx::RowColours{0xFFFFFF, 0x0000FF}));
+    // The control draws each row in its state's colours, whether highlighted or not, under a grey header.
+    EXPECT_EQ(model_of(w.table()).colors_of_row(5), (plat::dtbl::ColorRecord{0x0000FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF}));
+    EXPECT_EQ(model_of(w.table()).colors_of_row(0), (plat::dtbl::ColorRecord{0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000}));
+    EXPECT_EQ(model_of(w.table()).colors_of_row(6).background, 0xDAE2E6u) << "an empty row";
+    EXPECT_EQ(model_of(w.table()).header_colors.background, 0xC8D0D4u);
+    EXPECT_EQ(model_of(w.table()).cell_text(5, 2), "Not recognized") << "the format column";
     plat::scripted_message_boxes().reset();
 
     // A click after the second document stops the extraction.
     int pumps = 0;
     plat::set_pump_hook([&] {
         if (++pumps == 2)
-            w.table().Extraction_Click(0);
+            click_row(w.table(), 0);
     });
     plat::scripted_message_boxes().push_answer(plat::ID_YES);
     w.Extract_Text();
@@ -320,7 +354,7 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     EXPECT_EQ(box_texts().back(), "Compiling Not Possible: No File Included.");
 
     // Deselect the last document, then extract everything else.
-    w.table().Click_Row(4);
+    click_row(w.table(), 4);
     EXPECT_EQ(statuses(w).at(4), "e.rtf|*selected ");
     EXPECT_EQ(w.table().Count_Selected(), 5) << "the rejected row counts as selected";
     w.Extract_Text();
@@ -369,7 +403,7 @@ TEST_F(CompileWizardTest, ADocumentThatGivesNoTextAddsNothingToTheJoinedText)
     file("Docs/a.rtf", rtf(prose("cardiology", 2)));
     const std::string gone = file("Docs/b.rtf", rtf(prose("renal", 2)));
     qx::Full_FileTable_dialog table;
-    table.Show_File_Table("Docs", folder);
+    table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
     table.Choose_Type(1);
     ASSERT_EQ(table.Mark_Files(), 2);
     fs::remove(gone);  // it went between listing and extraction

@@ -12,10 +12,16 @@
 #include "glossary_tools/qt/compile_wizard_form.h"
 #include "glossary_tools/qt/glossary_meter.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "core/tables/table_library.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/table_model.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "platform/window/gdi.h"
+#include "platform/window/window.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
 #include "support/temp_installation.h"
 #include "windows/menu_commands.h"
 #include "windows/qt/glossary_windows.h"
@@ -24,10 +30,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -56,6 +63,25 @@ void screenshot(QWidget* widget, const char* name)
 
 std::string text_of(const QLabel* label) { return plat::from_qstring(label->text()); }
 
+// The wizard's file table: its widget on the page and what the control holds.
+struct FileTable {
+    explicit FileTable(qx::TThe_MultiFile_Form* form) : handle(form->controller()->table().Control().handle) {}
+    const plat::dtbl::TableModel& model() const
+    {
+        return *reinterpret_cast<const plat::dtbl::TableModel*>(
+            plat::send_message(handle, plat::dtbl::kInspectModel, 0, 0));
+    }
+    QWidget* widget() const { return plat::widget_of(handle); }
+    QString cell(int row, int col) const { return plat::to_qstring(model().cell_text(row, static_cast<std::size_t>(col))); }
+    void click(int row) const
+    {
+        const plat::dtbl::TableModel& m = model();
+        QTest::mouseClick(widget(), Qt::LeftButton, {},
+                          QPoint(30, m.header_height + (row - m.top_row) * m.row_height + m.row_height / 2));
+    }
+    plat::Hwnd handle;
+};
+
 class CompileWizardView : public ::testing::Test {
 protected:
     void SetUp() override
@@ -72,9 +98,13 @@ protected:
         plat::scripted_message_boxes().reset();
         plat::scripted_common_dialogs().reset();
         qx::Set_Meter_View_Factory(&qx::Make_Glossary_Meter);
+        // The file table and the enrich list are windows of the table control.
+        installation_.use_built_libraries(built_program_folder_);
+        ASSERT_TRUE(qx::load_table_library(0));
     }
     void TearDown() override
     {
+        qx::release_table_library();
         plat::set_pump_hook(nullptr);
         qx::reset_meter();
         qx::reset_compile_state();
@@ -114,6 +144,8 @@ protected:
         EXPECT_TRUE(ran);
     }
 
+    // The build's program folder, before the installation points QX_PROGRAM_DIR at its own.
+    const std::string built_program_folder_ = std::getenv("QX_PROGRAM_DIR");
     qxtest::TempInstallation installation_;
     plat::ManualClock clock;
     std::vector<int> help_topics;
@@ -168,6 +200,29 @@ TEST_F(CompileWizardView, SingleFileCompilationFromTheMenuSavesAnActiveGlossary)
 
         form->save_button->click();
         EXPECT_FALSE(form->save_button->isEnabled());
+
+        // Both file dialogs stand beside the button column, inside the wizard and above its hint line, and
+        // the dialog built there keeps that place.
+        const auto& calls = plat::scripted_common_dialogs().calls();
+        ASSERT_EQ(calls.size(), 2u);
+        const plat::Rect wizard = plat::window_rect(form->Handle());
+        const plat::Rect column = form->Button_Column();
+        const int client_top = wizard.top + plat::caption_height() + plat::border_height();
+        for (const plat::DialogCall& call : calls) {
+            ASSERT_TRUE(call.file.fitted.has_value()) << call.file.title;
+            const plat::Rect r = call.file.fitted->dialog;
+            EXPECT_GT(r.left, wizard.left + column.right) << call.file.title;
+            EXPECT_LE(r.right, wizard.right) << call.file.title;
+            EXPECT_GT(r.top, wizard.top) << call.file.title;
+            EXPECT_LT(r.bottom, client_top + form->hint_line->geometry().top()) << call.file.title;
+            EXPECT_GT(r.width(), 300) << call.file.title;
+        }
+        std::unique_ptr<QFileDialog> save(plat::make_file_dialog(calls[1].file, true));
+        save->show();
+        const plat::Rect r = calls[1].file.fitted->dialog;
+        EXPECT_EQ(save->geometry(), QRect(r.left, r.top, r.width(), r.height()));
+        screenshot(save.get(), "wizard_save_dialog");
+        save->reject();
         form->close_button->click();
     });
 
@@ -194,26 +249,27 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Multiple File Compilation"));
         EXPECT_EQ(form->select_button->text(), QStringLiteral("Select Folder"));
         ASSERT_TRUE(form->table_page->isVisible());
-        QTableWidget* table = form->table_page->table;
-        EXPECT_EQ(table->rowCount(), 14) << "3 files and 11 empty rows";
+        const FileTable table(form);
+        ASSERT_NE(table.widget(), nullptr) << "the table control is on the page";
+        EXPECT_TRUE(form->table_page->isAncestorOf(table.widget()));
+        EXPECT_EQ(table.model().rows.size(), 14u) << "3 files and 11 empty rows";
         EXPECT_EQ(form->table_page->type_combo->currentText(), QStringLiteral("Rich Text Format (*.rtf)"));
         EXPECT_FALSE(form->table_page->all_button->isEnabled()) << "locked until the first listing";
 
         form->mark_button->click();
-        EXPECT_EQ(table->item(0, 0)->text(), QStringLiteral("a.rtf"));
-        EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral(" selected "));
-        QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          table->visualItemRect(table->item(1, 0)).center());
-        EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral("*selected "));
+        EXPECT_EQ(table.cell(0, 0), QStringLiteral("a.rtf"));
+        EXPECT_EQ(table.cell(2, 1), QStringLiteral(" selected "));
+        table.click(1);
+        EXPECT_EQ(table.cell(1, 1), QStringLiteral("*selected "));
         screenshot(form, "wizard_file_table");
         form->table_page->all_button->click();
-        EXPECT_EQ(table->item(1, 1)->text(), QStringLiteral(" selected "));
+        EXPECT_EQ(table.cell(1, 1), QStringLiteral(" selected "));
         form->table_page->none_button->click();
         form->extract_button->click();
         EXPECT_EQ(plat::scripted_message_boxes().calls().size(), 1u) << "no file selected";
         form->table_page->all_button->click();
         form->extract_button->click();
-        EXPECT_EQ(table->item(2, 1)->text(), QStringLiteral(" included "));
+        EXPECT_EQ(table.cell(2, 1), QStringLiteral(" included "));
         EXPECT_TRUE(form->compile_button->isEnabled());
         screenshot(form, "wizard_extracted");
         form->table_page->help_button->click();

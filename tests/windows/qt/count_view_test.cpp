@@ -11,8 +11,10 @@
 #include "glossary_tools/progress_meter.h"
 #include "glossary_tools/qt/count_form.h"
 #include "core/strings/string_table.h"
+#include "engine/client_context.h"
 #include "glossary_tools/qt/edit_entry_form.h"
 #include "platform/clipboard/clipboard.h"
+#include "platform/desktop/desktop.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/locale/local_clock.h"
@@ -35,6 +37,8 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -47,6 +51,7 @@
 #include <functional>
 #include <iterator>
 #include <type_traits>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +103,8 @@ protected:
         plat::set_clipboard_snapshot({});
         qx::Set_Count_Full_Rtf(false);
         qx::Free_Dialogs_Module();
+        qx::reset_client_context();
+        plat::reset_desktop();
     }
     // The installation with two configurations ("base" counts lines of 25, "Office" of 40), a report template,
     // three names lists and `document` on the clipboard.
@@ -459,6 +466,178 @@ TEST_F(CountView, PrintAsksThePrintDialogAndPrintsTheReportTitledReportSummary)
     const std::string text = qxtest::command_output("pdftotext -layout '" + pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("Minutes: 2 lines"), std::string::npos) << text;
     EXPECT_NE(qxtest::command_output("pdfinfo '" + pdf + "' 2>/dev/null").find("Report Summary:"), std::string::npos);
+}
+
+TEST_F(CountView, TheMethodAndCostButtonsEnableTheirEditorsAndSaveWritesWhatIsShown)
+{
+    install();
+    // "Office" prices nothing.
+    write_file(qx::installation().Stats_Ini,
+               "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=25\r\nTemplateName=Report.rtf\r\n"
+               "[Office]\r\nLineLength=40\r\nTemplateName=Report.rtf\r\nPerLine=N\r\nPerWord=N\r\nPerChar=N\r\n");
+    auto value = [](const char* section, const char* key) {
+        return plat::get_profile_string(qx::installation().Stats_Ini, section, key, "");
+    };
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->method_buttons[1]->click();
+        EXPECT_FALSE(form->line_length->isEnabled()) << "simplified: lines of 55";
+        form->method_buttons[0]->click();
+        EXPECT_TRUE(form->line_length->isEnabled());
+        form->count_boxes[qx::kCountSymbols]->click();
+        form->method_buttons[1]->click();
+        form->pages->setCurrentIndex(qx::kReportOptionsPage);  // leaving the page saves its options
+        EXPECT_EQ(value("base", "Symbols"), "N");
+        EXPECT_EQ(value("base", "AAMT"), "N");
+        EXPECT_EQ(value("base", "CountLines"), "Y");
+
+        form->cost_buttons[1]->click();
+        EXPECT_TRUE(form->prices[1]->isEnabled());
+        EXPECT_FALSE(form->prices[0]->isEnabled());
+        EXPECT_FALSE(form->prices[2]->isEnabled());
+        form->prices[1]->setText(QStringLiteral("2.50"));
+        form->report_boxes[9]->click();  // "Cost"
+        form->save_button->click();
+        EXPECT_EQ(value("base", "PerLine"), "N");
+        EXPECT_EQ(value("base", "PerWord"), "Y");
+        EXPECT_EQ(value("base", "WordCost"), "2.50");
+        EXPECT_EQ(value("base", "Cost"), "N");
+
+        // A configuration without a pricing method shows none of the three chosen, and saving keeps it so.
+        form->mirror_combo->setCurrentIndex(1);
+        ASSERT_EQ(form->config_combo->currentText(), QStringLiteral("Office"));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_FALSE(form->cost_buttons[i]->isChecked()) << i;
+            EXPECT_FALSE(form->prices[i]->isEnabled()) << i;
+        }
+        form->save_button->click();
+        EXPECT_EQ(value("Office", "PerLine"), "N");
+        EXPECT_EQ(value("Office", "PerWord"), "N");
+        // Back on "base", its own choice shows again.
+        form->mirror_combo->setCurrentIndex(0);
+        EXPECT_TRUE(form->cost_buttons[1]->isChecked());
+        EXPECT_TRUE(form->prices[1]->isEnabled());
+    });
+}
+
+TEST_F(CountView, EnterOnAPageRunsNoButton)
+{
+    install();
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kDetailPage);
+        form->line_count->setFocus();
+        QTimer::singleShot(0, [] {
+            if (QWidget* dialog = QApplication::activeModalWidget(); dialog && dialog != qx::Count_Form_Window()) {
+                ADD_FAILURE() << "Enter opened " << dialog->windowTitle().toStdString();
+                dialog->close();
+            }
+        });
+        QTest::keyClick(form->line_count, Qt::Key_Return);
+        EXPECT_TRUE(form->isVisible());
+        for (QPushButton* button : form->findChildren<QPushButton*>())
+            EXPECT_FALSE(button->isDefault()) << button->text().toStdString();
+    });
+}
+
+TEST_F(CountView, TheConfigurationEditButtonAddsACopyOfTheScreenAndDeletingFallsBackToBase)
+{
+    install();
+    auto edit = [](qx::TCount_Form* form, const char* name, bool add) {
+        bool edited = false;
+        QTimer::singleShot(0, [&] {
+            qx::TEditEntryForm* editor = qx::Edit_Entry_Form();
+            if (!editor) {
+                ADD_FAILURE() << "no names-list editor";
+                return;
+            }
+            edited = true;
+            EXPECT_EQ(editor->entry_label()->text(), QStringLiteral("Current Configuration:"));
+            editor->editor()->setText(QString::fromLatin1(name));
+            (add ? editor->new_button() : editor->delete_button())->click();
+            if (qx::Edit_Entry_Form())
+                editor->reject();
+        });
+        form->edit_buttons[4]->click();
+        EXPECT_TRUE(edited);
+    };
+    auto value = [](const char* section, const char* key) {
+        return plat::get_profile_string(qx::installation().Stats_Ini, section, key, "");
+    };
+    count([&](qx::TCount_Form* form) {
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->line_length->setText(QStringLiteral("30"));
+        form->pages->setCurrentIndex(qx::kReportOptionsPage);
+        edit(form, "Home", true);
+        EXPECT_EQ(form->config_combo->currentText(), QStringLiteral("Home"));
+        EXPECT_EQ(form->mirror_combo->currentText(), QStringLiteral("Home"));
+        EXPECT_EQ(form->mirror_combo->count(), 3);
+        EXPECT_EQ(value("Config Section", "Config name"), "Home");
+        EXPECT_EQ(value("Home", "LineLength"), "30");
+        EXPECT_EQ(read_file(log("$config.txt")), "base\r\nHome\r\nOffice\r\n");
+
+        edit(form, "Home", false);
+        EXPECT_EQ(form->config_combo->currentText(), QStringLiteral("base"));
+        EXPECT_EQ(form->mirror_combo->currentText(), QStringLiteral("base"));
+        EXPECT_EQ(value("Config Section", "Config name"), "base");
+        EXPECT_EQ(value("Home", "LineLength"), "");
+        EXPECT_EQ(read_file(log("$config.txt")), "base\r\nOffice\r\n");
+    });
+}
+
+TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWindowsDialogsOverIt)
+{
+    // The main window off in a corner of the screen.
+    QWidget owner;
+    owner.setGeometry(20, 40, 200, 120);
+    owner.show();
+    const QPoint screen = owner.screen()->availableGeometry().center();
+    auto near = [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; };
+
+    qx::CountForm rules(false);
+    qx::TCount_Form form(&owner, rules, {});
+    form.show();
+    EXPECT_TRUE(near(form.frameGeometry().center(), screen)) << form.frameGeometry().center().x();
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&owner, name ? qx::Document_Name_Setup(false) : qx::Gross_Lines_Setup(false), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), screen)) << name;
+    }
+    form.move(0, 0);
+    for (bool name : {false, true}) {
+        qx::TDetail_Form asked(&form, name ? qx::Document_Name_Setup(true) : qx::Gross_Lines_Setup(true), "");
+        asked.show();
+        EXPECT_TRUE(near(asked.frameGeometry().center(), form.frameGeometry().center())) << name;
+    }
+}
+
+TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
+{
+    install();
+    write_file(qx::installation().TechPref_Ini, "[editor.exe::EditorMain]\r\nProductLabel=Editor\r\n");
+    ASSERT_TRUE(qx::Open_Client_Context_Map("QxTest.CountView." + std::to_string(getpid())));
+    plat::ProgramSpec spec;
+    spec.exe_path = "C:\\Apps\\editor.exe";
+    spec.top_class = "EditorMain";
+    spec.focus_class = "EditorText";
+    spec.title = "Minutes - Editor";
+    const plat::ProgramWindow client = plat::create_program_window(spec);
+    qx::Set_Top_Context(client.top, client.process, client.thread);
+    qx::Set_Focus_Context(client.focus, client.process, client.thread);
+    qx::Fill_Glossary_Window_Services();
+
+    bool counted = false;
+    QTimer::singleShot(0, [&] {
+        qx::TCount_Form* form = qx::Count_Form_Window();
+        ASSERT_NE(form, nullptr) << "the title names the document: no name is asked";
+        counted = true;
+        EXPECT_EQ(form->document_name->text(), QStringLiteral("Minutes"));
+        EXPECT_EQ(form->report_editor->toPlainText(), QStringLiteral("Minutes: 2 lines"));
+        EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", ""), "Minutes");
+        form->cancel_button->click();
+    });
+    qx::window_services().document_statistics();
+    EXPECT_TRUE(counted);
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Last Use", "Count Name", "gone"), "gone");
 }
 
 }  // namespace

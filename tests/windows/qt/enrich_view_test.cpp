@@ -6,22 +6,26 @@
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
+#include "core/tables/list_tables.h"
+#include "core/tables/table_library.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/enrich.h"
 #include "glossary_tools/progress_meter.h"
 #include "glossary_tools/qt/enrich_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/table_model.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/settings/profile.h"
 #include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
 #include "support/temp_installation.h"
 #include "windows/qt/glossary_windows.h"
 #include "windows/window_services.h"
 
 #include <QApplication>
 #include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +34,15 @@
 #include <cstdlib>
 
 namespace {
+
+// A click on a row of the form's table where the mouse would give it.
+void click_row(qx::Table_for_Move* table, int row)
+{
+    const auto& m = *reinterpret_cast<const plat::dtbl::TableModel*>(
+        plat::send_message(table->table.handle, plat::dtbl::kInspectModel, 0, 0));
+    QTest::mouseClick(plat::widget_of(table->table.handle), Qt::LeftButton, {},
+                      QPoint(30, m.header_height + (row - m.top_row) * m.row_height + m.row_height / 2));
+}
 
 class EnrichView : public ::testing::Test {
 protected:
@@ -45,9 +58,13 @@ protected:
         qx::reset_meter();
         plat::scripted_message_boxes().reset();
         plat::set_clipboard_snapshot({});
+        // The file table and the enrich list are windows of the table control.
+        installation_.use_built_libraries(built_program_folder_);
+        ASSERT_TRUE(qx::load_table_library(0));
     }
     void TearDown() override
     {
+        qx::release_table_library();
         qx::Set_Enrich_Form_Runner(nullptr);
         qx::reset_meter();
         qx::reset_compile_state();
@@ -61,6 +78,8 @@ protected:
         plat::set_clipboard_snapshot({});
     }
 
+    // The build's program folder, before the installation points QX_PROGRAM_DIR at its own.
+    const std::string built_program_folder_ = std::getenv("QX_PROGRAM_DIR");
     qxtest::TempInstallation installation_;
     plat::ManualClock clock;
 };
@@ -96,20 +115,24 @@ TEST_F(EnrichView, TheFormListsTheNewEntriesAndOkAppendsTheOnesLeft)
         QApplication::setActiveWindow(form);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Select Enrich Entries"));
         EXPECT_GE(form->width(), form->minimum_width());
-        listed = form->table->rowCount();
+        qx::Table_for_Move* table = form->table();
+        ASSERT_NE(plat::widget_of(table->table.handle), nullptr) << "the table control is on the form";
+        listed = qx::Omni_Last_Row(table) + 1;
         ASSERT_GT(listed, 1);
         for (int r = 0; r < listed; ++r)
-            EXPECT_NE(form->table->item(r, 1)->text(), QStringLiteral("blood pressure"));
+            EXPECT_NE(qx::Omni_Row_Text(table, r), "blood pressure");
         if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
             form->grab().save(QString::fromLocal8Bit(folder) + "/enrich_form.png");
-        form->table->selectRow(0);
-        removed = form->table->item(0, 1)->text();
+        click_row(table, 1);
+        EXPECT_EQ(qx::Omni_Current_Row(table), 1) << "a click chooses the row";
+        removed = plat::to_qstring(qx::Omni_Row_Text(table, 1));
         form->delete_button->click();
-        EXPECT_EQ(form->table->rowCount(), listed - 1);
+        EXPECT_EQ(qx::Omni_Last_Row(table) + 1, listed - 1);
         form->words_button->click();
         form->undo_button->click();
-        EXPECT_EQ(form->table->rowCount(), listed) << "Undo brings deleted rows back";
-        form->table->selectRow(0);
+        EXPECT_EQ(qx::Omni_Last_Row(table) + 1, listed) << "Undo brings deleted rows back";
+        click_row(table, 1);
+        EXPECT_EQ(plat::to_qstring(qx::Omni_Row_Text(table, 1)), removed);
         form->delete_button->click();
         QTest::keyClick(form, Qt::Key_F1);
         form->ok_button->click();

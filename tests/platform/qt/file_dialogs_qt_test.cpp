@@ -1,0 +1,62 @@
+// The Qt file dialog fitted beside its owner's controls: it keeps the place its request gives, shows no places
+// bar, and its list and controls give way instead of widening it, whatever the filter captions.
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "support/temp_dir.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(FittedFileDialog, KeepsItsPlaceWithoutPlacesBarAndNarrowsItsPartsWithinTheirBounds)
+{
+    qxtest::TempDir dir;
+    dir.write("a.rtf", "{\\rtf1 a}");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        plat::FileDialogRequest request;
+        request.title = save ? "Save the new Glossary" : "Select a Source File";
+        request.folder = dir.str();
+        request.filters = {{"MS Word  (*.doc; *.docx)", "*.doc;*.docx"},
+                           {"Html/Xml files (*.htm; *.xml)", "*.htm;*.xml"},
+                           {"All files  (*.*)", "*.*"}};
+        request.filter_index = 3;
+        request.fitted = plat::FittedFileLayout{{240, 90, 620, 380}};
+        std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
+        dialog->show();
+
+        EXPECT_EQ(dialog->geometry(), QRect(240, 90, 380, 290)) << "the long filter captions do not widen it";
+        ASSERT_EQ(dialog->nameFilters().size(), 3);
+        EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters()[2]) << "the request's filter first";
+        const QWidget* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
+        ASSERT_NE(sidebar, nullptr);
+        EXPECT_FALSE(sidebar->isVisible());
+        const QAbstractItemView* list = nullptr;
+        for (const QAbstractItemView* view : dialog->findChildren<QAbstractItemView*>())
+            if (view->isVisible() && (view->objectName() == QStringLiteral("listView") ||
+                                      view->objectName() == QStringLiteral("treeView")))
+                list = view;
+        ASSERT_NE(list, nullptr);
+        EXPECT_GE(list->width(), 380 * 75 / 100);
+        EXPECT_LE(list->width(), 380);
+        for (const char* name : {"fileNameEdit", "fileTypeCombo", "lookInCombo"}) {
+            const QWidget* control = dialog->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_NE(control, nullptr) << name;
+            const QRect r(control->mapTo(dialog.get(), QPoint(0, 0)), control->size());
+            EXPECT_GE(r.left(), 0) << name;
+            EXPECT_LE(r.right(), dialog->width()) << name << " stays inside the dialog";
+            EXPECT_GE(r.width(), 100) << name << " keeps a usable width";
+        }
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+            dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/fitted_save.png" : "/fitted_open.png"));
+        dialog->reject();
+    }
+}
+
+}  // namespace
