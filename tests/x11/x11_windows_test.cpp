@@ -314,7 +314,8 @@ TEST_F(X11Windows, AMoveFromOutsideEndsWithMoveSizeEnd)
     EXPECT_EQ(plat::window_rect(client_), outer_rect(dpy(), client_));
 }
 
-// The z-order is the window manager's stacking, whichever window is in front.
+// The z-order is the window manager's stacking (the test without a window manager shows it apart from the
+// foreground).
 TEST_F(X11Windows, TheZOrderFollowsTheStacking)
 {
     start();
@@ -323,10 +324,6 @@ TEST_F(X11Windows, TheZOrderFollowsTheStacking)
     bring_forward(client_);
     bring_forward(memo);
     EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
-    // The other window goes above the active one (openbox may then make it active too: the test without a window
-    // manager shows the z-order apart from the foreground).
-    ask_window_manager(dpy(), client_, "_NET_RESTACK_WINDOW", {2, static_cast<long>(memo), Above});
-    EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_; }));
 }
 
 // Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
