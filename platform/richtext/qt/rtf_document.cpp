@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QTextList>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -159,30 +160,80 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
         formats.emplace_back(f, char_format(text, f));
         return formats.back().second;
     };
-    QTextList* list = nullptr;
-    bool first = true;
+    // The document pays for every place where the format changes, far more than for the characters. So the
+    // whole text goes in at once in the format that covers most of it (its paragraphs with it), and only the
+    // runs, paragraph formats and paragraph marks that differ are set afterwards.
+    std::vector<std::pair<RichCharFormat, size_t>> coverage;
+    size_t characters = 0;
     for (const RichParagraph& p : text.paragraphs) {
-        const QTextBlockFormat bf = block_format(p.format);
-        const QTextCharFormat opening = format_of(p.runs.empty() ? RichCharFormat{} : p.runs.front().format);
-        if (first) {
-            cursor.setBlockFormat(bf);
-            cursor.setBlockCharFormat(opening);
-        } else {
-            cursor.insertBlock(bf, opening);
+        characters += 1;
+        for (const RichRun& run : p.runs) {
+            characters += run.text.size();
+            auto it = std::find_if(coverage.begin(), coverage.end(),
+                                   [&](const auto& c) { return c.first == run.format; });
+            if (it == coverage.end())
+                coverage.emplace_back(run.format, run.text.size());
+            else
+                it->second += run.text.size();
         }
-        first = false;
+    }
+    RichCharFormat base;
+    size_t most = 0;
+    for (const auto& [f, n] : coverage)
+        if (n > most) {
+            base = f;
+            most = n;
+        }
+    QString all;
+    all.reserve(static_cast<qsizetype>(characters));
+    // Each run's place in `all` and its format where it is not the base one.
+    struct Span {
+        int start;
+        int end;
+        const RichCharFormat* format;
+    };
+    std::vector<Span> spans;
+    for (const RichParagraph& p : text.paragraphs) {
+        if (&p != &text.paragraphs.front())
+            all += QChar(QChar::ParagraphSeparator);
+        for (const RichRun& run : p.runs) {
+            const int start = static_cast<int>(all.size());
+            all += run_text(run.text);
+            if (!(run.format == base))
+                spans.push_back(Span{start, static_cast<int>(all.size()), &run.format});
+        }
+    }
+    const RichParaFormat first_para = text.paragraphs.empty() ? RichParaFormat{} : text.paragraphs.front().format;
+    cursor.setBlockFormat(block_format(first_para));
+    cursor.insertText(all, format_of(base));
+    for (const Span& span : spans) {
+        cursor.setPosition(span.start);
+        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format_of(*span.format));
+    }
+    QTextList* list = nullptr;
+    QTextBlock block = document.begin();
+    for (const RichParagraph& p : text.paragraphs) {
+        if (!block.isValid())
+            break;
+        QTextCursor at(block);
+        if (!(p.format == first_para))
+            at.setBlockFormat(block_format(p.format));
+        const RichCharFormat& opening = p.runs.empty() ? RichCharFormat{} : p.runs.front().format;
+        // The first paragraph mark was there before the text and carries no format of its own yet.
+        if (block == document.begin() || !(opening == base))
+            at.setBlockCharFormat(format_of(opening));
         if (!p.format.bullet) {
             list = nullptr;
         } else if (list) {
-            list->add(cursor.block());
+            list->add(block);
         } else {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             lf.setIndent(std::max(1, p.format.left_indent / kListIndentTwips));
-            list = cursor.createList(lf);
+            list = at.createList(lf);
         }
-        for (const RichRun& run : p.runs)
-            cursor.insertText(run_text(run.text), format_of(run.format));
+        block = block.next();
     }
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);

@@ -1,4 +1,5 @@
 #include "platform/richtext/qt/rtf_document.h"
+#include "platform/qt/ansi_text.h"
 #include "platform/richtext/rtf_control_words.h"
 #include "platform/richtext/rtf_reader.h"
 
@@ -8,7 +9,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -181,6 +184,165 @@ TEST(RtfDocument, LibreOfficeLetterShowsItsFormatting)
     ASSERT_TRUE(first.block().textList() && second.block().textList());
     EXPECT_EQ(first.block().textList(), second.block().textList());
     EXPECT_EQ(plat::plain_text_of(plat::rich_text_from_document(doc)), plat::rtf_to_plain_text(rtf));
+}
+
+}  // namespace
+
+namespace {
+
+// The document a text gives when it is put in one run at a time, each paragraph opened with the format of its
+// first run: the shape every view of a loaded text relies on, whatever way the loading takes.
+QTextCharFormat reference_char_format(const plat::RichText& text, const plat::RichCharFormat& f)
+{
+    QTextCharFormat cf;
+    if (f.font >= 0 && f.font < static_cast<int>(text.fonts.size()))
+        cf.setFontFamilies(QStringList{plat::to_qstring(text.fonts[f.font])});
+    cf.setFontPointSize(f.half_points / 2.0);
+    cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+    cf.setFontItalic(f.italic);
+    cf.setFontUnderline(f.underline);
+    if (f.colour > 0 && f.colour < static_cast<int>(text.colours.size()) && !text.colours[f.colour].automatic) {
+        const plat::RichColour& c = text.colours[f.colour];
+        cf.setForeground(QColor(c.red, c.green, c.blue));
+    }
+    return cf;
+}
+
+QTextBlockFormat reference_block_format(const plat::RichParaFormat& p)
+{
+    QTextBlockFormat bf;
+    const Qt::Alignment align[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
+    bf.setAlignment(align[static_cast<int>(p.align)]);
+    if (!p.bullet) {
+        bf.setLeftMargin(p.left_indent / 15.0);
+        bf.setTextIndent(p.first_indent / 15.0);
+    }
+    bf.setRightMargin(p.right_indent / 15.0);
+    if (p.page_break_before)
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    return bf;
+}
+
+void build_run_by_run(const plat::RichText& text, QTextDocument& doc)
+{
+    QTextCursor c(&doc);
+    QTextList* list = nullptr;
+    for (const plat::RichParagraph& p : text.paragraphs) {
+        const QTextCharFormat opening =
+            reference_char_format(text, p.runs.empty() ? plat::RichCharFormat{} : p.runs.front().format);
+        if (&p == &text.paragraphs.front()) {
+            c.setBlockFormat(reference_block_format(p.format));
+            c.setBlockCharFormat(opening);
+        } else {
+            c.insertBlock(reference_block_format(p.format), opening);
+        }
+        if (!p.format.bullet) {
+            list = nullptr;
+        } else if (list) {
+            list->add(c.block());
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(std::max(1, p.format.left_indent / 360));
+            list = c.createList(lf);
+        }
+        for (const plat::RichRun& run : p.runs) {
+            QString s = plat::to_qstring(run.text);
+            s.replace(QChar('\v'), QChar(QChar::LineSeparator));
+            c.insertText(s, reference_char_format(text, run.format));
+        }
+    }
+}
+
+// The first place where two documents differ, character by character with its format, paragraph by paragraph
+// with its format, its mark's format and its list; empty when they show the same.
+std::string first_difference(const QTextDocument& a, const QTextDocument& b)
+{
+    if (a.toPlainText() != b.toPlainText())
+        return "text: " + a.toPlainText().left(80).toStdString() + " / " + b.toPlainText().left(80).toStdString();
+    if (a.blockCount() != b.blockCount())
+        return "paragraph count";
+    QList<QTextList*> lists_a;
+    QList<QTextList*> lists_b;
+    for (QTextBlock x = a.begin(), y = b.begin(); x.isValid(); x = x.next(), y = y.next()) {
+        const std::string where = "paragraph " + std::to_string(x.blockNumber()) + ": ";
+        // Which list a paragraph belongs to is compared below; the number the document gives the list is its own.
+        QTextBlockFormat fx = x.blockFormat();
+        QTextBlockFormat fy = y.blockFormat();
+        fx.clearProperty(QTextFormat::ObjectIndex);
+        fy.clearProperty(QTextFormat::ObjectIndex);
+        if (fx != fy)
+            return where + "paragraph format";
+        if (x.charFormat() != y.charFormat())
+            return where + "format of its mark";
+        if (!x.textList() != !y.textList())
+            return where + "list or not";
+        if (x.textList()) {
+            if (!lists_a.contains(x.textList()))
+                lists_a.append(x.textList());
+            if (!lists_b.contains(y.textList()))
+                lists_b.append(y.textList());
+            if (lists_a.indexOf(x.textList()) != lists_b.indexOf(y.textList()) ||
+                x.textList()->format() != y.textList()->format())
+                return where + "list";
+        }
+        for (int i = 0; i < x.length() - 1; ++i) {
+            QTextCursor ca(a.findBlock(x.position() + i));
+            ca.setPosition(x.position() + i + 1);
+            QTextCursor cb(b.findBlock(y.position() + i));
+            cb.setPosition(y.position() + i + 1);
+            if (ca.charFormat() != cb.charFormat())
+                return where + "format of character " + std::to_string(i);
+        }
+    }
+    return {};
+}
+
+TEST(RtfDocument, ALoadedTextIsTheDocumentItsRunsMakeOneByOne)
+{
+    const char* header = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}"
+                         "{\\f1\\fswiss Arial;}{\\f2\\fmodern Courier New;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}";
+    struct Case {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"fonts, sizes, colours and emphasis in aligned and indented paragraphs",
+         "\\pard\\qc\\f1\\fs32 {\\b Title} line\\par"
+         "\\pard\\li720\\fi-360\\ri360\\f0\\fs24 Plain {\\i italic} {\\ul under} {\\cf1 red} "
+         "{\\f2\\fs18\\cf2 small mono} caf\\'e9 \\'80 \\'ff\\tab end\\line after break\\par"
+         "\\pard\\qr right {\\b\\i\\ul all three}\\par"
+         "\\pard\\qj justified text that goes on\\par"},
+        {"paragraphs opening in a format other than the text's most common one, empty ones between",
+         "\\pard{\\b Bold} opening of a longer plain paragraph\\par\\par"
+         "\\pard{\\cf1 red}\\par\\pard\\fs40 big\\par\\pard plain again and again\\par"},
+        {"bulleted paragraphs in two lists with a page break between",
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-360\\li720 first item\\par"
+         "{\\pntext\\'b7\\tab}second {\\b item}\\par"
+         "\\pard\\plain between\\par\\page"
+         "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-360\\li1080 another list\\par"},
+        {"one run only", "\\pard\\f2\\fs20 just one run"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const plat::RichText text = plat::read_rtf(header + c.body + "}");
+        QTextDocument reference;
+        build_run_by_run(text, reference);
+        QTextDocument loaded;
+        plat::rich_text_to_document(text, loaded);
+        EXPECT_EQ(first_difference(loaded, reference), "");
+    }
+    // Plain text and no text at all.
+    for (const char* plain : {"first line\r\nsecond \xE9 line\r\n\r\nlast", ""}) {
+        SCOPED_TRACE(plain);
+        const plat::RichText text = plat::read_rtf(plain);
+        QTextDocument reference;
+        build_run_by_run(text, reference);
+        QTextDocument loaded;
+        plat::rich_text_to_document(text, loaded);
+        EXPECT_EQ(first_difference(loaded, reference), "");
+    }
 }
 
 }  // namespace
