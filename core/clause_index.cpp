@@ -29,13 +29,8 @@ bool clause_key_less(const char* a, const char* b)
 // How many characters of a key take part in its order before the address decides.
 constexpr int kKeyDepth = 64;
 
-// A key beside the next eight of its characters (ASCII letters in lower case, zeros after the terminator),
-// packed so that comparing the numbers compares the characters.
-struct KeyChunk {
-    uint64_t chars;
-    const char* key;
-};
-
+// The next eight characters of a key (ASCII letters in lower case, zeros after the terminator), packed so that
+// comparing the numbers compares the characters.
 uint64_t chunk_at(const char* key, int depth)
 {
     uint64_t chars = 0;
@@ -51,115 +46,230 @@ uint64_t chunk_at(const char* key, int depth)
     return i == 8 ? chars : chars << (8 * (8 - i));
 }
 
-// The keys of a loaded glossary share long beginnings (the same words open many clauses), so a comparison sort
-// would read the same characters again and again. This sort reads each character of a key about once: it splits
-// the keys by eight characters at one depth into smaller, equal and greater, and goes eight characters deeper
-// only with the equal ones. Keys equal through their terminator or through the compared length go by address,
-// which is exactly the order of Compare_Clause_Keys.
-void sort_clause_keys(KeyChunk* keys, size_t count, int depth)
-{
-    while (count > 1) {
-        if (count < 16) {
-            std::sort(keys, keys + count, [](const KeyChunk& a, const KeyChunk& b) {
-                if (a.chars != b.chars)
-                    return a.chars < b.chars;
-                // The characters before `depth` are equal too, so the whole comparison gives the order.
-                return clause_key_less(a.key, b.key);
-            });
+// Below this many keys a comparison sort is cheaper than a pass that counts 256 buckets.
+constexpr size_t kFewKeys = 32;
+
+// Sorts keys in place beside one 64-bit number per key (`chars(i)`, a reference), which holds the eight
+// characters being compared and, for keys whose order is settled, serves as working memory.
+//
+// The keys of a loaded glossary share long beginnings (the same words open many clauses, the same clause ends
+// many phrases), so a comparison sort would read the same characters again and again. This one distributes the
+// keys by one character at a time into 256 buckets; a character that all the keys share costs one counting pass
+// and no move. Each bucket goes on with the next character; after eight, the next eight characters are read from
+// the keys. Keys that end together, or are equal through the compared length, go by address: exactly the order
+// of Compare_Clause_Keys.
+template <class Chars>
+class KeySorter {
+public:
+    KeySorter(const char** keys, Chars chars) : keys_(keys), chars_(chars) {}
+
+    void sort(size_t first, size_t count, int depth, int byte)
+    {
+        for (;;) {
+            if (count < kFewKeys) {
+                insertion_sort(first, count);
+                return;
+            }
+            if (byte == 8) {
+                depth += 8;
+                if (depth >= kKeyDepth) {
+                    order_by_address(first, count);
+                    return;
+                }
+                read_chunks(first, count, depth);
+                byte = 0;
+            }
+            // Characters that all the keys share are stepped over at once: one pass finds where they first differ.
+            const uint64_t head = chars_(first);
+            uint64_t differing = 0;
+            for (size_t i = first + 1; i < first + count; ++i)
+                differing |= chars_(i) ^ head;
+            const int shared = differing == 0 ? 8 : __builtin_clzll(differing) / 8;
+            if (shared > byte) {
+                // The keys are equal up to the terminator when a shared character is one.
+                const int ended = shared_end(head, byte, shared);
+                if (ended >= 0) {
+                    order_by_address(first, count);
+                    return;
+                }
+                byte = shared;
+                continue;
+            }
+            const int shift = 56 - 8 * byte;
+            const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
+            uint32_t ends[256] = {};
+            for (size_t i = first; i < first + count; ++i)
+                ++ends[char_at(i)];
+            uint32_t next[256];
+            uint32_t total = 0;
+            for (unsigned c = 0; c < 256; ++c) {
+                next[c] = total;
+                total += ends[c];
+                ends[c] = total;
+            }
+            // Each swap puts one key into its bucket for good.
+            for (unsigned c = 0; c < 256; ++c) {
+                while (next[c] < ends[c]) {
+                    const size_t i = first + next[c];
+                    const unsigned d = char_at(i);
+                    if (d == c)
+                        ++next[c];
+                    else
+                        swap_keys(i, first + next[d]++);
+                }
+            }
+            if (ends[0] > 1)
+                order_by_address(first, ends[0]);
+            for (unsigned c = 1; c < 256; ++c)
+                if (ends[c] - ends[c - 1] > 1)
+                    sort(first + ends[c - 1], ends[c] - ends[c - 1], depth, byte + 1);
             return;
-        }
-        const uint64_t a = keys[0].chars;
-        const uint64_t b = keys[count / 2].chars;
-        const uint64_t c = keys[count - 1].chars;
-        const uint64_t pivot = std::max(std::min(a, b), std::min(std::max(a, b), c));
-        size_t lt = 0;
-        size_t i = 0;
-        size_t gt = count;
-        while (i < gt) {
-            const uint64_t k = keys[i].chars;
-            if (k < pivot)
-                std::swap(keys[lt++], keys[i++]);
-            else if (k > pivot)
-                std::swap(keys[i], keys[--gt]);
-            else
-                ++i;
-        }
-        sort_clause_keys(keys, lt, depth);
-        sort_clause_keys(keys + gt, count - gt, depth);
-        keys += lt;
-        count = gt - lt;
-        depth += 8;
-        if ((pivot & 0xFF) == 0 || depth >= kKeyDepth) {
-            std::sort(keys, keys + count, [](const KeyChunk& x, const KeyChunk& y) {
-                return std::less<const char*>()(x.key, y.key);
-            });
-            return;
-        }
-        // The keys lie all over the heap: ask for the lines ahead so that the reads overlap.
-        constexpr size_t kAhead = 16;
-        for (size_t k = 0; k < count; ++k) {
-            if (k + kAhead < count)
-                __builtin_prefetch(keys[k + kAhead].key + depth);
-            keys[k].chars = chunk_at(keys[k].key, depth);
         }
     }
-}
 
-void sort_clause_keys(std::vector<const char*>& keys)
-{
-    std::vector<KeyChunk> chunks(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i)
-        chunks[i] = {chunk_at(keys[i], 0), keys[i]};
-    sort_clause_keys(chunks.data(), chunks.size(), 0);
-    for (size_t i = 0; i < keys.size(); ++i)
-        keys[i] = chunks[i].key;
-}
+    void read_chunks(size_t first, size_t count, int depth)
+    {
+        // The keys lie all over the heap: ask for the lines ahead so that the reads overlap.
+        constexpr size_t kAhead = 16;
+        for (size_t k = first; k < first + count; ++k) {
+            if (k + kAhead < first + count)
+                __builtin_prefetch(keys_[k + kAhead] + depth);
+            chars_(k) = chunk_at(keys_[k], depth);
+        }
+    }
+
+private:
+    // The first of the characters `from` to `to` (exclusive) of a chunk that is a terminator, or -1.
+    static int shared_end(uint64_t chars, int from, int to)
+    {
+        for (int b = from; b < to; ++b)
+            if (((chars >> (56 - 8 * b)) & 0xFF) == 0)
+                return b;
+        return -1;
+    }
+
+    void swap_keys(size_t a, size_t b)
+    {
+        std::swap(keys_[a], keys_[b]);
+        std::swap(chars_(a), chars_(b));
+    }
+
+    bool less(size_t a, size_t b)
+    {
+        if (chars_(a) != chars_(b))
+            return chars_(a) < chars_(b);
+        // The characters before these are equal, so the whole comparison gives the order.
+        return clause_key_less(keys_[a], keys_[b]);
+    }
+
+    void insertion_sort(size_t first, size_t count)
+    {
+        for (size_t i = first + 1; i < first + count; ++i)
+            for (size_t j = i; j > first && less(j, j - 1); --j)
+                swap_keys(j, j - 1);
+    }
+
+    // Keys equal in all their compared characters: by address. Their characters are no longer needed, so the
+    // numbers beside them hold the addresses while they are distributed by one byte at a time (the bytes that
+    // all the addresses share are skipped).
+    void order_by_address(size_t first, size_t count)
+    {
+        const char** keys = keys_ + first;
+        if (std::is_sorted(keys, keys + count, std::less<const char*>()))
+            return;
+        if (count < kFewKeys * 4) {
+            std::sort(keys, keys + count, std::less<const char*>());
+            return;
+        }
+        uint32_t sizes[8][256] = {};
+        for (size_t i = 0; i < count; ++i) {
+            const uintptr_t a = reinterpret_cast<uintptr_t>(keys[i]);
+            for (int b = 0; b < 8; ++b)
+                ++sizes[b][(a >> (8 * b)) & 0xFF];
+        }
+        bool in_chars = false;
+        for (int b = 0; b < 8; ++b) {
+            const int shift = 8 * b;
+            const auto byte_of = [shift](uintptr_t a) { return static_cast<unsigned>(a >> shift) & 0xFFu; };
+            if (sizes[b][byte_of(reinterpret_cast<uintptr_t>(keys[0]))] == count)
+                continue;  // true of the first key's byte whether or not it has moved: all share it
+            uint32_t next[256];
+            uint32_t total = 0;
+            for (unsigned c = 0; c < 256; ++c) {
+                next[c] = total;
+                total += sizes[b][c];
+            }
+            if (!in_chars) {
+                for (size_t i = 0; i < count; ++i) {
+                    const uintptr_t a = reinterpret_cast<uintptr_t>(keys[i]);
+                    chars_(first + next[byte_of(a)]++) = a;
+                }
+            } else {
+                for (size_t i = 0; i < count; ++i) {
+                    const uintptr_t a = static_cast<uintptr_t>(chars_(first + i));
+                    keys[next[byte_of(a)]++] = reinterpret_cast<const char*>(a);
+                }
+            }
+            in_chars = !in_chars;
+        }
+        if (in_chars)
+            for (size_t i = 0; i < count; ++i)
+                keys[i] = reinterpret_cast<const char*>(static_cast<uintptr_t>(chars_(first + i)));
+    }
+
+    const char** keys_;
+    Chars chars_;
+};
 
 }  // namespace
 
-std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules)
+void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vector<const char*>& keys)
 {
-    std::vector<const char*> keys;
     if (starts_with_nocase(long_form, kCommandPrefix) || starts_with_nocase(long_form, kRtfPrefix))
-        return keys;
+        return;
     const int min_words = std::max(rules.min_words, 0);
     const int length = static_cast<int>(long_form.size());
     int position = 0;
-    std::vector<WordSpan> words;
+    // A load walks every long form: the words of a clause are kept on the stack rather than in a vector each.
+    WordSpan words[kMaxClauseWords];
     while (position >= 0 && position < length) {
-        words.clear();
+        int k = 0;
         for (;;) {
             const ClauseWord w = Find_Clause_End(long_form, true, position);
             if (!w.found)
                 break;
-            if (static_cast<int>(words.size()) < kMaxClauseWords)
-                words.push_back({w.start, w.end});
+            if (k < kMaxClauseWords)
+                words[k++] = {w.start, w.end};
             if (w.ends_clause)
                 break;
         }
-        const int k = static_cast<int>(words.size());
         if (k <= min_words)
             continue;
-        const int last = words.back().end;
+        const int last = words[k - 1].end;
         for (int j = 1; j <= k - min_words; ++j) {
-            const int rest_start = words[static_cast<size_t>(j + min_words - 1)].start;
+            const int rest_start = words[j + min_words - 1].start;
             if (last - rest_start + 1 < rules.min_length)
                 break;
-            keys.push_back(long_form.data() + words[static_cast<size_t>(j - 1)].start);
+            keys.push_back(long_form.data() + words[j - 1].start);
         }
     }
+}
+
+std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules)
+{
+    std::vector<const char*> keys;
+    Append_Clause_Keys(long_form, rules, keys);
     return keys;
 }
 
-clauseCollectionT::clauseCollectionT()
-{
-    collecting_list_.reserve(kGrowth);
-}
+clauseCollectionT::clauseCollectionT() = default;
 
 void clauseCollectionT::Add(const char* position)
 {
     if (collecting_) {
-        collecting_list_.push_back(position);
+        if (collected_ % kBlockSlots == 0)
+            blocks_.push_back(std::make_unique_for_overwrite<Slot[]>(kBlockSlots));
+        collected(collected_++).key = position;
         return;
     }
     if (keys_.size() == keys_.capacity())
@@ -169,13 +279,27 @@ void clauseCollectionT::Add(const char* position)
     keys_.insert(keys_.begin() + index, position);
 }
 
+void clauseCollectionT::Add_Keys(std::string_view long_form, ClauseRules rules)
+{
+    scratch_.clear();
+    Append_Clause_Keys(long_form, rules, scratch_);
+    for (const char* key : scratch_)
+        Add(key);
+}
+
 void clauseCollectionT::Remove(const char* position)
 {
     if (collecting_) {
         // A key must never outlive its text: an entry deleted before the index is sorted takes its keys along.
-        const auto it = std::find(collecting_list_.rbegin(), collecting_list_.rend(), position);
-        if (it != collecting_list_.rend())
-            collecting_list_.erase(std::next(it).base());
+        for (size_t i = collected_; i-- > 0;) {
+            if (collected(i).key != position)
+                continue;
+            for (size_t j = i; j + 1 < collected_; ++j)
+                collected(j).key = collected(j + 1).key;
+            if (--collected_ % kBlockSlots == 0)
+                blocks_.pop_back();
+            break;
+        }
     }
     int32_t index = 0;
     if (Search(position, &index))
@@ -194,13 +318,27 @@ void clauseCollectionT::Sort()
     const ProgramServices& services = program_services();
     if (services.mark_time)
         services.mark_time(kClauseSortTimingSlot);
-    sort_clause_keys(collecting_list_);
+    const size_t count = collected_;
+    // A load's keys are sorted where they stay; keys collected beside sorted ones are sorted apart and merged.
+    std::vector<const char*> apart;
+    std::vector<const char*>& sorted = keys_.empty() ? keys_ : apart;
+    sorted.reserve(count + (keys_.empty() ? kGrowth : 0));
+    for (size_t i = 0; i < count; ++i)
+        sorted.push_back(collected(i).key);
+    KeySorter sorter(sorted.data(), [this](size_t i) -> uint64_t& { return collected(i).chars; });
+    sorter.read_chunks(0, count, 0);
+    sorter.sort(0, count, 0, 0);
+    if (!apart.empty()) {
+        keys_.reserve(std::max(keys_.capacity(), keys_.size() + count + kGrowth));
+        const auto middle = keys_.insert(keys_.end(), apart.begin(), apart.end());
+        std::inplace_merge(keys_.begin(), middle, keys_.end(), clause_key_less);
+    }
+    // Nothing is collected after the sort: the list's memory is handed back.
+    decltype(blocks_)().swap(blocks_);
+    collected_ = 0;
+    std::vector<const char*>().swap(scratch_);
     if (services.log_elapsed_time)
         services.log_elapsed_time(kClauseSortTimingSlot);
-    keys_.reserve(std::max(keys_.capacity(), keys_.size() + collecting_list_.size() + kGrowth));
-    const auto middle = keys_.insert(keys_.end(), collecting_list_.begin(), collecting_list_.end());
-    std::inplace_merge(keys_.begin(), middle, keys_.end(), clause_key_less);
-    collecting_list_.clear();
 }
 
 }  // namespace qx

@@ -1,7 +1,9 @@
 #pragma once
 // The clause index of a phrase collection: positions inside its long forms where a clause continues, sorted by
 // the text that follows them, so the continuation of a phrase can be found while the user types it.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -20,6 +22,8 @@ constexpr int kMaxClauseWords = 32;
 // The clause keys of one long form, in text order. `long_form` must be the stored text: the keys point into it.
 // Command and rich-text long forms have none.
 std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules);
+// The same keys appended to `keys`.
+void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vector<const char*>& keys);
 
 class clauseCollectionT {
 public:
@@ -30,10 +34,12 @@ public:
     // While collecting (from creation until Sort) keys are appended unsorted; afterwards they go to their sorted
     // place.
     void Add(const char* position);
+    // Adds every clause key of a stored long form (see Clause_Keys).
+    void Add_Keys(std::string_view long_form, ClauseRules rules);
     void Remove(const char* position);
     // Binary search; true only for the same position. `index` is the position found or the insertion point.
     bool Search(const char* position, int32_t* index) const;
-    bool Is_Empty() const { return keys_.empty() && collecting_list_.empty(); }
+    bool Is_Empty() const { return keys_.empty() && collected_ == 0; }
     // Ends the collecting phase with one sort of everything collected.
     void Sort();
 
@@ -42,9 +48,22 @@ public:
     const char* At(int32_t index) const { return keys_[static_cast<size_t>(index)]; }
 
 private:
+    // A slot of the collecting list holds a key; during the sort it holds the characters compared next.
+    union Slot {
+        const char* key;
+        uint64_t chars;
+    };
+    static constexpr size_t kBlockSlots = 8192;
+
+    Slot& collected(size_t index) { return blocks_[index / kBlockSlots][index % kBlockSlots]; }
+
     bool collecting_ = true;
     std::vector<const char*> keys_;
-    std::vector<const char*> collecting_list_;
+    // The collecting list, in blocks: a large glossary's keys are appended without the list being copied as it
+    // grows, and the blocks serve the sort as its working memory afterwards.
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    size_t collected_ = 0;
+    std::vector<const char*> scratch_;  // the keys of one long form on their way to the list
 };
 
 }  // namespace qx

@@ -585,12 +585,12 @@ void phraseCollectionT::Index_Clauses(std::string_view long_form, bool add)
 {
     if (!clauses_)
         return;
-    for (const char* key : Clause_Keys(long_form, options_.clause_rules)) {
-        if (add)
-            clauses_->Add(key);
-        else
-            clauses_->Remove(key);
+    if (add) {
+        clauses_->Add_Keys(long_form, options_.clause_rules);
+        return;
     }
+    for (const char* key : Clause_Keys(long_form, options_.clause_rules))
+        clauses_->Remove(key);
 }
 
 void phraseCollectionT::entry_added(const pairT& entry)

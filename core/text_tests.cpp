@@ -17,35 +17,34 @@ inline bool ends_token(unsigned char c)
     return c == 0 || c == '\t' || c == ' ' || c == static_cast<unsigned char>(kPilcrow);
 }
 
-inline bool is_sentence_mark(unsigned char c)
-{
-    return class_of(c) == kPunctuationClass;
-}
-
 }  // namespace
 
 Token Scan_Token(std::string_view text, bool forward, int& position)
 {
     Token token;
+    // A clause index reads every character of every long form through here: the class table is looked up once
+    // per call, not once per character.
+    const auto& classes = letters().char_class;
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
     const int step = forward ? 1 : -1;
     int p = position;
-    while (p >= 0 && p < length && (at(text, p) == ' ' || at(text, p) == '\t'))
+    while (p >= 0 && p < length && (s[p] == ' ' || s[p] == '\t'))
         p += step;
     if (p < 0 || p >= length) {
         position = p < 0 ? -1 : length;
         return token;
     }
-    if (at(text, p) == static_cast<unsigned char>(kPilcrow) || at(text, p) == 0) {
+    if (s[p] == static_cast<unsigned char>(kPilcrow) || s[p] == 0) {
         // A line break ends the scan; a stray NUL is stepped over the same way so the walk always advances.
         position = p + step;
         return token;
     }
     const int begin = p;
     bool word_chars = false;
-    while (p >= 0 && p < length && !ends_token(at(text, p))) {
-        const unsigned char c = at(text, p);
-        if (is_word_char(c) && c != '-' && c != '_')
+    while (p >= 0 && p < length && !ends_token(s[p])) {
+        const unsigned char c = s[p];
+        if (classes[c] < kFirstSeparatorClass && c != '-' && c != '_')
             word_chars = true;
         p += step;
     }
@@ -146,17 +145,18 @@ bool No_Caps_After_Dot(std::string_view text)
 ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
 {
     ClauseWord word;
+    const auto& classes = letters().char_class;
     for (;;) {
         const Token token = Scan_Token(text, forward, position);
         if (!token.found)
             return word;
         if (token.no_word_chars) {
-            if (token.first == token.last && is_sentence_mark(at(text, token.first)))
+            if (token.first == token.last && classes[at(text, token.first)] == kPunctuationClass)
                 return word;
             continue;
         }
         int start = token.first;
-        while (start < token.last && !is_word_char(at(text, start)))
+        while (start < token.last && classes[at(text, start)] >= kFirstSeparatorClass)
             ++start;
         word.found = true;
         word.start = start;
@@ -170,7 +170,7 @@ ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
         }
         if (last == '!' || last == '.' || last == ':' || last == ';' || last == '?') {
             word.ends_clause = true;
-            while (word.end > word.start && is_sentence_mark(at(text, word.end)))
+            while (word.end > word.start && classes[at(text, word.end)] == kPunctuationClass)
                 --word.end;
         }
         return word;

@@ -6,6 +6,7 @@
 #include "engine/key_hooks.h"
 #include "engine/output_engine.h"
 #include "engine/trace.h"
+#include "platform/input/input_driver.h"
 
 #include <utility>
 
@@ -32,7 +33,11 @@ void Connect_Output_Engine(plat::Hwnd main_window)
     host.modal_open = [] { return modal_dialog_open(); };
     // Looked up at each call: the expansion engine fills the record after this.
     host.reset_typing_state = [] { call_service(engine_services().reset_typing_state); };
-    host.busy_changed = [](bool busy) { Set_Output_Running(busy); };
+    // A desktop driver that can keep the person's keyboards from the client holds them for the output.
+    host.busy_changed = [](bool busy) {
+        Set_Output_Running(busy);
+        plat::hold_person_input(busy);
+    };
     // The glossary commands of command text act on the active glossaries as the menu commands do.
     host.close_current_glossary = [] {
         if (engine_services().close_current_glossary)

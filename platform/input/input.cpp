@@ -47,6 +47,7 @@ struct InputState {
     HookHandle next_hook = 1;
     std::map<HookKind, bool> fails;
     std::shared_ptr<InputSink> sink;
+    std::shared_ptr<InputHold> hold;
 };
 
 InputState& input_state()
@@ -426,6 +427,25 @@ void set_input_sink(InputSink sink)
     s.sink = sink ? std::make_shared<InputSink>(std::move(sink)) : nullptr;
 }
 
+void set_input_hold(InputHold hold)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.hold = hold ? std::make_shared<InputHold>(std::move(hold)) : nullptr;
+}
+
+void hold_person_input(bool held)
+{
+    std::shared_ptr<InputHold> hold;
+    {
+        auto& s = input_state();
+        std::lock_guard lock(s.mutex);
+        hold = s.hold;
+    }
+    if (hold)
+        (*hold)(held);
+}
+
 bool has_input_sink()
 {
     return current_sink() != nullptr;
@@ -537,6 +557,7 @@ void reset_input()
     s.hooks.clear();
     s.fails.clear();
     s.sink = nullptr;
+    s.hold = nullptr;
 }
 
 }  // namespace detail

@@ -9,6 +9,9 @@
 // - `feed_key_event` / `feed_mouse_event`: on the main thread, run one event through the low-level chain and,
 //   unless a hook swallows it, the key states and the delivery, exactly as a queued event; they answer true
 //   when a hook swallowed it. An unfilled scan code of a key is taken from the layout.
+// - `hold_person_input`: the program calls it as an output begins (true) and ends (false). While a hold is set
+//   (`set_input_hold`, by a driver that can keep the person's keyboards and pointers from the other programs), it
+//   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
 #include "platform/input/input_queue.h"
 
 #include <functional>
@@ -19,6 +22,10 @@ namespace plat {
 using InputSink = std::function<void(const std::vector<Input>& keys)>;
 void set_input_sink(InputSink sink);
 bool has_input_sink();
+
+using InputHold = std::function<void(bool held)>;
+void set_input_hold(InputHold hold);
+void hold_person_input(bool held);
 
 bool feed_key_event(detail::KeyRecord key);
 bool feed_mouse_event(detail::MouseRecord mouse);

@@ -128,17 +128,29 @@ unsigned KeyTable::keycode_of_vk(int vk) const
 
 bool KeyTable::keycode_of_keysym(unsigned long keysym, unsigned& keycode, int& level) const
 {
-    for (unsigned kc = 8; kc < 256; ++kc) {
-        const auto& syms = symbols_[kc];
-        for (int l = 0; l < 2 && l < static_cast<int>(syms.size()); ++l) {
-            if (syms[static_cast<std::size_t>(l)] == keysym) {
-                keycode = kc;
-                level = l;
-                return true;
+    for (int first : {0, 2}) {
+        for (unsigned kc = 8; kc < 256; ++kc) {
+            const auto& syms = symbols_[kc];
+            for (int l = first; l < first + 2 && l < static_cast<int>(syms.size()); ++l) {
+                if (syms[static_cast<std::size_t>(l)] == keysym) {
+                    keycode = kc;
+                    level = l;
+                    return true;
+                }
             }
         }
     }
     return false;
+}
+
+unsigned KeyTable::level3_keycode() const
+{
+    for (unsigned kc = 8; kc < 256; ++kc) {
+        const auto& syms = symbols_[kc];
+        if (!syms.empty() && syms[0] == XK_ISO_Level3_Shift)
+            return kc;
+    }
+    return 0;
 }
 
 }  // namespace plat::x11

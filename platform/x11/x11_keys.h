@@ -10,6 +10,8 @@
 //   modifiers their own keys); 0 for a symbol without one. AltGr (ISO_Level3_Shift) answers the right Alt.
 // - `scan_of_keycode` follows the evdev numbering (keycode - 8 is the set-1 scan code of the basic keys;
 //   the navigation keys, right Ctrl and Alt, keypad Enter and Divide and the Windows keys are extended).
+// - A character on the third or fourth level of its key is typed with the level-3 shift (AltGr): no keymap
+//   change, so a client never reads a key before its character.
 // - A `KeyTable` is filled from a list of each keycode's symbols; tests fill it by hand.
 #include <array>
 #include <cstdint>
@@ -34,8 +36,11 @@ public:
     KeyInfo key(unsigned keycode) const;
     // The keycode of a virtual key (the plain modifiers give their left keys); 0 when none.
     unsigned keycode_of_vk(int vk) const;
-    // The keycode and shift level (0 or 1) that types a symbol; false when no key has it on those levels.
+    // The keycode and level (0 plain, 1 Shift, 2 the level-3 shift, 3 both) that types a symbol, the first two
+    // levels of any key before the other two; false when no key has it.
     bool keycode_of_keysym(unsigned long keysym, unsigned& keycode, int& level) const;
+    // The key that selects the third level (AltGr, ISO_Level3_Shift); 0 when the keymap has none.
+    unsigned level3_keycode() const;
     // Keycodes with no symbol at all, highest first: the marker's and the spare ones.
     const std::vector<unsigned>& empty_keycodes() const { return empty_; }
 

@@ -17,8 +17,9 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(session_.start_server(error)) << error;
-        if (!variant_.empty())
+        if (!variant_.empty()) {
             ASSERT_TRUE(session_.set_layout("us", variant_, error)) << error;
+        }
         ASSERT_TRUE(session_.start_window_manager(error)) << error;
         ASSERT_TRUE(session_.start_quillex(glossaries, current, error)) << error;
         ASSERT_TRUE(session_.start_client("Notes", client_, error)) << error;
@@ -124,31 +125,95 @@ TEST_F(X11Expansion, CtrlDigitReachesAClientWithLinkingOff)
     EXPECT_TRUE(session_.client_got_key("Ctrl+1"));
 }
 
-// An output that ends while the person holds Shift leaves no modifier down once the person lets go.
-// Disabled: a release that reaches the server just before the output's end gives the held-back Shift down back
-// after it, and Shift stays down; it waits for the person's keyboards to be held during an output.
-TEST_F(X11Expansion, DISABLED_NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
-{
-    start({{"ty", "thank you"}});
-    session_.type("ty;");
-    session_.key(XK_Shift_L, true);
-    expect_text("thank you ");
-    session_.key(XK_Shift_L, false);
-    session_.type("ok");
-    expect_text("thank you ok");
-    EXPECT_FALSE(session_.modifier_down());
-}
-
-// With the international US layout a dead key and a letter compose, in the client and in the word quillex reads.
-// Disabled: a character typed through a spare keycode can reach the client before it has read the keymap that
-// gives that keycode its character.
-TEST_F(X11Expansion, DISABLED_DeadKeyAndLetterComposeInTheClientAndTheTypedWord)
+// With the international US layout a dead key and a letter compose, in the client and in the word quillex reads;
+// the expansion's own accented letters come through their keys' third level.
+TEST_F(X11Expansion, DeadKeyAndLetterComposeInTheClientAndTheTypedWord)
 {
     variant_ = "intl";
     start({{"r\xE9s", "r\xE9sum\xE9"}});
-    for (unsigned long keysym : {XK_r, XK_dead_acute, XK_e, XK_s, XK_semicolon})
+    // The client composes a dead key typed hard on the heels of a letter ahead of that letter: a person's pace.
+    session_.press(XK_r);
+    expect_text("r");
+    for (unsigned long keysym : {XK_dead_acute, XK_e, XK_s, XK_semicolon})
         session_.press(keysym);
     expect_text("r\xC3\xA9sum\xC3\xA9 ");
+}
+
+// The person types on a keyboard of their own (a second master device), which quillex holds while an output runs.
+class X11Person : public X11Expansion {
+protected:
+    void start_with_person(const qxtest::X11Session::Pairs& pairs)
+    {
+        start(pairs);
+        if (HasFatalFailure())
+            return;
+        std::string error;
+        ASSERT_TRUE(session_.add_person(client_, error)) << error;
+    }
+
+    // An expansion typed slowly (a throttle between its characters), so that the person can type while it runs.
+    std::string start_slow_expansion()
+    {
+        std::string text;
+        for (int i = 0; text.size() < 160; ++i)
+            text += (i ? " " : "") + std::string(i % 2 ? "beta" : "alpha") + std::to_string(i);
+        session_.tech_pref("text_client::text_client", "Throttle", "10");
+        session_.tech_pref("text_client", "CopyPasteLevel", "100000");
+        start_with_person({{"sl", text}});
+        if (HasFatalFailure())
+            return text;
+        session_.person_type("sl;");
+        // Begun: the short form is erased and part of the expansion is there.
+        const std::string typed = text + " ";
+        const std::string got = session_.wait_text_until([&typed](const std::string& t) {
+            return t.size() >= 12 && typed.compare(0, t.size(), t) == 0;
+        });
+        EXPECT_GE(got.size(), 12u) << session_.quillex_output();
+        return text;
+    }
+};
+
+// Keys the person types during an output reach the client after it, in their order.
+TEST_F(X11Person, KeysTypedDuringAnOutputArriveAfterItInOrder)
+{
+    const std::string text = start_slow_expansion();
+    ASSERT_FALSE(HasFailure());
+    session_.person_type("and on");
+    expect_text(text + " and on");
+    EXPECT_NE(session_.quillex_output().find("x11: held key down"), std::string::npos)
+        << "the keys were not held during the output";
+}
+
+// Esc during an output stops it: the rest of the expansion never comes, and the keys typed after it arrive.
+TEST_F(X11Person, EscCancelsAnOutput)
+{
+    const std::string text = start_slow_expansion();
+    ASSERT_FALSE(HasFailure());
+    session_.person_press(XK_Escape);
+    session_.person_type("zz");
+    const std::string got = session_.wait_text_until([](const std::string& t) {
+        return t.size() >= 2 && t.compare(t.size() - 2, 2, "zz") == 0;
+    });
+    ASSERT_GE(got.size(), 2u) << session_.quillex_output();
+    const std::string stopped = got.substr(0, got.size() - 2);
+    EXPECT_LT(stopped.size(), text.size()) << got;
+    EXPECT_EQ(text.substr(0, stopped.size()), stopped) << session_.quillex_output();
+}
+
+// An output that ends while the person holds Shift leaves no modifier down once the person lets go, however the
+// release falls against the output's end.
+TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
+{
+    start_with_person({{"ty", "thank you"}});
+    ASSERT_FALSE(HasFailure());
+    session_.person_type("ty;");
+    session_.person_key(XK_Shift_L, true);
+    expect_text("thank you ");
+    session_.person_key(XK_Shift_L, false);
+    session_.person_type("ok");
+    expect_text("thank you ok");
+    // quillex lets go of a modifier it gave back for the person when it hears of the person's release.
+    EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ KeyTable evdev_sample()
     std::array<std::vector<unsigned long>, 256> symbols{};
     symbols[10] = {XK_1, XK_exclam};
     symbols[22] = {XK_BackSpace, XK_BackSpace};
+    symbols[26] = {XK_e, XK_E, XK_eacute, XK_Eacute};  // AltGr gives the third and fourth levels
     symbols[38] = {XK_a, XK_A};
     symbols[47] = {XK_semicolon, XK_colon};
     symbols[48] = {XK_dead_acute, XK_dead_diaeresis};
@@ -69,10 +70,24 @@ TEST(X11Keys, TypingFindsTheMainKeyboardsKeyAndTheFreeKeycodes)
     EXPECT_EQ(table.keycode_of_vk(plat::kVkControl), 0u) << "no left Ctrl in this keymap";
     unsigned keycode = 0;
     int level = -1;
-    ASSERT_TRUE(table.keycode_of_keysym(XK_colon, keycode, level));
-    EXPECT_EQ(keycode, 47u);
-    EXPECT_EQ(level, 1);
-    EXPECT_FALSE(table.keycode_of_keysym(XK_eacute, keycode, level));
+    struct Case {
+        unsigned long keysym;
+        unsigned keycode;
+        int level;
+    };
+    const Case cases[] = {
+        {XK_colon, 47, 1},
+        {XK_e, 26, 0},
+        {XK_eacute, 26, 2},
+        {XK_Eacute, 26, 3},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(table.keycode_of_keysym(c.keysym, keycode, level)) << c.keysym;
+        EXPECT_EQ(keycode, c.keycode) << c.keysym;
+        EXPECT_EQ(level, c.level) << c.keysym;
+    }
+    EXPECT_FALSE(table.keycode_of_keysym(XK_ntilde, keycode, level)) << "no key has it: a spare keycode types it";
+    EXPECT_EQ(table.level3_keycode(), 108u);
     const auto& empty = table.empty_keycodes();
     ASSERT_FALSE(empty.empty());
     EXPECT_EQ(empty.front(), 255u) << "the highest free keycode first (the marker's)";

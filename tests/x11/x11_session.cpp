@@ -4,6 +4,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/XKBlib.h>
+#include <X11/extensions/XInput.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -186,6 +188,8 @@ X11Session::~X11Session()
     quillex_.stop();
     client_.stop();
     other_client_.stop();
+    if (person_device_)
+        XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
     window_manager_.stop();
     if (dpy_)
         XCloseDisplay(dpy_);
@@ -419,25 +423,35 @@ bool X11Session::activate(unsigned long window, std::string& error)
     return true;
 }
 
-void X11Session::press(unsigned long keysym, const std::vector<unsigned long>& modifiers)
+// Each key goes through XTEST: the core one (the server's own XTEST keyboard) or the person's.
+void X11Session::key_on(bool person, unsigned long keysym, bool down)
 {
-    for (unsigned long m : modifiers)
-        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, m), True, CurrentTime);
     const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
-    XTestFakeKeyEvent(dpy_, kc, True, CurrentTime);
-    XTestFakeKeyEvent(dpy_, kc, False, CurrentTime);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-        XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, *it), False, CurrentTime);
+    if (person)
+        XTestFakeDeviceKeyEvent(dpy_, static_cast<XDevice*>(person_device_), kc, down ? True : False, nullptr, 0,
+                                CurrentTime);
+    else
+        XTestFakeKeyEvent(dpy_, kc, down ? True : False, CurrentTime);
     XFlush(dpy_);
 }
 
-void X11Session::type(const std::string& text)
+void X11Session::press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers)
+{
+    for (unsigned long m : modifiers)
+        key_on(person, m, true);
+    key_on(person, keysym, true);
+    key_on(person, keysym, false);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        key_on(person, *it, false);
+}
+
+void X11Session::type_on(bool person, const std::string& text)
 {
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
         const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
         const bool shifted = XkbKeycodeToKeysym(dpy_, kc, 0, 0) != keysym;
-        press(keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
+        press_on(person, keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
     }
 }
 
@@ -454,10 +468,38 @@ void X11Session::click_in(unsigned long window)
     XFlush(dpy_);
 }
 
-void X11Session::key(unsigned long keysym, bool down)
+bool X11Session::add_person(unsigned long window, std::string& error)
 {
-    XTestFakeKeyEvent(dpy_, XKeysymToKeycode(dpy_, keysym), down ? True : False, CurrentTime);
-    XFlush(dpy_);
+    XIAddMasterInfo add{};
+    add.type = XIAddMaster;
+    add.name = const_cast<char*>("person");
+    add.send_core = True;
+    add.enable = True;
+    XIChangeHierarchy(dpy_, reinterpret_cast<XIAnyHierarchyChangeInfo*>(&add), 1);
+    XSync(dpy_, False);
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllDevices, &count);
+    int keyboard = 0, typing = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = devices[i].name;
+        if (name == "person keyboard")
+            keyboard = devices[i].deviceid;
+        else if (name == "person XTEST keyboard")
+            typing = devices[i].deviceid;
+    }
+    XIFreeDeviceInfo(devices);
+    if (!keyboard || !typing) {
+        error = "the server made no person keyboard (XInput 2)";
+        return false;
+    }
+    person_device_ = XOpenDevice(dpy_, static_cast<XID>(typing));
+    if (!person_device_) {
+        error = "the person's XTEST keyboard cannot be opened";
+        return false;
+    }
+    XISetFocus(dpy_, keyboard, window, CurrentTime);
+    XSync(dpy_, False);
+    return true;
 }
 
 bool X11Session::modifier_down()
@@ -472,7 +514,49 @@ bool X11Session::modifier_down()
             down = true;
     }
     XFreeModifiermap(map);
+    // Each master keyboard keeps its own state (the person's among them).
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllMasterDevices, &count);
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].use != XIMasterPointer)
+            continue;
+        Window root = 0, child = 0;
+        double rx = 0, ry = 0, wx = 0, wy = 0;
+        XIButtonState buttons{};
+        XIModifierState modifiers{};
+        XIGroupState group{};
+        if (XIQueryPointer(dpy_, devices[i].deviceid, DefaultRootWindow(dpy_), &root, &child, &rx, &ry, &wx, &wy,
+                           &buttons, &modifiers, &group)) {
+            if (modifiers.base & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask))
+                down = true;
+        }
+        if (buttons.mask)
+            XFree(buttons.mask);
+    }
+    XIFreeDeviceInfo(devices);
     return down;
+}
+
+bool X11Session::wait_no_modifier_down(std::chrono::seconds limit)
+{
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XISetMask(bits, XI_RawKeyRelease);
+    XIEventMask mask{XIAllDevices, sizeof bits, bits};
+    XISelectEvents(dpy_, DefaultRootWindow(dpy_), &mask, 1);
+    XSync(dpy_, False);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        if (!modifier_down())
+            return true;
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (!XPending(dpy_) && ::poll(&p, 1, remaining_ms(deadline)) <= 0)
+            return false;
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+        }
+    }
 }
 
 bool X11Session::client_got_key(const std::string& combination) const
@@ -514,9 +598,14 @@ bool X11Session::wait_client_key(const std::string& combination, std::chrono::se
 
 std::string X11Session::wait_text(const std::string& expected, std::chrono::seconds limit)
 {
+    return wait_text_until([&expected](const std::string& text) { return text == expected; }, limit);
+}
+
+std::string X11Session::wait_text_until(const std::function<bool(const std::string&)>& done, std::chrono::seconds limit)
+{
     const auto deadline = Clock::now() + limit;
     std::string line;
-    while (client_text_ != expected && client_.next_line(line, deadline)) {
+    while (!done(client_text_) && client_.next_line(line, deadline)) {
         if (line.rfind("TEXT ", 0) == 0)
             client_text_ = hex_decode(line.substr(5));
         else if (line.rfind("KEY ", 0) == 0)

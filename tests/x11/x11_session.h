@@ -80,21 +80,39 @@ public:
     bool activate(unsigned long window, std::string& error);
 
     // Types ASCII text as a person would (XTEST, key by key, Shift where the key needs it).
-    void type(const std::string& text);
+    void type(const std::string& text) { type_on(false, text); }
     // Presses and releases the key of a key symbol, with the modifiers' key symbols held around it.
-    void press(unsigned long keysym, const std::vector<unsigned long>& modifiers = {});
+    void press(unsigned long keysym, const std::vector<unsigned long>& modifiers = {})
+    {
+        press_on(false, keysym, modifiers);
+    }
     // Clicks the left button near the bottom right corner of the window (past the end of a text).
     void click_in(unsigned long window);
     // Holds a key down or lets it go (a modifier held across other keys).
-    void key(unsigned long keysym, bool down);
-    // Whether the server's key map has any modifier key down.
+    void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
+    // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
+    // the test's stand-in for a person's own keyboard, which quillex holds during an output.
+    bool add_person(unsigned long window, std::string& error);
+    // The same as `type`, `press` and `key`, on the person's keyboard.
+    void person_type(const std::string& text) { type_on(true, text); }
+    void person_press(unsigned long keysym, const std::vector<unsigned long>& modifiers = {})
+    {
+        press_on(true, keysym, modifiers);
+    }
+    void person_key(unsigned long keysym, bool down) { key_on(true, keysym, down); }
+    // Whether any modifier is down on the server: in its key map, or in any master keyboard's state.
     bool modifier_down();
+    // Waits until no modifier is down (each key any keyboard presses or lets go looks again); false at the limit.
+    bool wait_no_modifier_down(std::chrono::seconds limit = std::chrono::seconds(60));
     // Whether the client reported the key combination (Qt's portable text, "Ctrl+1") since it started.
     bool client_got_key(const std::string& combination) const;
     // Waits until the client reports the key combination (Qt's portable text, "Ctrl+A").
     bool wait_client_key(const std::string& combination, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the client's text is `expected` (UTF-8); answers the last text it reported.
     std::string wait_text(const std::string& expected, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Waits until the client's text (UTF-8) satisfies `done`; answers the last text it reported.
+    std::string wait_text_until(const std::function<bool(const std::string&)>& done,
+                                std::chrono::seconds limit = std::chrono::seconds(60));
 
     // What quillex wrote on standard error so far (for failure messages).
     std::string quillex_output();
@@ -104,6 +122,9 @@ public:
     const TempInstallation& installation() const { return installation_; }
 
 private:
+    void key_on(bool person, unsigned long keysym, bool down);
+    void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
+    void type_on(bool person, const std::string& text);
     bool wait_property(unsigned long w, const char* atom, const std::function<bool(const std::vector<unsigned long>&)>& ok,
                        std::chrono::seconds limit);
     std::map<std::string, std::string> environment() const;
@@ -124,6 +145,7 @@ private:
     Child other_client_;
     bool managed_ = false;  // a window manager runs
     Child quillex_;
+    void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     std::string client_text_;
     std::vector<std::string> client_keys_;
 };

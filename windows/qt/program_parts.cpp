@@ -1,6 +1,7 @@
 #include "windows/qt/program_parts.h"
 
 #include "core/dialogs_module.h"
+#include "core/qt/panel_widget.h"
 #include "core/qt/find_replace_dialogs.h"
 #include "glossary_tools/qt/glossary_meter.h"
 #include "platform/desktop/desktop.h"
@@ -37,6 +38,8 @@ ProgramParts Qt_Program_Parts()
         QCoreApplication::setApplicationName(plat::to_qstring(title));
         // Long operations show their phases in the meter on the screen from here on.
         Set_Meter_View_Factory(&Make_Glossary_Meter);
+        // A table's panel made inside a window is a widget there, so that the table shows too.
+        Install_Qt_Panels();
         Install_Qt_Command_Inputs();
         Install_Qt_Entry_Editor();
         Install_Qt_Tool_Windows();
