@@ -187,6 +187,7 @@ X11Session::~X11Session()
 {
     quillex_.stop();
     client_.stop();
+    other_client_.stop();
     if (person_device_)
         XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
     window_manager_.stop();
@@ -281,6 +282,7 @@ bool X11Session::start_window_manager(std::string& error)
         error = "openbox did not come up";
         return false;
     }
+    managed_ = true;
     return true;
 }
 
@@ -296,16 +298,37 @@ bool X11Session::set_layout(const std::string& layout, const std::string& varian
 
 bool X11Session::start_client(const std::string& title, unsigned long& window, std::string& error)
 {
-    if (!client_.start({built_ + "/../tests/text_client", title}, environment(), false)) {
+    return start_text_client(client_, built_ + "/../tests/text_client", title, window, error);
+}
+
+bool X11Session::start_other_client(const std::string& program, const std::string& title, unsigned long& window,
+                                    std::string& error)
+{
+    const std::string copy = runtime_.str() + "/" + program;
+    {
+        std::ifstream in(built_ + "/../tests/text_client", std::ios::binary);
+        std::ofstream out(copy, std::ios::binary);
+        out << in.rdbuf();
+    }
+    ::chmod(copy.c_str(), 0700);
+    return start_text_client(other_client_, copy, title, window, error);
+}
+
+bool X11Session::start_text_client(Child& child, const std::string& program, const std::string& title,
+                                   unsigned long& window, std::string& error)
+{
+    if (!child.start({program, title}, environment(), false)) {
         error = "the text client cannot be started";
         return false;
     }
     std::string line;
-    if (!client_.wait_line("READY ", line, std::chrono::seconds(60))) {
+    if (!child.wait_line("READY ", line, std::chrono::seconds(60))) {
         error = "the text client did not show its window";
         return false;
     }
     window = std::stoul(line.substr(6), nullptr, 16);
+    if (!managed_)
+        return true;
     if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST",
                        [window](const std::vector<unsigned long>& v) {
                            return std::find(v.begin(), v.end(), window) != v.end();
@@ -541,12 +564,36 @@ bool X11Session::client_got_key(const std::string& combination) const
     return std::find(client_keys_.begin(), client_keys_.end(), combination) != client_keys_.end();
 }
 
+std::string X11Session::client_context()
+{
+    Child reader;
+    if (!reader.start({built_ + "/../tests/client_context_reader", "Loomcraft.QX700.CLIENTCTXT.Map"}, {}, false))
+        return {};
+    std::string out, line;
+    while (reader.next_line(line, Clock::now() + std::chrono::seconds(60)))
+        out += line + "\n";
+    return reader.wait_exit() == 0 ? out : std::string();
+}
+
 std::string X11Session::quillex_output()
 {
     std::string line;
     while (quillex_.next_line(line, Clock::now()))
         ;
     return quillex_.transcript() + "client:\n" + client_.transcript();
+}
+
+bool X11Session::wait_client_key(const std::string& combination, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    std::string line;
+    while (!client_got_key(combination) && client_.next_line(line, deadline)) {
+        if (line.rfind("TEXT ", 0) == 0)
+            client_text_ = hex_decode(line.substr(5));
+        else if (line.rfind("KEY ", 0) == 0)
+            client_keys_.push_back(line.substr(4));
+    }
+    return client_got_key(combination);
 }
 
 std::string X11Session::wait_text(const std::string& expected, std::chrono::seconds limit)

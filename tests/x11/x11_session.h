@@ -57,8 +57,15 @@ public:
     bool start_window_manager(std::string& error);
     // Gives the server another keyboard layout (setxkbmap), as a person switching layouts does.
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
-    // Starts the text client; its X window id.
+    // Starts the text client; its X window id. Without a window manager it waits only for the window.
     bool start_client(const std::string& title, unsigned long& window, std::string& error);
+    // Starts a second text client from a copy of its program named `program` (so its executable and its window
+    // class differ from the first one's); its X window id.
+    bool start_other_client(const std::string& program, const std::string& title, unsigned long& window,
+                            std::string& error);
+    // The four names of the client context as another program reads them: top executable and class, focus
+    // executable and class (one per line); empty when no quillex holds the map.
+    std::string client_context();
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     // Writes a glossary of `pairs` (short form, expansion; Windows-1252) in the installation; its path.
     std::string write_glossary(const std::string& name, const Pairs& pairs);
@@ -99,6 +106,8 @@ public:
     bool wait_no_modifier_down(std::chrono::seconds limit = std::chrono::seconds(60));
     // Whether the client reported the key combination (Qt's portable text, "Ctrl+1") since it started.
     bool client_got_key(const std::string& combination) const;
+    // Waits until the client reports the key combination (Qt's portable text, "Ctrl+A").
+    bool wait_client_key(const std::string& combination, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the client's text is `expected` (UTF-8); answers the last text it reported.
     std::string wait_text(const std::string& expected, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the client's text (UTF-8) satisfies `done`; answers the last text it reported.
@@ -119,6 +128,8 @@ private:
     bool wait_property(unsigned long w, const char* atom, const std::function<bool(const std::vector<unsigned long>&)>& ok,
                        std::chrono::seconds limit);
     std::map<std::string, std::string> environment() const;
+    bool start_text_client(Child& child, const std::string& program, const std::string& title, unsigned long& window,
+                           std::string& error);
 
     // Held for the session's life: the quillex processes of one user share their named memory, so X11 sessions
     // of every test program on this machine (parallel builds, a landing beside a developer's run) take turns.
@@ -131,6 +142,8 @@ private:
     Child server_;
     Child window_manager_;
     Child client_;
+    Child other_client_;
+    bool managed_ = false;  // a window manager runs
     Child quillex_;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     std::string client_text_;

@@ -1,0 +1,671 @@
+#include "platform/x11/x11_windows.h"
+
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/desktop_driver.h"
+#include "platform/input/vk.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <algorithm>
+
+namespace plat::x11 {
+namespace {
+
+constexpr long kStaticGravity = 10;
+constexpr long kPagerSource = 2;  // requests from a pager are honoured without focus-stealing rules
+constexpr long kIconicState = 3;  // WM_STATE
+constexpr unsigned kButtonsHeld = Button1Mask | Button2Mask | Button3Mask | Button4Mask | Button5Mask;
+
+Input key_input(int vk, bool down)
+{
+    Input in;
+    in.type = INPUT_KEYBOARD;
+    in.ki.vk = static_cast<std::uint16_t>(vk);
+    in.ki.flags = down ? 0 : KEYEVENTF_KEYUP;
+    return in;
+}
+
+void press(std::vector<Input>& keys, int vk)
+{
+    keys.push_back(key_input(vk, true));
+    keys.push_back(key_input(vk, false));
+}
+
+bool is_control(int vk)
+{
+    return vk == kVkControl || vk == kVkLeftControl || vk == kVkRightControl;
+}
+
+}  // namespace
+
+WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowHooks hooks)
+    : dpy_(dpy), watch_(watch), root_(root), hooks_(std::move(hooks)), self_(std::make_shared<WindowSide*>(this))
+{
+    net_wm_state_ = atom("_NET_WM_STATE");
+    hidden_ = atom("_NET_WM_STATE_HIDDEN");
+    max_vert_ = atom("_NET_WM_STATE_MAXIMIZED_VERT");
+    max_horz_ = atom("_NET_WM_STATE_MAXIMIZED_HORZ");
+    wm_state_ = atom("WM_STATE");
+    wm_change_state_ = atom("WM_CHANGE_STATE");
+    net_active_ = atom("_NET_ACTIVE_WINDOW");
+    net_moveresize_ = atom("_NET_MOVERESIZE_WINDOW");
+    net_stacking_ = atom("_NET_CLIENT_LIST_STACKING");
+    net_frame_ = atom("_NET_FRAME_EXTENTS");
+    wm_check_ = atom("_NET_SUPPORTING_WM_CHECK");
+    clipboard_ = atom("CLIPBOARD");
+    managed_ = read_managed();
+    int error_base = 0;
+    if (XFixesQueryExtension(watch_, &fixes_event_base_, &error_base)) {
+        XFixesSelectSelectionInput(watch_, root_, clipboard_, XFixesSetSelectionOwnerNotifyMask);
+        XFlush(watch_);
+    } else {
+        fixes_event_base_ = -1;
+    }
+    std::weak_ptr<WindowSide*> weak = self_;
+    delivery_hook_ = set_thread_keyboard_hook(0, [weak](const KeyDelivery& d) {
+        if (auto self = weak.lock()) {
+            (*self)->delivered_window_ = d.window;
+            (*self)->delivered_key_ = d.wparam;
+        }
+    });
+    observer_ = add_window_observer([weak](Hwnd hwnd, WindowChange change) {
+        if (on_main_thread()) {
+            if (auto self = weak.lock())
+                (*self)->on_model_change(hwnd, change);
+            return;
+        }
+        // The X connection belongs to the main thread: a change made elsewhere is carried out there.
+        post_to_main_thread([weak, hwnd, change] {
+            if (auto self = weak.lock())
+                (*self)->on_model_change(hwnd, change);
+        });
+    });
+}
+
+WindowSide::~WindowSide()
+{
+    remove_window_observer(observer_);
+    if (delivery_hook_)
+        unhook(delivery_hook_);
+    for (const auto& [hwnd, timer] : settling_)
+        kill_timer(0, timer);
+    if (copy_timer_)
+        kill_timer(0, copy_timer_);
+    self_.reset();
+}
+
+unsigned long WindowSide::atom(const char* name)
+{
+    return XInternAtom(dpy_, name, False);
+}
+
+std::vector<unsigned long> WindowSide::cardinals(unsigned long w, unsigned long property)
+{
+    return property_values(dpy_, w, property);
+}
+
+std::vector<unsigned long> property_values(Display* dpy, unsigned long w, unsigned long property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(dpy, w, property, 0, 4096, False, AnyPropertyType, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        out.assign(values, values + count);
+    }
+    if (data)
+        XFree(data);
+    return out;
+}
+
+// An EWMH window manager names a window of its own on the root, which names itself again.
+bool WindowSide::read_managed()
+{
+    const auto check = cardinals(root_, wm_check_);
+    if (check.empty() || !check.front())
+        return false;
+    const auto again = cardinals(check.front(), wm_check_);
+    return !again.empty() && again.front() == check.front();
+}
+
+std::vector<unsigned long> WindowSide::client_list()
+{
+    if (managed_)
+        return cardinals(root_, atom("_NET_CLIENT_LIST"));
+    std::vector<unsigned long> out;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, root_, &root, &parent, &children, &count))
+        return out;
+    for (unsigned i = 0; i < count; ++i) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(dpy_, children[i], &a) && a.map_state == IsViewable && !a.override_redirect &&
+            a.c_class == InputOutput)
+            out.push_back(children[i]);
+    }
+    if (children)
+        XFree(children);
+    return out;
+}
+
+long WindowSide::event_mask() const
+{
+    // The focus and the pointer crossing matter only without a window manager; they are selected always, as a
+    // window manager may come and go while a window stays.
+    return FocusChangeMask | EnterWindowMask | LeaveWindowMask;
+}
+
+Rect WindowSide::frame_rect(unsigned long w)
+{
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy_, w, &a))
+        return Rect{};
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, w, root_, 0, 0, &x, &y, &child);
+    Rect r{x, y, x + a.width, y + a.height};
+    const auto extents = cardinals(w, net_frame_);
+    if (extents.size() == 4) {
+        r.left -= static_cast<int>(extents[0]);
+        r.right += static_cast<int>(extents[1]);
+        r.top -= static_cast<int>(extents[2]);
+        r.bottom += static_cast<int>(extents[3]);
+    }
+    return r;
+}
+
+void WindowSide::adopted(Hwnd hwnd)
+{
+    follow_state(hwnd);
+    std::weak_ptr<WindowSide*> weak = self_;
+    set_window_proc(hwnd, [weak](Hwnd h, MessageId message, WParam wparam, LParam lparam) -> LResult {
+        auto self = weak.lock();
+        return self ? (*self)->on_message(h, message, wparam, lparam) : 0;
+    });
+}
+
+void WindowSide::forgotten(Hwnd hwnd)
+{
+    requested_.erase(hwnd);
+    maximize_changed_.erase(hwnd);
+    asked_state_.erase(hwnd);
+    if (auto it = settling_.find(hwnd); it != settling_.end()) {
+        kill_timer(0, it->second);
+        settling_.erase(it);
+    }
+}
+
+void WindowSide::refreshed()
+{
+    restack();
+    if (!managed_)
+        refresh_focus();
+}
+
+WindowSide::Handled WindowSide::handle(const XEvent& e)
+{
+    const auto hwnd_of = [&](unsigned long w) -> Hwnd {
+        return hooks_.adopted(static_cast<Hwnd>(w)) ? static_cast<Hwnd>(w) : 0;
+    };
+    switch (e.type) {
+    case PropertyNotify:
+        if (e.xproperty.window == root_) {
+            if (e.xproperty.atom == wm_check_) {
+                const bool managed = read_managed();
+                if (managed == managed_)
+                    return Handled::done;
+                managed_ = managed;
+                hooks_.trace(managed ? "x11: window manager%.0lu\n" : "x11: no window manager%.0lu\n", 0);
+                return Handled::clients;
+            }
+            if (e.xproperty.atom == net_stacking_) {
+                restack();
+                return Handled::done;
+            }
+            return Handled::no;
+        }
+        if (const Hwnd h = hwnd_of(e.xproperty.window);
+            h && (e.xproperty.atom == net_wm_state_ || e.xproperty.atom == wm_state_)) {
+            follow_state(h);
+            return Handled::done;
+        }
+        return Handled::no;
+    case ConfigureNotify:
+        if (const Hwnd h = hwnd_of(e.xconfigure.window))
+            follow_geometry(h);
+        if (!managed_ && e.xconfigure.event == root_)
+            restack();
+        return Handled::done;
+    case MapNotify:
+    case UnmapNotify:
+    case DestroyNotify:
+    case ReparentNotify:
+        // Without a window manager the mapped children of the root are the client list.
+        if (!managed_ && e.xany.window == root_)
+            return Handled::clients;
+        return Handled::no;
+    case FocusIn:
+    case FocusOut:
+    case EnterNotify:
+    case LeaveNotify:
+        if (!managed_)
+            refresh_focus();
+        return Handled::done;
+    default:
+        break;
+    }
+    if (fixes_event_base_ >= 0 && e.type == fixes_event_base_ + XFixesSelectionNotify) {
+        const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
+        if (notice.selection == clipboard_)
+            copy_arrived();
+        return Handled::done;
+    }
+    return Handled::no;
+}
+
+void WindowSide::restack()
+{
+    std::vector<unsigned long> order;  // bottom first
+    if (managed_) {
+        order = cardinals(root_, net_stacking_);
+    } else {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(dpy_, root_, &root, &parent, &children, &count)) {
+            order.assign(children, children + count);
+            XFree(children);
+        }
+    }
+    for (unsigned long w : order) {
+        Hwnd h = hooks_.adopted(static_cast<Hwnd>(w)) ? static_cast<Hwnd>(w) : 0;
+        if (!h && hooks_.own_window)
+            h = hooks_.own_window(w);
+        if (h)
+            bring_window_to_top(h);
+    }
+}
+
+// Without a window manager nobody announces the active window: the keyboard focus (or, under PointerRoot, the
+// window under the pointer) is the foreground.
+void WindowSide::refresh_focus()
+{
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    if (focus == PointerRoot) {
+        Window root = 0, child = 0;
+        int rx = 0, ry = 0, wx = 0, wy = 0;
+        unsigned mask = 0;
+        XQueryPointer(dpy_, root_, &root, &child, &rx, &ry, &wx, &wy, &mask);
+        focus = child;
+    }
+    // Up to the top-level window that holds it.
+    for (Window w = focus; w && w != root_;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(dpy_, w, &root, &parent, &children, &count))
+            return;
+        if (children)
+            XFree(children);
+        if (parent == root_) {
+            focus = w;
+            break;
+        }
+        w = parent;
+    }
+    if (!focus || focus == root_ || focus == PointerRoot)
+        return;
+    Hwnd h = hooks_.adopted(static_cast<Hwnd>(focus)) ? static_cast<Hwnd>(focus) : 0;
+    if (!h && hooks_.own_window)
+        h = hooks_.own_window(focus);
+    if (!h || foreground_window() == h)
+        return;
+    note_foreground_window(h);
+    hooks_.trace("x11: foreground 0x%lx\n", focus);
+}
+
+WindowSide::XState WindowSide::read_state(unsigned long w)
+{
+    XState s;
+    const auto wm = cardinals(w, wm_state_);
+    s.minimized = !wm.empty() && static_cast<long>(wm.front()) == kIconicState;
+    bool vert = false, horz = false;
+    for (unsigned long a : cardinals(w, net_wm_state_)) {
+        if (a == hidden_)
+            s.minimized = true;
+        else if (a == max_vert_)
+            vert = true;
+        else if (a == max_horz_)
+            horz = true;
+    }
+    s.maximized = vert && horz;
+    return s;
+}
+
+void WindowSide::follow_state(Hwnd hwnd)
+{
+    const XState x = read_state(hwnd);
+    if (auto it = asked_state_.find(hwnd); it != asked_state_.end()) {
+        const bool reached = x.minimized == it->second.minimized && (x.minimized || x.maximized == it->second.maximized);
+        if (!reached && now_ms() < it->second.until)
+            return;
+        asked_state_.erase(it);
+    }
+    const bool iconic = is_iconic(hwnd);
+    const bool zoomed = is_zoomed(hwnd);
+    int command = -1;
+    if (x.minimized) {
+        if (!iconic)
+            command = SW_SHOWMINNOACTIVE;
+    } else if (x.maximized) {
+        if (!zoomed || iconic)
+            command = SW_SHOWMAXIMIZED;
+    } else if (iconic || zoomed) {
+        command = SW_SHOWNORMAL;
+    }
+    if (command < 0)
+        return;
+    if (!x.minimized && x.maximized != zoomed)
+        maximize_changed_.insert(hwnd);  // the geometry that follows is the window manager's, not a move
+    ++following_;
+    show_window(hwnd, command);
+    --following_;
+}
+
+void WindowSide::follow_geometry(Hwnd hwnd)
+{
+    const Rect now = frame_rect(hwnd);
+    follow_state(hwnd);
+    bool own_request = false;
+    if (auto it = requested_.find(hwnd); it != requested_.end()) {
+        own_request = true;
+        // The window manager may answer in steps, or adjust the size it was asked for.
+        if (it->second.first == now || --it->second.second <= 0)
+            requested_.erase(it);
+    }
+    const bool state_change = maximize_changed_.erase(hwnd) > 0;
+    if (window_rect(hwnd) == now && !settling_.count(hwnd))
+        return;
+    ++following_;
+    move_window(hwnd, now);
+    --following_;
+    if (own_request || state_change || is_iconic(hwnd) || is_zoomed(hwnd))
+        return;
+    settle(hwnd);
+}
+
+// A person's move or resize ends when the geometry has stayed put for a moment with no button held.
+void WindowSide::settle(Hwnd hwnd)
+{
+    if (auto it = settling_.find(hwnd); it != settling_.end())
+        kill_timer(0, it->second);
+    std::weak_ptr<WindowSide*> weak = self_;
+    const std::uintptr_t timer =
+        set_timer(0, 0, kSettleMs, [weak, hwnd](Hwnd, MessageId, std::uintptr_t id, std::uint32_t) {
+            kill_timer(0, id);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            WindowSide& side = **self;
+            side.settling_.erase(hwnd);
+            if (!side.hooks_.adopted(hwnd))
+                return;
+            Window root = 0, child = 0;
+            int rx = 0, ry = 0, wx = 0, wy = 0;
+            unsigned mask = 0;
+            XQueryPointer(side.dpy_, side.root_, &root, &child, &rx, &ry, &wx, &wy, &mask);
+            if (mask & kButtonsHeld) {
+                side.settle(hwnd);
+                return;
+            }
+            ++side.following_;
+            user_move_window(hwnd, side.frame_rect(hwnd));
+            --side.following_;
+            side.hooks_.trace("x11: settled 0x%lx\n", hwnd);
+        });
+    if (timer)
+        settling_[hwnd] = timer;
+}
+
+void WindowSide::on_model_change(Hwnd hwnd, WindowChange change)
+{
+    if (following_ || !hooks_.adopted(hwnd))
+        return;
+    switch (change) {
+    case WindowChange::minimized:
+    case WindowChange::maximized:
+    case WindowChange::restored:
+        request_state(hwnd, change);
+        break;
+    case WindowChange::moved:
+        request_geometry(hwnd);
+        break;
+    default:
+        break;
+    }
+}
+
+void WindowSide::client_message(unsigned long w, unsigned long type, long l0, long l1, long l2, long l3, long l4)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = type;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = l0;
+    e.xclient.data.l[1] = l1;
+    e.xclient.data.l[2] = l2;
+    e.xclient.data.l[3] = l3;
+    e.xclient.data.l[4] = l4;
+    XSendEvent(dpy_, root_, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+}
+
+void WindowSide::send_state(unsigned long w, bool add, unsigned long first, unsigned long second)
+{
+    client_message(w, net_wm_state_, add ? 1 : 0, static_cast<long>(first), static_cast<long>(second), kPagerSource);
+}
+
+void WindowSide::request_state(Hwnd hwnd, WindowChange change)
+{
+    const unsigned long w = hwnd;
+    if (!managed_) {
+        // Nobody minimises or maximises without a window manager: the record goes back to what X shows.
+        std::weak_ptr<WindowSide*> weak = self_;
+        post_to_main_thread([weak, hwnd] {
+            if (auto self = weak.lock(); self && (*self)->hooks_.adopted(hwnd))
+                (*self)->follow_state(hwnd);
+        });
+        return;
+    }
+    const XState x = read_state(w);
+    asked_state_[hwnd] =
+        AskedState{change == WindowChange::minimized, change == WindowChange::maximized, now_ms() + kAskedStateMs};
+    if (change == WindowChange::restored && x.minimized)
+        asked_state_[hwnd].maximized = x.maximized;  // it comes back as it was
+    switch (change) {
+    case WindowChange::minimized:
+        if (!x.minimized)
+            XIconifyWindow(dpy_, w, DefaultScreen(dpy_));
+        break;
+    case WindowChange::maximized:
+        if (x.minimized)
+            client_message(w, net_active_, kPagerSource, CurrentTime);
+        if (!x.maximized)
+            send_state(w, true, max_vert_, max_horz_);
+        break;
+    default:
+        // A minimised window comes back as it was before (maximised, perhaps); a maximised one gets its size back.
+        if (x.minimized)
+            client_message(w, net_active_, kPagerSource, CurrentTime);
+        else if (x.maximized)
+            send_state(w, false, max_vert_, max_horz_);
+        break;
+    }
+    XFlush(dpy_);
+    hooks_.trace("x11: show state asked of 0x%lx\n", w);
+}
+
+void WindowSide::request_geometry(Hwnd hwnd)
+{
+    const unsigned long w = hwnd;
+    const Rect target = window_rect(hwnd);
+    if (frame_rect(w) == target)
+        return;
+    // The rectangle is the outer one; the window manager is asked for the client window inside the frame.
+    long left = 0, right = 0, top = 0, bottom = 0;
+    if (const auto extents = cardinals(w, net_frame_); extents.size() == 4) {
+        left = static_cast<long>(extents[0]);
+        right = static_cast<long>(extents[1]);
+        top = static_cast<long>(extents[2]);
+        bottom = static_cast<long>(extents[3]);
+    }
+    const long x = target.left + left;
+    const long y = target.top + top;
+    const long width = std::max(1L, static_cast<long>(target.width()) - left - right);
+    const long height = std::max(1L, static_cast<long>(target.height()) - top - bottom);
+    requested_[hwnd] = {target, 3};
+    if (managed_) {
+        // Static gravity: the position is the client window's own; all four values given; from a pager.
+        client_message(w, net_moveresize_, kStaticGravity | (0xF << 8) | (kPagerSource << 12), x, y, width, height);
+    } else {
+        XMoveResizeWindow(dpy_, w, static_cast<int>(x), static_cast<int>(y), static_cast<unsigned>(width),
+                          static_cast<unsigned>(height));
+    }
+    XFlush(dpy_);
+    hooks_.trace("x11: geometry asked of 0x%lx\n", w);
+}
+
+void WindowSide::activate(Hwnd hwnd)
+{
+    if (managed_) {
+        client_message(hwnd, net_active_, kPagerSource, CurrentTime);
+    } else {
+        XRaiseWindow(dpy_, hwnd);
+        XSetInputFocus(dpy_, hwnd, RevertToPointerRoot, CurrentTime);
+    }
+    XFlush(dpy_);
+}
+
+// Messages have no X form: what they would make the window do is typed into it.
+LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam)
+{
+    const bool delivered = delivered_window_ == hwnd && delivered_key_ == wparam;
+    delivered_window_ = 0;
+    std::vector<Input> keys;
+    switch (message) {
+    case WM_KEYDOWN:
+        if (delivered)
+            return 0;
+        press(keys, static_cast<int>(wparam & 0xFF));
+        break;
+    case WM_CHAR: {
+        // Down, character, up of one key (the way Backspace, Tab and Return are posted) is one keystroke.
+        if (last_key_message_ == WM_KEYDOWN && last_key_ == wparam) {
+            last_key_message_ = WM_CHAR;
+            return 0;
+        }
+        const auto c = static_cast<unsigned char>(wparam & 0xFF);
+        if (c == '\b' || c == '\t' || c == '\r') {
+            press(keys, c);
+        } else if (c >= 32) {
+            // Alt and the Windows-1252 code on the numeric pad: the driver types the character it names.
+            keys.push_back(key_input(kVkLeftAlt, true));
+            const std::string digits = "0" + std::to_string(c);
+            for (char d : digits)
+                press(keys, kVkNumpad0 + (d - '0'));
+            keys.push_back(key_input(kVkLeftAlt, false));
+        }
+        break;
+    }
+    case WM_COPY:
+        keys.push_back(key_input(kVkLeftControl, true));
+        press(keys, 'C');
+        keys.push_back(key_input(kVkLeftControl, false));
+        break;
+    case WM_KEYUP:
+        return 0;
+    default:
+        last_key_message_ = message;
+        return 0;
+    }
+    last_key_message_ = message;
+    last_key_ = wparam;
+    if (!keys.empty())
+        hooks_.type(keys, true);
+    return 0;
+}
+
+std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool silent)
+{
+    if (!held_.empty() && !silent) {
+        held_.insert(held_.end(), keys.begin(), keys.end());  // behind what waits, in order
+        return {};
+    }
+    const bool lone_marker = keys.size() == 1 && keys.front().type == INPUT_KEYBOARD && keys.front().ki.vk == kVkMarker;
+    if (lone_marker && copy_pending_) {
+        held_ = keys;
+        hooks_.trace("x11: synchronisation waits for the clipboard%.0lu\n", 0);
+        return {};
+    }
+    for (const Input& in : keys) {
+        if (in.type != INPUT_KEYBOARD)
+            continue;
+        const int vk = in.ki.vk;
+        const bool down = (in.ki.flags & KEYEVENTF_KEYUP) == 0;
+        if (is_control(vk))
+            control_down_ = down;
+        else if (down && control_down_ && (vk == 'C' || vk == kVkInsert))
+            copy_sent();
+    }
+    return keys;
+}
+
+void WindowSide::copy_sent()
+{
+    copy_pending_ = fixes_event_base_ >= 0;  // without XFixes the owner's change cannot be seen
+    if (!copy_pending_)
+        return;
+    if (copy_timer_)
+        kill_timer(0, copy_timer_);
+    std::weak_ptr<WindowSide*> weak = self_;
+    copy_timer_ = set_timer(0, 0, kCopyWaitMs, [weak](Hwnd, MessageId, std::uintptr_t id, std::uint32_t) {
+        kill_timer(0, id);
+        if (auto self = weak.lock()) {
+            (*self)->copy_timer_ = 0;
+            (*self)->hooks_.trace("x11: the clipboard did not change%.0lu\n", 0);
+            (*self)->copy_arrived();
+        }
+    });
+}
+
+void WindowSide::copy_arrived()
+{
+    if (!copy_pending_)
+        return;
+    copy_pending_ = false;
+    if (copy_timer_) {
+        kill_timer(0, copy_timer_);
+        copy_timer_ = 0;
+    }
+    if (held_.empty())
+        return;
+    std::vector<Input> rest;
+    rest.swap(held_);
+    hooks_.trace("x11: synchronisation goes on%.0lu\n", 0);
+    hooks_.type(rest, false);
+}
+
+}  // namespace plat::x11

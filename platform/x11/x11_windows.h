@@ -1,0 +1,148 @@
+#pragma once
+// The window side of the X11 driver: other programs' top-level windows as the desktop model shows them, and
+// what the program asks of them carried to the X server.
+//
+// Contract (main thread only, between the driver's start and stop):
+// - The client list is _NET_CLIENT_LIST while an EWMH window manager runs (_NET_SUPPORTING_WM_CHECK); without
+//   one it is the mapped top-level windows (children of the root that are not override-redirect). The driver
+//   takes and drops window records from it.
+// - X to model: minimised (WM_STATE iconic or _NET_WM_STATE_HIDDEN) and maximised (both _NET_WM_STATE_MAXIMIZED
+//   atoms) become the record's show state through `show_window`, so the model raises its window events (minimise
+//   start and end) and tells the desktop listeners the show commands 6, 3 and 9. A new geometry is taken at once;
+//   once it has stayed put with no pointer button held for a moment, the move/size start and end events follow
+//   (not for the program's own requests, nor for a change of maximised state). The z-order follows
+//   _NET_CLIENT_LIST_STACKING (without a window manager, the stacking of the root's children). Without a window
+//   manager the foreground follows the X input focus (under PointerRoot, the window under the pointer).
+// - Model to X: a record the program minimises, maximises or restores (`show_window`) or moves and sizes
+//   (`move_window`, `set_window_pos`) is asked of the window manager with EWMH client messages (minimise: the
+//   ICCCM WM_CHANGE_STATE; leaving the minimised state: _NET_ACTIVE_WINDOW); without a window manager a move is
+//   made directly and the show state stays as X has it. `activate` is _NET_ACTIVE_WINDOW, or without a window
+//   manager raise and input focus.
+// - Messages to a record (posted or sent) are typed into the window by the driver, silently (they never reach
+//   the low-level chains, as posted messages never pass the hooks): WM_CHAR as its character, WM_KEYDOWN as a
+//   press of its key (a WM_CHAR that repeats the key just pressed is the same keystroke), WM_COPY as Ctrl+C.
+//   WM_KEYUP and WM_COMMAND (a menu command id means nothing to an X client) are answered without effect, and so
+//   is the WM_KEYDOWN of a key the window got from X itself (the input layer hands it on to the window's handler).
+// - After the program's output typed a copy (Ctrl+C or Ctrl+Insert, or a WM_COPY), the next synchronisation
+//   marker sent on its own waits until the CLIPBOARD owner is set again (XFixes) or `kCopyWaitMs` passed, so
+//   the clipboard read after the synchronisation holds the copied text.
+#include "platform/input/input.h"
+#include "platform/window/messages.h"
+#include "platform/window/window.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+typedef struct _XDisplay Display;
+typedef union _XEvent XEvent;
+
+namespace plat::x11 {
+
+constexpr std::uint32_t kCopyWaitMs = 2000;
+constexpr std::uint32_t kSettleMs = 250;
+constexpr std::uint32_t kAskedStateMs = 3000;
+
+// A window's property of 32-bit values (CARDINAL, WINDOW, ATOM lists); empty when it has none.
+std::vector<unsigned long> property_values(Display* dpy, unsigned long w, unsigned long property);
+
+struct WindowHooks {
+    // Types keys through the driver; `silent` keys never reach the low-level chains.
+    std::function<void(const std::vector<Input>& keys, bool silent)> type;
+    std::function<Hwnd(unsigned long xid)> own_window;  // the program's own window of an X id, 0 for none
+    std::function<bool(Hwnd)> adopted;                  // whether the driver keeps a record of the window
+    std::function<void(const char* format, unsigned long value)> trace;
+};
+
+class WindowSide {
+public:
+    enum class Handled { no, done, clients };
+
+    // `dpy` asks and requests (main thread); `watch` is the connection the driver's events thread reads, on which
+    // this side selects what it needs before that thread starts.
+    WindowSide(Display* dpy, Display* watch, unsigned long root, WindowHooks hooks);
+    ~WindowSide();
+    WindowSide(const WindowSide&) = delete;
+    WindowSide& operator=(const WindowSide&) = delete;
+
+    bool managed() const { return managed_; }
+    std::vector<unsigned long> client_list();
+    // Events to select on each window the driver takes, besides its own.
+    long event_mask() const;
+    // The outer rectangle: the client window's with the frame extents around it.
+    Rect frame_rect(unsigned long w);
+    void adopted(Hwnd hwnd);
+    void forgotten(Hwnd hwnd);
+    // After each refresh of the client list: the z-order and, without a window manager, the foreground.
+    void refreshed();
+    Handled handle(const XEvent& e);
+    void activate(Hwnd hwnd);
+    // What of the program's keys goes out now; the rest waits for a copy to reach the clipboard. Keys typed for a
+    // message (`silent`) never wait.
+    std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
+
+private:
+    unsigned long atom(const char* name);
+    std::vector<unsigned long> cardinals(unsigned long w, unsigned long property);
+    bool read_managed();
+    void restack();
+    void refresh_focus();
+    struct XState {
+        bool minimized = false;
+        bool maximized = false;
+    };
+    XState read_state(unsigned long w);
+    void follow_state(Hwnd hwnd);
+    void follow_geometry(Hwnd hwnd);
+    void settle(Hwnd hwnd);
+    void on_model_change(Hwnd hwnd, WindowChange change);
+    void request_state(Hwnd hwnd, WindowChange change);
+    void request_geometry(Hwnd hwnd);
+    void send_state(unsigned long w, bool add, unsigned long first, unsigned long second);
+    void client_message(unsigned long w, unsigned long type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
+                        long l4 = 0);
+    LResult on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam);
+    void copy_sent();
+    void copy_arrived();
+
+    Display* dpy_;
+    Display* watch_;
+    unsigned long root_;
+    WindowHooks hooks_;
+    // Tells the model observer, the settle timers and the copy timer whether this side still exists.
+    std::shared_ptr<WindowSide*> self_;
+    int observer_ = 0;
+    bool managed_ = false;
+    int following_ = 0;  // the model is being told what X did: its changes are not asked back of X
+    std::map<Hwnd, std::pair<Rect, int>> requested_;  // asked of X, and how many geometries may still pass
+    std::set<Hwnd> maximize_changed_;
+    // A show state asked of the window manager: X's reports that still show another state (earlier changes, the
+    // request still on its way) do not undo it in the model until it is reached or `kAskedStateMs` passed.
+    struct AskedState {
+        bool minimized = false;
+        bool maximized = false;
+        std::uint64_t until = 0;  // the layer's clock
+    };
+    std::map<Hwnd, AskedState> asked_state_;
+    std::map<Hwnd, std::uintptr_t> settling_;
+    // The key the input layer is handing to a window right now: the window has it from X already.
+    HookHandle delivery_hook_ = 0;
+    Hwnd delivered_window_ = 0;
+    WParam delivered_key_ = 0;
+    MessageId last_key_message_ = 0;
+    WParam last_key_ = 0;
+    int fixes_event_base_ = -1;
+    bool control_down_ = false;
+    bool copy_pending_ = false;
+    std::uintptr_t copy_timer_ = 0;
+    std::vector<Input> held_;
+    unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;
+    unsigned long net_active_ = 0, net_moveresize_ = 0, net_stacking_ = 0, net_frame_ = 0, wm_check_ = 0;
+    unsigned long clipboard_ = 0;
+};
+
+}  // namespace plat::x11

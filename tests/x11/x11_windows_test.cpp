@@ -1,0 +1,447 @@
+// Other programs' windows on an X server: the X11 driver runs in the test's own process over the window layer's
+// calls the program makes (show, move, foreground, z-order, messages), against openbox and the text client on
+// an Xvfb server of the test's own. Each wait is on the driver's own X events, bounded at 60 s.
+#include "x11/x11_session.h"
+
+#include "platform/desktop/desktop.h"
+#include "platform/input/input.h"
+#include "platform/input/vk.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "platform/x11/x11_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/keysym.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Wake {
+    std::mutex mutex;
+    std::condition_variable woken;
+    bool work = false;
+};
+
+Wake& wake()
+{
+    static Wake w;
+    return w;
+}
+
+// Drives the program's queue as the Qt driver does: handles what waits, then sleeps until the queue is given
+// work or its next timer is due, until `done` holds or the limit passed.
+bool pump_until(const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        plat::run_until_idle();
+        if (done())
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        auto until = deadline;
+        if (const std::uint64_t due = plat::next_main_timer_due()) {
+            const std::uint64_t now = plat::now_ms();
+            until = std::min(until, Clock::now() + std::chrono::milliseconds(due > now ? due - now : 0));
+        }
+        std::unique_lock lock(wake().mutex);
+        wake().woken.wait_until(lock, until, [] { return wake().work; });
+        wake().work = false;
+    }
+}
+
+std::vector<unsigned long> cardinals(Display* dpy, unsigned long w, const char* name)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> out;
+    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32)
+        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+    if (data)
+        XFree(data);
+    return out;
+}
+
+bool has_atom(Display* dpy, unsigned long w, const char* property, const char* value)
+{
+    const auto atoms = cardinals(dpy, w, property);
+    return std::find(atoms.begin(), atoms.end(), XInternAtom(dpy, value, False)) != atoms.end();
+}
+
+// What X shows of a window: minimised, maximised, and its outer rectangle (frame included).
+struct Shown {
+    bool minimized = false;
+    bool maximized = false;
+};
+
+Shown shown(Display* dpy, unsigned long w)
+{
+    Shown s;
+    const auto wm_state = cardinals(dpy, w, "WM_STATE");
+    s.minimized = !wm_state.empty() && wm_state.front() == IconicState;
+    s.maximized = has_atom(dpy, w, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                  has_atom(dpy, w, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return s;
+}
+
+plat::Rect outer_rect(Display* dpy, unsigned long w)
+{
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy, w, &a);
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy, w, DefaultRootWindow(dpy), 0, 0, &x, &y, &child);
+    plat::Rect r{x, y, x + a.width, y + a.height};
+    const auto extents = cardinals(dpy, w, "_NET_FRAME_EXTENTS");
+    if (extents.size() == 4) {
+        r.left -= static_cast<int>(extents[0]);
+        r.right += static_cast<int>(extents[1]);
+        r.top -= static_cast<int>(extents[2]);
+        r.bottom += static_cast<int>(extents[3]);
+    }
+    return r;
+}
+
+// A client message to the window manager, as a pager or a person's tools send it.
+void ask_window_manager(Display* dpy, unsigned long w, const char* type, std::vector<long> data)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = w;
+    e.xclient.message_type = XInternAtom(dpy, type, False);
+    e.xclient.format = 32;
+    for (std::size_t i = 0; i < data.size() && i < 5; ++i)
+        e.xclient.data.l[i] = data[i];
+    XSendEvent(dpy, DefaultRootWindow(dpy), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy);
+}
+
+plat::Input key(int vk, bool down)
+{
+    plat::Input in;
+    in.type = plat::INPUT_KEYBOARD;
+    in.ki.vk = static_cast<std::uint16_t>(vk);
+    in.ki.flags = down ? 0 : plat::KEYEVENTF_KEYUP;
+    in.ki.extra_info = plat::kOwnInputExtraInfo;
+    return in;
+}
+
+class X11Windows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        plat::reset_desktop();
+        plat::set_main_queue_wakeup([] {
+            std::lock_guard lock(wake().mutex);
+            wake().work = true;
+            wake().woken.notify_all();
+        });
+        listener_ = plat::add_desktop_listener([this](plat::DesktopChange change, plat::Hwnd hwnd, int value) {
+            if (change == plat::DesktopChange::show_command && hwnd == client_)
+                show_commands_.push_back(value);
+        });
+        plat::set_win_event_hook(plat::EVENT_SYSTEM_MOVESIZESTART, plat::EVENT_SYSTEM_MINIMIZEEND,
+                                 [this](plat::WinEventHook, std::uint32_t event, plat::Hwnd hwnd, std::int32_t,
+                                        std::int32_t, plat::ThreadId, std::uint32_t) {
+                                     if (hwnd == client_)
+                                         events_.push_back(event);
+                                 });
+    }
+
+    void TearDown() override
+    {
+        plat::x11::stop_driver();
+        plat::set_main_queue_wakeup(nullptr);
+        plat::reset_desktop();
+    }
+
+    // The server, openbox unless `window_manager` is false, the text client, and the driver in this process.
+    void start(bool window_manager = true)
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        if (window_manager) {
+            ASSERT_TRUE(session_.start_window_manager(error)) << error;
+        }
+        ASSERT_TRUE(session_.start_client("Notes", client_, error)) << error;
+        plat::x11::DriverOptions options;
+        options.display = session_.display_name();
+        options.trace = std::getenv("QX_X11_TRACE") != nullptr;
+        options.trace_keys = options.trace && std::string(std::getenv("QX_X11_TRACE")) == "2";
+        ASSERT_TRUE(plat::x11::start_driver(options, &error)) << error;
+        ASSERT_TRUE(pump_until([this] { return plat::is_window(client_); })) << "the driver never took the client";
+    }
+
+    void start_other(unsigned long& window)
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_other_client("memo_client", "Memo", window, error)) << error;
+        ASSERT_TRUE(pump_until([&] { return plat::is_window(window); })) << "the driver never took the second client";
+    }
+
+    // Brings the window forward through the window layer and waits until the window manager has made it active.
+    void bring_forward(unsigned long w)
+    {
+        ASSERT_TRUE(plat::set_foreground_window(w));
+        ASSERT_TRUE(pump_until([&] {
+            const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
+            return !active.empty() && active.front() == w;
+        }));
+    }
+
+    // Waits until the driver has handled every X event up to now: the X server reports a change of the client's
+    // title after them, and the driver keeps the record's title.
+    void drain_driver()
+    {
+        const std::string title = "Notes " + std::to_string(++drains_);
+        XChangeProperty(dpy(), client_, XInternAtom(dpy(), "_NET_WM_NAME", False),
+                        XInternAtom(dpy(), "UTF8_STRING", False), 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        XFlush(dpy());
+        ASSERT_TRUE(pump_until([&] { return plat::window_text(client_) == title; }));
+    }
+
+    Display* dpy() const { return session_.display(); }
+
+    qxtest::X11Session session_;
+    unsigned long client_ = 0;
+    int listener_ = 0;
+    int drains_ = 0;
+    std::vector<int> show_commands_;
+    std::vector<std::uint32_t> events_;
+};
+
+// The program's show commands reach the window manager; what X then reports back adds no second listener call.
+// (A window restored from the minimised state comes back as it was before: the other test shows it maximised.)
+TEST_F(X11Windows, ShowCommandsAreCarriedOutByTheWindowManager)
+{
+    start();
+    struct Step {
+        int command;
+        bool minimized;
+        bool maximized;
+    };
+    const Step steps[] = {
+        {plat::SW_MAXIMIZE, false, true},
+        {plat::SW_RESTORE, false, false},
+        {plat::SW_MINIMIZE, true, false},
+        {plat::SW_RESTORE, false, false},
+    };
+    for (const Step& step : steps) {
+        plat::show_window(client_, step.command);
+        EXPECT_TRUE(pump_until([&] {
+            const Shown s = shown(dpy(), client_);
+            return s.minimized == step.minimized && (step.minimized || s.maximized == step.maximized);
+        })) << "show command " << step.command;
+        EXPECT_EQ(plat::is_iconic(client_), step.minimized) << "show command " << step.command;
+        EXPECT_EQ(plat::is_zoomed(client_), !step.minimized && step.maximized) << "show command " << step.command;
+    }
+    drain_driver();
+    EXPECT_EQ(show_commands_,
+              (std::vector<int>{plat::SW_MAXIMIZE, plat::SW_RESTORE, plat::SW_MINIMIZE, plat::SW_RESTORE}));
+    EXPECT_NE(std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MINIMIZEEND), events_.end());
+}
+
+// What a person does to the window through the window manager reaches the model: its state, the listeners' show
+// commands and the end of a minimised state.
+TEST_F(X11Windows, TheWindowManagersShowStatesReachTheModel)
+{
+    start();
+    const auto max_vert = static_cast<long>(XInternAtom(dpy(), "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    const auto max_horz = static_cast<long>(XInternAtom(dpy(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+
+    ask_window_manager(dpy(), client_, "_NET_WM_STATE", {1, max_vert, max_horz, 2});
+    EXPECT_TRUE(pump_until([&] { return plat::is_zoomed(client_); }));
+
+    XIconifyWindow(dpy(), client_, DefaultScreen(dpy()));
+    XFlush(dpy());
+    EXPECT_TRUE(pump_until([&] { return plat::is_iconic(client_); }));
+
+    ask_window_manager(dpy(), client_, "_NET_ACTIVE_WINDOW", {2, CurrentTime});
+    EXPECT_TRUE(pump_until([&] { return !plat::is_iconic(client_) && plat::is_zoomed(client_); }));
+
+    ask_window_manager(dpy(), client_, "_NET_WM_STATE", {0, max_vert, max_horz, 2});
+    EXPECT_TRUE(pump_until([&] { return !plat::is_zoomed(client_) && !plat::is_iconic(client_); }));
+
+    drain_driver();
+    EXPECT_EQ(show_commands_,
+              (std::vector<int>{plat::SW_MAXIMIZE, plat::SW_MINIMIZE, plat::SW_MAXIMIZE, plat::SW_RESTORE}));
+    EXPECT_NE(std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MINIMIZESTART), events_.end());
+    EXPECT_NE(std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MINIMIZEEND), events_.end());
+}
+
+// Moving and sizing through the window layer places the outer rectangle, frame included, where it was asked.
+TEST_F(X11Windows, MoveAndSizePlaceTheOuterRectangle)
+{
+    start();
+    const plat::Rect by_pos{200, 150, 700, 450};
+    ASSERT_TRUE(plat::set_window_pos(client_, 0, by_pos.left, by_pos.top, by_pos.width(), by_pos.height(),
+                                     plat::SWP_NOZORDER | plat::SWP_NOACTIVATE));
+    EXPECT_TRUE(pump_until([&] { return outer_rect(dpy(), client_) == by_pos; }))
+        << "the window is at " << outer_rect(dpy(), client_).left << "," << outer_rect(dpy(), client_).top;
+    const plat::Rect by_move{40, 60, 640, 560};
+    ASSERT_TRUE(plat::move_window(client_, by_move));
+    EXPECT_TRUE(pump_until([&] { return outer_rect(dpy(), client_) == by_move; }))
+        << "the window is at " << outer_rect(dpy(), client_).left << "," << outer_rect(dpy(), client_).top;
+    EXPECT_EQ(plat::window_rect(client_), by_move);
+}
+
+// A move made outside the program is taken by the model, and its end is told once the geometry has settled.
+TEST_F(X11Windows, AMoveFromOutsideEndsWithMoveSizeEnd)
+{
+    start();
+    // Static gravity: the position is the client window's own, inside the frame.
+    ask_window_manager(dpy(), client_, "_NET_MOVERESIZE_WINDOW", {10 | (0xF << 8) | (2 << 12), 300, 200, 400, 250});
+    ASSERT_TRUE(pump_until([&] {
+        return std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MOVESIZEEND) != events_.end();
+    })) << "no move/size end";
+    XWindowAttributes a{};
+    XGetWindowAttributes(dpy(), client_, &a);
+    EXPECT_EQ(a.width, 400);
+    EXPECT_EQ(plat::window_rect(client_), outer_rect(dpy(), client_));
+}
+
+// The z-order is the window manager's stacking (the test without a window manager shows it apart from the
+// foreground).
+TEST_F(X11Windows, TheZOrderFollowsTheStacking)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    bring_forward(client_);
+    bring_forward(memo);
+    EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
+}
+
+// Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
+// focus, and the z-order is the stacking of the top-level windows whichever has the focus.
+TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
+{
+    start(false);
+    unsigned long memo = 0;
+    start_other(memo);
+    for (unsigned long w : {client_, memo, client_}) {
+        XSetInputFocus(dpy(), w, RevertToPointerRoot, CurrentTime);
+        XFlush(dpy());
+        EXPECT_TRUE(pump_until([&] { return plat::foreground_window() == w; })) << std::hex << w;
+    }
+    ASSERT_TRUE(plat::set_foreground_window(memo));
+    EXPECT_TRUE(pump_until([&] {
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(dpy(), &focus, &revert);
+        return focus == memo;
+    }));
+    EXPECT_EQ(plat::foreground_window(), memo);
+    XRaiseWindow(dpy(), client_);
+    XFlush(dpy());
+    EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_; }));
+    EXPECT_EQ(plat::foreground_window(), memo);
+}
+
+// Messages posted to another program's window are typed into it: characters (beyond ASCII too), a key posted as
+// down, character and up is one keystroke, a key down alone is a press.
+TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
+{
+    start();
+    bring_forward(client_);
+    struct Posted {
+        plat::MessageId message;
+        plat::WParam wparam;
+    };
+    const Posted posted[] = {
+        {plat::WM_CHAR, 'H'},      {plat::WM_CHAR, 'i'},       {plat::WM_CHAR, 0xE9},   // "Hi" and e acute
+        {plat::WM_KEYDOWN, '\r'},  {plat::WM_CHAR, '\r'},      {plat::WM_KEYUP, '\r'},  // one Return
+        {plat::WM_CHAR, 'x'},      {plat::WM_KEYDOWN, '\b'},                            // x, taken back
+        {plat::WM_CHAR, 0x80},                                                         // the euro sign
+    };
+    for (const Posted& p : posted)
+        ASSERT_TRUE(plat::post_message(client_, p.message, p.wparam, 1));
+    plat::run_until_idle();  // the window's handler types them
+    const std::string expected = "Hi\xC3\xA9\n\xE2\x82\xAC";
+    EXPECT_EQ(session_.wait_text(expected), expected);
+}
+
+// After the program's copy keys, a synchronisation marker goes out only once the client owns the clipboard (the
+// text read next is the copied one); with nothing to copy it still goes out, after a while.
+TEST_F(X11Windows, TheSynchronisationAfterACopyWaitsForTheClipboard)
+{
+    start();
+    bring_forward(client_);
+    session_.type("copied words");
+    ASSERT_EQ(session_.wait_text("copied words"), "copied words");
+    const Atom clipboard = XInternAtom(dpy(), "CLIPBOARD", False);
+    Window owner_at_marker = 0;
+    int markers = 0;
+    plat::set_keyboard_hook([&](int code, plat::WParam message, const plat::KeyboardEvent* e) -> plat::LResult {
+        if (e->vk == plat::kVkMarker && !(e->flags & plat::LLKHF_UP)) {
+            owner_at_marker = XGetSelectionOwner(dpy(), clipboard);
+            ++markers;
+        }
+        return plat::call_next_keyboard_hook(code, message, e);
+    });
+    const std::vector<plat::Input> copy = {key(plat::kVkLeftControl, true), key('C', true), key('C', false),
+                                           key(plat::kVkLeftControl, false)};
+    // The synchronisation sends its marker on its own, down and then up.
+    auto copy_and_synchronise = [&] {
+        plat::send_input(copy);
+        plat::send_input({key(plat::kVkMarker, true)});
+        plat::send_input({key(plat::kVkMarker, false)});
+    };
+
+    // Nothing is selected: the client keeps away from the clipboard, and the wait ends on its own.
+    copy_and_synchronise();
+    ASSERT_TRUE(pump_until([&] { return markers == 1; }));
+    EXPECT_EQ(owner_at_marker, 0u);
+
+    session_.press(XK_a, {XK_Control_L});  // select all
+    ASSERT_TRUE(session_.wait_client_key("Ctrl+A"));
+    copy_and_synchronise();
+    ASSERT_TRUE(pump_until([&] { return markers == 2; }));
+    EXPECT_NE(owner_at_marker, 0u) << "the marker went out before the client took the clipboard";
+}
+
+// quillex itself: activating a second program relinks, and the client context names its class and executable.
+TEST(X11Relink, ActivatingASecondClientRelinks)
+{
+    qxtest::X11Session session;
+    std::string error;
+    ASSERT_TRUE(session.start_server(error)) << error;
+    ASSERT_TRUE(session.start_window_manager(error)) << error;
+    ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
+    unsigned long notes = 0, memo = 0;
+    ASSERT_TRUE(session.start_client("Notes", notes, error)) << error;
+    ASSERT_TRUE(session.start_other_client("memo_client", "Memo", memo, error)) << error;
+    // The context as another program reads it, once it names `exe` as the top and focus executable.
+    auto context_naming = [&](const std::string& exe) {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        std::string context;
+        while (Clock::now() < deadline) {
+            context = session.client_context();
+            if (context.rfind(exe + "\n", 0) == 0)
+                break;
+        }
+        return context;
+    };
+    ASSERT_TRUE(session.activate(notes, error)) << error;
+    EXPECT_EQ(context_naming("text_client"), "text_client\ntext_client\ntext_client\ntext_client\n")
+        << session.quillex_output();
+    ASSERT_TRUE(session.activate(memo, error)) << error;
+    EXPECT_EQ(context_naming("memo_client"), "memo_client\nmemo_client\nmemo_client\nmemo_client\n")
+        << session.quillex_output();
+}
+
+}  // namespace
