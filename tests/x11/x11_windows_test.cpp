@@ -296,7 +296,9 @@ TEST_F(X11Windows, MoveAndSizePlaceTheOuterRectangle)
     ASSERT_TRUE(plat::move_window(client_, by_move));
     EXPECT_TRUE(pump_until([&] { return outer_rect(dpy(), client_) == by_move; }))
         << "the window is at " << outer_rect(dpy(), client_).left << "," << outer_rect(dpy(), client_).top;
-    EXPECT_EQ(plat::window_rect(client_), by_move);
+    // The model hears of the new geometry from the server's events, a moment after the server has it.
+    EXPECT_TRUE(pump_until([&] { return plat::window_rect(client_) == by_move; }))
+        << "the model has " << plat::window_rect(client_).left << "," << plat::window_rect(client_).top;
 }
 
 // A move made outside the program is taken by the model, and its end is told once the geometry has settled.
