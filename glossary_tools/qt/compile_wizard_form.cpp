@@ -5,6 +5,7 @@
 #include "core/qt/hint_from_res.h"
 #include "core/qt/panel_widget.h"
 #include "glossary_tools/progress_meter.h"
+#include "platform/input/vk.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 
@@ -33,8 +34,6 @@ constexpr int kButtonGap = 8;
 constexpr int kHintHeight = 40;
 constexpr int kPageWidth = 500;
 constexpr int kPageHeight = 280;
-constexpr unsigned kVkEscape = 0x1B;
-constexpr unsigned kVkF1 = 0x70;
 
 TThe_MultiFile_Form*& open_form()
 {
@@ -236,9 +235,9 @@ void TThe_MultiFile_Form::RunCompileWizard(int mode)
     controller_ = std::make_unique<Full_MultiFile_dialog>(*this);
     // The table keeps the keys it is given; help and Esc still work while it has the focus.
     controller_->table().key_pressed = [this](unsigned vk) {
-        if (vk == kVkF1)
+        if (vk == plat::kVkF1)
             ask_help(kHelpFileTable);
-        else if (vk == kVkEscape)
+        else if (vk == plat::kVkEscape)
             close();
     };
     mark_button->setVisible(mode == kWizardMultipleFiles);

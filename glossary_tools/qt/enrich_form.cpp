@@ -2,6 +2,7 @@
 
 #include "core/program_services.h"
 #include "core/qt/panel_widget.h"
+#include "platform/input/vk.h"
 #include "platform/libs/dtbl32/dtbl32.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/message_queue.h"
@@ -22,10 +23,6 @@ constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
 constexpr int kMargin = 8;
 constexpr int kFormHeight = 250;
-constexpr plat::LResult kVkTab = 0x09;
-constexpr plat::LResult kVkReturn = 0x0D;
-constexpr plat::LResult kVkEscape = 0x1B;
-constexpr plat::LResult kVkF1 = 0x70;
 
 TEnrichForm*& open_form()
 {
@@ -121,14 +118,14 @@ void TEnrichForm::table_notified(std::uint16_t code)
     case plat::dtbl::kNotifyKey: {
         // The table keeps the keys it is given: the form's own keys are answered here.
         const auto key = plat::send_message(t->table.handle, plat::dtbl::kGetLastKey, 0, 0);
-        if (key == kVkF1) {
+        if (key == plat::kVkF1) {
             if (help_)
                 help_(kHelpEnrichForm);
-        } else if (key == kVkReturn) {
+        } else if (key == plat::kVkReturn) {
             accept();
-        } else if (key == kVkEscape) {
+        } else if (key == plat::kVkEscape) {
             reject();
-        } else if (key == kVkTab) {
+        } else if (key == plat::kVkTab) {
             focusNextChild();
         } else if (Omni_Last_Row(t) >= 0) {
             // The control moved its cursor: the current row follows it within the filled rows.
