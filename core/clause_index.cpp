@@ -275,10 +275,11 @@ void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vect
     int position = 0;
     // A load walks every long form: the words of a clause are kept on the stack rather than in a vector each.
     WordSpan words[kMaxClauseWords];
+    const ForwardClauseWalk walk(long_form);
     while (position >= 0 && position < length) {
         int k = 0;
         for (;;) {
-            const ClauseWord w = Find_Clause_End(long_form, true, position);
+            const ClauseWord w = walk.Next(position);
             if (!w.found)
                 break;
             if (k < kMaxClauseWords)
