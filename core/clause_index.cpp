@@ -148,15 +148,25 @@ public:
                 ++ends[char_at(i)];
             uint32_t next[256];
             bucket_bounds(ends, next);
-            // Each swap puts one key into its bucket for good.
+            // Keys out of place are moved in cycles: the key in hand goes to the next free place of its bucket
+            // and the key found there is taken up, until one belongs where the cycle began.
             for (unsigned c = 0; c < 256; ++c) {
                 while (next[c] < ends[c]) {
                     const size_t i = first + next[c];
-                    const unsigned d = char_at(i);
-                    if (d == c)
-                        ++next[c];
-                    else
-                        swap_keys(i, first + next[d]++);
+                    unsigned d = char_at(i);
+                    if (d != c) {
+                        const char* key = keys_[i];
+                        uint64_t chars = chars_(i);
+                        do {
+                            const size_t j = first + next[d]++;
+                            std::swap(key, keys_[j]);
+                            std::swap(chars, chars_(j));
+                            d = static_cast<unsigned>(chars >> shift) & 0xFFu;
+                        } while (d != c);
+                        keys_[i] = key;
+                        chars_(i) = chars;
+                    }
+                    ++next[c];
                 }
             }
             if (ends[0] > 1)
@@ -189,25 +199,28 @@ private:
         return -1;
     }
 
-    void swap_keys(size_t a, size_t b)
+    // The key and characters in hand sort before the key at `b`.
+    bool less(const char* key, uint64_t chars, size_t b)
     {
-        std::swap(keys_[a], keys_[b]);
-        std::swap(chars_(a), chars_(b));
-    }
-
-    bool less(size_t a, size_t b)
-    {
-        if (chars_(a) != chars_(b))
-            return chars_(a) < chars_(b);
+        if (chars != chars_(b))
+            return chars < chars_(b);
         // The characters before these are equal, so the whole comparison gives the order.
-        return clause_key_less(keys_[a], keys_[b]);
+        return clause_key_less(key, keys_[b]);
     }
 
     void insertion_sort(size_t first, size_t count)
     {
-        for (size_t i = first + 1; i < first + count; ++i)
-            for (size_t j = i; j > first && less(j, j - 1); --j)
-                swap_keys(j, j - 1);
+        for (size_t i = first + 1; i < first + count; ++i) {
+            const char* key = keys_[i];
+            const uint64_t chars = chars_(i);
+            size_t j = i;
+            for (; j > first && less(key, chars, j - 1); --j) {
+                keys_[j] = keys_[j - 1];
+                chars_(j) = chars_(j - 1);
+            }
+            keys_[j] = key;
+            chars_(j) = chars;
+        }
     }
 
 public:
