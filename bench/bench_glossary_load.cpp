@@ -1,7 +1,8 @@
 // Loading a 200,000-entry glossary, beside reading the same file's bytes: how much of a load is the disk and
 // how much is parsing, duplicate tests and sorted inserts; the same entries with every phrase in one two-letter
 // group (where a duplicate test that walks the group would cost the square of its size); and the resident memory
-// that the loaded glossary holds.
+// that the loaded glossary holds. BM_LoadGlossary/0 is the load repeated in one process (load, drop, load, as
+// quillex reloads), BM_LoadGlossaryFresh the same load into fresh memory.
 //
 //     build/bench/bench_glossary_load
 //
