@@ -51,7 +51,7 @@ uint64_t chunk_by_bytes(const char* p)
 // The same, eight bytes at a time: the sort reads millions of these. The eight bytes may reach past the
 // terminator into whatever follows it, but never into another page than the key's own, so the read cannot fault;
 // what lies past the terminator is masked off.
-[[gnu::no_sanitize("address")]] uint64_t chunk_at(const char* key, int depth)
+__attribute__((no_sanitize("address"))) uint64_t chunk_at(const char* key, int depth)
 {
     const char* p = key + depth;
     if constexpr (std::endian::native != std::endian::little)
