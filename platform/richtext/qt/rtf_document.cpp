@@ -63,12 +63,25 @@ QTextBlockFormat block_format(const RichParaFormat& p)
     return bf;
 }
 
+// The characters the document holds for each Windows-1252 byte of a run: a line break within the paragraph
+// ('\v') is Qt's line separator.
+struct RunCharacters {
+    char16_t of[256];
+
+    RunCharacters()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(b)));
+        of[static_cast<unsigned char>('\v')] = QChar::LineSeparator;
+    }
+};
+
 // A run's text as the document holds it, written at `at`, which is moved past it.
 void put_run_text(QChar*& at, const std::string& ansi)
 {
+    static const RunCharacters characters;
     for (char c : ansi)
-        *at++ = c == '\v' ? QChar(QChar::LineSeparator)
-                          : QChar(static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(c))));
+        *at++ = QChar(characters.of[static_cast<unsigned char>(c)]);
 }
 
 // A run or paragraph mark of the document's run tree: its place in the document's text buffer, its length and
@@ -266,7 +279,10 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     // Every run and paragraph mark in order: where its characters stand in the document's text buffer, how many,
     // in which format.
     std::vector<RunNode> runs;
-    runs.reserve(text.paragraphs.size() * 4);
+    size_t at_most = 0;
+    for (const RichParagraph& p : text.paragraphs)
+        at_most += 1 + p.runs.size();
+    runs.reserve(at_most);
     // One edit: the layout and every view of the document hear of the change once, at the end.
     d.beginEditBlock();
     // The cleared document's cursors all stand at its start, where they stay: walking them at each insertion
