@@ -107,7 +107,7 @@ QFragmentMapData<Node>& tree_of(QFragmentMap<Node>& map)
 
 // Links nodes lo..hi (in document order, at those places of the array) as a balanced subtree under `parent`
 // and answers its root. `before[i]` is the size of nodes 1..i. Every node is black but those of the deepest
-// level of a level that is not full, which are red: every path then passes as many black nodes.
+// level when that level is not full, which are red: every path then passes as many black nodes.
 quint32 link_balanced(QTextFragmentData* nodes, quint32 lo, quint32 hi, quint32 parent, int depth, int red_depth,
                       const std::vector<quint32>& before)
 {
@@ -123,7 +123,7 @@ quint32 link_balanced(QTextFragmentData* nodes, quint32 lo, quint32 hi, quint32 
     return mid;
 }
 
-// Asks the system for the pages of a fresh block of memory at once: touched one by one, each page is a fault
+// Asks the system for the pages of a grown block of memory at once: touched one by one, each page is a fault
 // of its own, and for the megabytes of a long text's run tree the faults cost more than filling the tree.
 void prefault(void* block, size_t bytes)
 {
