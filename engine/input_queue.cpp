@@ -53,8 +53,11 @@ bool preference_brasilian() { return preferences().brasilian; }
 
 void fill_tables(InputQueue& q)
 {
-    if (q.tables_filled)
+    // A keyboard switched to another layout moves the characters to other keys.
+    const std::uint64_t layout = plat::keyboard_layout_generation();
+    if (q.tables_filled && q.tables_layout == layout)
         return;
+    q.tables_layout = layout;
     for (int vk = 1; vk < 255; ++vk) {
         const std::uint32_t scan = plat::map_virtual_key(static_cast<std::uint32_t>(vk), plat::kMapVkToVsc);
         q.scan_codes[vk] = static_cast<unsigned char>(scan & 0xFF);

@@ -1,0 +1,184 @@
+// The real quillex on an X server whose keyboard is not a US one: the short forms a person types there are read
+// with that keyboard's keys, levels and dead keys, and expansions are typed with them, characters of 128 and
+// above included. A switch of layout or group while quillex runs is followed.
+#include "x11/x11_session.h"
+
+#include "platform/text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+using qxtest::X11Session;
+
+// A key the person presses, with Shift or not.
+struct Key {
+    unsigned long keysym;
+    bool shift = false;
+};
+
+struct LayoutCase {
+    const char* layout;
+    const char* variant;
+    std::vector<Key> keys;  // the short form as typed, without the ';' that ends it
+    const char* short_form; // Windows-1252
+    const char* expansion;  // Windows-1252
+};
+
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c)
+{
+    return out << c.layout << (*c.variant ? " " : "") << c.variant;
+}
+
+class X11Layouts : public ::testing::TestWithParam<LayoutCase> {
+protected:
+    void start(const std::string& layout, const std::string& variant, const X11Session::Pairs& pairs)
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        ASSERT_TRUE(session_.set_layout(layout, variant, error)) << error;
+        ASSERT_TRUE(session_.start_window_manager(error)) << error;
+        ASSERT_TRUE(session_.start_quillex(pairs, error)) << error;
+        ASSERT_TRUE(session_.start_client("Notes", client_, error)) << error;
+        ASSERT_TRUE(session_.activate(client_, error)) << error;
+    }
+
+    // Presses the keys of `typed` (Windows-1252). The client composes a dead key typed hard on the heels of a
+    // letter ahead of that letter: before each dead key it waits for the text so far, as a person's pace gives.
+    void press(const std::vector<Key>& keys, const std::string& typed)
+    {
+        std::size_t produced = 0;
+        for (const Key& k : keys) {
+            const bool dead = k.keysym >= XK_dead_grave && k.keysym <= XK_dead_greek;
+            if (dead && produced > 0)
+                expect_text(typed.substr(0, produced));
+            produced += dead ? 0 : 1;
+            if (k.shift)
+                session_.press(k.keysym, {XK_Shift_L});
+            else
+                session_.press(k.keysym);
+        }
+    }
+
+    void expect_text(const std::string& expected_cp1252)
+    {
+        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
+        const std::string got = session_.wait_text(expected);
+        EXPECT_EQ(got, expected) << session_.quillex_output();
+    }
+
+    X11Session session_;
+    unsigned long client_ = 0;
+};
+
+// The short form is typed key by key on the layout (its letters where that layout has them, an umlaut, a digit
+// with Shift, a dead key composed with a letter); the client then holds exactly the expansion.
+TEST_P(X11Layouts, AShortFormTypedOnTheLayoutComesBackExpanded)
+{
+    const LayoutCase& c = GetParam();
+    start(c.layout, c.variant, {{c.short_form, c.expansion}});
+    press(c.keys, c.short_form);
+    // The client has composed the short form as quillex is to read it.
+    expect_text(c.short_form);
+    session_.type(";");
+    expect_text(std::string(c.expansion) + " ");
+}
+
+const LayoutCase kLayoutCases[] = {
+    // z and y change places; ö is a key of its own; the dead ^ composes with o; / is Shift+7, @ is AltGr+q.
+    {"de", "",
+     {{XK_z}, {XK_odiaeresis}, {XK_dead_circumflex}, {XK_o}, {XK_y}},
+     "z\xF6\xF4y",
+     "Gr\xFC\xDF Gott, z\xE4h & Y/@ {\x80}"},
+    // The digits need Shift; the dead ^ composes with e; the euro is AltGr+e.
+    {"fr", "",
+     {{XK_q}, {XK_2, true}, {XK_dead_circumflex}, {XK_e}, {XK_w}},
+     "q2\xEAw",
+     "\xE9t\xE9 \xE0 Paris: 2 \x80, \xA3 & \xB5"},
+    // The letters are the US ones; " is Shift+2, @ is Shift+', # and ~ share a key, \ and | the one beside Shift.
+    {"gb", "",
+     {{XK_g}, {XK_b}, {XK_p}},
+     "gbp",
+     "\"10 pounds\" @ \xA3 ~ #\\| \xAC"},
+    // ñ is a key of its own; the dead acute and diaeresis compose; ¿ and ¡ are keys.
+    {"es", "",
+     {{XK_ntilde}, {XK_dead_acute}, {XK_a}, {XK_dead_diaeresis, true}, {XK_u}},
+     "\xF1\xE1\xFC",
+     "\xBFMa\xF1" "ana? \xA1S\xED, ping\xFCino"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, X11Layouts, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.layout); });
+
+// AltGr is the third level, never Alt: on a German keyboard AltGr+ß types a backslash and is not the Alt+\ hot
+// key, which would swallow it (the client's copy erased).
+TEST(X11AltGr, AltGrTypesTheThirdLevelAndIsNoAltHotKey)
+{
+    X11Session session;
+    std::string error;
+    unsigned long client = 0;
+    ASSERT_TRUE(session.start_server(error)) << error;
+    ASSERT_TRUE(session.set_layout("de", "", error)) << error;
+    ASSERT_TRUE(session.start_window_manager(error)) << error;
+    ASSERT_TRUE(session.start_quillex({{"z\xFCg", "z\xFCgig@home"}}, error)) << error;
+    ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
+    ASSERT_TRUE(session.activate(client, error)) << error;
+    session.type("a");
+    session.press(XK_backslash, {XK_ISO_Level3_Shift});
+    session.press(XK_at, {XK_ISO_Level3_Shift});
+    session.type(" z");
+    session.press(XK_udiaeresis);
+    session.type("g;");
+    const std::string expected = "a\\@ z\xC3\xBCgig@home ";
+    EXPECT_EQ(session.wait_text(expected), expected) << session.quillex_output();
+}
+
+// The person switches from US to German while quillex runs, then to the second group of "us,de" and back to the
+// first: each time the keys that follow are read, and the expansion typed, with the layout now in use.
+TEST(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
+{
+    X11Session session;
+    std::string error;
+    unsigned long client = 0;
+    ASSERT_TRUE(session.start_server(error)) << error;
+    ASSERT_TRUE(session.set_layout("us", "", error)) << error;
+    ASSERT_TRUE(session.start_window_manager(error)) << error;
+    ASSERT_TRUE(session.start_quillex({{"zy", "zeal/yes"}, {"\xE4z", "\xE4rger/z\xFCgig"}}, error)) << error;
+    ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
+    ASSERT_TRUE(session.activate(client, error)) << error;
+    auto expect_text = [&session](const std::string& expected_cp1252) {
+        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
+        const std::string got = session.wait_text(expected);
+        EXPECT_EQ(got, expected) << session.quillex_output();
+    };
+    const std::string layout_read = "x11: keyboard layout read";
+
+    session.type("zy;");
+    expect_text("zeal/yes ");
+
+    // quillex says when it has read the new layout: keys typed before that could still be read with the old one.
+    session.quillex_output();
+    ASSERT_TRUE(session.set_layout("de", "", error)) << error;
+    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
+    session.press(XK_adiaeresis);
+    session.type("z;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig ");
+
+    session.quillex_output();
+    ASSERT_TRUE(session.set_layout("us,de", "", error)) << error;
+    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
+    session.lock_group(1);
+    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
+    session.press(XK_adiaeresis);
+    session.type("z;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig ");
+
+    session.lock_group(0);
+    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
+    session.type("zy;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig zeal/yes ");
+}
+
+}  // namespace
