@@ -213,6 +213,7 @@ void Type_Char(unsigned char character)
     Ensure_Input_Room(10);
     InputQueue& q = queue_object();
     const bool accent = is_brasilian_accent(character) && ask(q.context.brasilian, preference_brasilian);
+    fill_tables(q);
     const int key_scan = q.key_scans[character];
     if (character < 128 && !accent && key_scan != -1) {
         const int vk = key_scan & 0xFF;

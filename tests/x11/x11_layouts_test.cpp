@@ -32,7 +32,8 @@ std::ostream& operator<<(std::ostream& out, const LayoutCase& c)
     return out << c.layout << (*c.variant ? " " : "") << c.variant;
 }
 
-class X11Layouts : public ::testing::TestWithParam<LayoutCase> {
+// A session whose server has the layout given, quillex with one glossary and the text client in front.
+class X11LayoutSession : public ::testing::Test {
 protected:
     void start(const std::string& layout, const std::string& variant, const X11Session::Pairs& pairs)
     {
@@ -45,6 +46,19 @@ protected:
         ASSERT_TRUE(session_.activate(client_, error)) << error;
     }
 
+    void expect_text(const std::string& expected_cp1252)
+    {
+        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
+        const std::string got = session_.wait_text(expected);
+        EXPECT_EQ(got, expected) << session_.quillex_output();
+    }
+
+    X11Session session_;
+    unsigned long client_ = 0;
+};
+
+class X11Layouts : public X11LayoutSession, public ::testing::WithParamInterface<LayoutCase> {
+protected:
     // Presses the keys of `typed` (Windows-1252). The client composes a dead key typed hard on the heels of a
     // letter ahead of that letter: before each dead key it waits for the text so far, as a person's pace gives.
     void press(const std::vector<Key>& keys, const std::string& typed)
@@ -61,17 +75,10 @@ protected:
                 session_.press(k.keysym);
         }
     }
-
-    void expect_text(const std::string& expected_cp1252)
-    {
-        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
-        const std::string got = session_.wait_text(expected);
-        EXPECT_EQ(got, expected) << session_.quillex_output();
-    }
-
-    X11Session session_;
-    unsigned long client_ = 0;
 };
+
+using X11AltGr = X11LayoutSession;
+using X11LayoutSwitch = X11LayoutSession;
 
 // The short form is typed key by key on the layout (its letters where that layout has them, an umlaut, a digit
 // with Shift, a dead key composed with a letter); the client then holds exactly the expansion.
@@ -79,6 +86,7 @@ TEST_P(X11Layouts, AShortFormTypedOnTheLayoutComesBackExpanded)
 {
     const LayoutCase& c = GetParam();
     start(c.layout, c.variant, {{c.short_form, c.expansion}});
+    ASSERT_FALSE(HasFatalFailure());
     press(c.keys, c.short_form);
     // The client has composed the short form as quillex is to read it.
     expect_text(c.short_form);
@@ -114,70 +122,64 @@ INSTANTIATE_TEST_SUITE_P(Layouts, X11Layouts, ::testing::ValuesIn(kLayoutCases),
 
 // AltGr is the third level, never Alt: on a German keyboard AltGr+ß types a backslash and is not the Alt+\ hot
 // key, which would swallow it (the client's copy erased).
-TEST(X11AltGr, AltGrTypesTheThirdLevelAndIsNoAltHotKey)
+TEST_F(X11AltGr, AltGrTypesTheThirdLevelAndIsNoAltHotKey)
 {
-    X11Session session;
-    std::string error;
-    unsigned long client = 0;
-    ASSERT_TRUE(session.start_server(error)) << error;
-    ASSERT_TRUE(session.set_layout("de", "", error)) << error;
-    ASSERT_TRUE(session.start_window_manager(error)) << error;
-    ASSERT_TRUE(session.start_quillex({{"z\xFCg", "z\xFCgig@home"}}, error)) << error;
-    ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
-    ASSERT_TRUE(session.activate(client, error)) << error;
-    session.type("a");
-    session.press(XK_backslash, {XK_ISO_Level3_Shift});
-    session.press(XK_at, {XK_ISO_Level3_Shift});
-    session.type(" z");
-    session.press(XK_udiaeresis);
-    session.type("g;");
-    const std::string expected = "a\\@ z\xC3\xBCgig@home ";
-    EXPECT_EQ(session.wait_text(expected), expected) << session.quillex_output();
+    start("de", "", {{"z\xFCg", "z\xFCgig@home"}});
+    ASSERT_FALSE(HasFatalFailure());
+    session_.type("a");
+    session_.press(XK_backslash, {XK_ISO_Level3_Shift});
+    session_.press(XK_at, {XK_ISO_Level3_Shift});
+    session_.type(" z");
+    session_.press(XK_udiaeresis);
+    session_.type("g;");
+    expect_text("a\\@ z\xFCgig@home ");
 }
 
 // The person switches from US to German while quillex runs, then to the second group of "us,de" and back to the
 // first: each time the keys that follow are read, and the expansion typed, with the layout now in use.
-TEST(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
+TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
 {
-    X11Session session;
+    start("us", "", {{"zy", "zeal/yes"}, {"\xE4z", "\xE4rger/z\xFCgig"}});
+    ASSERT_FALSE(HasFatalFailure());
     std::string error;
-    unsigned long client = 0;
-    ASSERT_TRUE(session.start_server(error)) << error;
-    ASSERT_TRUE(session.set_layout("us", "", error)) << error;
-    ASSERT_TRUE(session.start_window_manager(error)) << error;
-    ASSERT_TRUE(session.start_quillex({{"zy", "zeal/yes"}, {"\xE4z", "\xE4rger/z\xFCgig"}}, error)) << error;
-    ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
-    ASSERT_TRUE(session.activate(client, error)) << error;
-    auto expect_text = [&session](const std::string& expected_cp1252) {
-        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
-        const std::string got = session.wait_text(expected);
-        EXPECT_EQ(got, expected) << session.quillex_output();
+    // quillex says when it has read a new layout (with the count of its dead keys' compositions, none on US):
+    // keys typed before that could still be read with the old one.
+    const std::string us_read = "x11: keyboard layout read (0 ";
+    const std::string german_read = "x11: keyboard layout read (";
+    auto wait_for_german = [this, &german_read, &us_read] {
+        // Lines of the US layout may come first (a new keymap is read on each of the server's notices).
+        std::string line;
+        while (session_.wait_quillex_line(german_read, line)) {
+            if (line.rfind(us_read, 0) != 0)
+                return true;
+        }
+        return false;
     };
-    const std::string layout_read = "x11: keyboard layout read";
+    std::string line;
 
-    session.type("zy;");
+    session_.type("zy;");
     expect_text("zeal/yes ");
 
-    // quillex says when it has read the new layout: keys typed before that could still be read with the old one.
-    session.quillex_output();
-    ASSERT_TRUE(session.set_layout("de", "", error)) << error;
-    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
-    session.press(XK_adiaeresis);
-    session.type("z;");
+    session_.quillex_output();
+    ASSERT_TRUE(session_.set_layout("de", "", error)) << error;
+    ASSERT_TRUE(wait_for_german()) << session_.quillex_output();
+    session_.press(XK_adiaeresis);
+    session_.type("z;");
     expect_text("zeal/yes \xE4rger/z\xFCgig ");
 
-    session.quillex_output();
-    ASSERT_TRUE(session.set_layout("us,de", "", error)) << error;
-    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
-    session.lock_group(1);
-    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
-    session.press(XK_adiaeresis);
-    session.type("z;");
+    // "us,de" starts on its first group, US; the second one is German.
+    session_.quillex_output();
+    ASSERT_TRUE(session_.set_layout("us,de", "", error)) << error;
+    ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
+    session_.lock_group(1);
+    ASSERT_TRUE(wait_for_german()) << session_.quillex_output();
+    session_.press(XK_adiaeresis);
+    session_.type("z;");
     expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig ");
 
-    session.lock_group(0);
-    ASSERT_TRUE(session.wait_quillex_line(layout_read)) << session.quillex_output();
-    session.type("zy;");
+    session_.lock_group(0);
+    ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
+    session_.type("zy;");
     expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig zeal/yes ");
 }
 

@@ -448,9 +448,8 @@ void X11Session::lock_group(int group)
     XSync(dpy_, False);
 }
 
-bool X11Session::wait_quillex_line(const std::string& prefix, std::chrono::seconds limit)
+bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
 {
-    std::string line;
     return quillex_.wait_line(prefix, line, limit);
 }
 

@@ -59,8 +59,10 @@ public:
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
     // Makes another group of the server's keymap the active one (a layout switch within "us,de").
     void lock_group(int group);
-    // Waits for a line of quillex's standard error starting with `prefix`, among the lines not read yet.
-    bool wait_quillex_line(const std::string& prefix, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Waits for a line of quillex's standard error starting with `prefix`, among the lines not read yet; the line
+    // in `line`.
+    bool wait_quillex_line(const std::string& prefix, std::string& line,
+                           std::chrono::seconds limit = std::chrono::seconds(60));
     // Starts the text client; its X window id. Without a window manager it waits only for the window.
     bool start_client(const std::string& title, unsigned long& window, std::string& error);
     // Starts a second text client from a copy of its program named `program` (so its executable and its window
