@@ -156,6 +156,15 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
         return false;
     };
     std::string line;
+    // On German ';' takes Shift. The test types through the X server's own XTEST keyboard, which quillex types
+    // through too: quillex, which reads the keys after the server has taken them, still sees Shift held when the
+    // output begins, lets it go and gives it back at the end, after the test's own release has come and gone.
+    // A person's keyboard is another device, whose release comes after (X11Person shows that case); here the
+    // test lets go of Shift once more.
+    auto let_go_of_shift = [this] {
+        session_.key(XK_Shift_L, false);
+        EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
+    };
 
     session_.type("zy;");
     expect_text("zeal/yes ");
@@ -166,6 +175,7 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
     session_.press(XK_adiaeresis);
     session_.type("z;");
     expect_text("zeal/yes \xE4rger/z\xFCgig ");
+    let_go_of_shift();
 
     // "us,de" starts on its first group, US; the second one is German.
     session_.quillex_output();
@@ -176,6 +186,7 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
     session_.press(XK_adiaeresis);
     session_.type("z;");
     expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig ");
+    let_go_of_shift();
 
     session_.lock_group(0);
     ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
