@@ -3,16 +3,23 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/text/codepage.h"
 
 #include <QColor>
 #include <QFont>
 #include <QMap>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QtGui/private/qfragmentmap_p.h>
+#include <QtGui/private/qtextdocument_p.h>
+#include <QtGui/private/qtextformat_p.h>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -59,11 +66,111 @@ QTextBlockFormat block_format(const RichParaFormat& p)
     return bf;
 }
 
-QString run_text(const std::string& ansi)
+// The characters the document holds for each Windows-1252 byte of a run: a line break within the paragraph
+// ('\v') is Qt's line separator.
+struct RunCharacters {
+    char16_t of[256];
+
+    RunCharacters()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(b)));
+        of[static_cast<unsigned char>('\v')] = QChar::LineSeparator;
+    }
+};
+
+// A run's text as the document holds it, written at `at`, which is moved past it.
+void put_run_text(QChar*& at, const std::string& ansi)
 {
-    QString s = to_qstring(ansi);
-    s.replace(QChar('\v'), QChar(QChar::LineSeparator));
-    return s;
+    static const RunCharacters characters;
+    for (char c : ansi)
+        *at++ = QChar(characters.of[static_cast<unsigned char>(c)]);
+}
+
+// A run or paragraph mark of the document's run tree: its place in the document's text buffer, its length and
+// its format's index.
+struct RunNode {
+    int string_position;
+    quint32 length;
+    int format;
+    bool mark;
+};
+
+// The document keeps its runs (and its paragraphs) in red-black trees held in arrays, each node with its own
+// size and the total size of its left subtree. QFragmentMap's only member is that array's data.
+template <class Node>
+QFragmentMapData<Node>& tree_of(QFragmentMap<Node>& map)
+{
+    static_assert(sizeof(QFragmentMap<Node>) == sizeof(QFragmentMapData<Node>));
+    return reinterpret_cast<QFragmentMapData<Node>&>(map);
+}
+
+// Links nodes lo..hi (in document order, at those places of the array) as a balanced subtree under `parent`
+// and answers its root. `before[i]` is the size of nodes 1..i. Every node is black but those of the deepest
+// level when that level is not full, which are red: every path then passes as many black nodes.
+quint32 link_balanced(QTextFragmentData* nodes, quint32 lo, quint32 hi, quint32 parent, int depth, int red_depth,
+                      const std::vector<quint32>& before)
+{
+    if (lo > hi)
+        return 0;
+    const quint32 mid = lo + (hi - lo) / 2;
+    QTextFragmentData& x = nodes[mid];
+    x.parent = parent;
+    x.color = depth == red_depth ? 0 : 1;  // the tree's colours: red 0, black 1
+    x.size_left_array[0] = before[mid - 1] - before[lo - 1];
+    x.left = mid > lo ? link_balanced(nodes, lo, mid - 1, mid, depth + 1, red_depth, before) : 0;
+    x.right = mid < hi ? link_balanced(nodes, mid + 1, hi, mid, depth + 1, red_depth, before) : 0;
+    return mid;
+}
+
+// Asks the system for the pages of a grown block of memory at once: touched one by one, each page is a fault
+// of its own, and for the megabytes of a long text's run tree the faults cost more than filling the tree.
+void prefault(void* block, size_t bytes)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // only a hint: failure is fine
+}
+
+// Replaces the document's run tree, which holds each paragraph's text as one run, by one that holds `runs`
+// over the same characters, followed by the document's last paragraph mark. The document's length, its
+// paragraphs and its text buffer stay as they are.
+void lay_out_runs(QTextDocumentPrivate& d, const std::vector<RunNode>& runs)
+{
+    if (runs.empty())
+        return;
+    QFragmentMapData<QTextFragmentData>& tree = tree_of(d.fragmentMap());
+    const QTextFragmentData end_mark = *tree.fragment(tree.maximum(tree.root()));
+    const quint32 n = static_cast<quint32>(runs.size()) + 1;
+    // Slot 0 is the tree's header; the nodes are 1..n, in document order.
+    auto* nodes = static_cast<QTextFragmentData*>(realloc(tree.fragments, (n + 1) * sizeof(QTextFragmentData)));
+    Q_CHECK_PTR(nodes);
+    tree.fragments = nodes;
+    prefault(nodes, (n + 1) * sizeof(QTextFragmentData));
+    std::vector<quint32> before(n + 1, 0);
+    for (quint32 i = 1; i <= n; ++i) {
+        QTextFragmentData& x = nodes[i];
+        if (i < n) {
+            x.stringPosition = runs[i - 1].string_position;
+            x.format = runs[i - 1].format;
+            x.size_array[0] = runs[i - 1].length;
+        } else {
+            x.stringPosition = end_mark.stringPosition;
+            x.format = end_mark.format;
+            x.size_array[0] = 1;
+        }
+        before[i] = before[i - 1] + x.size_array[0];
+    }
+    int levels = 0;
+    while ((quint64(1) << levels) <= n)
+        ++levels;
+    const bool full = (quint64(1) << levels) == quint64(n) + 1;
+    tree.head->root = link_balanced(nodes, 1, n, 0, 0, full || levels == 1 ? -1 : levels - 1, before);
+    tree.head->node_count = n;
+    tree.head->allocated = n + 1;
+    tree.head->freelist = n + 1;  // no free slot: the next node grows the array
 }
 
 // Collects the fonts and colours of a document into the tables of a RichText.
@@ -148,94 +255,107 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    QTextCursor cursor(&document);
-    // One edit: the layout and every view of the document hear of the change once, at the end.
-    cursor.beginEditBlock();
-    // Texts use few character formats; each is made once rather than once a run.
-    std::vector<std::pair<RichCharFormat, QTextCharFormat>> formats;
-    auto format_of = [&](const RichCharFormat& f) -> QTextCharFormat {  // shared, a copy is cheap
-        for (const auto& [rich, qt] : formats)
+    // The document is built through its own lower interface. Through QTextCursor each run cost a look-up of its
+    // format, a search of the document's run tree, a split there and a rebalance, which made a long formatted
+    // text take several times as long to show as to read. Here each format is registered once, each paragraph
+    // goes in with its text as one piece, and the runs are laid out over those pieces at the end in one pass.
+    QTextDocumentPrivate& d = *QTextDocumentPrivate::get(&document);
+    QTextFormatCollection& collection = *d.formatCollection();
+    // Texts use few formats; the lists are short and compared whole.
+    std::vector<std::pair<RichCharFormat, int>> char_formats;
+    auto char_index = [&](const RichCharFormat& f) {
+        for (const auto& [rich, index] : char_formats)
             if (rich == f)
-                return qt;
-        formats.emplace_back(f, char_format(text, f));
-        return formats.back().second;
+                return index;
+        const int index = collection.indexForFormat(char_format(text, f));
+        char_formats.emplace_back(f, index);
+        return index;
     };
-    // The document pays for every place where the format changes, far more than for the characters. So the
-    // whole text goes in at once in the format that covers most of it (its paragraphs with it), and only the
-    // runs, paragraph formats and paragraph marks that differ are set afterwards.
-    std::vector<std::pair<RichCharFormat, size_t>> coverage;
-    size_t characters = 0;
-    for (const RichParagraph& p : text.paragraphs) {
-        characters += 1;
-        for (const RichRun& run : p.runs) {
-            characters += run.text.size();
-            auto it = std::find_if(coverage.begin(), coverage.end(),
-                                   [&](const auto& c) { return c.first == run.format; });
-            if (it == coverage.end())
-                coverage.emplace_back(run.format, run.text.size());
-            else
-                it->second += run.text.size();
-        }
-    }
-    RichCharFormat base;
-    size_t most = 0;
-    for (const auto& [f, n] : coverage)
-        if (n > most) {
-            base = f;
-            most = n;
-        }
-    QString all;
-    all.reserve(static_cast<qsizetype>(characters));
-    // Each run's place in `all` and its format where it is not the base one.
-    struct Span {
-        int start;
-        int end;
-        const RichCharFormat* format;
+    struct ParaIndex {
+        RichParaFormat format;
+        int list;  // the list's object index, -1 outside a list
+        int index;
     };
-    std::vector<Span> spans;
+    std::vector<ParaIndex> para_formats;
+    auto para_format = [](const RichParaFormat& p, int list) {
+        QTextBlockFormat bf = block_format(p);
+        if (list >= 0)
+            bf.setObjectIndex(list);  // a paragraph belongs to a list through its format
+        return bf;
+    };
+    auto para_index = [&](const RichParaFormat& p, int list) {
+        for (const ParaIndex& x : para_formats)
+            if (x.list == list && x.format == p)
+                return x.index;
+        const int index = collection.indexForFormat(para_format(p, list));
+        para_formats.push_back(ParaIndex{p, list, index});
+        return index;
+    };
+    // Every run and paragraph mark in order: where its characters stand in the document's text buffer, how many,
+    // in which format.
+    std::vector<RunNode> runs;
+    size_t at_most = 0;
+    for (const RichParagraph& p : text.paragraphs)
+        at_most += 1 + p.runs.size();
+    runs.reserve(at_most);
+    // One edit: the layout and every view of the document hear of the change once, at the end.
+    d.beginEditBlock();
+    // The cleared document's cursors all stand at its start, where they stay: walking them at each insertion
+    // cost more than a tenth of the build.
+    d.blockCursorAdjustment = true;
+    int list = -1;
+    int pos = 0;
+    int buffer = static_cast<int>(d.buffer().size());  // the cleared document's own paragraph mark
+    QString piece;
     for (const RichParagraph& p : text.paragraphs) {
-        if (&p != &text.paragraphs.front())
-            all += QChar(QChar::ParagraphSeparator);
-        for (const RichRun& run : p.runs) {
-            const int start = static_cast<int>(all.size());
-            all += run_text(run.text);
-            if (!(run.format == base))
-                spans.push_back(Span{start, static_cast<int>(all.size()), &run.format});
-        }
-    }
-    const RichParaFormat first_para = text.paragraphs.empty() ? RichParaFormat{} : text.paragraphs.front().format;
-    cursor.setBlockFormat(block_format(first_para));
-    cursor.insertText(all, format_of(base));
-    for (const Span& span : spans) {
-        cursor.setPosition(span.start);
-        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format_of(*span.format));
-    }
-    QTextList* list = nullptr;
-    QTextBlock block = document.begin();
-    for (const RichParagraph& p : text.paragraphs) {
-        if (!block.isValid())
-            break;
-        QTextCursor at(block);
-        if (!(p.format == first_para))
-            at.setBlockFormat(block_format(p.format));
-        const RichCharFormat& opening = p.runs.empty() ? RichCharFormat{} : p.runs.front().format;
-        // The first paragraph mark was there before the text and carries no format of its own yet.
-        if (block == document.begin() || !(opening == base))
-            at.setBlockCharFormat(format_of(opening));
         if (!p.format.bullet) {
-            list = nullptr;
-        } else if (list) {
-            list->add(block);
-        } else {
+            list = -1;
+        } else if (list < 0) {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             lf.setIndent(std::max(1, p.format.left_indent / kListIndentTwips));
-            list = at.createList(lf);
+            list = d.createObject(lf)->objectIndex();
         }
-        block = block.next();
+        const RichCharFormat& opening = p.runs.empty() ? RichCharFormat{} : p.runs.front().format;
+        if (&p == &text.paragraphs.front()) {
+            // The first paragraph is the one the cleared document holds; its mark's format is the document's
+            // opening one.
+            const QTextBlock first = document.begin();
+            d.setBlockFormat(first, first, para_format(p.format, list));
+            d.setCharFormat(-1, 1, char_format(text, opening));
+        } else {
+            const int mark = char_index(opening);
+            d.insertBlock(pos, para_index(p.format, list), mark);
+            runs.push_back(RunNode{buffer, 1, mark, true});
+            ++pos;
+            ++buffer;
+        }
+        size_t length = 0;
+        for (const RichRun& run : p.runs)
+            length += run.text.size();
+        if (length == 0)
+            continue;
+        piece.resize(static_cast<qsizetype>(length));
+        QChar* at = piece.data();
+        for (const RichRun& run : p.runs) {
+            if (run.text.empty())
+                continue;
+            const int start = buffer + static_cast<int>(at - piece.data());
+            put_run_text(at, run.text);
+            const int format = char_index(run.format);
+            // Neighbours in one format are one run, as the document keeps them.
+            if (!runs.empty() && !runs.back().mark && runs.back().format == format)
+                runs.back().length += static_cast<quint32>(run.text.size());
+            else
+                runs.push_back(RunNode{start, static_cast<quint32>(run.text.size()), format, false});
+        }
+        d.insert(pos, piece, runs.back().format);
+        pos += static_cast<int>(length);
+        buffer += static_cast<int>(length);
     }
-    cursor.endEditBlock();
+    lay_out_runs(d, runs);
+    d.blockCursorAdjustment = false;
+    d.endEditBlock();
     document.setUndoRedoEnabled(undo);
 }
 
