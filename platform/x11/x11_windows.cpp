@@ -61,6 +61,8 @@ WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowH
     wm_check_ = atom("_NET_SUPPORTING_WM_CHECK");
     clipboard_ = atom("CLIPBOARD");
     net_workarea_ = atom("_NET_WORKAREA");
+    net_restack_ = atom("_NET_RESTACK_WINDOW");
+    state_above_ = atom("_NET_WM_STATE_ABOVE");
     net_desktop_ = atom("_NET_CURRENT_DESKTOP");
     net_client_list_ = atom("_NET_CLIENT_LIST");
     strut_ = atom("_NET_WM_STRUT");
@@ -463,6 +465,7 @@ void WindowSide::refresh_focus()
     if (!h || foreground_window() == h)
         return;
     note_foreground_window(h);
+    restack();
     hooks_.trace("x11: foreground 0x%lx\n", focus);
 }
 
@@ -683,6 +686,35 @@ void WindowSide::request_geometry(Hwnd hwnd)
     hooks_.trace("x11: geometry asked of 0x%lx\n", w);
 }
 
+// The model's "insert after" is the window just above: X stacks the window below it.
+void WindowSide::request_stacking(Hwnd hwnd, Hwnd insert_after)
+{
+    const unsigned long w = hwnd;
+    unsigned long sibling = 0;
+    int detail = Above;
+    if (insert_after == HWND_BOTTOM) {
+        detail = Below;
+    } else if (insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) {
+        if (managed_)
+            send_state(w, insert_after == HWND_TOPMOST, state_above_, 0);
+    } else if (insert_after != HWND_TOP) {
+        if (!hooks_.adopted(insert_after))
+            return;  // one of the program's own windows: its X id is the Qt side's
+        sibling = insert_after;
+        detail = Below;
+    }
+    if (managed_) {
+        client_message(w, net_restack_, kPagerSource, static_cast<long>(sibling), detail);
+    } else {
+        XWindowChanges changes{};
+        changes.sibling = sibling;
+        changes.stack_mode = detail;
+        XConfigureWindow(dpy_, w, CWStackMode | (sibling ? CWSibling : 0u), &changes);
+    }
+    XFlush(dpy_);
+    hooks_.trace("x11: stacking asked of 0x%lx\n", w);
+}
+
 void WindowSide::activate(Hwnd hwnd)
 {
     if (managed_) {
@@ -692,10 +724,11 @@ void WindowSide::activate(Hwnd hwnd)
         XSetInputFocus(dpy_, hwnd, RevertToPointerRoot, CurrentTime);
     }
     XFlush(dpy_);
+    hooks_.trace("x11: activation asked of 0x%lx\n", hwnd);
 }
 
 // Messages have no X form: what they would make the window do is typed into it.
-LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam)
+LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam)
 {
     const bool delivered = delivered_window_ == hwnd && delivered_key_ == wparam;
     delivered_window_ = 0;
@@ -731,6 +764,10 @@ LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LPar
         keys.push_back(key_input(kVkLeftControl, false));
         break;
     case WM_KEYUP:
+        return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (const auto* pos = reinterpret_cast<const WindowPos*>(lparam); pos && !(pos->flags & SWP_NOZORDER))
+            request_stacking(hwnd, pos->insert_after);
         return 0;
     default:
         last_key_message_ = message;

@@ -16,7 +16,10 @@
 // - Model to X: a record the program minimises, maximises or restores (`show_window`) or moves and sizes
 //   (`move_window`, `set_window_pos`) is asked of the window manager with EWMH client messages (minimise: the
 //   ICCCM WM_CHANGE_STATE; leaving the minimised state: _NET_ACTIVE_WINDOW); without a window manager a move is
-//   made directly and the show state stays as X has it. `activate` is _NET_ACTIVE_WINDOW, or without a window
+//   made directly and the show state stays as X has it. A place in the z-order (`set_window_pos` without
+//   SWP_NOZORDER) is _NET_RESTACK_WINDOW (without a window manager, XConfigureWindow's stack mode): the top, the
+//   bottom, or just below another program's window; topmost is _NET_WM_STATE_ABOVE. Below one of the program's
+//   own windows it is the model's alone. `activate` is _NET_ACTIVE_WINDOW, or without a window
 //   manager raise and input focus.
 // - Monitors: the RandR monitors (the whole screen without RandR 1.5), given to the desktop model with their work
 //   areas at the start and again whenever the monitors, _NET_WORKAREA, the current desktop or a window's struts
@@ -88,6 +91,10 @@ public:
     // foreground.
     void refreshed();
     Handled handle(const XEvent& e);
+    // Orders the model's z-order as X stacks the windows. The model brings a new foreground window to the top;
+    // on X activation and stacking are apart (a window may be put above the active one), so the driver calls
+    // this again after each foreground change it notes.
+    void restack();
     // Reads the monitors and work areas again and gives them to the desktop model when they changed.
     void refresh_monitors();
     void activate(Hwnd hwnd);
@@ -99,7 +106,6 @@ private:
     unsigned long atom(const char* name);
     std::vector<unsigned long> cardinals(unsigned long w, unsigned long property);
     bool read_managed();
-    void restack();
     std::vector<MonitorInfo> read_monitors();
     void cut_struts(std::vector<MonitorInfo>& monitors, const Rect& screen);
     void refresh_focus();
@@ -114,6 +120,7 @@ private:
     void on_model_change(Hwnd hwnd, WindowChange change);
     void request_state(Hwnd hwnd, WindowChange change);
     void request_geometry(Hwnd hwnd);
+    void request_stacking(Hwnd hwnd, Hwnd insert_after);
     void send_state(unsigned long w, bool add, unsigned long first, unsigned long second);
     void client_message(unsigned long w, unsigned long type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
                         long l4 = 0);
@@ -155,6 +162,7 @@ private:
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;
     unsigned long net_active_ = 0, net_moveresize_ = 0, net_stacking_ = 0, net_frame_ = 0, wm_check_ = 0;
     unsigned long clipboard_ = 0;
+    unsigned long net_restack_ = 0, state_above_ = 0;
     unsigned long net_workarea_ = 0, net_desktop_ = 0, net_client_list_ = 0, strut_ = 0, strut_partial_ = 0;
     int randr_event_base_ = -1;  // RandR 1.5 (monitors), else -1
     std::vector<MonitorInfo> monitors_;  // as last given to the model

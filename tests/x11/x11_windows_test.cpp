@@ -324,6 +324,49 @@ protected:
 
     Display* dpy() const { return session_.display(); }
 
+    // Of the client and `other`, the one X stacks above the other (0 while one is not listed).
+    unsigned long upper(unsigned long other)
+    {
+        const auto order = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_CLIENT_LIST_STACKING");
+        const auto a = std::find(order.begin(), order.end(), client_);
+        const auto b = std::find(order.begin(), order.end(), other);
+        return a == order.end() || b == order.end() ? 0ul : (a > b ? client_ : other);
+    }
+
+    // Once X holds still across a pass of the driver, the model has X's order of the client and `other` and its
+    // active window as the foreground (while X has none, the model keeps the last one it had).
+    void expect_model_as_x(unsigned long other)
+    {
+        for (int pass = 0; pass < 20; ++pass) {
+            const std::string before = stacking();
+            const unsigned long above = upper(other);
+            drain_driver();
+            if (stacking() != before)
+                continue;  // the window manager was still at work
+            const unsigned long below = above == client_ ? other : client_;
+            EXPECT_EQ(plat::window_above(below), above) << before;
+            const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
+            if (!active.empty() && active.front())
+                EXPECT_EQ(plat::foreground_window(), active.front()) << before;
+            return;
+        }
+        ADD_FAILURE() << "the window manager never held still: " << stacking();
+    }
+
+    // X's stacking, bottom first, and the active window (for failure messages).
+    std::string stacking()
+    {
+        std::string out = "stacking:";
+        char id[32];
+        for (unsigned long w : cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_CLIENT_LIST_STACKING")) {
+            std::snprintf(id, sizeof id, " 0x%lx", w);
+            out += id;
+        }
+        const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
+        std::snprintf(id, sizeof id, "; active 0x%lx", active.empty() ? 0ul : active.front());
+        return out + id;
+    }
+
     qxtest::X11Session session_;
     unsigned long client_ = 0;
     int listener_ = 0;
@@ -521,6 +564,53 @@ TEST_F(X11Windows, TheZOrderFollowsTheStacking)
     bring_forward(client_);
     bring_forward(memo);
     EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
+}
+
+// A window put above the active one goes above it in the model's z-order, and the foreground stays the active
+// window. openbox may itself move the focus a moment later (under load it was seen to pass it to the raised
+// window, or to none, with no request from the program): what is checked is that the model then shows X's
+// stacking and active window, not that openbox kept them.
+TEST_F(X11Windows, ARestackLeavesTheForegroundAlone)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    bring_forward(client_);
+    bring_forward(memo);
+    ask_window_manager(dpy(), client_, "_NET_RESTACK_WINDOW", {2, static_cast<long>(memo), Above});
+    EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_ || upper(memo) == memo; }))
+        << stacking();
+    expect_model_as_x(memo);
+}
+
+// A place in the z-order asked through the window layer reaches the window manager, and the active window stays.
+TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    bring_forward(client_);
+    bring_forward(memo);
+    struct Step {
+        const char* what;
+        unsigned long window;
+        plat::Hwnd insert_after;
+        unsigned long upper;  // the window X then stacks above the other
+    };
+    const Step steps[] = {
+        {"the top", client_, plat::HWND_TOP, client_},
+        {"just below the other window", client_, memo, memo},
+        {"the bottom", memo, plat::HWND_BOTTOM, client_},
+    };
+    auto upper = [&] { return this->upper(memo); };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(plat::set_window_pos(step.window, step.insert_after, 0, 0, 0, 0,
+                                         plat::SWP_NOMOVE | plat::SWP_NOSIZE | plat::SWP_NOACTIVATE));
+        EXPECT_TRUE(pump_until([&] { return upper() == step.upper; })) << step.what;
+        const unsigned long lower = step.upper == client_ ? memo : client_;
+        EXPECT_TRUE(pump_until([&] { return plat::window_above(lower) == step.upper; })) << step.what;
+    }
+    expect_model_as_x(memo);
 }
 
 // Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
