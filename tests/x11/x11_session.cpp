@@ -200,13 +200,16 @@ X11Session::~X11Session()
 
 std::map<std::string, std::string> X11Session::environment() const
 {
-    return {{"DISPLAY", name_},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"WAYLAND_DISPLAY", ""},
-            {"XDG_RUNTIME_DIR", runtime_.str()},
-            {"XDG_CONFIG_HOME", installation_.dir().file("config")},
-            {"QX_PROGRAM_DIR", installation_.program_folder()},
-            {"QX_X11_TRACE", "1"}};
+    std::map<std::string, std::string> env = {{"DISPLAY", name_},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"WAYLAND_DISPLAY", ""},
+                                              {"XDG_RUNTIME_DIR", runtime_.str()},
+                                              {"XDG_CONFIG_HOME", installation_.dir().file("config")},
+                                              {"QX_PROGRAM_DIR", installation_.program_folder()},
+                                              {"QX_X11_TRACE", "1"}};
+    for (const auto& [name, value] : extra_environment_)
+        env[name] = value;
+    return env;
 }
 
 bool X11Session::start_server(std::string& error)
