@@ -333,24 +333,19 @@ protected:
         return a == order.end() || b == order.end() ? 0ul : (a > b ? client_ : other);
     }
 
-    // Once X holds still across a pass of the driver, the model has X's order of the client and `other` and its
-    // active window as the foreground (while X has none, the model keeps the last one it had).
+    // The model comes to have X's order of the client and `other` and X's active window as its foreground (while
+    // X has none, the model keeps the last one it had). openbox may flip the focus for a while: the model follows.
     void expect_model_as_x(unsigned long other)
     {
-        for (int pass = 0; pass < 20; ++pass) {
-            const std::string before = stacking();
+        std::string last;
+        EXPECT_TRUE(pump_until([&] {
+            last = stacking();
             const unsigned long above = upper(other);
-            drain_driver();
-            if (stacking() != before)
-                continue;  // the window manager was still at work
             const unsigned long below = above == client_ ? other : client_;
-            EXPECT_EQ(plat::window_above(below), above) << before;
             const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
-            if (!active.empty() && active.front())
-                EXPECT_EQ(plat::foreground_window(), active.front()) << before;
-            return;
-        }
-        ADD_FAILURE() << "the window manager never held still: " << stacking();
+            return above && plat::window_above(below) == above &&
+                   (active.empty() || !active.front() || plat::foreground_window() == active.front());
+        })) << last << "; the model's foreground 0x" << std::hex << plat::foreground_window();
     }
 
     // X's stacking, bottom first, and the active window (for failure messages).
