@@ -1,5 +1,7 @@
 #include "x11/x11_session.h"
 
+#include "platform/x11/x11_windows.h"
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
@@ -241,18 +243,7 @@ bool X11Session::wait_property(unsigned long w, const char* atom_name,
     const Atom atom = XInternAtom(dpy_, atom_name, False);
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<unsigned long> values;
-        if (XGetWindowProperty(dpy_, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-                               &data) == Success &&
-            data && format == 32)
-            values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-        if (data)
-            XFree(data);
-        if (ok(values))
+        if (ok(plat::x11::property_values(dpy_, w, atom)))
             return true;
         // Wait for the next property change on the root window (or give the window a moment through a poll).
         while (!XPending(dpy_)) {

@@ -9,6 +9,7 @@
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/x11/x11_driver.h"
+#include "platform/x11/x11_windows.h"
 
 #include <gtest/gtest.h>
 
@@ -64,18 +65,7 @@ bool pump_until(const std::function<bool()>& done, std::chrono::seconds limit = 
 
 std::vector<unsigned long> cardinals(Display* dpy, unsigned long w, const char* name)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32)
-        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    return out;
+    return plat::x11::property_values(dpy, w, XInternAtom(dpy, name, False));
 }
 
 bool has_atom(Display* dpy, unsigned long w, const char* property, const char* value)
