@@ -285,6 +285,7 @@ protected:
         options.own_xid = [this](plat::Hwnd h) { return h && h == own_ ? own_x_ : 0ul; };
         ASSERT_TRUE(plat::x11::start_driver(options, &error)) << error;
         ASSERT_TRUE(pump_until([this] { return plat::is_window(client_); })) << "the driver never took the client";
+        window_manager_ = window_manager;
         if (window_manager)
             managed_fully(client_);
     }
@@ -304,7 +305,8 @@ protected:
         std::string error;
         ASSERT_TRUE(session_.start_other_client("memo_client", "Memo", window, error)) << error;
         ASSERT_TRUE(pump_until([&] { return plat::is_window(window); })) << "the driver never took the second client";
-        managed_fully(window);
+        if (window_manager_)
+            managed_fully(window);
     }
 
     // Brings the window forward through the window layer and waits until the window manager has made it active.
@@ -439,6 +441,7 @@ protected:
     }
 
     qxtest::X11Session session_;
+    bool window_manager_ = false;
     unsigned long own_x_ = 0;
     plat::Hwnd own_ = 0;
     unsigned long client_ = 0;
