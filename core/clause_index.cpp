@@ -151,27 +151,25 @@ public:
                 read_chunks(first, count, depth);
                 byte = 0;
             }
-            // Characters that all the keys share are stepped over at once: one pass finds where they first differ.
+            const int shift = 56 - 8 * byte;
+            const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
+            uint32_t ends[256];
+            count_characters(first, count, shift, ends);
             const uint64_t head = chars_(first);
-            uint64_t differing = 0;
-            for (size_t i = first + 1; i < first + count; ++i)
-                differing |= chars_(i) ^ head;
-            const int shared = differing == 0 ? 8 : __builtin_clzll(differing) / 8;
-            if (shared > byte) {
-                // The keys are equal up to the terminator when a shared character is one.
-                const int ended = shared_end(head, byte, shared);
-                if (ended >= 0) {
+            if (ends[char_at(first)] == count) {
+                // All the keys share this character, and often the ones after it: one pass finds where they
+                // first differ. The keys are equal up to the terminator when a shared character is one.
+                uint64_t differing = 0;
+                for (size_t i = first + 1; i < first + count; ++i)
+                    differing |= chars_(i) ^ head;
+                const int shared = differing == 0 ? 8 : __builtin_clzll(differing) / 8;
+                if (shared_end(head, byte, shared) >= 0) {
                     order_by_address(first, count);
                     return;
                 }
                 byte = shared;
                 continue;
             }
-            const int shift = 56 - 8 * byte;
-            const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
-            uint32_t ends[256] = {};
-            for (size_t i = first; i < first + count; ++i)
-                ++ends[char_at(i)];
             uint32_t next[256];
             bucket_bounds(ends, next);
             // Each key is copied to its bucket's next place in the scratch array and the whole copied back: the
@@ -191,6 +189,31 @@ public:
                     sort(first + ends[c - 1], ends[c] - ends[c - 1], depth, byte + 1);
             return;
         }
+    }
+
+    // How many keys have each character at `shift`. Neighbouring keys often share it, so large buckets are
+    // counted in four tallies that are added up after: one tally would wait on its last increment at every key.
+    void count_characters(size_t first, size_t count, int shift, uint32_t (&ends)[256])
+    {
+        const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
+        std::fill(std::begin(ends), std::end(ends), 0u);
+        if (count < 4096) {
+            for (size_t i = first; i < first + count; ++i)
+                ++ends[char_at(i)];
+            return;
+        }
+        uint32_t more[3][256] = {};
+        size_t i = first;
+        for (; i + 4 <= first + count; i += 4) {
+            ++ends[char_at(i)];
+            ++more[0][char_at(i + 1)];
+            ++more[1][char_at(i + 2)];
+            ++more[2][char_at(i + 3)];
+        }
+        for (; i < first + count; ++i)
+            ++ends[char_at(i)];
+        for (unsigned c = 0; c < 256; ++c)
+            ends[c] += more[0][c] + more[1][c] + more[2][c];
     }
 
     void read_chunks(size_t first, size_t count, int depth)
@@ -508,7 +531,7 @@ namespace {
 
 // Hands each clause key of a long form to `take`, in text order.
 template <class Take>
-void for_each_clause_key(std::string_view long_form, ClauseRules rules, Take take)
+void for_each_clause_key(std::string_view long_form, ClauseRules rules, const ClauseBytes& bytes, Take take)
 {
     if (starts_with_nocase(long_form, kCommandPrefix) || starts_with_nocase(long_form, kRtfPrefix))
         return;
@@ -517,7 +540,7 @@ void for_each_clause_key(std::string_view long_form, ClauseRules rules, Take tak
     int position = 0;
     // A load walks every long form: the words of a clause are kept on the stack rather than in a vector each.
     WordSpan words[kMaxClauseWords];
-    const ForwardClauseWalk walk(long_form);
+    const ForwardClauseWalk walk(long_form, bytes);
     while (position >= 0 && position < length) {
         int k = 0;
         for (;;) {
@@ -545,7 +568,7 @@ void for_each_clause_key(std::string_view long_form, ClauseRules rules, Take tak
 
 void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vector<const char*>& keys)
 {
-    for_each_clause_key(long_form, rules, [&keys](const char* key) { keys.push_back(key); });
+    for_each_clause_key(long_form, rules, ClauseBytes(), [&keys](const char* key) { keys.push_back(key); });
 }
 
 std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules)
@@ -574,12 +597,12 @@ void clauseCollectionT::Add(const char* position)
 void clauseCollectionT::Add_Keys(std::string_view long_form, ClauseRules rules)
 {
     if (collecting_)
-        for_each_clause_key(long_form, rules, [this](const char* key) {
+        for_each_clause_key(long_form, rules, bytes_, [this](const char* key) {
             make_room();
             collected_.push_back({key});
         });
     else
-        for_each_clause_key(long_form, rules, [this](const char* key) { Add(key); });
+        for_each_clause_key(long_form, rules, bytes_, [this](const char* key) { Add(key); });
 }
 
 void clauseCollectionT::make_room()

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text_tests.h"
 #include "platform/system/large_arrays.h"
 
 namespace qx {
@@ -107,6 +108,8 @@ private:
     // The collecting list takes room for one more key.
     void make_room();
 
+    // The clause walk's table, taken when the index is made.
+    ClauseBytes bytes_;
     bool collecting_ = true;
     // A large glossary's keys take megabytes, filled in one go while it loads: see clause_memory.
     Array<const char*> keys_;

@@ -200,11 +200,48 @@ ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
     return forward ? find_clause_end<true>(text, classes, position) : find_clause_end<false>(text, classes, position);
 }
 
-ForwardClauseWalk::ForwardClauseWalk(std::string_view text) : text_(text), classes_(letters().char_class) {}
-
-ClauseWord ForwardClauseWalk::Next(int& position) const
+ClauseBytes::ClauseBytes()
 {
-    return find_clause_end<true>(text_, classes_, position);
+    const auto& classes = letters().char_class;
+    for (int c = 0; c < 256; ++c) {
+        const auto ch = static_cast<unsigned char>(c);
+        uint8_t f = 0;
+        if (ends_token(ch))
+            f |= kEndsToken;
+        if (ch == ' ' || ch == '\t')
+            f |= kBlank;
+        if (classes[ch] < kFirstSeparatorClass && ch != '-' && ch != '_')
+            f |= kWordChar;
+        if (classes[ch] >= kFirstSeparatorClass)
+            f |= kSeparator;
+        if (classes[ch] == kPunctuationClass)
+            f |= kPunctuation;
+        flags_[ch] = f;
+    }
+}
+
+// The word of a token that holds a word character: as find_clause_end makes it.
+ClauseWord ForwardClauseWalk::word_of(int first, int last) const
+{
+    ClauseWord word;
+    int start = first;
+    while (start < last && (bytes_[text_[start]] & ClauseBytes::kSeparator))
+        ++start;
+    word.found = true;
+    word.start = start;
+    word.end = last;
+    const unsigned char end_char = text_[last];
+    if (end_char == '.') {
+        const std::string_view before = view_.substr(static_cast<size_t>(start), static_cast<size_t>(last - start));
+        if (Is_Single_Letter_Word(before) || Is_Abbreviation_Word(before) || Is_Dotted_Abbreviation(view_, last, false))
+            return word;
+    }
+    if (end_char == '!' || end_char == '.' || end_char == ':' || end_char == ';' || end_char == '?') {
+        word.ends_clause = true;
+        while (word.end > word.start && (bytes_[text_[word.end]] & ClauseBytes::kPunctuation))
+            --word.end;
+    }
+    return word;
 }
 
 }  // namespace qx
