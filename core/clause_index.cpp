@@ -96,11 +96,12 @@ unsigned fold_first(const char* key)
     return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
 }
 
-// Turns the sizes of 256 buckets into where each begins (`next`) and ends (`ends`).
-void bucket_bounds(uint32_t (&ends)[256], uint32_t (&next)[256])
+// Turns the sizes of 256 buckets into where each begins (`next`) and ends (`ends`). Only the buckets from `low`
+// to `high` may hold keys: the others are left as they are (those below empty, those above never read).
+void bucket_bounds(uint32_t (&ends)[256], uint32_t (&next)[256], unsigned low = 0, unsigned high = 255)
 {
     uint32_t total = 0;
-    for (unsigned c = 0; c < 256; ++c) {
+    for (unsigned c = low; c <= high; ++c) {
         next[c] = total;
         total += ends[c];
         ends[c] = total;
@@ -154,9 +155,9 @@ public:
             const int shift = 56 - 8 * byte;
             const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
             uint32_t ends[256];
-            count_characters(first, count, shift, ends);
+            const auto [low, high] = count_characters(first, count, shift, ends);
             const uint64_t head = chars_(first);
-            if (ends[char_at(first)] == count) {
+            if (low == high) {
                 // All the keys share this character, and often the ones after it: one pass finds where they
                 // first differ. The keys are equal up to the terminator when a shared character is one.
                 uint64_t differing = 0;
@@ -171,7 +172,7 @@ public:
                 continue;
             }
             uint32_t next[256];
-            bucket_bounds(ends, next);
+            bucket_bounds(ends, next, low, high);
             // Each key is copied to its bucket's next place in the scratch array and the whole copied back: the
             // writes go to a few streams and no move waits for the one before, where moving keys in place would
             // chain a read at a random place to every move.
@@ -184,23 +185,31 @@ public:
             }
             if (ends[0] > 1)
                 order_by_address(first, ends[0]);
-            for (unsigned c = 1; c < 256; ++c)
+            for (unsigned c = std::max(low, 1u); c <= high; ++c)
                 if (ends[c] - ends[c - 1] > 1)
                     sort(first + ends[c - 1], ends[c] - ends[c - 1], depth, byte + 1);
             return;
         }
     }
 
-    // How many keys have each character at `shift`. Neighbouring keys often share it, so large buckets are
-    // counted in four tallies that are added up after: one tally would wait on its last increment at every key.
-    void count_characters(size_t first, size_t count, int shift, uint32_t (&ends)[256])
+    // How many keys have each character at `shift`, and the lowest and highest character met: most buckets
+    // are small and use a few characters (digits, say), so the passes over the 256 buckets keep to those.
+    // Neighbouring keys often share a character, so large buckets are counted in four tallies that are added up
+    // after: one tally would wait on its last increment at every key.
+    std::pair<unsigned, unsigned> count_characters(size_t first, size_t count, int shift, uint32_t (&ends)[256])
     {
         const auto char_at = [&](size_t i) { return static_cast<unsigned>(chars_(i) >> shift) & 0xFFu; };
         std::fill(std::begin(ends), std::end(ends), 0u);
+        unsigned low = 255;
+        unsigned high = 0;
         if (count < 4096) {
-            for (size_t i = first; i < first + count; ++i)
-                ++ends[char_at(i)];
-            return;
+            for (size_t i = first; i < first + count; ++i) {
+                const unsigned c = char_at(i);
+                ++ends[c];
+                low = std::min(low, c);
+                high = std::max(high, c);
+            }
+            return {low, high};
         }
         uint32_t more[3][256] = {};
         size_t i = first;
@@ -212,8 +221,14 @@ public:
         }
         for (; i < first + count; ++i)
             ++ends[char_at(i)];
-        for (unsigned c = 0; c < 256; ++c)
+        for (unsigned c = 0; c < 256; ++c) {
             ends[c] += more[0][c] + more[1][c] + more[2][c];
+            if (ends[c] != 0) {
+                low = std::min(low, c);
+                high = c;
+            }
+        }
+        return {low, high};
     }
 
     void read_chunks(size_t first, size_t count, int depth)
@@ -673,12 +688,16 @@ void clauseCollectionT::Sort()
     const std::unique_ptr<Sorter::Moved[], std::function<void(Sorter::Moved*)>> scratch(
         scratch_memory.allocate(largest), [&](Sorter::Moved* p) { scratch_memory.deallocate(p, largest); });
     Sorter sorter(sorted.data(), chars, scratch.get());
-    sorter.read_chunks(0, count, 0);
     if (ends[0] > 1)
         sorter.order_by_address(0, ends[0]);
-    for (unsigned c = 1; c < 256; ++c)
-        if (ends[c] - ends[c - 1] > 1)
+    // Each bucket's first characters are read right before it is sorted, while the texts it reads are still at
+    // hand for the sort's own reads.
+    for (unsigned c = 1; c < 256; ++c) {
+        if (ends[c] - ends[c - 1] > 1) {
+            sorter.read_chunks(ends[c - 1], ends[c] - ends[c - 1], 0);
             sorter.sort(ends[c - 1], ends[c] - ends[c - 1], 0, 1);
+        }
+    }
     if (!apart.empty()) {
         keys_.reserve(std::max(keys_.capacity(), keys_.size() + count + kGrowth));
         const auto middle = keys_.insert(keys_.end(), apart.begin(), apart.end());

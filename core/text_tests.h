@@ -136,4 +136,28 @@ private:
     const ClauseBytes& bytes_;
 };
 
+// The word of a token that holds a word character: as find_clause_end makes it.
+inline ClauseWord ForwardClauseWalk::word_of(int first, int last) const
+{
+    ClauseWord word;
+    int start = first;
+    while (start < last && (bytes_[text_[start]] & ClauseBytes::kSeparator))
+        ++start;
+    word.found = true;
+    word.start = start;
+    word.end = last;
+    const unsigned char end_char = text_[last];
+    if (end_char == '.') {
+        const std::string_view before = view_.substr(static_cast<size_t>(start), static_cast<size_t>(last - start));
+        if (Is_Single_Letter_Word(before) || Is_Abbreviation_Word(before) || Is_Dotted_Abbreviation(view_, last, false))
+            return word;
+    }
+    if (end_char == '!' || end_char == '.' || end_char == ':' || end_char == ';' || end_char == '?') {
+        word.ends_clause = true;
+        while (word.end > word.start && (bytes_[text_[word.end]] & ClauseBytes::kPunctuation))
+            --word.end;
+    }
+    return word;
+}
+
 }  // namespace qx
