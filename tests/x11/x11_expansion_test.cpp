@@ -216,4 +216,44 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
+// Keys typed hard on the heels of the short form, before quillex can know an output follows, still come after
+// the expansion, typed or pasted, and in their order; on the person's own keyboard and on the server's XTEST
+// keyboard (as xdotool types).
+struct TypeAhead {
+    const char* name;
+    const char* copy_paste_level;
+    bool person;
+};
+
+class X11TypeAhead : public X11Person, public ::testing::WithParamInterface<TypeAhead> {};
+
+TEST_P(X11TypeAhead, KeysTypedRightAfterTheShortFormFollowTheExpansion)
+{
+    session_.tech_pref("text_client", "CopyPasteLevel", GetParam().copy_paste_level);
+    // Long enough that a key let through early would land in the middle of it.
+    const std::string expansion = "thank you for your letter of the fourth of June";
+    if (GetParam().person)
+        start_with_person({{"ty", expansion}});
+    else
+        start({{"ty", expansion}});
+    ASSERT_FALSE(HasFailure());
+    std::string expected;
+    for (int i = 0; i < 8; ++i) {
+        if (GetParam().person)
+            session_.person_type("ty;and on ");
+        else
+            session_.type("ty;and on ");
+        expected += expansion + " and on ";
+        const std::string got = session_.wait_text(expected);
+        ASSERT_EQ(got, expected) << "round " << i << "\n" << session_.quillex_output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11TypeAhead,
+                         ::testing::Values(TypeAhead{"PersonTyped", "100000", true},
+                                           TypeAhead{"PersonPasted", "5", true},
+                                           TypeAhead{"XtestTyped", "100000", false},
+                                           TypeAhead{"XtestPasted", "5", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
