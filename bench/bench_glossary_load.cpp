@@ -1,12 +1,14 @@
 // Loading a 200,000-entry glossary, beside reading the same file's bytes: how much of a load is the disk and
 // how much is parsing, duplicate tests and sorted inserts; the same entries with every phrase in one two-letter
 // group (where a duplicate test that walks the group would cost the square of its size); and the resident memory
-// that the loaded glossary holds.
+// that the loaded glossary holds. BM_LoadGlossary/0 is the load repeated in one process (load, drop, load, as
+// quillex reloads), BM_LoadGlossaryFresh the same load into fresh memory.
 //
 //     build/bench/bench_glossary_load
 //
 // reports each load's time and, for BM_LoadedGlossaryMemory, "added_bytes" and "times_file" (the resident memory
 // a loaded glossary adds, against the file's size).
+#include "core/collections.h"
 #include "core/glossary.h"
 #include "core/glossary_files.h"
 #include "core/preferences.h"
@@ -86,13 +88,21 @@ void BM_ReadGlossaryBytes(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * (kWords + kPhrases));
 }
 
-// Loads the file again and again with or without the clause index.
-void load_repeatedly(benchmark::State& state, const std::string& path, bool continue_phrases)
+// Loads the file again and again with or without the clause index, each load dropped before the next (as
+// quillex reloads its glossaries), or with `fresh` into fresh memory: the memory earlier loads freed is handed
+// back to the system before each load (outside the timing), as for the first glossary a process loads.
+void load_repeatedly(benchmark::State& state, const std::string& path, bool continue_phrases, bool fresh = false)
 {
     qx::preferences().glossary_word_letters = 1;
     qx::preferences().continue_phrases = continue_phrases;
     int64_t loaded = 0;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            qx::Release_Spare_Blocks();
+            malloc_trim(0);
+            state.ResumeTiming();
+        }
         qx::glossaryT glossary(path, qx::kGeneralGlossary);
         loaded = glossary.words->Count() + glossary.phrases->Count();
         benchmark::DoNotOptimize(loaded);
@@ -106,6 +116,12 @@ void load_repeatedly(benchmark::State& state, const std::string& path, bool cont
 void BM_LoadGlossary(benchmark::State& state)
 {
     load_repeatedly(state, glossary_file(), state.range(0) != 0);
+}
+
+// The plain load of BM_LoadGlossary/0 into fresh memory: a load repeated in one process should not be slower.
+void BM_LoadGlossaryFresh(benchmark::State& state)
+{
+    load_repeatedly(state, glossary_file(), false, true);
 }
 
 // The spread glossary's phrases all in the group "th": the load should take about as long.
@@ -123,6 +139,7 @@ void BM_LoadedGlossaryMemory(benchmark::State& state)
     qx::preferences().continue_phrases = false;
     int64_t added = 0;
     for (auto _ : state) {
+        qx::Release_Spare_Blocks();
         malloc_trim(0);
         const int64_t before = resident_bytes();
         qx::glossaryT glossary(path, qx::kGeneralGlossary);
@@ -138,6 +155,7 @@ void BM_LoadedGlossaryMemory(benchmark::State& state)
 
 BENCHMARK(BM_ReadGlossaryBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadGlossaryFresh)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossaryOneGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedGlossaryMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -3,9 +3,11 @@
 #include "core/binary_search.h"
 #include "core/letters.h"
 #include "core/text/text_routines.h"
+#include "platform/system/fresh_memory.h"
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <new>
 #include <numeric>
 
@@ -101,6 +103,8 @@ private:
         while (size < (live_ + 1) * 2)
             size *= 2;
         std::vector<Slot> old = std::move(slots_);
+        slots_.reserve(size);
+        plat::prepare_for_writing(slots_.data(), size * sizeof(Slot));
         slots_.assign(size, Slot{});
         used_ = 0;
         for (const Slot& slot : old) {
@@ -121,13 +125,110 @@ private:
     size_t live_ = 0;
 };
 
+namespace {
+
+// Blocks that dropped collections gave back, kept for the next load. quillex reloads a glossary by dropping it
+// and reading it again, and a load that writes into fresh pages spends most of its time having the system supply
+// them; a load that takes these blocks writes into pages that are already there. The blocks held are bounded
+// (kSpareBlockLimit), and each load frees whatever it did not take (Release_Spare_Blocks), so a glossary closed
+// for good gives its memory back at the next load at the latest.
+class SpareBlocks {
+public:
+    // A block of `bytes` (one of the two block sizes), or nullptr when none is kept.
+    void* take(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        std::vector<void*>& list = list_for(bytes);
+        if (list.empty())
+            return nullptr;
+        void* block = list.back();
+        list.pop_back();
+        held_ -= bytes;
+        return block;
+    }
+
+    void give(void* block, size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (held_ + bytes <= kSpareBlockLimit) {
+                list_for(bytes).push_back(block);
+                held_ += bytes;
+                return;
+            }
+        }
+        ::operator delete(block);
+    }
+
+    void release()
+    {
+        std::vector<void*> entry_blocks;
+        std::vector<void*> text_blocks;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            entry_blocks.swap(entry_blocks_);
+            text_blocks.swap(text_blocks_);
+            held_ = 0;
+        }
+        for (void* block : entry_blocks)
+            ::operator delete(block);
+        for (void* block : text_blocks)
+            ::operator delete(block);
+    }
+
+    size_t held()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return held_;
+    }
+
+private:
+    std::vector<void*>& list_for(size_t bytes) { return bytes == kTextBlockBytes ? text_blocks_ : entry_blocks_; }
+
+    std::mutex mutex_;
+    std::vector<void*> entry_blocks_;
+    std::vector<void*> text_blocks_;
+    size_t held_ = 0;
+};
+
+SpareBlocks& spare_blocks()
+{
+    static SpareBlocks* blocks = new SpareBlocks;  // never destroyed: collections may outlive static destruction
+    return *blocks;
+}
+
+}  // namespace
+
+void Release_Spare_Blocks()
+{
+    spare_blocks().release();
+}
+
+size_t Spare_Block_Bytes()
+{
+    return spare_blocks().held();
+}
+
 // The entries of one collection, allocated many at a time, and the texts of the entries its loads read. The
-// blocks never move and are freed with the collection; a deleted entry's place is taken by the next one made.
+// blocks never move while the collection lives; a deleted entry's place is taken by the next one made. A dropped
+// collection gives its blocks to the spare blocks for the next load.
 class EntryStore {
 public:
     EntryStore() = default;
     EntryStore(const EntryStore&) = delete;
     EntryStore& operator=(const EntryStore&) = delete;
+    ~EntryStore()
+    {
+        // The entries are destroyed already (by the collection); only the memory goes.
+        for (Place* block : entry_blocks_)
+            spare_blocks().give(block, kEntryBlockBytes);
+        for (const TextBlock& block : text_blocks_) {
+            if (block.bytes == kTextBlockBytes)
+                spare_blocks().give(block.start, block.bytes);
+            else
+                ::operator delete(block.start);
+        }
+    }
 
     pairT* make(pairT&& entry) { return new (place()) pairT(std::move(entry)); }
 
@@ -149,10 +250,28 @@ public:
 
 private:
     static constexpr size_t kEntriesPerBlock = 1024;
-    static constexpr size_t kTextBlockBytes = size_t{256} * 1024;
     struct alignas(pairT) Place {
         unsigned char bytes[sizeof(pairT)];
     };
+    static constexpr size_t kEntryBlockBytes = sizeof(Place) * kEntriesPerBlock;
+    static_assert(kEntryBlockBytes != kTextBlockBytes, "the spare blocks tell the two kinds by their size");
+    struct TextBlock {
+        char* start;
+        size_t bytes;
+    };
+
+    // A spare block if one is kept, else a fresh one. A fresh block other than a collection's first is made
+    // present in one call: a collection that has filled one block is being loaded and will fill this one too,
+    // and a small glossary's single block stays as small in memory as the texts it holds.
+    void* new_block(size_t bytes, bool first)
+    {
+        if (void* spare = spare_blocks().take(bytes))
+            return spare;
+        void* block = ::operator new(bytes);
+        if (!first)
+            plat::prepare_for_writing(block, bytes);
+        return block;
+    }
 
     void* place()
     {
@@ -162,7 +281,7 @@ private:
             return reused;
         }
         if (used_in_block_ == kEntriesPerBlock) {
-            entry_blocks_.push_back(std::unique_ptr<Place[]>(new Place[kEntriesPerBlock]));
+            entry_blocks_.push_back(static_cast<Place*>(new_block(kEntryBlockBytes, entry_blocks_.empty())));
             used_in_block_ = 0;
         }
         return &entry_blocks_.back()[used_in_block_++];
@@ -175,10 +294,14 @@ private:
         // Records begin at even addresses (EntryText tells its own strings by the lowest bit).
         const size_t size = (EntryText::Record_Size(text.size()) + 1) & ~size_t{1};
         if (size > text_left_) {
-            const size_t block = std::max(kTextBlockBytes, size);
-            text_blocks_.push_back(std::unique_ptr<char[]>(new char[block]));
-            text_next_ = text_blocks_.back().get();
-            text_left_ = block;
+            TextBlock block{nullptr, kTextBlockBytes};
+            if (size > kTextBlockBytes)
+                block = {static_cast<char*>(::operator new(size)), size};
+            else
+                block.start = static_cast<char*>(new_block(kTextBlockBytes, text_blocks_.empty()));
+            text_blocks_.push_back(block);
+            text_next_ = block.start;
+            text_left_ = block.bytes;
         }
         char* record = text_next_;
         EntryText::Write_Record(record, text);
@@ -187,10 +310,10 @@ private:
         return EntryText::View(record);
     }
 
-    std::vector<std::unique_ptr<Place[]>> entry_blocks_;
+    std::vector<Place*> entry_blocks_;
     size_t used_in_block_ = kEntriesPerBlock;
     std::vector<pairT*> free_;
-    std::vector<std::unique_ptr<char[]>> text_blocks_;
+    std::vector<TextBlock> text_blocks_;
     char* text_next_ = nullptr;
     size_t text_left_ = 0;
 };
@@ -307,6 +430,19 @@ bool pairCollectionT::Search(std::string_view short_form, std::string_view long_
         Count(), [&](int32_t i) { return Compare(items_[static_cast<size_t>(i)]->key(), key); }, index);
 }
 
+void pairCollectionT::grow_items()
+{
+    // A load appends hundreds of thousands of pointers: past the first step the array doubles, so that its
+    // copies add up to about its final size, and each new array is made present in one call rather than a
+    // page at a time as the copy and the appends reach it.
+    const size_t capacity = items_.capacity() + std::max(static_cast<size_t>(kGrowth), items_.capacity());
+    std::vector<pairT*> grown;
+    grown.reserve(capacity);
+    plat::prepare_for_writing(grown.data(), capacity * sizeof(pairT*));
+    grown.assign(items_.begin(), items_.end());
+    items_.swap(grown);
+}
+
 int32_t pairCollectionT::insert_entry(pairT* entry)
 {
     if (Is_Full()) {
@@ -314,7 +450,7 @@ int32_t pairCollectionT::insert_entry(pairT* entry)
         return -1;
     }
     if (items_.size() == items_.capacity())
-        items_.reserve(items_.capacity() + kGrowth);
+        grow_items();
     // The entry's own (folded) key decides its place, so a caller's unfolded short form cannot break the order.
     // A load index is only kept while the entries are in order; then an entry that sorts after the last one (a
     // file read in its own order) goes to the end, where the binary search would put it too.

@@ -39,6 +39,14 @@ void Register_Store_Hooks(StoreHooks hooks);
 void Unregister_Store_Hooks();
 const StoreHooks& store_hooks();
 
+// Entry blocks and text blocks of dropped collections are kept, up to kSpareBlockLimit bytes, for the next load
+// to write into (memory already present costs a load far less than fresh pages). Every load of a glossary ends
+// by releasing what it did not take, so what a glossary closed for good held goes back to the system then.
+constexpr size_t kTextBlockBytes = size_t{256} * 1024;
+constexpr size_t kSpareBlockLimit = size_t{32} * 1024 * 1024;
+void Release_Spare_Blocks();
+size_t Spare_Block_Bytes();
+
 // The Importer links an older build of the collections whose exact finds differ (see Find_Exact and
 // First_Of_Letter); everything else is shared.
 enum class LookupVariant { kQuillex, kImporter };
@@ -136,6 +144,7 @@ protected:
 
 private:
     int32_t insert_entry(pairT* entry);
+    void grow_items();
 
     std::unique_ptr<EntryStore> store_;
 

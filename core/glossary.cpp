@@ -52,6 +52,8 @@ void glossaryT::load(bool timed)
                                         static_cast<pairCollectionT*>(phrases.get())})
         if (collection)
             collection->Drop_Load_Index();
+    // Blocks of dropped glossaries that this load did not take go back to the system now.
+    Release_Spare_Blocks();
     if (timed && services.log_elapsed_time)
         services.log_elapsed_time(kGlossaryLoadTimingSlot);
     if (phrases && phrases->Clauses())

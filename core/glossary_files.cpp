@@ -1,6 +1,7 @@
 #include "core/glossary_files.h"
 
 #include "platform/files/files.h"
+#include "platform/system/fresh_memory.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -44,6 +45,7 @@ FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
         return FileReadStatus::cannot_open;
     // The size is only a hint: a file that grows or shrinks while we read is read to wherever it ends.
     bytes.reserve(static_cast<size_t>(st.st_size));
+    plat::prepare_for_writing(bytes.data(), bytes.capacity());
     char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd.get(), chunk, sizeof chunk);

@@ -3,14 +3,16 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/text/codepage.h"
 
 #include <QColor>
 #include <QFont>
 #include <QMap>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QtGui/private/qtextdocument_p.h>
+#include <QtGui/private/qtextformat_p.h>
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +61,14 @@ QTextBlockFormat block_format(const RichParaFormat& p)
     return bf;
 }
 
-QString run_text(const std::string& ansi)
+// A run's text as the document holds it, written into `out` (whose room is kept from run to run).
+void put_run_text(QString& out, const std::string& ansi)
 {
-    QString s = to_qstring(ansi);
-    s.replace(QChar('\v'), QChar(QChar::LineSeparator));
-    return s;
+    out.resize(static_cast<qsizetype>(ansi.size()));
+    QChar* at = out.data();
+    for (char c : ansi)
+        *at++ = c == '\v' ? QChar(QChar::LineSeparator)
+                          : QChar(static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(c))));
 }
 
 // Collects the fonts and colours of a document into the tables of a RichText.
@@ -148,94 +153,80 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    QTextCursor cursor(&document);
-    // One edit: the layout and every view of the document hear of the change once, at the end.
-    cursor.beginEditBlock();
-    // Texts use few character formats; each is made once rather than once a run.
-    std::vector<std::pair<RichCharFormat, QTextCharFormat>> formats;
-    auto format_of = [&](const RichCharFormat& f) -> QTextCharFormat {  // shared, a copy is cheap
-        for (const auto& [rich, qt] : formats)
+    // The document is built through its own lower interface: QTextCursor looks each format up again at every
+    // insertion and searches the document for every run, which made a long formatted text take several times
+    // as long to show as to read. Here each format is registered once and the text is added in order, run by
+    // run and paragraph by paragraph, at the document's end.
+    QTextDocumentPrivate& d = *QTextDocumentPrivate::get(&document);
+    QTextFormatCollection& collection = *d.formatCollection();
+    // Texts use few formats; the lists are short and compared whole.
+    std::vector<std::pair<RichCharFormat, int>> char_formats;
+    auto char_index = [&](const RichCharFormat& f) {
+        for (const auto& [rich, index] : char_formats)
             if (rich == f)
-                return qt;
-        formats.emplace_back(f, char_format(text, f));
-        return formats.back().second;
+                return index;
+        const int index = collection.indexForFormat(char_format(text, f));
+        char_formats.emplace_back(f, index);
+        return index;
     };
-    // The document pays for every place where the format changes, far more than for the characters. So the
-    // whole text goes in at once in the format that covers most of it (its paragraphs with it), and only the
-    // runs, paragraph formats and paragraph marks that differ are set afterwards.
-    std::vector<std::pair<RichCharFormat, size_t>> coverage;
-    size_t characters = 0;
-    for (const RichParagraph& p : text.paragraphs) {
-        characters += 1;
-        for (const RichRun& run : p.runs) {
-            characters += run.text.size();
-            auto it = std::find_if(coverage.begin(), coverage.end(),
-                                   [&](const auto& c) { return c.first == run.format; });
-            if (it == coverage.end())
-                coverage.emplace_back(run.format, run.text.size());
-            else
-                it->second += run.text.size();
-        }
-    }
-    RichCharFormat base;
-    size_t most = 0;
-    for (const auto& [f, n] : coverage)
-        if (n > most) {
-            base = f;
-            most = n;
-        }
-    QString all;
-    all.reserve(static_cast<qsizetype>(characters));
-    // Each run's place in `all` and its format where it is not the base one.
-    struct Span {
-        int start;
-        int end;
-        const RichCharFormat* format;
+    struct ParaIndex {
+        RichParaFormat format;
+        int list;  // the list's object index, -1 outside a list
+        int index;
     };
-    std::vector<Span> spans;
+    std::vector<ParaIndex> para_formats;
+    auto para_format = [](const RichParaFormat& p, int list) {
+        QTextBlockFormat bf = block_format(p);
+        if (list >= 0)
+            bf.setObjectIndex(list);  // a paragraph belongs to a list through its format
+        return bf;
+    };
+    auto para_index = [&](const RichParaFormat& p, int list) {
+        for (const ParaIndex& x : para_formats)
+            if (x.list == list && x.format == p)
+                return x.index;
+        const int index = collection.indexForFormat(para_format(p, list));
+        para_formats.push_back(ParaIndex{p, list, index});
+        return index;
+    };
+    // One edit: the layout and every view of the document hear of the change once, at the end.
+    d.beginEditBlock();
+    // The cleared document's cursors all stand at its start, where they stay: walking them at each of the
+    // thousands of insertions cost more than a tenth of the build.
+    d.blockCursorAdjustment = true;
+    int list = -1;
+    int pos = 0;
+    QString piece;
     for (const RichParagraph& p : text.paragraphs) {
-        if (&p != &text.paragraphs.front())
-            all += QChar(QChar::ParagraphSeparator);
-        for (const RichRun& run : p.runs) {
-            const int start = static_cast<int>(all.size());
-            all += run_text(run.text);
-            if (!(run.format == base))
-                spans.push_back(Span{start, static_cast<int>(all.size()), &run.format});
-        }
-    }
-    const RichParaFormat first_para = text.paragraphs.empty() ? RichParaFormat{} : text.paragraphs.front().format;
-    cursor.setBlockFormat(block_format(first_para));
-    cursor.insertText(all, format_of(base));
-    for (const Span& span : spans) {
-        cursor.setPosition(span.start);
-        cursor.setPosition(span.end, QTextCursor::KeepAnchor);
-        cursor.setCharFormat(format_of(*span.format));
-    }
-    QTextList* list = nullptr;
-    QTextBlock block = document.begin();
-    for (const RichParagraph& p : text.paragraphs) {
-        if (!block.isValid())
-            break;
-        QTextCursor at(block);
-        if (!(p.format == first_para))
-            at.setBlockFormat(block_format(p.format));
-        const RichCharFormat& opening = p.runs.empty() ? RichCharFormat{} : p.runs.front().format;
-        // The first paragraph mark was there before the text and carries no format of its own yet.
-        if (block == document.begin() || !(opening == base))
-            at.setBlockCharFormat(format_of(opening));
         if (!p.format.bullet) {
-            list = nullptr;
-        } else if (list) {
-            list->add(block);
-        } else {
+            list = -1;
+        } else if (list < 0) {
             QTextListFormat lf;
             lf.setStyle(QTextListFormat::ListDisc);
             lf.setIndent(std::max(1, p.format.left_indent / kListIndentTwips));
-            list = at.createList(lf);
+            list = d.createObject(lf)->objectIndex();
         }
-        block = block.next();
+        const RichCharFormat& opening = p.runs.empty() ? RichCharFormat{} : p.runs.front().format;
+        if (&p == &text.paragraphs.front()) {
+            // The first paragraph is the one the cleared document holds; its mark's format is the document's
+            // opening one.
+            const QTextBlock first = document.begin();
+            d.setBlockFormat(first, first, para_format(p.format, list));
+            d.setCharFormat(-1, 1, char_format(text, opening));
+        } else {
+            d.insertBlock(pos, para_index(p.format, list), char_index(opening));
+            ++pos;
+        }
+        for (const RichRun& run : p.runs) {
+            if (run.text.empty())
+                continue;
+            put_run_text(piece, run.text);
+            d.insert(pos, piece, char_index(run.format));
+            pos += static_cast<int>(piece.size());
+        }
     }
-    cursor.endEditBlock();
+    d.blockCursorAdjustment = false;
+    d.endEditBlock();
     document.setUndoRedoEnabled(undo);
 }
 

@@ -19,7 +19,8 @@ class QTextDocument;
 namespace plat {
 
 // Replaces the document's content with the text. The replacement is not an edit that can be undone: the
-// document's undo history starts afresh (undo stays on if it was).
+// document's undo history starts afresh (undo stays on if it was). Every cursor on the document (a view's caret
+// among them) stands at its start afterwards, as after opening a file.
 void rich_text_to_document(const RichText& text, QTextDocument& document);
 RichText rich_text_from_document(const QTextDocument& document);
 

@@ -1,0 +1,21 @@
+#pragma once
+// Fresh memory that is about to be written whole (a load's blocks, a file's buffer, a grown array).
+//
+// The first write to each page of fresh memory stops the program for the kernel to supply the page, and on a
+// virtual machine each of those stops costs many times the write itself: a 200,000-entry glossary's load touches
+// some 6,000 fresh pages. Asking for the pages ahead in one call supplies them without the stops.
+//
+// Contract:
+// - `prepare_for_writing(start, bytes)` makes the whole pages inside the range present and writable, as the
+//   first writes would; the bytes are unchanged. Ranges of fewer than kPreparedMinimum bytes are left alone (the
+//   call costs more than the stops it saves). Where the system cannot do it, nothing happens.
+// - Only for memory the caller owns and will write: the pages stay resident until freed.
+#include <cstddef>
+
+namespace plat {
+
+constexpr size_t kPreparedMinimum = size_t{32} * 1024;
+
+void prepare_for_writing(void* start, size_t bytes) noexcept;
+
+}  // namespace plat
