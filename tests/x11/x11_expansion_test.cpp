@@ -216,8 +216,8 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
-// The person types right after an expansion that the client takes by pasting (its default level): every key of
-// theirs arrives, the first one too.
+// The person types right after an expansion that the client takes by pasting (its default level), once their
+// devices are back: every key of theirs arrives, the first one too.
 TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
 {
     std::string text;
@@ -231,6 +231,8 @@ TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
         session_.person_type("sl;");
         expected += text + " ";
         ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
+        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
+            << session_.quillex_output();
         session_.person_type("and on ");
         expected += "and on ";
         ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
@@ -311,6 +313,9 @@ TEST_P(X11TypeAhead, KeysTypedRightAfterTheShortFormFollowTheExpansion)
         expected += expansion + " and on ";
         const std::string got = session_.wait_text(expected);
         ASSERT_EQ(got, expected) << "round " << i << "\n" << session_.quillex_output();
+        // The next round begins once the devices are back (keys typed as a hold ends are another matter).
+        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
+            << session_.quillex_output();
     }
 }
 
