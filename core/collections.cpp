@@ -50,8 +50,9 @@ public:
         }
     }
 
-    // `first` is the whole short form, or for an index of any number the word's letter alone.
-    bool contains(std::string_view first, std::string_view long_form, int32_t number) const
+    // `first` is the whole short form, or for an index of any number the word's letter alone; such an index
+    // still compares the number when asked to (`same_number`).
+    bool contains(std::string_view first, std::string_view long_form, int32_t number, bool same_number = false) const
     {
         const size_t mask = slots_.size() - 1;
         const uint64_t hash = hash_of(first, long_form, number);
@@ -62,7 +63,8 @@ public:
             if (slot.hash != hash || slot.entry == tombstone())
                 continue;
             const pairT& e = *slot.entry;
-            if (stored_first(e) == first && e.long_form == long_form && (any_number_ || e.number == number))
+            if (stored_first(e) == first && e.long_form == long_form &&
+                ((any_number_ && !same_number) || e.number == number))
                 return true;
         }
     }
@@ -406,7 +408,10 @@ bool pairCollectionT::Holds_Exact(std::string_view short_form, std::string_view 
                 const unsigned char letter = static_cast<unsigned char>(short_form[0]);
                 return fold_char(letter) == letter && load_index_->contains(short_form.substr(0, 1), long_form, 0);
             }
-            break;
+            // Find_Exact's search for the equal entry: the word order calls two words equal exactly when their
+            // letters (the short form's first byte), words and numbers are, and while the load index is kept
+            // the words are in that order, so the search finds such a word whenever there is one.
+            return load_index_->contains(short_form.substr(0, 1), long_form, number, true);
         case ExactKey::kNone:
             break;
         }
