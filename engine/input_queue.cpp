@@ -53,8 +53,11 @@ bool preference_brasilian() { return preferences().brasilian; }
 
 void fill_tables(InputQueue& q)
 {
-    if (q.tables_filled)
+    // A keyboard switched to another layout moves the characters to other keys.
+    const std::uint64_t layout = plat::keyboard_layout_generation();
+    if (q.tables_filled && q.tables_layout == layout)
         return;
+    q.tables_layout = layout;
     for (int vk = 1; vk < 255; ++vk) {
         const std::uint32_t scan = plat::map_virtual_key(static_cast<std::uint32_t>(vk), plat::kMapVkToVsc);
         q.scan_codes[vk] = static_cast<unsigned char>(scan & 0xFF);
@@ -210,6 +213,7 @@ void Type_Char(unsigned char character)
     Ensure_Input_Room(10);
     InputQueue& q = queue_object();
     const bool accent = is_brasilian_accent(character) && ask(q.context.brasilian, preference_brasilian);
+    fill_tables(q);
     const int key_scan = q.key_scans[character];
     if (character < 128 && !accent && key_scan != -1) {
         const int vk = key_scan & 0xFF;

@@ -14,6 +14,7 @@
 #include "engine/command_text.h"
 #include "platform/input/input.h"
 
+#include <cstdint>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,7 @@ struct InputQueue {
     bool held_shift = false, held_ctrl = false, held_alt = false, held_left_win = false, held_right_win = false;
     bool restore_ctrl = false;
     bool tables_filled = false;
+    std::uint64_t tables_layout = 0;  // the keyboard layout's generation the key tables were made for
     unsigned char scan_codes[256] = {};
     bool scan_extended[256] = {};
     int key_scans[256] = {};

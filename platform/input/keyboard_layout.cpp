@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <mutex>
 
 namespace plat {
 namespace {
@@ -73,7 +74,7 @@ constexpr Composition kCompositions[] = {
     {kTilde, 'A', 0xC3}, {kTilde, 'O', 0xD5}, {kTilde, 'N', 0xD1},
 };
 
-unsigned char compose(unsigned char accent, unsigned char base)
+unsigned char builtin_compose(unsigned char accent, unsigned char base)
 {
     for (const auto& c : kCompositions) {
         if (c.accent == accent && c.base == base)
@@ -133,6 +134,18 @@ const ScanTables& scan_tables()
     return tables;
 }
 
+const LayoutTable* active_table();
+
+// The scan code of a key: the active table's where it gives one, else the US keyboard's.
+std::uint16_t scan_of_vk(unsigned vk)
+{
+    if (vk >= 256)
+        return 0;
+    if (const LayoutTable* table = active_table(); table && table->scan[vk])
+        return table->scan[vk];
+    return scan_tables().scan[vk];
+}
+
 // Scan code to key: for the plain form the non-distinguishing key (Shift, not left Shift) wins, and keys of
 // the numeric-pad block without the extended prefix are its digits.
 unsigned scan_to_vk(std::uint32_t scan, bool distinguish)
@@ -151,6 +164,14 @@ unsigned scan_to_vk(std::uint32_t scan, bool distinguish)
         if (low == 0x38) return kVkAlt;
     }
     if (low == 0x45) return kVkNumLock;
+    // A table's keys first: its letters may sit where the US keyboard has others.
+    if (const LayoutTable* table = active_table()) {
+        for (unsigned vk = 1; vk < 256; ++vk) {
+            const std::uint16_t sc = table->scan[vk];
+            if (sc != 0 && (sc & 0xFF) == low && ((sc & 0xFF00) != 0) == extended)
+                return vk;
+        }
+    }
     for (unsigned vk = 1; vk < 256; ++vk) {
         if (t[vk] == 0 || (t[vk] & 0xFF) != low)
             continue;
@@ -163,10 +184,46 @@ unsigned scan_to_vk(std::uint32_t scan, bool distinguish)
 
 }  // namespace
 
+std::vector<LayoutTable::Composition> standard_compositions()
+{
+    std::vector<LayoutTable::Composition> all;
+    for (const auto& c : kCompositions)
+        all.push_back({c.accent, c.base, c.composed});
+    return all;
+}
+
 KeyboardLayout::KeyboardLayout(LayoutId id) : id_(id) {}
+
+KeyboardLayout::KeyboardLayout(std::shared_ptr<const LayoutTable> table)
+    : id_(LayoutId::table), table_(std::move(table))
+{
+}
+
+unsigned char KeyboardLayout::compose(unsigned char accent, unsigned char base) const
+{
+    if (!table_)
+        return builtin_compose(accent, base);
+    for (const auto& c : table_->compositions) {
+        if (c.accent == accent && c.base == base)
+            return c.composed;
+    }
+    return 0;
+}
 
 std::uint16_t KeyboardLayout::level_char(unsigned vk, int level) const
 {
+    if (table_) {
+        if (vk >= 256 || level < 0 || level > 7)
+            return 0;
+        if (const std::uint16_t e = table_->chars[vk][static_cast<std::size_t>(level)])
+            return e;
+        // Keys a keyboard's layout never moves (Space, Return, the numeric pad) keep their characters when a
+        // table leaves them out.
+        const bool fixed = vk == kVkSpace || vk == kVkBackspace || vk == kVkTab || vk == kVkReturn ||
+                           vk == kVkEscape ||
+                           (vk >= static_cast<unsigned>(kVkNumpad0) && vk <= static_cast<unsigned>(kVkDivide));
+        return fixed && (level & 3) < 2 ? KeyboardLayout(LayoutId::us).level_char(vk, 0) : 0;
+    }
     const bool intl = id_ == LayoutId::us_international;
     if (level >= 2) {
         if (!intl)
@@ -216,6 +273,13 @@ int KeyboardLayout::level_of(unsigned vk, const std::uint8_t state[256]) const
     const bool shift = (state[kVkShift] & 0x80) || (state[kVkLeftShift] & 0x80) || (state[kVkRightShift] & 0x80);
     const bool ctrl = (state[kVkControl] & 0x80) || (state[kVkLeftControl] & 0x80) || (state[kVkRightControl] & 0x80);
     const bool alt = (state[kVkAlt] & 0x80) || (state[kVkLeftAlt] & 0x80) || (state[kVkRightAlt] & 0x80);
+    if (table_) {
+        // The table says what CapsLock does to each key.
+        const bool third = (ctrl && alt) || (table_->altgr && (state[kVkRightAlt] & 0x80));
+        if (ctrl && !third)
+            return -1;
+        return (shift ? 1 : 0) + (third ? 2 : 0) + ((state[kVkCapsLock] & 0x01) ? 4 : 0);
+    }
     bool upper = shift;
     if (vk >= 'A' && vk <= 'Z' && (state[kVkCapsLock] & 0x01))
         upper = !upper;
@@ -311,7 +375,9 @@ int KeyboardLayout::key_scan(unsigned char c) const
                 return (kShiftBits[level] << 8) | static_cast<int>(vk);
         }
     }
-    for (int level = 0; level < 4; ++level) {
+    // The output cannot type a dead key's own character with a table's dead key (the key waits for the next
+    // one, which may compose with it): such characters go by their code.
+    for (int level = 0; level < 4 && !table_; ++level) {
         for (unsigned vk = 1; vk < 256; ++vk) {
             const std::uint16_t e = level_char(vk, level);
             if ((e & kDead) && ((e & 0xFF) == c || compose(e & 0xFF, ' ') == c))
@@ -350,7 +416,13 @@ namespace {
 struct LayoutState {
     KeyboardLayout us{LayoutId::us};
     KeyboardLayout intl{LayoutId::us_international};
-    std::atomic<LayoutId> active{LayoutId::us};
+    // Every table made active once stays, so a reference to the active layout never dangles; a keyboard
+    // switched back and forth reuses its table.
+    std::mutex tables_mutex;
+    std::vector<std::unique_ptr<KeyboardLayout>> tables;
+    std::atomic<const KeyboardLayout*> active{&us};
+    std::atomic<const LayoutTable*> active_table{nullptr};
+    std::atomic<std::uint64_t> generation{0};
     unsigned char dead = 0;  // the dead key stored by to_ascii (main thread)
 };
 
@@ -360,18 +432,51 @@ LayoutState& layouts()
     return state;
 }
 
+const LayoutTable* active_table()
+{
+    return layouts().active_table.load();
+}
+
 }  // namespace
 
 const KeyboardLayout& active_keyboard_layout()
 {
-    auto& s = layouts();
-    return s.active.load() == LayoutId::us ? s.us : s.intl;
+    return *layouts().active.load();
 }
 
 void set_keyboard_layout(LayoutId id)
 {
-    layouts().active = id;
-    layouts().dead = 0;
+    auto& s = layouts();
+    if (id == LayoutId::table)
+        return;  // a table layout is set with its table
+    s.active_table = nullptr;
+    s.active = id == LayoutId::us ? &s.us : &s.intl;
+    s.dead = 0;
+    ++s.generation;
+}
+
+void set_keyboard_layout(const LayoutTable& table)
+{
+    auto& s = layouts();
+    std::lock_guard lock(s.tables_mutex);
+    const KeyboardLayout* chosen = nullptr;
+    for (const auto& t : s.tables) {
+        if (*t->table() == table)
+            chosen = t.get();
+    }
+    if (!chosen) {
+        s.tables.push_back(std::make_unique<KeyboardLayout>(std::make_shared<const LayoutTable>(table)));
+        chosen = s.tables.back().get();
+    }
+    s.active_table = chosen->table();
+    s.active = chosen;
+    s.dead = 0;
+    ++s.generation;
+}
+
+std::uint64_t keyboard_layout_generation()
+{
+    return layouts().generation.load();
 }
 
 int to_ascii(unsigned vk, unsigned scan, const std::uint8_t state[256], char out[2], unsigned /*flags*/)
@@ -391,12 +496,11 @@ int vk_key_scan(unsigned char c)
 
 std::uint32_t map_virtual_key(std::uint32_t code, unsigned type)
 {
-    const auto& t = scan_tables().scan;
     switch (type) {
     case kMapVkToVsc:
-        return code < 256 ? (t[code] & 0xFF) : 0;
+        return scan_of_vk(code) & 0xFF;
     case kMapVkToVscEx:
-        return code < 256 ? t[code] : 0;
+        return scan_of_vk(code);
     case kMapVscToVk:
         return scan_to_vk(code, false);
     case kMapVscToVkEx:

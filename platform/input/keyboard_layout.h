@@ -3,9 +3,13 @@
 // scan codes of the keys.
 //
 // Contract:
-// - Two layouts exist: plain US (the default) and US-International, whose ' " ` ~ and ^ keys are dead keys
-//   (acute, diaeresis, grave, tilde, circumflex) and whose right Alt (Ctrl+Alt) gives a third level.
+// - Two layouts are built in: plain US (the default) and US-International, whose ' " ` ~ and ^ keys are dead
+//   keys (acute, diaeresis, grave, tilde, circumflex) and whose right Alt (Ctrl+Alt) gives a third level.
 //   `set_keyboard_layout` picks the active one for the whole process; tests set the one they need.
+// - A third kind is a table (`LayoutTable`), filled by a desktop driver from the keyboard it watches: each
+//   virtual key's character on each level, with and without CapsLock, its scan code, and the compositions of
+//   its dead keys. `set_keyboard_layout(table)` makes it the active layout (id `LayoutId::table`).
+//   `keyboard_layout_generation` changes with every switch, so tables derived from a layout can be redone.
 // - `to_ascii` translates one key event against a 256-byte key state (bit 0x80: key down; bit 0x01 of
 //   entry 20: CapsLock on). It answers:
 //     1 or 2  characters were written to `out` (2: a stored dead key that does not compose with this key,
@@ -23,7 +27,10 @@
 //   dead key, and letters answer in upper case.
 #include "platform/input/vk.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace plat {
 
@@ -49,13 +56,40 @@ constexpr unsigned kMapVkToVscEx = 4;
 
 constexpr unsigned kKeyUpScanBit = 0x8000;
 
-enum class LayoutId { us, us_international };
+enum class LayoutId { us, us_international, table };
+
+struct LayoutTable {
+    // An entry of `chars`: 0 none, otherwise the Windows-1252 byte; kDead marks a dead key's accent.
+    static constexpr std::uint16_t kDead = 0x100;
+    // chars[vk][level + 4 * capslock]: level 0 plain, 1 Shift, 2 the third level (Ctrl+Alt, AltGr), 3 Shift with
+    // the third level; the last four with CapsLock on.
+    std::array<std::array<std::uint16_t, 8>, 256> chars{};
+    // Set-1 scan code of each virtual key (0xE0xx extended); 0: the US keyboard's code.
+    std::array<std::uint16_t, 256> scan{};
+    struct Composition {
+        unsigned char accent;
+        unsigned char base;
+        unsigned char composed;
+        bool operator==(const Composition&) const = default;
+    };
+    // What a dead key (by its accent) followed by a character gives.
+    std::vector<Composition> compositions;
+    // The right Alt key selects the third level by itself (AltGr), as well as Ctrl+Alt does.
+    bool altgr = false;
+    bool operator==(const LayoutTable&) const = default;
+};
+
+// The compositions of the built-in international layout (acute, grave, circumflex, diaeresis, tilde).
+std::vector<LayoutTable::Composition> standard_compositions();
 
 class KeyboardLayout {
 public:
     explicit KeyboardLayout(LayoutId id);
+    explicit KeyboardLayout(std::shared_ptr<const LayoutTable> table);
 
     LayoutId id() const { return id_; }
+    // The table of a table layout (null for the built-in ones).
+    const LayoutTable* table() const { return table_.get(); }
     // See to_ascii. `dead` is the caller's dead-key slot (0: none stored).
     int translate(unsigned vk, unsigned scan, const std::uint8_t state[256], char out[2],
                   unsigned char& dead) const;
@@ -68,13 +102,18 @@ private:
     // Entries of the character table: 0 none, otherwise the byte; kDead marks a dead key's accent.
     static constexpr std::uint16_t kDead = 0x100;
     std::uint16_t level_char(unsigned vk, int level) const;
+    // The level (0 to 3, plus 4 with CapsLock on for a table), or -1 for Ctrl without Alt.
     int level_of(unsigned vk, const std::uint8_t state[256]) const;
+    unsigned char compose(unsigned char accent, unsigned char base) const;
 
     LayoutId id_;
+    std::shared_ptr<const LayoutTable> table_;
 };
 
 const KeyboardLayout& active_keyboard_layout();
 void set_keyboard_layout(LayoutId id);
+void set_keyboard_layout(const LayoutTable& table);
+std::uint64_t keyboard_layout_generation();
 
 int to_ascii(unsigned vk, unsigned scan, const std::uint8_t state[256], char out[2], unsigned flags = 0);
 // Forgets the dead key stored by to_ascii (a layout switch does too).

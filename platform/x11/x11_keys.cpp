@@ -2,10 +2,100 @@
 
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/vk.h"
+#include "platform/text/codepage.h"
 
 #include <X11/keysym.h>
+#include <string_view>
+#include <xkbcommon/xkbcommon.h>
 
 namespace plat::x11 {
+namespace {
+
+bool latin_letter(unsigned long s)
+{
+    return (s >= XK_a && s <= XK_z) || (s >= XK_A && s <= XK_Z);
+}
+
+bool digit(unsigned long s)
+{
+    return s >= XK_0 && s <= XK_9;
+}
+
+// The keys of the main block that type characters, by set-1 scan code: their virtual keys follow the layout.
+bool typing_scan(std::uint32_t scan)
+{
+    return (scan >= 0x02 && scan <= 0x0D) || (scan >= 0x10 && scan <= 0x1B) || (scan >= 0x1E && scan <= 0x29) ||
+           (scan >= 0x2B && scan <= 0x35) || scan == 0x56;
+}
+
+// The virtual key of a typing key's place on a US keyboard.
+int place_vk(std::uint32_t scan)
+{
+    static constexpr struct {
+        std::uint32_t first;
+        const char* keys;
+    } kRows[] = {{0x02, "1234567890"}, {0x10, "QWERTYUIOP"}, {0x1E, "ASDFGHJKL"}, {0x2C, "ZXCVBNM"}};
+    for (const auto& row : kRows) {
+        const std::string_view keys(row.keys);
+        if (scan >= row.first && scan < row.first + keys.size())
+            return keys[scan - row.first];
+    }
+    switch (scan) {
+    case 0x0C: return kVkOemMinus;
+    case 0x0D: return kVkOemPlus;
+    case 0x1A: return kVkOemOpenBracket;
+    case 0x1B: return kVkOemCloseBracket;
+    case 0x27: return kVkOemSemicolon;
+    case 0x28: return kVkOemQuote;
+    case 0x29: return kVkOemTilde;
+    case 0x2B: return kVkOemBackslash;
+    case 0x33: return kVkOemComma;
+    case 0x34: return kVkOemPeriod;
+    case 0x35: return kVkOemSlash;
+    case 0x56: return 226;  // the extra key beside the left Shift
+    default: return 0;
+    }
+}
+
+// The OEM keys a typing key may take when its place's key is taken.
+constexpr int kOemKeys[] = {kVkOemSemicolon, kVkOemPlus, kVkOemComma, kVkOemMinus, kVkOemPeriod,
+                            kVkOemSlash, kVkOemTilde, kVkOemOpenBracket, kVkOemBackslash, kVkOemCloseBracket,
+                            kVkOemQuote, 223, 226};
+
+unsigned long lower_of(unsigned long s)
+{
+    return s >= XK_A && s <= XK_Z ? s + (XK_a - XK_A) : s;
+}
+
+}  // namespace
+
+std::uint16_t char_of_keysym(unsigned long keysym)
+{
+    if (!keysym)
+        return 0;
+    if (const unsigned char accent = accent_of_dead_keysym(keysym))
+        return static_cast<std::uint16_t>(LayoutTable::kDead | accent);
+    const char32_t u = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
+    unsigned char byte = 0;
+    if (u == 0 || u == 0x7F || !unicode_to_cp1252(u, byte))
+        return 0;
+    return byte;
+}
+
+unsigned char accent_of_dead_keysym(unsigned long keysym)
+{
+    switch (keysym) {
+    case XK_dead_grave: return '`';
+    case XK_dead_acute: return 0xB4;
+    case XK_dead_circumflex: return '^';
+    case XK_dead_tilde: return '~';
+    case XK_dead_diaeresis: return 0xA8;
+    case XK_dead_cedilla: return 0xB8;
+    case XK_dead_abovering: return 0xB0;
+    case XK_dead_macron: return 0xAF;
+    default: return 0;
+    }
+}
 
 int vk_of_keysym(unsigned long keysym)
 {
@@ -71,14 +161,68 @@ KeyInfo scan_of_keycode(unsigned keycode)
     return KeyInfo{};
 }
 
+std::vector<Input> third_level_through_altgr(const std::vector<Input>& keys, const KeyboardLayout& layout)
+{
+    auto vk_of = [](const Input& in) {
+        return in.type == INPUT_KEYBOARD && !(in.ki.flags & KEYEVENTF_SCANCODE) ? static_cast<int>(in.ki.vk) : 0;
+    };
+    auto down = [](const Input& in) { return (in.ki.flags & KEYEVENTF_KEYUP) == 0; };
+    auto ctrl = [](int vk) { return vk == kVkControl || vk == kVkLeftControl; };
+    auto alt = [](int vk) { return vk == kVkAlt || vk == kVkLeftAlt; };
+    auto shift = [](int vk) { return vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift; };
+    std::vector<Input> out;
+    out.reserve(keys.size());
+    bool shift_down = false;
+    bool ctrl_up_due = false, alt_up_due = false;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Input& in = keys[i];
+        const int vk = vk_of(in);
+        if (ctrl(vk) && down(in) && i + 2 < keys.size() && alt(vk_of(keys[i + 1])) && down(keys[i + 1]) &&
+            down(keys[i + 2])) {
+            const int key = vk_of(keys[i + 2]);
+            std::uint8_t state[256] = {};
+            state[kVkControl] = state[kVkAlt] = 0x80;
+            if (shift_down)
+                state[kVkShift] = 0x80;
+            char chars[2] = {};
+            unsigned char dead = 0;
+            if (key && !ctrl(key) && !alt(key) && !shift(key) &&
+                layout.translate(static_cast<unsigned>(key), 0, state, chars, dead) != 0) {
+                Input altgr = keys[i + 1];
+                altgr.ki.vk = static_cast<std::uint16_t>(kVkRightAlt);
+                altgr.ki.flags |= KEYEVENTF_EXTENDEDKEY;
+                out.push_back(altgr);
+                ctrl_up_due = alt_up_due = true;
+                ++i;
+                continue;
+            }
+        }
+        if ((ctrl_up_due && ctrl(vk) && !down(in)) || (alt_up_due && alt(vk) && !down(in))) {
+            (ctrl(vk) ? ctrl_up_due : alt_up_due) = false;
+            if (!ctrl_up_due && !alt_up_due) {
+                Input altgr = in;
+                altgr.ki.vk = static_cast<std::uint16_t>(kVkRightAlt);
+                altgr.ki.flags |= KEYEVENTF_EXTENDEDKEY;
+                out.push_back(altgr);
+            }
+            continue;
+        }
+        if (shift(vk))
+            shift_down = down(in);
+        out.push_back(in);
+    }
+    return out;
+}
+
 void KeyTable::fill(const std::array<std::vector<unsigned long>, 256>& symbols)
 {
     symbols_ = symbols;
     keys_ = {};
     by_vk_ = {};
     empty_.clear();
+    std::vector<unsigned> typing;  // ascending
     for (unsigned kc = 255; kc >= 8; --kc) {
-        const auto& syms = symbols_[kc];
+        auto& syms = symbols_[kc];
         unsigned long first = 0;
         for (unsigned long s : syms) {
             if (s) {
@@ -90,20 +234,95 @@ void KeyTable::fill(const std::array<std::vector<unsigned long>, 256>& symbols)
             empty_.push_back(kc);
             continue;
         }
+        if (syms.size() < 4)
+            syms.resize(4, 0);
+        if (syms.size() < 8) {
+            // CapsLock as most keymaps have it: a letter's two cases swap, the other keys stay.
+            syms.resize(8, 0);
+            const bool letter = syms[0] != syms[1] &&
+                                xkb_keysym_to_upper(static_cast<xkb_keysym_t>(syms[0])) == syms[1];
+            for (int l = 0; l < 4; ++l)
+                syms[static_cast<std::size_t>(l + 4)] = syms[static_cast<std::size_t>(l)];
+            if (letter)
+                std::swap(syms[4], syms[5]);
+        }
         KeyInfo info = scan_of_keycode(kc);
-        info.vk = vk_of_keysym(syms.empty() ? 0 : syms[0]);
+        if (!info.extended && typing_scan(info.scan) && (first < 0xFF00 || first >= 0x1000000)) {
+            keys_[kc] = info;
+            typing.insert(typing.begin(), kc);
+            continue;
+        }
+        info.vk = vk_of_keysym(syms[0]);
         // The keypad digits give their digits on the second level (with NumLock).
-        if (syms.size() > 1 && syms[1] >= XK_KP_0 && syms[1] <= XK_KP_9)
+        if (syms[1] >= XK_KP_0 && syms[1] <= XK_KP_9)
             info.vk = vk_of_keysym(syms[1]);
         if (!info.vk)
             info.vk = vk_of_keysym(first);
         keys_[kc] = info;
+    }
+    // The typing keys, as a Windows layout names them: letters, digits, the keys of , . - +, then by place.
+    std::array<bool, 256> taken{};
+    auto give = [&](unsigned kc, int vk) {
+        if (vk <= 0 || vk >= 256 || taken[static_cast<std::size_t>(vk)] || keys_[kc].vk)
+            return;
+        keys_[kc].vk = vk;
+        taken[static_cast<std::size_t>(vk)] = true;
+    };
+    auto on_first_two = [&](unsigned kc, auto&& pick) {
+        for (int l = 0; l < 2; ++l) {
+            if (const int vk = pick(symbols_[kc][static_cast<std::size_t>(l)]))
+                return vk;
+        }
+        return 0;
+    };
+    for (unsigned kc : typing)
+        give(kc, on_first_two(kc, [](unsigned long s) {
+                 return latin_letter(s) ? static_cast<int>('A' + (lower_of(s) - XK_a)) : 0;
+             }));
+    for (unsigned kc : typing)
+        give(kc, on_first_two(kc, [](unsigned long s) { return digit(s) ? static_cast<int>(s) : 0; }));
+    for (unsigned kc : typing)
+        give(kc, on_first_two(kc, [](unsigned long s) {
+                 switch (s) {
+                 case XK_comma: return kVkOemComma;
+                 case XK_period: return kVkOemPeriod;
+                 case XK_minus: return kVkOemMinus;
+                 case XK_plus: return kVkOemPlus;
+                 default: return 0;
+                 }
+             }));
+    for (unsigned kc : typing)
+        give(kc, place_vk(keys_[kc].scan));
+    for (unsigned kc : typing) {
+        for (int vk : kOemKeys)
+            give(kc, vk);
     }
     // The lowest keycode of each key wins (the main keyboard's before the extra copies some keymaps hold).
     for (unsigned kc = 255; kc >= 8; --kc) {
         if (keys_[kc].vk > 0 && keys_[kc].vk < 256)
             by_vk_[static_cast<std::size_t>(keys_[kc].vk)] = kc;
     }
+}
+
+LayoutTable KeyTable::layout(std::vector<LayoutTable::Composition> compositions) const
+{
+    LayoutTable table;
+    table.compositions = std::move(compositions);
+    for (unsigned kc = 8; kc < 256; ++kc) {
+        const KeyInfo& info = keys_[kc];
+        if (!symbols_[kc].empty() && symbols_[kc][0] == XK_ISO_Level3_Shift && info.extended && info.scan == 0x38)
+            table.altgr = true;
+        if (info.vk <= 0 || info.vk >= 256 || by_vk_[static_cast<std::size_t>(info.vk)] != kc)
+            continue;
+        const auto vk = static_cast<std::size_t>(info.vk);
+        const auto& syms = symbols_[kc];
+        for (std::size_t l = 0; l < 8 && l < syms.size(); ++l)
+            table.chars[vk][l] = char_of_keysym(syms[l]);
+        // Only the typing keys move; every other key keeps the US keyboard's scan code.
+        if (!info.extended && typing_scan(info.scan))
+            table.scan[vk] = static_cast<std::uint16_t>(info.scan);
+    }
+    return table;
 }
 
 KeyInfo KeyTable::key(unsigned keycode) const
@@ -141,6 +360,11 @@ bool KeyTable::keycode_of_keysym(unsigned long keysym, unsigned& keycode, int& l
         }
     }
     return false;
+}
+
+bool KeyTable::selects_level3(unsigned keycode) const
+{
+    return keycode < 256 && !symbols_[keycode].empty() && symbols_[keycode][0] == XK_ISO_Level3_Shift;
 }
 
 unsigned KeyTable::level3_keycode() const

@@ -235,3 +235,17 @@ TEST(InputQueueDefaults, UnsetQuestionsReadTheProgramsPreferences)
     reset_preferences();
     reset_input_queue();
 }
+
+// The keyboard switched to another layout while the program runs: the next characters take their new keys.
+TEST_F(InputQueueTest, ALayoutSwitchMovesTheCharactersKeys)
+{
+    Type_Text("/z");
+    EXPECT_EQ(queued(), "+191 -191 +90 -90");
+    plat::LayoutTable german;
+    german.chars['7'] = {'7', '/', 0, 0, '7', '/', 0, 0};
+    german.chars['Z'] = {'z', 'Z', 0, 0, 'Z', 'z', 0, 0};
+    plat::set_keyboard_layout(german);
+    Type_Text("/z");
+    EXPECT_EQ(queued(), "+191 -191 +90 -90 +16 +55 -55 -16 +90 -90");
+    plat::set_keyboard_layout(plat::LayoutId::us);
+}

@@ -164,4 +164,131 @@ TEST_F(KeyboardLayoutTest, MapVirtualKeyBetweenKeysScanCodesAndCharacters)
     EXPECT_EQ(plat::map_virtual_key(plat::kVkOemQuote, plat::kMapVkToChar), 0x800000B4u);
 }
 
+// A table layout as a driver fills it from a German keyboard's keymap (a few keys): z and y change places, the
+// umlauts sit on the OEM keys, / is Shift+7, @ and { are on the third level, ^ and ´ are dead keys.
+plat::LayoutTable german_table()
+{
+    plat::LayoutTable t;
+    constexpr std::uint16_t dead = plat::LayoutTable::kDead;
+    auto key = [&t](int vk, std::uint16_t scan, std::array<std::uint16_t, 4> levels, bool caps_swaps) {
+        auto& c = t.chars[static_cast<std::size_t>(vk)];
+        for (std::size_t l = 0; l < 4; ++l)
+            c[l] = c[l + 4] = levels[l];
+        if (caps_swaps)
+            std::swap(c[4], c[5]);
+        t.scan[static_cast<std::size_t>(vk)] = scan;
+    };
+    key('Z', 0x15, {'z', 'Z', 0, 0}, true);
+    key('Y', 0x2C, {'y', 'Y', 0, 0}, true);
+    key('A', 0x1E, {'a', 'A', 0, 0}, true);
+    key('Q', 0x10, {'q', 'Q', '@', 0}, true);
+    key('E', 0x12, {'e', 'E', 0x80, 0}, true);
+    key('7', 0x08, {'7', '/', '{', 0}, false);
+    key(plat::kVkOemSemicolon, 0x27, {0xF6, 0xD6, 0, 0}, true);  // o umlaut
+    key(plat::kVkOemTilde, 0x29, {dead | '^', 0xB0, 0, 0}, false);
+    key(plat::kVkOemPlus, 0x1B, {'+', '*', '~', 0}, false);
+    key(plat::kVkOemMinus, 0x35, {'-', '_', 0, 0}, false);
+    key(plat::kVkOemCloseBracket, 0x0D, {dead | 0xB4, dead | '`', 0, 0}, false);
+    t.compositions = {{'^', ' ', '^'}, {'^', 'e', 0xEA}, {'^', 'E', 0xCA}, {0xB4, 'e', 0xE9}, {'`', 'a', 0xE0}};
+    t.altgr = true;
+    return t;
+}
+
+TEST_F(KeyboardLayoutTest, ATableLayoutTranslatesItsKeysLevelsAndCapsLock)
+{
+    plat::set_keyboard_layout(german_table());
+    EXPECT_EQ(plat::active_keyboard_layout().id(), LayoutId::table);
+    const State altgr = State().down(plat::kVkRightAlt);
+    const State ctrl_alt = State().down(plat::kVkControl).down(plat::kVkAlt);
+    struct Case { int vk; State state; const char* expected; } cases[] = {
+        {'Z', {}, "z"},
+        {'Z', State().down(plat::kVkShift), "Z"},
+        {'Z', State().caps(), "Z"},
+        {'Z', State().caps().down(plat::kVkShift), "z"},
+        {plat::kVkOemSemicolon, {}, "\xF6"},
+        {plat::kVkOemSemicolon, State().caps(), "\xD6"},
+        {'7', State().down(plat::kVkShift), "/"},
+        {'7', State().caps(), "7"},                          // CapsLock leaves the digits alone
+        {'Q', altgr, "@"},                                   // AltGr alone gives the third level
+        {'Q', ctrl_alt, "@"},
+        {'7', altgr, "{"},
+        {'E', altgr, "\x80"},
+        {'Z', altgr, ""},                                    // no third level on this key
+        {'Q', State().down(plat::kVkControl), "\x11"},      // Ctrl alone: control characters
+        {'Q', State().down(plat::kVkAlt), "q"},
+        {plat::kVkReturn, {}, "\r"},                          // keys the table leaves out keep theirs
+        {plat::kVkSpace, {}, " "},
+        {plat::kVkNumpad0 + 3, {}, "3"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(press(c.vk, c.state), c.expected) << "key " << c.vk;
+}
+
+TEST_F(KeyboardLayoutTest, ATableLayoutsDeadKeysComposeByItsOwnCompositions)
+{
+    plat::set_keyboard_layout(german_table());
+    const State shift = State().down(plat::kVkShift);
+    struct Case { int dead_vk; State dead_state; int vk; State state; const char* expected; } cases[] = {
+        {plat::kVkOemTilde, {}, 'E', {}, "\xEA"},
+        {plat::kVkOemTilde, {}, 'E', shift, "\xCA"},
+        {plat::kVkOemTilde, {}, plat::kVkSpace, {}, "^"},
+        {plat::kVkOemTilde, {}, 'Z', {}, "^z"},                      // no composition: both
+        {plat::kVkOemCloseBracket, {}, 'E', {}, "\xE9"},
+        {plat::kVkOemCloseBracket, shift, 'A', {}, "\xE0"},
+        {plat::kVkOemCloseBracket, {}, 'A', {}, "\xB4" "a"},          // the built-in layouts' acute + a is not here
+        {plat::kVkOemTilde, {}, plat::kVkOemCloseBracket, {}, "^\xB4"}, // two dead keys
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(press(c.dead_vk, c.dead_state), "<dead>");
+        EXPECT_EQ(press(c.vk, c.state), c.expected) << "key " << c.vk << " after " << c.dead_vk;
+        EXPECT_EQ(press('Y'), "y") << "the dead key is consumed";
+    }
+    // Another layout forgets a stored dead key.
+    EXPECT_EQ(press(plat::kVkOemTilde), "<dead>");
+    plat::set_keyboard_layout(german_table());
+    EXPECT_EQ(press('E'), "e");
+}
+
+TEST_F(KeyboardLayoutTest, ATableLayoutGivesTheKeysOfCharactersAndItsScanCodes)
+{
+    plat::set_keyboard_layout(german_table());
+    struct Case { unsigned char c; int expected; } keys[] = {
+        {'z', 'Z'},
+        {'Y', 0x100 | 'Y'},
+        {'/', 0x100 | '7'},
+        {'@', 0x600 | 'Q'},
+        {'~', 0x600 | plat::kVkOemPlus},
+        {0xF6, plat::kVkOemSemicolon},
+        {'-', plat::kVkOemMinus},                // the main block's key before the numeric pad's
+        {'^', -1},                               // only on a dead key: the output types it by its code
+        {'`', -1},
+        {0xE9, -1},
+        {'\r', plat::kVkReturn},
+        {0x1A, 0x200 | 'Z'},
+    };
+    for (const auto& k : keys)
+        EXPECT_EQ(plat::vk_key_scan(k.c), k.expected) << "char " << int(k.c);
+    struct Map { std::uint32_t code; unsigned type; std::uint32_t expected; } maps[] = {
+        {'Z', plat::kMapVkToVsc, 0x15},
+        {'Y', plat::kMapVkToVsc, 0x2C},
+        {0x15, plat::kMapVscToVk, 'Z'},
+        {0x2C, plat::kMapVscToVkEx, 'Y'},
+        {plat::kVkOemMinus, plat::kMapVkToVsc, 0x35},
+        {0x35, plat::kMapVscToVk, plat::kVkOemMinus},
+        {0xE035, plat::kMapVscToVkEx, plat::kVkDivide},   // the numeric pad's / keeps its place
+        {plat::kVkReturn, plat::kMapVkToVsc, 0x1C},       // keys the table leaves out keep the US codes
+        {plat::kVkRightAlt, plat::kMapVkToVscEx, 0xE038},
+        {plat::kVkOemTilde, plat::kMapVkToChar, 0x8000005Eu},
+    };
+    for (const auto& m : maps)
+        EXPECT_EQ(plat::map_virtual_key(m.code, m.type), m.expected) << m.code << " type " << m.type;
+
+    // Back on a built-in layout the US keys and codes return, and each switch is a new generation.
+    const std::uint64_t generation = plat::keyboard_layout_generation();
+    plat::set_keyboard_layout(LayoutId::us);
+    EXPECT_NE(plat::keyboard_layout_generation(), generation);
+    EXPECT_EQ(plat::map_virtual_key('Z', plat::kMapVkToVsc), 0x2Cu);
+    EXPECT_EQ(plat::vk_key_scan('/'), plat::kVkOemSlash);
+}
+
 }  // namespace

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
+#include <string>
+
 #include <X11/keysym.h>
 
 namespace {
@@ -92,6 +96,191 @@ TEST(X11Keys, TypingFindsTheMainKeyboardsKeyAndTheFreeKeycodes)
     ASSERT_FALSE(empty.empty());
     EXPECT_EQ(empty.front(), 255u) << "the highest free keycode first (the marker's)";
     EXPECT_EQ(std::count(empty.begin(), empty.end(), 38u), 0);
+}
+
+// The typing keys of a few layouts, by keycode and level (plain, Shift, AltGr, Shift+AltGr).
+using Symbols = std::array<std::vector<unsigned long>, 256>;
+
+Symbols german_sample()
+{
+    Symbols s{};
+    s[10] = {XK_1, XK_exclam, XK_onesuperior, XK_exclamdown};
+    s[16] = {XK_7, XK_slash, XK_braceleft};
+    s[20] = {XK_ssharp, XK_question, XK_backslash};
+    s[21] = {XK_dead_acute, XK_dead_grave};
+    s[24] = {XK_q, XK_Q, XK_at};
+    s[26] = {XK_e, XK_E, XK_EuroSign};
+    s[29] = {XK_z, XK_Z};
+    s[34] = {XK_udiaeresis, XK_Udiaeresis};
+    s[35] = {XK_plus, XK_asterisk, XK_asciitilde};
+    s[38] = {XK_a, XK_A};
+    s[47] = {XK_odiaeresis, XK_Odiaeresis};
+    s[48] = {XK_adiaeresis, XK_Adiaeresis};
+    s[49] = {XK_dead_circumflex, XK_degree};
+    s[51] = {XK_numbersign, XK_apostrophe};
+    s[52] = {XK_y, XK_Y};
+    s[59] = {XK_comma, XK_semicolon};
+    s[60] = {XK_period, XK_colon};
+    s[61] = {XK_minus, XK_underscore};
+    s[94] = {XK_less, XK_greater, XK_bar};
+    s[50] = {XK_Shift_L};
+    s[36] = {XK_Return};
+    s[92] = {XK_ISO_Level3_Shift};
+    s[108] = {XK_ISO_Level3_Shift};
+    return s;
+}
+
+Symbols french_sample()
+{
+    Symbols s{};
+    s[10] = {XK_ampersand, XK_1};
+    s[11] = {XK_eacute, XK_2, XK_asciitilde};
+    s[15] = {XK_minus, XK_6, XK_bar};
+    s[20] = {XK_parenright, XK_degree};
+    s[21] = {XK_equal, XK_plus};
+    s[24] = {XK_a, XK_A};
+    s[25] = {XK_z, XK_Z};
+    s[34] = {XK_dead_circumflex, XK_dead_diaeresis};
+    s[38] = {XK_q, XK_Q};
+    s[47] = {XK_m, XK_M};
+    s[58] = {XK_comma, XK_question};
+    s[59] = {XK_semicolon, XK_period};
+    s[60] = {XK_colon, XK_slash};
+    s[61] = {XK_exclam, XK_section};
+    return s;
+}
+
+TEST(X11Keys, TypingKeysTakeTheVirtualKeysAWindowsLayoutGivesThem)
+{
+    struct Case {
+        const char* layout;
+        unsigned keycode;
+        int vk;
+    };
+    const Case cases[] = {
+        {"de", 29, 'Z'},                         // z where the US keyboard has y
+        {"de", 52, 'Y'},
+        {"de", 16, '7'},
+        {"de", 61, plat::kVkOemMinus},           // the key that types -, not the one in the US place of -
+        {"de", 59, plat::kVkOemComma},
+        {"de", 35, plat::kVkOemPlus},
+        {"de", 47, plat::kVkOemSemicolon},       // ö: its place's key
+        {"de", 49, plat::kVkOemTilde},           // the dead ^
+        {"de", 94, 226},
+        {"de", 36, plat::kVkReturn},
+        {"fr", 10, '1'},                         // digits on the second level still make the digit keys
+        {"fr", 15, '6'},
+        {"fr", 24, 'A'},
+        {"fr", 38, 'Q'},
+        {"fr", 47, 'M'},
+        {"fr", 58, plat::kVkOemComma},
+        {"fr", 59, plat::kVkOemPeriod},
+        {"fr", 21, plat::kVkOemPlus},
+        {"fr", 61, plat::kVkOemSlash},
+    };
+    KeyTable de, fr;
+    de.fill(german_sample());
+    fr.fill(french_sample());
+    for (const auto& c : cases) {
+        const KeyTable& table = std::string(c.layout) == "de" ? de : fr;
+        EXPECT_EQ(table.key(c.keycode).vk, c.vk) << c.layout << " keycode " << c.keycode;
+        EXPECT_EQ(table.keycode_of_vk(c.vk), c.keycode) << c.layout << " keycode " << c.keycode;
+    }
+    // The keys whose places' keys are taken get other OEM keys, each its own.
+    for (const KeyTable* table : {&de, &fr}) {
+        std::set<int> seen;
+        for (unsigned kc = 8; kc < 256; ++kc) {
+            const int vk = table->key(kc).vk;
+            if (kc >= 10 && kc <= 94 && vk)
+                EXPECT_TRUE(seen.insert(vk).second) << "keycode " << kc << " shares the key " << vk;
+        }
+        EXPECT_NE(table->key(20).vk, 0) << "ß on de, ) on fr";
+    }
+    EXPECT_NE(fr.key(60).vk, 0) << ": and / on fr";
+}
+
+TEST(X11Keys, TheKeymapBecomesTheLayoutUnitsTable)
+{
+    KeyTable de;
+    de.fill(german_sample());
+    const plat::LayoutTable t = de.layout({{'^', 'e', 0xEA}});
+    auto chars = [&t](int vk) { return t.chars[static_cast<std::size_t>(vk)]; };
+    constexpr std::uint16_t dead = plat::LayoutTable::kDead;
+    EXPECT_EQ(chars('Z')[0], 'z');
+    EXPECT_EQ(chars('Z')[4], 'Z') << "CapsLock swaps a letter's cases";
+    EXPECT_EQ(chars('7')[5], '/') << "and leaves a digit's alone";
+    EXPECT_EQ(chars('Q')[2], '@');
+    EXPECT_EQ(chars('E')[2], 0x80) << "the euro sign in Windows-1252";
+    EXPECT_EQ(chars(plat::kVkOemSemicolon)[0], 0xF6);
+    EXPECT_EQ(chars(plat::kVkOemSemicolon)[4], 0xD6);
+    EXPECT_EQ(chars(plat::kVkOemTilde)[0], dead | '^');
+    EXPECT_EQ(chars(plat::kVkOemTilde)[1], 0xB0);
+    EXPECT_EQ(chars(de.key(21).vk)[0], dead | 0xB4);
+    EXPECT_EQ(chars(de.key(21).vk)[1], dead | '`');
+    EXPECT_EQ(chars(plat::kVkReturn)[0], '\r');
+    EXPECT_EQ(t.scan['Z'], 0x15);
+    EXPECT_EQ(t.scan['Y'], 0x2C);
+    EXPECT_EQ(t.scan[plat::kVkReturn], 0) << "keys that never move keep the US codes";
+    EXPECT_TRUE(t.altgr) << "the right Alt is the level-3 shift";
+    ASSERT_EQ(t.compositions.size(), 1u);
+    KeyTable fr;
+    fr.fill(french_sample());
+    EXPECT_FALSE(fr.layout({}).altgr);
+    EXPECT_EQ(fr.layout({}).chars['2'][0], 0xE9);
+    EXPECT_EQ(plat::x11::char_of_keysym(XK_dead_caron), 0) << "an accent Windows-1252 lacks";
+    EXPECT_EQ(plat::x11::char_of_keysym(XK_Cyrillic_a), 0);
+}
+
+// Keys as the output queues them, "+vk" down and "-vk" up.
+std::vector<plat::Input> inputs(std::initializer_list<int> keys)
+{
+    std::vector<plat::Input> out;
+    for (int k : keys) {
+        plat::Input in;
+        in.ki.vk = static_cast<std::uint16_t>(k < 0 ? -k : k);
+        in.ki.flags = k < 0 ? plat::KEYEVENTF_KEYUP : 0;
+        out.push_back(in);
+    }
+    return out;
+}
+
+std::string written(const std::vector<plat::Input>& keys)
+{
+    std::string out;
+    for (const auto& in : keys)
+        out += (out.empty() ? "" : " ") + std::string(in.ki.flags & plat::KEYEVENTF_KEYUP ? "-" : "+") +
+               std::to_string(in.ki.vk);
+    return out;
+}
+
+TEST(X11Keys, CtrlAltAroundAThirdLevelKeyBecomesTheLevel3Shift)
+{
+    KeyTable de;
+    de.fill(german_sample());
+    const plat::KeyboardLayout german(std::make_shared<const plat::LayoutTable>(de.layout({})));
+    const plat::KeyboardLayout us(plat::LayoutId::us);
+    constexpr int ctrl = plat::kVkControl, alt = plat::kVkAlt, shift = plat::kVkShift;
+    constexpr int altgr = plat::kVkRightAlt;
+    struct Case {
+        const char* what;
+        const plat::KeyboardLayout* layout;
+        std::vector<plat::Input> sent;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"@ on de", &german, inputs({ctrl, alt, 'Q', -'Q', -ctrl, -alt}),
+         written(inputs({altgr, 'Q', -'Q', -altgr}))},
+        {"with Shift around it", &german, inputs({shift, ctrl, alt, '1', -'1', -shift, -ctrl, -alt}),
+         written(inputs({shift, altgr, '1', -'1', -shift, -altgr}))},
+        {"a key with no third level", &german, inputs({ctrl, alt, 'Z', -'Z', -alt, -ctrl}),
+         written(inputs({ctrl, alt, 'Z', -'Z', -alt, -ctrl}))},
+        {"Alt and the numeric pad", &german, inputs({alt, plat::kVkNumpad0, -plat::kVkNumpad0, -alt}),
+         written(inputs({alt, plat::kVkNumpad0, -plat::kVkNumpad0, -alt}))},
+        {"US has no third level", &us, inputs({ctrl, alt, 'Q', -'Q', -ctrl, -alt}),
+         written(inputs({ctrl, alt, 'Q', -'Q', -ctrl, -alt}))},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(written(plat::x11::third_level_through_altgr(c.sent, *c.layout)), c.expected) << c.what;
 }
 
 }  // namespace

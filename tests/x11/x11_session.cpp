@@ -428,9 +428,39 @@ bool X11Session::activate(unsigned long window, std::string& error)
 }
 
 // Each key goes through XTEST: the core one (the server's own XTEST keyboard) or the person's.
+unsigned X11Session::keycode_of(unsigned long keysym, bool& shifted)
+{
+    XkbStateRec state{};
+    XkbGetState(dpy_, XkbUseCoreKbd, &state);
+    int min = 0, max = 0;
+    XDisplayKeycodes(dpy_, &min, &max);
+    for (int level = 0; level < 2; ++level) {
+        for (int kc = min; kc <= max; ++kc) {
+            if (XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(kc), state.group, level) == keysym) {
+                shifted = level == 1;
+                return static_cast<unsigned>(kc);
+            }
+        }
+    }
+    shifted = false;
+    return XKeysymToKeycode(dpy_, keysym);
+}
+
+void X11Session::lock_group(int group)
+{
+    XkbLockGroup(dpy_, XkbUseCoreKbd, static_cast<unsigned>(group));
+    XSync(dpy_, False);
+}
+
+bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
+{
+    return quillex_.wait_line(prefix, line, limit);
+}
+
 void X11Session::key_on(bool person, unsigned long keysym, bool down)
 {
-    const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
+    bool shifted = false;
+    const KeyCode kc = static_cast<KeyCode>(keycode_of(keysym, shifted));
     if (person)
         XTestFakeDeviceKeyEvent(dpy_, static_cast<XDevice*>(person_device_), kc, down ? True : False, nullptr, 0,
                                 CurrentTime);
@@ -453,8 +483,8 @@ void X11Session::type_on(bool person, const std::string& text)
 {
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
-        const KeyCode kc = XKeysymToKeycode(dpy_, keysym);
-        const bool shifted = XkbKeycodeToKeysym(dpy_, kc, 0, 0) != keysym;
+        bool shifted = false;
+        keycode_of(keysym, shifted);
         press_on(person, keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
     }
 }

@@ -57,6 +57,12 @@ public:
     bool start_window_manager(std::string& error);
     // Gives the server another keyboard layout (setxkbmap), as a person switching layouts does.
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
+    // Makes another group of the server's keymap the active one (a layout switch within "us,de").
+    void lock_group(int group);
+    // Waits for a line of quillex's standard error starting with `prefix`, among the lines not read yet; the line
+    // in `line`.
+    bool wait_quillex_line(const std::string& prefix, std::string& line,
+                           std::chrono::seconds limit = std::chrono::seconds(60));
     // Starts the text client; its X window id. Without a window manager it waits only for the window.
     bool start_client(const std::string& title, unsigned long& window, std::string& error);
     // Starts a second text client from a copy of its program named `program` (so its executable and its window
@@ -138,6 +144,8 @@ private:
     bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
     void type_on(bool person, const std::string& text);
+    // The key of a key symbol in the active group, and whether it needs Shift there.
+    unsigned keycode_of(unsigned long keysym, bool& shifted);
     bool wait_property(unsigned long w, const char* atom, const std::function<bool(const std::vector<unsigned long>&)>& ok,
                        std::chrono::seconds limit);
     std::map<std::string, std::string> environment() const;

@@ -11,10 +11,15 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
+#include <QtGui/private/qfragmentmap_p.h>
 #include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextformat_p.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -61,14 +66,111 @@ QTextBlockFormat block_format(const RichParaFormat& p)
     return bf;
 }
 
-// A run's text as the document holds it, written into `out` (whose room is kept from run to run).
-void put_run_text(QString& out, const std::string& ansi)
+// The characters the document holds for each Windows-1252 byte of a run: a line break within the paragraph
+// ('\v') is Qt's line separator.
+struct RunCharacters {
+    char16_t of[256];
+
+    RunCharacters()
+    {
+        for (int b = 0; b < 256; ++b)
+            of[b] = static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(b)));
+        of[static_cast<unsigned char>('\v')] = QChar::LineSeparator;
+    }
+};
+
+// A run's text as the document holds it, written at `at`, which is moved past it.
+void put_run_text(QChar*& at, const std::string& ansi)
 {
-    out.resize(static_cast<qsizetype>(ansi.size()));
-    QChar* at = out.data();
+    static const RunCharacters characters;
     for (char c : ansi)
-        *at++ = c == '\v' ? QChar(QChar::LineSeparator)
-                          : QChar(static_cast<char16_t>(cp1252_to_unicode(static_cast<unsigned char>(c))));
+        *at++ = QChar(characters.of[static_cast<unsigned char>(c)]);
+}
+
+// A run or paragraph mark of the document's run tree: its place in the document's text buffer, its length and
+// its format's index.
+struct RunNode {
+    int string_position;
+    quint32 length;
+    int format;
+    bool mark;
+};
+
+// The document keeps its runs (and its paragraphs) in red-black trees held in arrays, each node with its own
+// size and the total size of its left subtree. QFragmentMap's only member is that array's data.
+template <class Node>
+QFragmentMapData<Node>& tree_of(QFragmentMap<Node>& map)
+{
+    static_assert(sizeof(QFragmentMap<Node>) == sizeof(QFragmentMapData<Node>));
+    return reinterpret_cast<QFragmentMapData<Node>&>(map);
+}
+
+// Links nodes lo..hi (in document order, at those places of the array) as a balanced subtree under `parent`
+// and answers its root. `before[i]` is the size of nodes 1..i. Every node is black but those of the deepest
+// level when that level is not full, which are red: every path then passes as many black nodes.
+quint32 link_balanced(QTextFragmentData* nodes, quint32 lo, quint32 hi, quint32 parent, int depth, int red_depth,
+                      const std::vector<quint32>& before)
+{
+    if (lo > hi)
+        return 0;
+    const quint32 mid = lo + (hi - lo) / 2;
+    QTextFragmentData& x = nodes[mid];
+    x.parent = parent;
+    x.color = depth == red_depth ? 0 : 1;  // the tree's colours: red 0, black 1
+    x.size_left_array[0] = before[mid - 1] - before[lo - 1];
+    x.left = mid > lo ? link_balanced(nodes, lo, mid - 1, mid, depth + 1, red_depth, before) : 0;
+    x.right = mid < hi ? link_balanced(nodes, mid + 1, hi, mid, depth + 1, red_depth, before) : 0;
+    return mid;
+}
+
+// Asks the system for the pages of a grown block of memory at once: touched one by one, each page is a fault
+// of its own, and for the megabytes of a long text's run tree the faults cost more than filling the tree.
+void prefault(void* block, size_t bytes)
+{
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // only a hint: failure is fine
+}
+
+// Replaces the document's run tree, which holds each paragraph's text as one run, by one that holds `runs`
+// over the same characters, followed by the document's last paragraph mark. The document's length, its
+// paragraphs and its text buffer stay as they are.
+void lay_out_runs(QTextDocumentPrivate& d, const std::vector<RunNode>& runs)
+{
+    if (runs.empty())
+        return;
+    QFragmentMapData<QTextFragmentData>& tree = tree_of(d.fragmentMap());
+    const QTextFragmentData end_mark = *tree.fragment(tree.maximum(tree.root()));
+    const quint32 n = static_cast<quint32>(runs.size()) + 1;
+    // Slot 0 is the tree's header; the nodes are 1..n, in document order.
+    auto* nodes = static_cast<QTextFragmentData*>(realloc(tree.fragments, (n + 1) * sizeof(QTextFragmentData)));
+    Q_CHECK_PTR(nodes);
+    tree.fragments = nodes;
+    prefault(nodes, (n + 1) * sizeof(QTextFragmentData));
+    std::vector<quint32> before(n + 1, 0);
+    for (quint32 i = 1; i <= n; ++i) {
+        QTextFragmentData& x = nodes[i];
+        if (i < n) {
+            x.stringPosition = runs[i - 1].string_position;
+            x.format = runs[i - 1].format;
+            x.size_array[0] = runs[i - 1].length;
+        } else {
+            x.stringPosition = end_mark.stringPosition;
+            x.format = end_mark.format;
+            x.size_array[0] = 1;
+        }
+        before[i] = before[i - 1] + x.size_array[0];
+    }
+    int levels = 0;
+    while ((quint64(1) << levels) <= n)
+        ++levels;
+    const bool full = (quint64(1) << levels) == quint64(n) + 1;
+    tree.head->root = link_balanced(nodes, 1, n, 0, 0, full || levels == 1 ? -1 : levels - 1, before);
+    tree.head->node_count = n;
+    tree.head->allocated = n + 1;
+    tree.head->freelist = n + 1;  // no free slot: the next node grows the array
 }
 
 // Collects the fonts and colours of a document into the tables of a RichText.
@@ -153,10 +255,10 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
     document.clear();
-    // The document is built through its own lower interface: QTextCursor looks each format up again at every
-    // insertion and searches the document for every run, which made a long formatted text take several times
-    // as long to show as to read. Here each format is registered once and the text is added in order, run by
-    // run and paragraph by paragraph, at the document's end.
+    // The document is built through its own lower interface. Through QTextCursor each run cost a look-up of its
+    // format, a search of the document's run tree, a split there and a rebalance, which made a long formatted
+    // text take several times as long to show as to read. Here each format is registered once, each paragraph
+    // goes in with its text as one piece, and the runs are laid out over those pieces at the end in one pass.
     QTextDocumentPrivate& d = *QTextDocumentPrivate::get(&document);
     QTextFormatCollection& collection = *d.formatCollection();
     // Texts use few formats; the lists are short and compared whole.
@@ -189,13 +291,21 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
         para_formats.push_back(ParaIndex{p, list, index});
         return index;
     };
+    // Every run and paragraph mark in order: where its characters stand in the document's text buffer, how many,
+    // in which format.
+    std::vector<RunNode> runs;
+    size_t at_most = 0;
+    for (const RichParagraph& p : text.paragraphs)
+        at_most += 1 + p.runs.size();
+    runs.reserve(at_most);
     // One edit: the layout and every view of the document hear of the change once, at the end.
     d.beginEditBlock();
-    // The cleared document's cursors all stand at its start, where they stay: walking them at each of the
-    // thousands of insertions cost more than a tenth of the build.
+    // The cleared document's cursors all stand at its start, where they stay: walking them at each insertion
+    // cost more than a tenth of the build.
     d.blockCursorAdjustment = true;
     int list = -1;
     int pos = 0;
+    int buffer = static_cast<int>(d.buffer().size());  // the cleared document's own paragraph mark
     QString piece;
     for (const RichParagraph& p : text.paragraphs) {
         if (!p.format.bullet) {
@@ -214,17 +324,36 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
             d.setBlockFormat(first, first, para_format(p.format, list));
             d.setCharFormat(-1, 1, char_format(text, opening));
         } else {
-            d.insertBlock(pos, para_index(p.format, list), char_index(opening));
+            const int mark = char_index(opening);
+            d.insertBlock(pos, para_index(p.format, list), mark);
+            runs.push_back(RunNode{buffer, 1, mark, true});
             ++pos;
+            ++buffer;
         }
+        size_t length = 0;
+        for (const RichRun& run : p.runs)
+            length += run.text.size();
+        if (length == 0)
+            continue;
+        piece.resize(static_cast<qsizetype>(length));
+        QChar* at = piece.data();
         for (const RichRun& run : p.runs) {
             if (run.text.empty())
                 continue;
-            put_run_text(piece, run.text);
-            d.insert(pos, piece, char_index(run.format));
-            pos += static_cast<int>(piece.size());
+            const int start = buffer + static_cast<int>(at - piece.data());
+            put_run_text(at, run.text);
+            const int format = char_index(run.format);
+            // Neighbours in one format are one run, as the document keeps them.
+            if (!runs.empty() && !runs.back().mark && runs.back().format == format)
+                runs.back().length += static_cast<quint32>(run.text.size());
+            else
+                runs.push_back(RunNode{start, static_cast<quint32>(run.text.size()), format, false});
         }
+        d.insert(pos, piece, runs.back().format);
+        pos += static_cast<int>(length);
+        buffer += static_cast<int>(length);
     }
+    lay_out_runs(d, runs);
     d.blockCursorAdjustment = false;
     d.endEditBlock();
     document.setUndoRedoEnabled(undo);

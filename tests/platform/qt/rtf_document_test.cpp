@@ -345,4 +345,77 @@ TEST(RtfDocument, ALoadedTextIsTheDocumentItsRunsMakeOneByOne)
     }
 }
 
+// A loaded document is edited, its edits undone and its text written back as RTF like one built run by run: the
+// places, lengths and formats of its runs and paragraphs hold wherever an edit falls, in a short text and in one
+// of thousands of runs.
+TEST(RtfDocument, ALoadedTextTakesEditsAndUndoAsTheDocumentItsRunsMake)
+{
+    const std::string header = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
+                               "{\\colortbl;\\red255\\green0\\blue0;}";
+    const std::string paragraphs = "\\pard\\qc\\f1 {\\b Heading} line\\par"
+                                   "\\pard Plain {\\i italic}{\\i  again} {\\cf1 red}\\tab end\\line next\\par\\par"
+                                   "\\pard{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt}\\fi-360\\li720 item {\\ul one}\\par"
+                                   "{\\pntext\\'b7\\tab}item two\\par\\pard\\plain after\\par";
+    std::string long_body;
+    for (int i = 0; i < 400; ++i)
+        long_body += paragraphs;
+    // Each edit takes a document and a place in it chosen from its length, so both documents take the same.
+    struct Edit {
+        const char* name;
+        void (*apply)(QTextDocument&);
+    };
+    const Edit edits[] = {
+        {"typing inside a run",
+         [](QTextDocument& d) { QTextCursor c(&d); c.setPosition(d.characterCount() / 3); c.insertText("typed"); }},
+        {"a selection across paragraphs removed",
+         [](QTextDocument& d) {
+             QTextCursor c(&d);
+             c.setPosition(d.characterCount() / 5);
+             c.setPosition(d.characterCount() / 2, QTextCursor::KeepAnchor);
+             c.removeSelectedText();
+         }},
+        {"a paragraph split",
+         [](QTextDocument& d) { QTextCursor c(&d); c.setPosition(d.characterCount() / 4); c.insertBlock(); }},
+        {"bold across runs",
+         [](QTextDocument& d) {
+             QTextCursor c(&d);
+             c.setPosition(2);
+             c.setPosition(d.characterCount() * 2 / 3, QTextCursor::KeepAnchor);
+             QTextCharFormat bold;
+             bold.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(bold);
+         }},
+        {"the first character removed",
+         [](QTextDocument& d) { QTextCursor c(&d); c.deleteChar(); }},
+        {"typing at the end",
+         [](QTextDocument& d) { QTextCursor c(&d); c.movePosition(QTextCursor::End); c.insertText("end"); }},
+    };
+    for (const std::string& body : {paragraphs, long_body}) {
+        SCOPED_TRACE(body.size());
+        const plat::RichText text = plat::read_rtf(header + body + "}");
+        QTextDocument reference;
+        build_run_by_run(text, reference);
+        reference.clearUndoRedoStacks();
+        QTextDocument loaded;
+        plat::rich_text_to_document(text, loaded);
+        const std::string rtf = plat::document_to_rtf(reference);
+        EXPECT_EQ(plat::document_to_rtf(loaded), rtf);
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(edit.name);
+            edit.apply(reference);
+            edit.apply(loaded);
+            EXPECT_EQ(first_difference(loaded, reference), "");
+            EXPECT_EQ(plat::document_to_rtf(loaded), plat::document_to_rtf(reference));
+        }
+        for (const Edit& edit : edits) {
+            SCOPED_TRACE(std::string("undoing ") + edit.name);
+            reference.undo();
+            loaded.undo();
+            EXPECT_EQ(first_difference(loaded, reference), "");
+        }
+        EXPECT_FALSE(loaded.isUndoAvailable());
+        EXPECT_EQ(plat::document_to_rtf(loaded), rtf);
+    }
+}
+
 }  // namespace

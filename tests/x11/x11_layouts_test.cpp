@@ -1,0 +1,197 @@
+// The real quillex on an X server whose keyboard is not a US one: the short forms a person types there are read
+// with that keyboard's keys, levels and dead keys, and expansions are typed with them, characters of 128 and
+// above included. A switch of layout or group while quillex runs is followed.
+#include "x11/x11_session.h"
+
+#include "platform/text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+namespace {
+
+using qxtest::X11Session;
+
+// A key the person presses, with Shift or not.
+struct Key {
+    unsigned long keysym;
+    bool shift = false;
+};
+
+struct LayoutCase {
+    const char* layout;
+    const char* variant;
+    std::vector<Key> keys;  // the short form as typed, without the ';' that ends it
+    const char* short_form; // Windows-1252
+    const char* expansion;  // Windows-1252
+};
+
+std::ostream& operator<<(std::ostream& out, const LayoutCase& c)
+{
+    return out << c.layout << (*c.variant ? " " : "") << c.variant;
+}
+
+// A session whose server has the layout given, quillex with one glossary and the text client in front.
+class X11LayoutSession : public ::testing::Test {
+protected:
+    void start(const std::string& layout, const std::string& variant, const X11Session::Pairs& pairs)
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        ASSERT_TRUE(session_.set_layout(layout, variant, error)) << error;
+        ASSERT_TRUE(session_.start_window_manager(error)) << error;
+        ASSERT_TRUE(session_.start_quillex(pairs, error)) << error;
+        ASSERT_TRUE(session_.start_client("Notes", client_, error)) << error;
+        ASSERT_TRUE(session_.activate(client_, error)) << error;
+    }
+
+    void expect_text(const std::string& expected_cp1252)
+    {
+        const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
+        const std::string got = session_.wait_text(expected);
+        EXPECT_EQ(got, expected) << session_.quillex_output();
+    }
+
+    X11Session session_;
+    unsigned long client_ = 0;
+};
+
+class X11Layouts : public X11LayoutSession, public ::testing::WithParamInterface<LayoutCase> {
+protected:
+    // Presses the keys of `typed` (Windows-1252). The client composes a dead key typed hard on the heels of a
+    // letter ahead of that letter: before each dead key it waits for the text so far, as a person's pace gives.
+    void press(const std::vector<Key>& keys, const std::string& typed)
+    {
+        std::size_t produced = 0;
+        for (const Key& k : keys) {
+            const bool dead = k.keysym >= XK_dead_grave && k.keysym <= XK_dead_greek;
+            if (dead && produced > 0)
+                expect_text(typed.substr(0, produced));
+            produced += dead ? 0 : 1;
+            if (k.shift)
+                session_.press(k.keysym, {XK_Shift_L});
+            else
+                session_.press(k.keysym);
+        }
+    }
+};
+
+using X11AltGr = X11LayoutSession;
+using X11LayoutSwitch = X11LayoutSession;
+
+// The short form is typed key by key on the layout (its letters where that layout has them, an umlaut, a digit
+// with Shift, a dead key composed with a letter); the client then holds exactly the expansion.
+TEST_P(X11Layouts, AShortFormTypedOnTheLayoutComesBackExpanded)
+{
+    const LayoutCase& c = GetParam();
+    start(c.layout, c.variant, {{c.short_form, c.expansion}});
+    ASSERT_FALSE(HasFatalFailure());
+    press(c.keys, c.short_form);
+    // The client has composed the short form as quillex is to read it.
+    expect_text(c.short_form);
+    session_.type(";");
+    expect_text(std::string(c.expansion) + " ");
+}
+
+const LayoutCase kLayoutCases[] = {
+    // z and y change places; ö is a key of its own; the dead ^ composes with o; / is Shift+7, @ is AltGr+q.
+    {"de", "",
+     {{XK_z}, {XK_odiaeresis}, {XK_dead_circumflex}, {XK_o}, {XK_y}},
+     "z\xF6\xF4y",
+     "Gr\xFC\xDF Gott, z\xE4h & Y/@ {\x80}"},
+    // The digits need Shift; the dead ^ composes with e; the euro is AltGr+e.
+    {"fr", "",
+     {{XK_q}, {XK_2, true}, {XK_dead_circumflex}, {XK_e}, {XK_w}},
+     "q2\xEAw",
+     "\xE9t\xE9 \xE0 Paris: 2 \x80, \xA3 & \xB5"},
+    // The letters are the US ones; " is Shift+2, @ is Shift+', # and ~ share a key, \ and | the one beside Shift.
+    {"gb", "",
+     {{XK_g}, {XK_b}, {XK_p}},
+     "gbp",
+     "\"10 pounds\" @ \xA3 ~ #\\| \xAC"},
+    // ñ is a key of its own; the dead acute and diaeresis compose; ¿ and ¡ are keys.
+    {"es", "",
+     {{XK_ntilde}, {XK_dead_acute}, {XK_a}, {XK_dead_diaeresis, true}, {XK_u}},
+     "\xF1\xE1\xFC",
+     "\xBFMa\xF1" "ana? \xA1S\xED, ping\xFCino"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, X11Layouts, ::testing::ValuesIn(kLayoutCases),
+                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.layout); });
+
+// AltGr is the third level, never Alt: on a German keyboard AltGr+ß types a backslash and is not the Alt+\ hot
+// key, which would swallow it (the client's copy erased).
+TEST_F(X11AltGr, AltGrTypesTheThirdLevelAndIsNoAltHotKey)
+{
+    start("de", "", {{"z\xFCg", "z\xFCgig@home"}});
+    ASSERT_FALSE(HasFatalFailure());
+    session_.type("a");
+    session_.press(XK_backslash, {XK_ISO_Level3_Shift});
+    session_.press(XK_at, {XK_ISO_Level3_Shift});
+    session_.type(" z");
+    session_.press(XK_udiaeresis);
+    session_.type("g;");
+    expect_text("a\\@ z\xFCgig@home ");
+}
+
+// The person switches from US to German while quillex runs, then to the second group of "us,de" and back to the
+// first: each time the keys that follow are read, and the expansion typed, with the layout now in use.
+TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
+{
+    start("us", "", {{"zy", "zeal/yes"}, {"\xE4z", "\xE4rger/z\xFCgig"}});
+    ASSERT_FALSE(HasFatalFailure());
+    std::string error;
+    // quillex says when it has read a new layout (with the count of its dead keys' compositions, none on US):
+    // keys typed before that could still be read with the old one.
+    const std::string us_read = "x11: keyboard layout read (0 ";
+    const std::string german_read = "x11: keyboard layout read (";
+    auto wait_for_german = [this, &german_read, &us_read] {
+        // Lines of the US layout may come first (a new keymap is read on each of the server's notices).
+        std::string line;
+        while (session_.wait_quillex_line(german_read, line)) {
+            if (line.rfind(us_read, 0) != 0)
+                return true;
+        }
+        return false;
+    };
+    std::string line;
+    // On German ';' takes Shift. The test types through the X server's own XTEST keyboard, which quillex types
+    // through too: quillex, which reads the keys after the server has taken them, still sees Shift held when the
+    // output begins, lets it go and gives it back at the end, after the test's own release has come and gone.
+    // A person's keyboard is another device, whose release comes after (X11Person shows that case); here the
+    // test lets go of Shift once more.
+    auto let_go_of_shift = [this] {
+        session_.key(XK_Shift_L, false);
+        EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
+    };
+
+    session_.type("zy;");
+    expect_text("zeal/yes ");
+
+    session_.quillex_output();
+    ASSERT_TRUE(session_.set_layout("de", "", error)) << error;
+    ASSERT_TRUE(wait_for_german()) << session_.quillex_output();
+    session_.press(XK_adiaeresis);
+    session_.type("z;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig ");
+    let_go_of_shift();
+
+    // "us,de" starts on its first group, US; the second one is German.
+    session_.quillex_output();
+    ASSERT_TRUE(session_.set_layout("us,de", "", error)) << error;
+    ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
+    session_.lock_group(1);
+    ASSERT_TRUE(wait_for_german()) << session_.quillex_output();
+    session_.press(XK_adiaeresis);
+    session_.type("z;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig ");
+    let_go_of_shift();
+
+    session_.lock_group(0);
+    ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
+    session_.type("zy;");
+    expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig zeal/yes ");
+}
+
+}  // namespace
