@@ -8,6 +8,7 @@
 //
 // reports each load's time and, for BM_LoadedGlossaryMemory, "added_bytes" and "times_file" (the resident memory
 // a loaded glossary adds, against the file's size).
+#include "core/clause_index.h"
 #include "core/collections.h"
 #include "core/glossary.h"
 #include "core/glossary_files.h"
@@ -130,6 +131,28 @@ void BM_LoadGlossaryOneGroup(benchmark::State& state)
     load_repeatedly(state, one_group_file(), false);
 }
 
+// The clause index's own part of a load, apart from reading the entries: every phrase's keys collected and
+// (with argument 1) sorted, as a load with phrase continuations does.
+void BM_ClauseIndexOfLoadedPhrases(benchmark::State& state)
+{
+    qx::preferences().glossary_word_letters = 1;
+    qx::preferences().continue_phrases = false;
+    const qx::glossaryT glossary(glossary_file(), qx::kGeneralGlossary);
+    const qx::ClauseRules rules = qx::preferences().clause_rules();
+    const bool sort = state.range(0) != 0;
+    int64_t keys = 0;
+    for (auto _ : state) {
+        qx::clauseCollectionT index;
+        for (int32_t i = 0; i < glossary.phrases->Count(); ++i)
+            index.Add_Keys((*glossary.phrases)[i].long_form, rules);
+        if (sort)
+            index.Sort();
+        keys = index.Count();
+        benchmark::DoNotOptimize(keys);
+    }
+    state.counters["keys"] = static_cast<double>(keys);
+}
+
 // What a loaded glossary (without clause index) holds in memory: resident memory with the glossary loaded less
 // resident memory before, the freed memory of earlier loads handed back first.
 void BM_LoadedGlossaryMemory(benchmark::State& state)
@@ -156,6 +179,7 @@ void BM_LoadedGlossaryMemory(benchmark::State& state)
 BENCHMARK(BM_ReadGlossaryBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossary)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossaryFresh)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClauseIndexOfLoadedPhrases)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadGlossaryOneGroup)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadedGlossaryMemory)->Iterations(3)->Unit(benchmark::kMillisecond);
 

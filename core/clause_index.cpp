@@ -6,6 +6,8 @@
 #include "core/text_tests.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -31,12 +33,12 @@ constexpr int kKeyDepth = 64;
 
 // The next eight characters of a key (ASCII letters in lower case, zeros after the terminator), packed so that
 // comparing the numbers compares the characters.
-uint64_t chunk_at(const char* key, int depth)
+uint64_t chunk_by_bytes(const char* p)
 {
     uint64_t chars = 0;
     int i = 0;
     for (; i < 8; ++i) {
-        unsigned char c = static_cast<unsigned char>(key[depth + i]);
+        unsigned char c = static_cast<unsigned char>(p[i]);
         if (c == 0)
             break;
         if (c >= 'A' && c <= 'Z')
@@ -44,6 +46,50 @@ uint64_t chunk_at(const char* key, int depth)
         chars = (chars << 8) | c;
     }
     return i == 8 ? chars : chars << (8 * (8 - i));
+}
+
+// The same, eight bytes at a time: the sort reads millions of these. The eight bytes may reach past the
+// terminator into whatever follows it, but never into another page than the key's own, so the read cannot fault;
+// what lies past the terminator is masked off.
+__attribute__((no_sanitize("address"))) uint64_t chunk_at(const char* key, int depth)
+{
+    const char* p = key + depth;
+    if constexpr (std::endian::native != std::endian::little)
+        return chunk_by_bytes(p);
+    if ((reinterpret_cast<uintptr_t>(p) & 4095) > 4096 - 8)
+        return chunk_by_bytes(p);
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    uint64_t x;
+    std::memcpy(&x, p, 8);
+    // The first zero byte is the lowest flagged one (a borrow can only flag bytes above a real zero).
+    const uint64_t zeros = (x - kOnes) & ~x & kHighs;
+    if (zeros != 0)
+        x &= (zeros & (~zeros + 1)) - 1;
+    // 'A' to 'Z' gain 0x20; bytes from 128 up are left as they are.
+    const uint64_t low7 = x & ~kHighs;
+    const uint64_t from_a = (low7 + kOnes * (0x80 - 'A')) & kHighs;
+    const uint64_t past_z = (low7 + kOnes * (0x80 - 'Z' - 1)) & kHighs;
+    x |= (from_a & ~past_z & ~x & kHighs) >> 2;
+    return __builtin_bswap64(x);
+}
+
+// A key's first character as the order compares it.
+unsigned fold_first(const char* key)
+{
+    const unsigned char c = static_cast<unsigned char>(key[0]);
+    return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c;
+}
+
+// Turns the sizes of 256 buckets into where each begins (`next`) and ends (`ends`).
+void bucket_bounds(uint32_t (&ends)[256], uint32_t (&next)[256])
+{
+    uint32_t total = 0;
+    for (unsigned c = 0; c < 256; ++c) {
+        next[c] = total;
+        total += ends[c];
+        ends[c] = total;
+    }
 }
 
 // Below this many keys a comparison sort is cheaper than a pass that counts 256 buckets.
@@ -101,21 +147,26 @@ public:
             for (size_t i = first; i < first + count; ++i)
                 ++ends[char_at(i)];
             uint32_t next[256];
-            uint32_t total = 0;
-            for (unsigned c = 0; c < 256; ++c) {
-                next[c] = total;
-                total += ends[c];
-                ends[c] = total;
-            }
-            // Each swap puts one key into its bucket for good.
+            bucket_bounds(ends, next);
+            // Keys out of place are moved in cycles: the key in hand goes to the next free place of its bucket
+            // and the key found there is taken up, until one belongs where the cycle began.
             for (unsigned c = 0; c < 256; ++c) {
                 while (next[c] < ends[c]) {
                     const size_t i = first + next[c];
-                    const unsigned d = char_at(i);
-                    if (d == c)
-                        ++next[c];
-                    else
-                        swap_keys(i, first + next[d]++);
+                    unsigned d = char_at(i);
+                    if (d != c) {
+                        const char* key = keys_[i];
+                        uint64_t chars = chars_(i);
+                        do {
+                            const size_t j = first + next[d]++;
+                            std::swap(key, keys_[j]);
+                            std::swap(chars, chars_(j));
+                            d = static_cast<unsigned>(chars >> shift) & 0xFFu;
+                        } while (d != c);
+                        keys_[i] = key;
+                        chars_(i) = chars;
+                    }
+                    ++next[c];
                 }
             }
             if (ends[0] > 1)
@@ -148,27 +199,31 @@ private:
         return -1;
     }
 
-    void swap_keys(size_t a, size_t b)
+    // The key and characters in hand sort before the key at `b`.
+    bool less(const char* key, uint64_t chars, size_t b)
     {
-        std::swap(keys_[a], keys_[b]);
-        std::swap(chars_(a), chars_(b));
-    }
-
-    bool less(size_t a, size_t b)
-    {
-        if (chars_(a) != chars_(b))
-            return chars_(a) < chars_(b);
+        if (chars != chars_(b))
+            return chars < chars_(b);
         // The characters before these are equal, so the whole comparison gives the order.
-        return clause_key_less(keys_[a], keys_[b]);
+        return clause_key_less(key, keys_[b]);
     }
 
     void insertion_sort(size_t first, size_t count)
     {
-        for (size_t i = first + 1; i < first + count; ++i)
-            for (size_t j = i; j > first && less(j, j - 1); --j)
-                swap_keys(j, j - 1);
+        for (size_t i = first + 1; i < first + count; ++i) {
+            const char* key = keys_[i];
+            const uint64_t chars = chars_(i);
+            size_t j = i;
+            for (; j > first && less(key, chars, j - 1); --j) {
+                keys_[j] = keys_[j - 1];
+                chars_(j) = chars_(j - 1);
+            }
+            keys_[j] = key;
+            chars_(j) = chars;
+        }
     }
 
+public:
     // Keys equal in all their compared characters: by address. Their characters are no longer needed, so the
     // numbers beside them hold the addresses while they are distributed by one byte at a time (the bytes that
     // all the addresses share are skipped).
@@ -217,6 +272,7 @@ private:
                 keys[i] = reinterpret_cast<const char*>(static_cast<uintptr_t>(chars_(first + i)));
     }
 
+private:
     const char** keys_;
     Chars chars_;
 };
@@ -232,10 +288,11 @@ void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vect
     int position = 0;
     // A load walks every long form: the words of a clause are kept on the stack rather than in a vector each.
     WordSpan words[kMaxClauseWords];
+    const ForwardClauseWalk walk(long_form);
     while (position >= 0 && position < length) {
         int k = 0;
         for (;;) {
-            const ClauseWord w = Find_Clause_End(long_form, true, position);
+            const ClauseWord w = walk.Next(position);
             if (!w.found)
                 break;
             if (k < kMaxClauseWords)
@@ -267,9 +324,7 @@ clauseCollectionT::clauseCollectionT() = default;
 void clauseCollectionT::Add(const char* position)
 {
     if (collecting_) {
-        if (collected_ % kBlockSlots == 0)
-            blocks_.push_back(std::make_unique_for_overwrite<Slot[]>(kBlockSlots));
-        collected(collected_++).key = position;
+        collected_.push_back({position});
         return;
     }
     if (keys_.size() == keys_.capacity())
@@ -291,14 +346,11 @@ void clauseCollectionT::Remove(const char* position)
 {
     if (collecting_) {
         // A key must never outlive its text: an entry deleted before the index is sorted takes its keys along.
-        for (size_t i = collected_; i-- > 0;) {
-            if (collected(i).key != position)
-                continue;
-            for (size_t j = i; j + 1 < collected_; ++j)
-                collected(j).key = collected(j + 1).key;
-            if (--collected_ % kBlockSlots == 0)
-                blocks_.pop_back();
-            break;
+        for (size_t i = collected_.size(); i-- > 0;) {
+            if (collected_[i].key == position) {
+                collected_.erase(collected_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
         }
     }
     int32_t index = 0;
@@ -318,24 +370,39 @@ void clauseCollectionT::Sort()
     const ProgramServices& services = program_services();
     if (services.mark_time)
         services.mark_time(kClauseSortTimingSlot);
-    const size_t count = collected_;
+    const size_t count = collected_.size();
     // A load's keys are sorted where they stay; keys collected beside sorted ones are sorted apart and merged.
-    std::vector<const char*> apart;
-    std::vector<const char*>& sorted = keys_.empty() ? keys_ : apart;
+    Array<const char*> apart;
+    Array<const char*>& sorted = keys_.empty() ? keys_ : apart;
     sorted.reserve(count + (keys_.empty() ? kGrowth : 0));
+    sorted.resize(count);
+    // The first character is distributed on the way from the list to the array: the list is read in the order
+    // the keys were collected, which is nearly the order of their texts in memory, and each bucket keeps that
+    // order, so reading the keys' next characters bucket by bucket goes forward through the texts.
+    uint32_t ends[256] = {};
     for (size_t i = 0; i < count; ++i)
-        sorted.push_back(collected(i).key);
-    KeySorter sorter(sorted.data(), [this](size_t i) -> uint64_t& { return collected(i).chars; });
+        ++ends[fold_first(collected_[i].key)];
+    uint32_t next[256];
+    bucket_bounds(ends, next);
+    for (size_t i = 0; i < count; ++i) {
+        const char* key = collected_[i].key;
+        sorted[next[fold_first(key)]++] = key;
+    }
+    Slot* const slots = collected_.data();
+    KeySorter sorter(sorted.data(), [slots](size_t i) -> uint64_t& { return slots[i].chars; });
     sorter.read_chunks(0, count, 0);
-    sorter.sort(0, count, 0, 0);
+    if (ends[0] > 1)
+        sorter.order_by_address(0, ends[0]);
+    for (unsigned c = 1; c < 256; ++c)
+        if (ends[c] - ends[c - 1] > 1)
+            sorter.sort(ends[c - 1], ends[c] - ends[c - 1], 0, 1);
     if (!apart.empty()) {
         keys_.reserve(std::max(keys_.capacity(), keys_.size() + count + kGrowth));
         const auto middle = keys_.insert(keys_.end(), apart.begin(), apart.end());
         std::inplace_merge(keys_.begin(), middle, keys_.end(), clause_key_less);
     }
     // Nothing is collected after the sort: the list's memory is handed back.
-    decltype(blocks_)().swap(blocks_);
-    collected_ = 0;
+    Array<Slot>().swap(collected_);
     std::vector<const char*>().swap(scratch_);
     if (services.log_elapsed_time)
         services.log_elapsed_time(kClauseSortTimingSlot);

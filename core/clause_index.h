@@ -3,9 +3,10 @@
 // the text that follows them, so the continuation of a phrase can be found while the user types it.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 #include <vector>
+
+#include "platform/system/large_arrays.h"
 
 namespace qx {
 
@@ -39,7 +40,7 @@ public:
     void Remove(const char* position);
     // Binary search; true only for the same position. `index` is the position found or the insertion point.
     bool Search(const char* position, int32_t* index) const;
-    bool Is_Empty() const { return keys_.empty() && collected_ == 0; }
+    bool Is_Empty() const { return keys_.empty() && collected_.empty(); }
     // Ends the collecting phase with one sort of everything collected.
     void Sort();
 
@@ -53,16 +54,14 @@ private:
         const char* key;
         uint64_t chars;
     };
-    static constexpr size_t kBlockSlots = 8192;
-
-    Slot& collected(size_t index) { return blocks_[index / kBlockSlots][index % kBlockSlots]; }
+    template <class T>
+    using Array = std::vector<T, plat::ArrayAllocator<T>>;
 
     bool collecting_ = true;
-    std::vector<const char*> keys_;
-    // The collecting list, in blocks: a large glossary's keys are appended without the list being copied as it
-    // grows, and the blocks serve the sort as its working memory afterwards.
-    std::vector<std::unique_ptr<Slot[]>> blocks_;
-    size_t collected_ = 0;
+    // A large glossary's keys take megabytes, filled in one go while it loads: see ArrayAllocator.
+    Array<const char*> keys_;
+    // The collecting list; it serves the sort as its working memory afterwards.
+    Array<Slot> collected_;
     std::vector<const char*> scratch_;  // the keys of one long form on their way to the list
 };
 

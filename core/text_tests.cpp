@@ -3,6 +3,9 @@
 #include "core/letters.h"
 #include "core/text/text_routines.h"
 
+#include <array>
+#include <cstdint>
+
 namespace qx {
 
 namespace {
@@ -19,15 +22,17 @@ inline bool ends_token(unsigned char c)
 
 }  // namespace
 
-Token Scan_Token(std::string_view text, bool forward, int& position)
+namespace {
+
+// Scan_Token in one direction, with the class table looked up by the caller: a clause index reads every character
+// of every long form through here.
+template <bool kForward>
+inline Token scan_token(std::string_view text, const std::array<uint8_t, 256>& classes, int& position)
 {
     Token token;
-    // A clause index reads every character of every long form through here: the class table is looked up once
-    // per call, not once per character.
-    const auto& classes = letters().char_class;
     const auto* s = reinterpret_cast<const unsigned char*>(text.data());
     const int length = static_cast<int>(text.size());
-    const int step = forward ? 1 : -1;
+    constexpr int step = kForward ? 1 : -1;
     int p = position;
     while (p >= 0 && p < length && (s[p] == ' ' || s[p] == '\t'))
         p += step;
@@ -49,11 +54,19 @@ Token Scan_Token(std::string_view text, bool forward, int& position)
         p += step;
     }
     token.found = true;
-    token.first = forward ? begin : p + 1;
-    token.last = forward ? p - 1 : begin;
+    token.first = kForward ? begin : p + 1;
+    token.last = kForward ? p - 1 : begin;
     token.no_word_chars = !word_chars;
     position = p;
     return token;
+}
+
+}  // namespace
+
+Token Scan_Token(std::string_view text, bool forward, int& position)
+{
+    const auto& classes = letters().char_class;
+    return forward ? scan_token<true>(text, classes, position) : scan_token<false>(text, classes, position);
 }
 
 TextRun Last_Token(std::string_view text, TokenMode mode)
@@ -142,12 +155,14 @@ bool No_Caps_After_Dot(std::string_view text)
            Is_Dotted_Abbreviation(text, last, true) || Is_Url_Or_Path(text);
 }
 
-ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
+namespace {
+
+template <bool kForward>
+ClauseWord find_clause_end(std::string_view text, const std::array<uint8_t, 256>& classes, int& position)
 {
     ClauseWord word;
-    const auto& classes = letters().char_class;
     for (;;) {
-        const Token token = Scan_Token(text, forward, position);
+        const Token token = scan_token<kForward>(text, classes, position);
         if (!token.found)
             return word;
         if (token.no_word_chars) {
@@ -175,6 +190,21 @@ ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
         }
         return word;
     }
+}
+
+}  // namespace
+
+ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
+{
+    const auto& classes = letters().char_class;
+    return forward ? find_clause_end<true>(text, classes, position) : find_clause_end<false>(text, classes, position);
+}
+
+ForwardClauseWalk::ForwardClauseWalk(std::string_view text) : text_(text), classes_(letters().char_class) {}
+
+ClauseWord ForwardClauseWalk::Next(int& position) const
+{
+    return find_clause_end<true>(text_, classes_, position);
 }
 
 }  // namespace qx

@@ -1,7 +1,9 @@
 #pragma once
 // Word and sentence tests on 8-bit text that the clause index and the expansion engine share: tokens between
 // blanks, abbreviations and clause ends.
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 namespace qx {
@@ -59,5 +61,18 @@ struct ClauseWord {
     bool ends_clause = false;
 };
 ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position);
+
+// Find_Clause_End forward through one text, with what it looks up for every character taken once for the whole
+// walk: the clause index walks every long form of a glossary while it loads.
+class ForwardClauseWalk {
+public:
+    explicit ForwardClauseWalk(std::string_view text);
+    // As Find_Clause_End(text, true, position).
+    ClauseWord Next(int& position) const;
+
+private:
+    std::string_view text_;
+    const std::array<uint8_t, 256>& classes_;
+};
 
 }  // namespace qx

@@ -12,11 +12,11 @@
 // - Sorting (`Set_Index`) is ascending and stable: records equal in that field keep their order.
 // - `ColumnTotal` sums the view exactly (money in ten-thousandths) and writes "$#,##0.00" for Cost and "###,##0"
 //   for the other numeric fields ("0" for a field that holds no number).
+#include "platform/system/large_arrays.h"
 #include "reporter/journal_filter.h"
 #include "reporter/journal_reader.h"
 #include "reporter/journal_record.h"
 #include "reporter/journal_time.h"
-#include "reporter/record_allocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +26,7 @@
 
 namespace qx {
 
-using JournalRecords = std::vector<JournalRecord, RecordAllocator<JournalRecord>>;
+using JournalRecords = std::vector<JournalRecord, plat::ArrayAllocator<JournalRecord>>;
 
 class JournalData {
 public:

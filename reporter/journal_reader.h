@@ -12,7 +12,7 @@
 //   TAB gives itself for every n). `GetMoneyField`: the same, but only the text after its first "$", if any.
 // - The views given out point into the reader's copy of the file: valid until the next load.
 #include "platform/files/mapped_file.h"
-#include "reporter/record_allocator.h"
+#include "platform/system/large_arrays.h"
 
 #include <string>
 #include <string_view>
@@ -30,7 +30,7 @@ public:
 
     bool Loaded() const { return loaded_; }
     bool At_End() const { return cursor_ < 0 || cursor_ >= static_cast<int>(lines_.size()); }
-    using LineList = std::vector<std::string_view, RecordAllocator<std::string_view>>;
+    using LineList = std::vector<std::string_view, plat::ArrayAllocator<std::string_view>>;
     const LineList& Lines() const { return lines_; }
     bool Next_Line(int& index, std::string_view& text);
 

@@ -10,8 +10,16 @@ namespace {
 
 Rect rect_of(const QRect& r) { return Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
 
+bool& left_to_driver()
+{
+    static bool left = false;
+    return left;
+}
+
 void take_screens(const QScreen* gone = nullptr)
 {
+    if (left_to_driver())
+        return;
     std::vector<MonitorInfo> monitors;
     const QScreen* primary = QGuiApplication::primaryScreen();
     for (const QScreen* s : QGuiApplication::screens())
@@ -27,6 +35,8 @@ void watch(QScreen* screen)
 }
 
 }  // namespace
+
+void leave_screens_to_driver() { left_to_driver() = true; }
 
 void use_qt_screens()
 {

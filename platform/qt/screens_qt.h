@@ -6,5 +6,8 @@
 namespace plat {
 
 void use_qt_screens();
+// From now on a desktop driver gives the monitors (the X11 driver reads each monitor's work area itself, which
+// Qt on X11 does not do when there are several); the screens' changes no longer replace them.
+void leave_screens_to_driver();
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/qt/x11_desktop_qt.h"
 
+#include "platform/qt/screens_qt.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "platform/x11/x11_driver.h"
@@ -30,7 +31,10 @@ bool start_x11_desktop(std::string* error)
         }
         return 0;
     };
-    return x11::start_driver(options, error);
+    if (!x11::start_driver(options, error))
+        return false;
+    leave_screens_to_driver();
+    return true;
 }
 
 void stop_x11_desktop()

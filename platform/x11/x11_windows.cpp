@@ -11,6 +11,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <algorithm>
 
@@ -59,7 +60,22 @@ WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowH
     net_frame_ = atom("_NET_FRAME_EXTENTS");
     wm_check_ = atom("_NET_SUPPORTING_WM_CHECK");
     clipboard_ = atom("CLIPBOARD");
+    net_workarea_ = atom("_NET_WORKAREA");
+    net_restack_ = atom("_NET_RESTACK_WINDOW");
+    state_above_ = atom("_NET_WM_STATE_ABOVE");
+    net_desktop_ = atom("_NET_CURRENT_DESKTOP");
+    net_client_list_ = atom("_NET_CLIENT_LIST");
+    strut_ = atom("_NET_WM_STRUT");
+    strut_partial_ = atom("_NET_WM_STRUT_PARTIAL");
     managed_ = read_managed();
+    int randr_error = 0, major = 0, minor = 0;
+    if (XRRQueryExtension(watch_, &randr_event_base_, &randr_error) && XRRQueryVersion(watch_, &major, &minor) &&
+        (major > 1 || (major == 1 && minor >= 5))) {
+        XRRSelectInput(watch_, root_, RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        XFlush(watch_);
+    } else {
+        randr_event_base_ = -1;
+    }
     int error_base = 0;
     if (XFixesQueryExtension(watch_, &fixes_event_base_, &error_base)) {
         XFixesSelectSelectionInput(watch_, root_, clipboard_, XFixesSetSelectionOwnerNotifyMask);
@@ -208,6 +224,7 @@ void WindowSide::forgotten(Hwnd hwnd)
 
 void WindowSide::refreshed()
 {
+    refresh_monitors();  // a panel may have come or gone, or a window manager that keeps to struts
     restack();
     if (!managed_)
         refresh_focus();
@@ -220,6 +237,14 @@ WindowSide::Handled WindowSide::handle(const XEvent& e)
     };
     switch (e.type) {
     case PropertyNotify:
+        if (e.xproperty.atom == strut_ || e.xproperty.atom == strut_partial_) {
+            refresh_monitors();
+            return Handled::done;
+        }
+        if (e.xproperty.window == root_ && (e.xproperty.atom == net_workarea_ || e.xproperty.atom == net_desktop_)) {
+            refresh_monitors();
+            return Handled::done;
+        }
         if (e.xproperty.window == root_) {
             if (e.xproperty.atom == wm_check_) {
                 const bool managed = read_managed();
@@ -265,6 +290,11 @@ WindowSide::Handled WindowSide::handle(const XEvent& e)
     default:
         break;
     }
+    if (randr_event_base_ >= 0 &&
+        (e.type == randr_event_base_ + RRScreenChangeNotify || e.type == randr_event_base_ + RRNotify)) {
+        refresh_monitors();
+        return Handled::done;
+    }
     if (fixes_event_base_ >= 0 && e.type == fixes_event_base_ + XFixesSelectionNotify) {
         const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
         if (notice.selection == clipboard_)
@@ -272,6 +302,107 @@ WindowSide::Handled WindowSide::handle(const XEvent& e)
         return Handled::done;
     }
     return Handled::no;
+}
+
+std::vector<MonitorInfo> WindowSide::read_monitors()
+{
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    XGetGeometry(dpy_, root_, &root, &x, &y, &width, &height, &border, &depth);
+    const Rect screen{0, 0, static_cast<int>(width), static_cast<int>(height)};
+    std::vector<MonitorInfo> out;
+    if (randr_event_base_ >= 0) {
+        int count = 0;
+        if (XRRMonitorInfo* m = XRRGetMonitors(dpy_, root_, True, &count)) {
+            for (int i = 0; i < count; ++i) {
+                const Rect r{m[i].x, m[i].y, m[i].x + m[i].width, m[i].y + m[i].height};
+                if (r.width() > 0 && r.height() > 0)
+                    out.push_back(MonitorInfo{r, r, m[i].primary != 0});
+            }
+            XRRFreeMonitors(m);
+        }
+    }
+    if (out.empty())
+        out.push_back(MonitorInfo{screen, screen, true});
+    if (!managed_)
+        return out;
+    if (out.size() > 1) {
+        cut_struts(out, screen);
+        return out;
+    }
+    const auto area = cardinals(root_, net_workarea_);
+    const auto desktop = cardinals(root_, net_desktop_);
+    std::size_t at = desktop.empty() ? 0 : 4 * desktop.front();
+    if (at + 4 > area.size())
+        at = 0;
+    if (area.size() >= at + 4) {
+        const int left = static_cast<int>(area[at]), top = static_cast<int>(area[at + 1]);
+        const Rect work{left, top, left + static_cast<int>(area[at + 2]), top + static_cast<int>(area[at + 3])};
+        Rect& w = out.front().work;
+        const Rect cut{std::max(w.left, work.left), std::max(w.top, work.top), std::min(w.right, work.right),
+                       std::min(w.bottom, work.bottom)};
+        if (cut.width() > 0 && cut.height() > 0)
+            w = cut;
+    }
+    return out;
+}
+
+// A strut reserves a band along an edge of the whole screen, over a range of the other axis; it takes from each
+// monitor the part of the band that lies on it.
+void WindowSide::cut_struts(std::vector<MonitorInfo>& monitors, const Rect& screen)
+{
+    std::set<unsigned long> watched;
+    for (unsigned long w : cardinals(root_, net_client_list_)) {
+        if (!hooks_.adopted(static_cast<Hwnd>(w))) {
+            watched.insert(w);
+            if (!strut_watched_.count(w))
+                XSelectInput(watch_, w, PropertyChangeMask);  // the driver selects nothing on such windows
+        }
+        auto s = cardinals(w, strut_partial_);
+        if (s.size() < 12) {
+            s = cardinals(w, strut_);
+            if (s.size() < 4)
+                continue;
+            s.resize(4);
+            const auto full_height = static_cast<unsigned long>(screen.bottom - 1);
+            const auto full_width = static_cast<unsigned long>(screen.right - 1);
+            s.insert(s.end(), {0, full_height, 0, full_height, 0, full_width, 0, full_width});
+        }
+        const auto value = [&](int i) { return static_cast<int>(s[static_cast<std::size_t>(i)]); };
+        const auto overlaps = [](int first, int last, int from, int to) { return first < to && last >= from; };
+        for (MonitorInfo& m : monitors) {
+            const Rect& r = m.monitor;
+            if (value(0) > r.left && overlaps(value(4), value(5), r.top, r.bottom))
+                m.work.left = std::max(m.work.left, std::min(value(0), r.right));
+            if (screen.right - value(1) < r.right && overlaps(value(6), value(7), r.top, r.bottom))
+                m.work.right = std::min(m.work.right, std::max(screen.right - value(1), r.left));
+            if (value(2) > r.top && overlaps(value(8), value(9), r.left, r.right))
+                m.work.top = std::max(m.work.top, std::min(value(2), r.bottom));
+            if (screen.bottom - value(3) < r.bottom && overlaps(value(10), value(11), r.left, r.right))
+                m.work.bottom = std::min(m.work.bottom, std::max(screen.bottom - value(3), r.top));
+        }
+    }
+    XFlush(watch_);
+    strut_watched_ = std::move(watched);
+    for (MonitorInfo& m : monitors) {
+        if (m.work.width() <= 0 || m.work.height() <= 0)
+            m.work = m.monitor;  // a strut over the whole monitor leaves nothing to work in: it is ignored
+    }
+}
+
+void WindowSide::refresh_monitors()
+{
+    std::vector<MonitorInfo> now = read_monitors();
+    const auto same = [](const MonitorInfo& a, const MonitorInfo& b) {
+        return a.monitor == b.monitor && a.work == b.work && a.primary == b.primary;
+    };
+    if (now.size() == monitors_.size() && std::equal(now.begin(), now.end(), monitors_.begin(), same))
+        return;
+    monitors_ = std::move(now);
+    set_monitors(monitors_);
+    for (const MonitorInfo& m : monitors_)
+        hooks_.trace("x11: monitor, work area bottom %lu\n", static_cast<unsigned long>(m.work.bottom));
 }
 
 void WindowSide::restack()
@@ -334,6 +465,7 @@ void WindowSide::refresh_focus()
     if (!h || foreground_window() == h)
         return;
     note_foreground_window(h);
+    restack();
     hooks_.trace("x11: foreground 0x%lx\n", focus);
 }
 
@@ -396,7 +528,11 @@ void WindowSide::follow_geometry(Hwnd hwnd)
         if (it->second.first == now || --it->second.second <= 0)
             requested_.erase(it);
     }
-    const bool state_change = maximize_changed_.erase(hwnd) > 0;
+    // A change of the maximised state may come as several geometries: all of them, up to the moment the geometry
+    // settles, are that change's.
+    const bool state_change = maximize_changed_.count(hwnd) > 0;
+    if (state_change)
+        settle(hwnd);
     if (window_rect(hwnd) == now && !settling_.count(hwnd))
         return;
     ++following_;
@@ -421,7 +557,7 @@ void WindowSide::settle(Hwnd hwnd)
                 return;
             WindowSide& side = **self;
             side.settling_.erase(hwnd);
-            if (!side.hooks_.adopted(hwnd))
+            if (side.maximize_changed_.erase(hwnd) > 0 || !side.hooks_.adopted(hwnd))
                 return;
             Window root = 0, child = 0;
             int rx = 0, ry = 0, wx = 0, wy = 0;
@@ -495,6 +631,8 @@ void WindowSide::request_state(Hwnd hwnd, WindowChange change)
         AskedState{change == WindowChange::minimized, change == WindowChange::maximized, now_ms() + kAskedStateMs};
     if (change == WindowChange::restored && x.minimized)
         asked_state_[hwnd].maximized = x.maximized;  // it comes back as it was
+    if (change != WindowChange::minimized && !x.minimized && asked_state_[hwnd].maximized != x.maximized)
+        maximize_changed_.insert(hwnd);  // the geometry that follows is the program's own change, not a move
     switch (change) {
     case WindowChange::minimized:
         if (!x.minimized)
@@ -548,6 +686,35 @@ void WindowSide::request_geometry(Hwnd hwnd)
     hooks_.trace("x11: geometry asked of 0x%lx\n", w);
 }
 
+// The model's "insert after" is the window just above: X stacks the window below it.
+void WindowSide::request_stacking(Hwnd hwnd, Hwnd insert_after)
+{
+    const unsigned long w = hwnd;
+    unsigned long sibling = 0;
+    int detail = Above;
+    if (insert_after == HWND_BOTTOM) {
+        detail = Below;
+    } else if (insert_after == HWND_TOPMOST || insert_after == HWND_NOTOPMOST) {
+        if (managed_)
+            send_state(w, insert_after == HWND_TOPMOST, state_above_, 0);
+    } else if (insert_after != HWND_TOP) {
+        if (!hooks_.adopted(insert_after))
+            return;  // one of the program's own windows: its X id is the Qt side's
+        sibling = insert_after;
+        detail = Below;
+    }
+    if (managed_) {
+        client_message(w, net_restack_, kPagerSource, static_cast<long>(sibling), detail);
+    } else {
+        XWindowChanges changes{};
+        changes.sibling = sibling;
+        changes.stack_mode = detail;
+        XConfigureWindow(dpy_, w, CWStackMode | (sibling ? CWSibling : 0u), &changes);
+    }
+    XFlush(dpy_);
+    hooks_.trace("x11: stacking asked of 0x%lx\n", w);
+}
+
 void WindowSide::activate(Hwnd hwnd)
 {
     if (managed_) {
@@ -557,10 +724,11 @@ void WindowSide::activate(Hwnd hwnd)
         XSetInputFocus(dpy_, hwnd, RevertToPointerRoot, CurrentTime);
     }
     XFlush(dpy_);
+    hooks_.trace("x11: activation asked of 0x%lx\n", hwnd);
 }
 
 // Messages have no X form: what they would make the window do is typed into it.
-LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam)
+LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam)
 {
     const bool delivered = delivered_window_ == hwnd && delivered_key_ == wparam;
     delivered_window_ = 0;
@@ -596,6 +764,10 @@ LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LPar
         keys.push_back(key_input(kVkLeftControl, false));
         break;
     case WM_KEYUP:
+        return 0;
+    case WM_WINDOWPOSCHANGING:
+        if (const auto* pos = reinterpret_cast<const WindowPos*>(lparam); pos && !(pos->flags & SWP_NOZORDER))
+            request_stacking(hwnd, pos->insert_after);
         return 0;
     default:
         last_key_message_ = message;

@@ -16,8 +16,17 @@
 // - Model to X: a record the program minimises, maximises or restores (`show_window`) or moves and sizes
 //   (`move_window`, `set_window_pos`) is asked of the window manager with EWMH client messages (minimise: the
 //   ICCCM WM_CHANGE_STATE; leaving the minimised state: _NET_ACTIVE_WINDOW); without a window manager a move is
-//   made directly and the show state stays as X has it. `activate` is _NET_ACTIVE_WINDOW, or without a window
+//   made directly and the show state stays as X has it. A place in the z-order (`set_window_pos` without
+//   SWP_NOZORDER) is _NET_RESTACK_WINDOW (without a window manager, XConfigureWindow's stack mode): the top, the
+//   bottom, or just below another program's window; topmost is _NET_WM_STATE_ABOVE. Below one of the program's
+//   own windows it is the model's alone. `activate` is _NET_ACTIVE_WINDOW, or without a window
 //   manager raise and input focus.
+// - Monitors: the RandR monitors (the whole screen without RandR 1.5), given to the desktop model with their work
+//   areas at the start and again whenever the monitors, _NET_WORKAREA, the current desktop or a window's struts
+//   change. With one monitor the work area is _NET_WORKAREA (of the current desktop) within it. With several it
+//   is each monitor less the struts (_NET_WM_STRUT_PARTIAL, else _NET_WM_STRUT) of the windows that reach into
+//   it: _NET_WORKAREA is one rectangle for all monitors, so a panel on one monitor would shrink the others too.
+//   Without a window manager nobody keeps windows off a strut: the work area is the whole monitor.
 // - Messages to a record (posted or sent) are typed into the window by the driver, silently (they never reach
 //   the low-level chains, as posted messages never pass the hooks): WM_CHAR as its character, WM_KEYDOWN as a
 //   press of its key (a WM_CHAR that repeats the key just pressed is the same keystroke), WM_COPY as Ctrl+C.
@@ -26,6 +35,7 @@
 // - After the program's output typed a copy (Ctrl+C or Ctrl+Insert, or a WM_COPY), the next synchronisation
 //   marker sent on its own waits until the CLIPBOARD owner is set again (XFixes) or `kCopyWaitMs` passed, so
 //   the clipboard read after the synchronisation holds the copied text.
+#include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
@@ -77,9 +87,16 @@ public:
     Rect frame_rect(unsigned long w);
     void adopted(Hwnd hwnd);
     void forgotten(Hwnd hwnd);
-    // After each refresh of the client list: the z-order and, without a window manager, the foreground.
+    // After each refresh of the client list: the monitors, the z-order and, without a window manager, the
+    // foreground.
     void refreshed();
     Handled handle(const XEvent& e);
+    // Orders the model's z-order as X stacks the windows. The model brings a new foreground window to the top;
+    // on X activation and stacking are apart (a window may be put above the active one), so the driver calls
+    // this again after each foreground change it notes.
+    void restack();
+    // Reads the monitors and work areas again and gives them to the desktop model when they changed.
+    void refresh_monitors();
     void activate(Hwnd hwnd);
     // What of the program's keys goes out now; the rest waits for a copy to reach the clipboard. Keys typed for a
     // message (`silent`) never wait.
@@ -89,7 +106,8 @@ private:
     unsigned long atom(const char* name);
     std::vector<unsigned long> cardinals(unsigned long w, unsigned long property);
     bool read_managed();
-    void restack();
+    std::vector<MonitorInfo> read_monitors();
+    void cut_struts(std::vector<MonitorInfo>& monitors, const Rect& screen);
     void refresh_focus();
     struct XState {
         bool minimized = false;
@@ -102,6 +120,7 @@ private:
     void on_model_change(Hwnd hwnd, WindowChange change);
     void request_state(Hwnd hwnd, WindowChange change);
     void request_geometry(Hwnd hwnd);
+    void request_stacking(Hwnd hwnd, Hwnd insert_after);
     void send_state(unsigned long w, bool add, unsigned long first, unsigned long second);
     void client_message(unsigned long w, unsigned long type, long l0, long l1 = 0, long l2 = 0, long l3 = 0,
                         long l4 = 0);
@@ -143,6 +162,11 @@ private:
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;
     unsigned long net_active_ = 0, net_moveresize_ = 0, net_stacking_ = 0, net_frame_ = 0, wm_check_ = 0;
     unsigned long clipboard_ = 0;
+    unsigned long net_restack_ = 0, state_above_ = 0;
+    unsigned long net_workarea_ = 0, net_desktop_ = 0, net_client_list_ = 0, strut_ = 0, strut_partial_ = 0;
+    int randr_event_base_ = -1;  // RandR 1.5 (monitors), else -1
+    std::vector<MonitorInfo> monitors_;  // as last given to the model
+    std::set<unsigned long> strut_watched_;  // windows not taken as records whose struts are watched
 };
 
 }  // namespace plat::x11

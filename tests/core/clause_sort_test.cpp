@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -121,6 +125,41 @@ TEST(ClauseSort, GivesTheComparatorsOrderWhereTheSortSplitsByCharacter)
         std::shuffle(keys.begin(), keys.end(), random);
         EXPECT_EQ(sorted_through_the_index(keys), comparators_order(keys)) << c.what;
     }
+}
+
+// The sort reads keys several bytes at a time. What follows a key's terminator must not change its place, and
+// the read must never reach into the next page: here that page cannot be read, and the texts are packed up to
+// its edge, each followed by its terminator and a few bytes that would sort it elsewhere were they read.
+TEST(ClauseSort, ReadsNoKeyPastItsTerminator)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    char* const base = static_cast<char*>(mapped);
+    ASSERT_EQ(mprotect(base + page, page, PROT_NONE), 0);
+
+    const std::vector<std::string> texts = {"like", "likeA", "like a", "LIKE", "lik", "l", "Like\xE9", "like[",
+                                            "like@", "abcdefgh", "abcdefg", "ABCDEFGHI"};
+    const std::string after = "QqZz\xE9[a ";
+    std::mt19937 random(3);
+    std::vector<const char*> keys;
+    size_t end = page;  // where the text placed last begins
+    for (size_t round = 0; end > 64; ++round) {
+        const std::string& t = texts[round % texts.size()];
+        // The first dozen texts end right at the page's edge or a few bytes before it.
+        const size_t trailing = round < 12 ? round % 3 : random() % 9;
+        const size_t start = end - trailing - 1 - t.size();
+        std::memcpy(base + start, t.data(), t.size());
+        base[start + t.size()] = '\0';
+        for (size_t i = 0; i < trailing; ++i)
+            base[start + t.size() + 1 + i] = after[random() % after.size()];
+        for (size_t at = 0; at <= t.size(); ++at)
+            keys.push_back(base + start + at);
+        end = start;
+    }
+    std::shuffle(keys.begin(), keys.end(), random);
+    EXPECT_EQ(sorted_through_the_index(keys), comparators_order(keys));
+    munmap(mapped, 2 * page);
 }
 
 // Random texts over the characters where an order by character can differ from the comparator's: the two

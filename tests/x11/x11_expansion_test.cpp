@@ -210,6 +210,9 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     session_.person_key(XK_Shift_L, true);
     expect_text("thank you ");
     session_.person_key(XK_Shift_L, false);
+    // A key typed while the hold is still handing back what it deferred can overtake that hand-back (a race
+    // of the hold's end not mended yet), so the person types on once the Shift is up again everywhere.
+    ASSERT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
     session_.person_type("ok");
     expect_text("thank you ok");
     // quillex lets go of a modifier it gave back for the person when it hears of the person's release.

@@ -1,5 +1,7 @@
 #include "x11/x11_session.h"
 
+#include "platform/x11/x11_windows.h"
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
@@ -202,15 +204,21 @@ X11Session::~X11Session()
 
 std::map<std::string, std::string> X11Session::environment() const
 {
-    return {{"DISPLAY", name_},
-            {"QT_QPA_PLATFORM", "xcb"},
-            {"WAYLAND_DISPLAY", ""},
-            {"XDG_RUNTIME_DIR", runtime_.str()},
-            {"XDG_CONFIG_HOME", installation_.dir().file("config")},
-            {"QX_PROGRAM_DIR", installation_.program_folder()},
-            // QX_TEST_X11_TRACE=2 asks quillex for every key (when looking into a failure; long expansions then
-            // fill the pipe, which the tests read only on failure).
-            {"QX_X11_TRACE", std::getenv("QX_TEST_X11_TRACE") ? std::getenv("QX_TEST_X11_TRACE") : "1"}};
+    std::map<std::string, std::string> env = {{"DISPLAY", name_},
+                                              {"QT_QPA_PLATFORM", "xcb"},
+                                              {"WAYLAND_DISPLAY", ""},
+                                              {"XDG_RUNTIME_DIR", runtime_.str()},
+                                              {"XDG_CONFIG_HOME", installation_.dir().file("config")},
+                                              {"QX_PROGRAM_DIR", installation_.program_folder()},
+                                              // QX_TEST_X11_TRACE=2 asks quillex for every key (when looking into a
+                                              // failure; long expansions then fill the pipe, which the tests read
+                                              // only on failure).
+                                              {"QX_X11_TRACE", std::getenv("QX_TEST_X11_TRACE")
+                                                                   ? std::getenv("QX_TEST_X11_TRACE")
+                                                                   : "1"}};
+    for (const auto& [name, value] : extra_environment_)
+        env[name] = value;
+    return env;
 }
 
 bool X11Session::start_server(std::string& error)
@@ -242,18 +250,7 @@ bool X11Session::wait_property(unsigned long w, const char* atom_name,
     const Atom atom = XInternAtom(dpy_, atom_name, False);
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        Atom type = 0;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        std::vector<unsigned long> values;
-        if (XGetWindowProperty(dpy_, w, atom, 0, 1024, False, AnyPropertyType, &type, &format, &count, &after,
-                               &data) == Success &&
-            data && format == 32)
-            values.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-        if (data)
-            XFree(data);
-        if (ok(values))
+        if (ok(plat::x11::property_values(dpy_, w, atom)))
             return true;
         // Wait for the next property change on the root window (or give the window a moment through a poll).
         while (!XPending(dpy_)) {

@@ -82,6 +82,10 @@ public:
     bool start_quillex(const std::vector<std::string>& glossaries, const std::string& current, std::string& error);
     // The same with one glossary "General" of `pairs`.
     bool start_quillex(const Pairs& pairs, std::string& error);
+    // Sets (or, empty, removes) a variable of the environment quillex and the clients start with.
+    void set_environment(const std::string& name, const std::string& value) { extra_environment_[name] = value; }
+    // quillex's process id (-1 before it started).
+    int quillex_pid() const { return quillex_.pid(); }
     // Makes the window the active one and waits until quillex has taken it as its foreground.
     bool activate(unsigned long window, std::string& error);
 
@@ -165,6 +169,7 @@ private:
     Child client_;
     Child other_client_;
     bool managed_ = false;  // a window manager runs
+    std::map<std::string, std::string> extra_environment_;
     Child quillex_;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)

@@ -9,13 +9,17 @@
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/x11/x11_driver.h"
+#include "platform/x11/x11_windows.h"
 
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
+
+#include <poll.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -61,18 +65,7 @@ bool pump_until(const std::function<bool()>& done, std::chrono::seconds limit = 
 
 std::vector<unsigned long> cardinals(Display* dpy, unsigned long w, const char* name)
 {
-    Atom type = 0;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> out;
-    if (XGetWindowProperty(dpy, w, XInternAtom(dpy, name, False), 0, 1024, False, AnyPropertyType, &type, &format,
-                           &count, &after, &data) == Success &&
-        data && format == 32)
-        out.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
-    if (data)
-        XFree(data);
-    return out;
+    return plat::x11::property_values(dpy, w, XInternAtom(dpy, name, False));
 }
 
 bool has_atom(Display* dpy, unsigned long w, const char* property, const char* value)
@@ -139,6 +132,106 @@ plat::Input key(int vk, bool down)
     return in;
 }
 
+// The session's screen (1280x800) as two monitors side by side, the left one primary. The server keeps monitors
+// only while the connection that made them stays: the session's own does.
+const plat::Rect kLeftMonitor{0, 0, 640, 800};
+const plat::Rect kRightMonitor{640, 0, 1280, 800};
+
+void set_monitor(Display* dpy, const char* name, const plat::Rect& r, bool primary)
+{
+    const Window root = DefaultRootWindow(dpy);
+    XRRMonitorInfo* m = XRRAllocateMonitor(dpy, primary ? 1 : 0);
+    m->name = XInternAtom(dpy, name, False);
+    m->primary = primary;
+    m->x = r.left;
+    m->y = r.top;
+    m->width = r.width();
+    m->height = r.height();
+    m->mwidth = r.width() / 4;
+    m->mheight = r.height() / 4;
+    if (primary) {
+        // The primary monitor takes the screen's one output, which otherwise stands as a monitor of its own.
+        XRRScreenResources* resources = XRRGetScreenResources(dpy, root);
+        m->outputs[0] = resources && resources->noutput ? resources->outputs[0] : 0;
+        m->noutput = m->outputs[0] ? 1 : 0;
+        if (resources)
+            XRRFreeScreenResources(resources);
+    }
+    XRRSetMonitor(dpy, root, m);
+    XFree(m);
+    XSync(dpy, False);
+}
+
+void split_screen(Display* dpy)
+{
+    set_monitor(dpy, "LEFT", kLeftMonitor, true);
+    set_monitor(dpy, "RIGHT", kRightMonitor, false);
+}
+
+// A panel (a dock window) reserving `strut` (_NET_WM_STRUT_PARTIAL's twelve values) along the screen's edges.
+unsigned long add_panel(Display* dpy, const plat::Rect& r)
+{
+    const Window w = XCreateSimpleWindow(dpy, DefaultRootWindow(dpy), r.left, r.top, static_cast<unsigned>(r.width()),
+                                         static_cast<unsigned>(r.height()), 0, 0, 0);
+    const Atom dock = XInternAtom(dpy, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(dpy, w, XInternAtom(dpy, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dock), 1);
+    return w;
+}
+
+void reserve(Display* dpy, unsigned long panel, const std::vector<long>& strut)
+{
+    XChangeProperty(dpy, panel, XInternAtom(dpy, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(strut.data()), static_cast<int>(strut.size()));
+    XFlush(dpy);
+}
+
+// The monitors and work areas the desktop model answers, left to right.
+std::vector<std::pair<plat::Rect, plat::Rect>> model_monitors()
+{
+    std::vector<std::pair<plat::Rect, plat::Rect>> out;
+    for (plat::Hmonitor h : plat::monitors()) {
+        plat::MonitorInfo info;
+        if (plat::get_monitor_info(h, info))
+            out.emplace_back(info.monitor, info.work);
+    }
+    std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.first.left < b.first.left; });
+    return out;
+}
+
+std::string describe(const std::vector<std::pair<plat::Rect, plat::Rect>>& monitors)
+{
+    std::string out;
+    for (const auto& [monitor, work] : monitors)
+        out += "monitor " + std::to_string(monitor.left) + "," + std::to_string(monitor.top) + "-" +
+               std::to_string(monitor.right) + "," + std::to_string(monitor.bottom) + " work " +
+               std::to_string(work.left) + "," + std::to_string(work.top) + "-" + std::to_string(work.right) + "," +
+               std::to_string(work.bottom) + "; ";
+    return out;
+}
+
+// Waits until `done` holds, looking again after each change of the top-level windows' geometry or the root's
+// properties (and at least every 200 ms, for other windows' properties); false at the limit.
+bool wait_x(Display* dpy, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    XSelectInput(dpy, DefaultRootWindow(dpy), PropertyChangeMask | SubstructureNotifyMask);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        XSync(dpy, False);
+        while (XPending(dpy)) {
+            XEvent e;
+            XNextEvent(dpy, &e);
+        }
+        if (done())
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        pollfd p{ConnectionNumber(dpy), POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 200)));
+    }
+}
+
 class X11Windows : public ::testing::Test {
 protected:
     void SetUp() override
@@ -158,6 +251,8 @@ protected:
                                         std::int32_t, plat::ThreadId, std::uint32_t) {
                                      if (hwnd == client_)
                                          events_.push_back(event);
+                                     if (event == plat::EVENT_SYSTEM_MOVESIZEEND)
+                                         move_ends_.push_back(hwnd);
                                  });
     }
 
@@ -168,11 +263,14 @@ protected:
         plat::reset_desktop();
     }
 
-    // The server, openbox unless `window_manager` is false, the text client, and the driver in this process.
-    void start(bool window_manager = true)
+    // The server, openbox unless `window_manager` is false, the text client, and the driver in this process;
+    // `prepare` runs on the bare server.
+    void start(bool window_manager = true, const std::function<void()>& prepare = {})
     {
         std::string error;
         ASSERT_TRUE(session_.start_server(error)) << error;
+        if (prepare)
+            prepare();
         if (window_manager) {
             ASSERT_TRUE(session_.start_window_manager(error)) << error;
         }
@@ -216,12 +314,51 @@ protected:
 
     Display* dpy() const { return session_.display(); }
 
+    // Of the client and `other`, the one X stacks above the other (0 while one is not listed).
+    unsigned long upper(unsigned long other)
+    {
+        const auto order = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_CLIENT_LIST_STACKING");
+        const auto a = std::find(order.begin(), order.end(), client_);
+        const auto b = std::find(order.begin(), order.end(), other);
+        return a == order.end() || b == order.end() ? 0ul : (a > b ? client_ : other);
+    }
+
+    // The model comes to have X's order of the client and `other` and X's active window as its foreground (while
+    // X has none, the model keeps the last one it had). openbox may flip the focus for a while: the model follows.
+    void expect_model_as_x(unsigned long other)
+    {
+        std::string last;
+        EXPECT_TRUE(pump_until([&] {
+            last = stacking();
+            const unsigned long above = upper(other);
+            const unsigned long below = above == client_ ? other : client_;
+            const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
+            return above && plat::window_above(below) == above &&
+                   (active.empty() || !active.front() || plat::foreground_window() == active.front());
+        })) << last << "; the model's foreground 0x" << std::hex << plat::foreground_window();
+    }
+
+    // X's stacking, bottom first, and the active window (for failure messages).
+    std::string stacking()
+    {
+        std::string out = "stacking:";
+        char id[32];
+        for (unsigned long w : cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_CLIENT_LIST_STACKING")) {
+            std::snprintf(id, sizeof id, " 0x%lx", w);
+            out += id;
+        }
+        const auto active = cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_ACTIVE_WINDOW");
+        std::snprintf(id, sizeof id, "; active 0x%lx", active.empty() ? 0ul : active.front());
+        return out + id;
+    }
+
     qxtest::X11Session session_;
     unsigned long client_ = 0;
     int listener_ = 0;
     int drains_ = 0;
     std::vector<int> show_commands_;
     std::vector<std::uint32_t> events_;
+    std::vector<plat::Hwnd> move_ends_;  // each window's move/size ends, in order
 };
 
 // The program's show commands reach the window manager; what X then reports back adds no second listener call.
@@ -316,6 +453,92 @@ TEST_F(X11Windows, AMoveFromOutsideEndsWithMoveSizeEnd)
     EXPECT_EQ(plat::window_rect(client_), outer_rect(dpy(), client_));
 }
 
+// The program's own moves, sizes and show states raise no move/size end. After each, a move made outside the
+// program to another window is the fence: its end comes a moment after the geometry settles, so an end of the
+// program's own change, settling earlier, would have come before it.
+TEST_F(X11Windows, TheProgramsOwnChangesRaiseNoMoveSizeEnd)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::function<bool()> reached;
+    };
+    const plat::Rect by_pos{220, 140, 720, 460};
+    const plat::Rect by_move{60, 80, 560, 480};
+    const Step steps[] = {
+        {"set_window_pos",
+         [&] {
+             plat::set_window_pos(client_, 0, by_pos.left, by_pos.top, by_pos.width(), by_pos.height(),
+                                  plat::SWP_NOZORDER | plat::SWP_NOACTIVATE);
+         },
+         [&] { return outer_rect(dpy(), client_) == by_pos && plat::window_rect(client_) == by_pos; }},
+        {"move_window", [&] { plat::move_window(client_, by_move); },
+         [&] { return outer_rect(dpy(), client_) == by_move && plat::window_rect(client_) == by_move; }},
+        {"maximise", [&] { plat::show_window(client_, plat::SW_MAXIMIZE); },
+         [&] { return shown(dpy(), client_).maximized && plat::window_rect(client_) == outer_rect(dpy(), client_); }},
+        {"restore", [&] { plat::show_window(client_, plat::SW_RESTORE); },
+         [&] { return outer_rect(dpy(), client_) == by_move && plat::window_rect(client_) == by_move; }},
+    };
+    long fence_x = 300;
+    for (const Step& step : steps) {
+        step.act();
+        ASSERT_TRUE(pump_until(step.reached)) << step.what;
+        const std::size_t ends_before = move_ends_.size();
+        fence_x += 20;
+        ask_window_manager(dpy(), memo, "_NET_MOVERESIZE_WINDOW", {10 | (0x3 << 8) | (2 << 12), fence_x, 220});
+        ASSERT_TRUE(pump_until([&] {
+            return std::find(move_ends_.begin() + static_cast<long>(ends_before), move_ends_.end(), memo) !=
+                   move_ends_.end();
+        })) << step.what << ": the other window's move never ended";
+        EXPECT_EQ(std::count(move_ends_.begin(), move_ends_.end(), client_), 0) << step.what;
+    }
+}
+
+// The model's monitors are the server's, and each one's work area leaves out the panels on it alone; with one
+// monitor the window manager's work area holds. Each change reaches the model as it happens.
+TEST_F(X11Windows, MonitorsAndWorkAreasFollowTheScreenAndThePanels)
+{
+    start(true, [this] { split_screen(dpy()); });
+    unsigned long panel = 0;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<plat::Rect, plat::Rect>> expected;  // monitor and work area, left to right
+    };
+    const Step steps[] = {
+        {"two monitors, no panel", [] {}, {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
+        {"a panel along the bottom of the right monitor",
+         [&] {
+             panel = add_panel(dpy(), plat::Rect{640, 770, 1280, 800});
+             reserve(dpy(), panel, {0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 640, 1279});
+             XMapWindow(dpy(), panel);
+             XFlush(dpy());
+         },
+         {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, plat::Rect{640, 0, 1280, 770}}}},
+        {"the panel goes to the top of the left monitor",
+         [&] {
+             XMoveWindow(dpy(), panel, 0, 0);
+             reserve(dpy(), panel, {0, 0, 30, 0, 0, 0, 0, 0, 0, 639, 0, 0});
+         },
+         {{kLeftMonitor, plat::Rect{0, 30, 640, 800}}, {kRightMonitor, kRightMonitor}}},
+        {"the right monitor goes: the left one alone has the window manager's work area",
+         [&] {
+             XRRDeleteMonitor(dpy(), DefaultRootWindow(dpy()), XInternAtom(dpy(), "RIGHT", False));
+             XFlush(dpy());
+         },
+         {{kLeftMonitor, plat::Rect{0, 30, 640, 800}}}},
+        {"the panel goes", [&] { XDestroyWindow(dpy(), panel); XFlush(dpy()); }, {{kLeftMonitor, kLeftMonitor}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_TRUE(pump_until([&] { return model_monitors() == step.expected; }))
+            << step.what << ": the model has " << describe(model_monitors());
+    }
+}
+
 // The z-order is the window manager's stacking (the test without a window manager shows it apart from the
 // foreground).
 TEST_F(X11Windows, TheZOrderFollowsTheStacking)
@@ -326,6 +549,53 @@ TEST_F(X11Windows, TheZOrderFollowsTheStacking)
     bring_forward(client_);
     bring_forward(memo);
     EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
+}
+
+// A window put above the active one goes above it in the model's z-order, and the foreground stays the active
+// window. openbox may itself move the focus a moment later (under load it was seen to pass it to the raised
+// window, or to none, with no request from the program): what is checked is that the model then shows X's
+// stacking and active window, not that openbox kept them.
+TEST_F(X11Windows, ARestackLeavesTheForegroundAlone)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    bring_forward(client_);
+    bring_forward(memo);
+    ask_window_manager(dpy(), client_, "_NET_RESTACK_WINDOW", {2, static_cast<long>(memo), Above});
+    EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_ || upper(memo) == memo; }))
+        << stacking();
+    expect_model_as_x(memo);
+}
+
+// A place in the z-order asked through the window layer reaches the window manager, and the active window stays.
+TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
+{
+    start();
+    unsigned long memo = 0;
+    start_other(memo);
+    bring_forward(client_);
+    bring_forward(memo);
+    struct Step {
+        const char* what;
+        unsigned long window;
+        plat::Hwnd insert_after;
+        unsigned long upper;  // the window X then stacks above the other
+    };
+    const Step steps[] = {
+        {"the top", client_, plat::HWND_TOP, client_},
+        {"just below the other window", client_, memo, memo},
+        {"the bottom", memo, plat::HWND_BOTTOM, client_},
+    };
+    auto upper = [&] { return this->upper(memo); };
+    for (const Step& step : steps) {
+        ASSERT_TRUE(plat::set_window_pos(step.window, step.insert_after, 0, 0, 0, 0,
+                                         plat::SWP_NOMOVE | plat::SWP_NOSIZE | plat::SWP_NOACTIVATE));
+        EXPECT_TRUE(pump_until([&] { return upper() == step.upper; })) << step.what;
+        const unsigned long lower = step.upper == client_ ? memo : client_;
+        EXPECT_TRUE(pump_until([&] { return plat::window_above(lower) == step.upper; })) << step.what;
+    }
+    expect_model_as_x(memo);
 }
 
 // Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
@@ -447,3 +717,62 @@ TEST(X11Relink, ActivatingASecondClientRelinks)
 }
 
 }  // namespace
+
+// quillex docks its strip below the client within the work area of the client's own monitor, whichever way Qt
+// takes the window manager's single work area (QT_RELY_ON_NET_WORKAREA_ATOM: with several monitors Qt gives it
+// to every monitor, or to none). The panel is on the right monitor only.
+TEST(X11Placement, TheStripDocksWithinTheWorkAreaOfTheClientsMonitor)
+{
+    struct Case {
+        const char* rely;  // QT_RELY_ON_NET_WORKAREA_ATOM, empty: unset
+        plat::Rect monitor;
+        int work_bottom;
+    };
+    const Case cases[] = {{"", kRightMonitor, 770}, {"1", kLeftMonitor, 800}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("QT_RELY_ON_NET_WORKAREA_ATOM=") + c.rely + ", client at x " +
+                     std::to_string(c.monitor.left));
+        qxtest::X11Session session;
+        session.set_environment("QT_RELY_ON_NET_WORKAREA_ATOM", c.rely);
+        std::string error;
+        ASSERT_TRUE(session.start_server(error)) << error;
+        Display* dpy = session.display();
+        split_screen(dpy);
+        ASSERT_TRUE(session.start_window_manager(error)) << error;
+        const unsigned long panel = add_panel(dpy, plat::Rect{640, 770, 1280, 800});
+        reserve(dpy, panel, {0, 0, 0, 30, 0, 0, 0, 0, 0, 0, 640, 1279});
+        XMapWindow(dpy, panel);
+        XFlush(dpy);
+        unsigned long notes = 0;
+        ASSERT_TRUE(session.start_client("Notes", notes, error)) << error;
+        ASSERT_TRUE(wait_x(dpy, [&] { return cardinals(dpy, notes, "_NET_FRAME_EXTENTS").size() == 4; }));
+        // The client at the bottom of its monitor's work area, before quillex starts (it docks to the active window).
+        const auto extents = cardinals(dpy, notes, "_NET_FRAME_EXTENTS");
+        const plat::Rect client{c.monitor.left + 100, c.work_bottom - 300, c.monitor.left + 500, c.work_bottom};
+        ask_window_manager(dpy, notes, "_NET_MOVERESIZE_WINDOW",
+                           {10 | (0xF << 8) | (2 << 12), client.left + static_cast<long>(extents[0]),
+                            client.top + static_cast<long>(extents[2]),
+                            client.width() - static_cast<long>(extents[0] + extents[1]),
+                            client.height() - static_cast<long>(extents[2] + extents[3])});
+        ASSERT_TRUE(wait_x(dpy, [&] { return outer_rect(dpy, notes) == client; }));
+        ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
+        ASSERT_TRUE(session.activate(notes, error)) << error;
+        // quillex's main window: its own window in the client list.
+        auto strip = [&] {
+            for (unsigned long w : cardinals(dpy, DefaultRootWindow(dpy), "_NET_CLIENT_LIST")) {
+                const auto pid = cardinals(dpy, w, "_NET_WM_PID");
+                if (!pid.empty() && static_cast<int>(pid.front()) == session.quillex_pid())
+                    return outer_rect(dpy, w);
+            }
+            return plat::Rect{};
+        };
+        // Docked below the client, which makes room above the work area's bottom.
+        EXPECT_TRUE(wait_x(dpy, [&] {
+            const plat::Rect r = strip();
+            const plat::Rect now = outer_rect(dpy, notes);
+            return r.bottom == c.work_bottom && r.left == now.left && r.top == now.bottom;
+        })) << "quillex's window is at " << strip().left << "," << strip().top << "-" << strip().right << ","
+            << strip().bottom << "\n"
+            << session.quillex_output();
+    }
+}

@@ -3,6 +3,7 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/system/fresh_memory.h"
 #include "platform/text/codepage.h"
 
 #include <QColor>
@@ -14,9 +15,6 @@
 #include <QtGui/private/qfragmentmap_p.h>
 #include <QtGui/private/qtextdocument_p.h>
 #include <QtGui/private/qtextformat_p.h>
-
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,17 +121,6 @@ quint32 link_balanced(QTextFragmentData* nodes, quint32 lo, quint32 hi, quint32 
     return mid;
 }
 
-// Asks the system for the pages of a grown block of memory at once: touched one by one, each page is a fault
-// of its own, and for the megabytes of a long text's run tree the faults cost more than filling the tree.
-void prefault(void* block, size_t bytes)
-{
-    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(block) + bytes) & ~(page - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // only a hint: failure is fine
-}
-
 // Replaces the document's run tree, which holds each paragraph's text as one run, by one that holds `runs`
 // over the same characters, followed by the document's last paragraph mark. The document's length, its
 // paragraphs and its text buffer stay as they are.
@@ -148,7 +135,9 @@ void lay_out_runs(QTextDocumentPrivate& d, const std::vector<RunNode>& runs)
     auto* nodes = static_cast<QTextFragmentData*>(realloc(tree.fragments, (n + 1) * sizeof(QTextFragmentData)));
     Q_CHECK_PTR(nodes);
     tree.fragments = nodes;
-    prefault(nodes, (n + 1) * sizeof(QTextFragmentData));
+    // Touched one by one, the pages of a long text's run tree would each be a fault of their own, costing more
+    // than filling the tree.
+    prepare_for_writing(nodes, (n + 1) * sizeof(QTextFragmentData));
     std::vector<quint32> before(n + 1, 0);
     for (quint32 i = 1; i <= n; ++i) {
         QTextFragmentData& x = nodes[i];
