@@ -457,7 +457,12 @@ bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line,
 void X11Session::key_on(bool person, unsigned long keysym, bool down)
 {
     bool shifted = false;
-    const KeyCode kc = static_cast<KeyCode>(keycode_of(keysym, shifted));
+    send_key(person, keycode_of(keysym, shifted), down);
+}
+
+void X11Session::send_key(bool person, unsigned keycode, bool down)
+{
+    const auto kc = static_cast<KeyCode>(keycode);
     if (person)
         XTestFakeDeviceKeyEvent(dpy_, static_cast<XDevice*>(person_device_), kc, down ? True : False, nullptr, 0,
                                 CurrentTime);
@@ -476,13 +481,26 @@ void X11Session::press_on(bool person, unsigned long keysym, const std::vector<u
         key_on(person, *it, false);
 }
 
+// The keycodes are looked up first (each look a round trip), so that the keys go out in one burst, as fast as a
+// program types.
 void X11Session::type_on(bool person, const std::string& text)
 {
+    bool unused = false;
+    const unsigned shift = keycode_of(XK_Shift_L, unused);
+    std::vector<std::pair<unsigned, bool>> keys;
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
         bool shifted = false;
-        keycode_of(keysym, shifted);
-        press_on(person, keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
+        const unsigned kc = keycode_of(keysym, shifted);
+        keys.emplace_back(kc, shifted);
+    }
+    for (const auto& [kc, shifted] : keys) {
+        if (shifted)
+            send_key(person, shift, true);
+        send_key(person, kc, true);
+        send_key(person, kc, false);
+        if (shifted)
+            send_key(person, shift, false);
     }
 }
 

@@ -144,6 +144,7 @@ public:
 
 private:
     void key_on(bool person, unsigned long keysym, bool down);
+    void send_key(bool person, unsigned keycode, bool down);
     bool wait_keys(bool all, std::chrono::seconds limit);
     bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
