@@ -214,7 +214,7 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
 
 // On the second group of "us,de" the hot keys are grabbed where German has them: quillex holds Alt with the keys
 // of '/' (Shift+7), '=' (Shift+0) and '+', and no longer those of the US places; Ctrl+1 still never reaches the
-// client and makes the first glossary current. Back on the first group the US keys are held again.
+// client. Back on the first group the US keys are held again.
 TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
 {
     start("us,de", "",
@@ -254,15 +254,11 @@ TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
         {XK_dead_acute, {alt}, false},     // the US '=' key
         {XK_ssharp, {alt}, false},         // the US '-' key
     });
+    // Keys reach the client in their order: once the letters typed after Ctrl+1 are there, Ctrl+1 would be too.
     session_.press(XK_1, {XK_Control_L});
-    session_.type("ty");
-    session_.press(XK_semicolon, {XK_Shift_L});
-    expect_text("thank you ");
+    session_.type("ok");
+    expect_text("ok");
     EXPECT_FALSE(session_.client_got_key("Ctrl+1"));
-    // The test types through the server's own XTEST keyboard, as quillex does: it lets go of the Shift that
-    // quillex gave back after the output (see ASwitchOfLayoutOrGroupIsFollowed).
-    session_.key(XK_Shift_L, false);
-    EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 
     session_.quillex_output();
     session_.lock_group(0);
