@@ -36,9 +36,22 @@ using qxbench::short_form;
 
 // A glossary as the writer lays it out: words by letter, phrases by their two-letter groups (spread over all
 // groups, or all in "th").
+// Each run writes its own files (the process id in the name) and removes them at exit, so that two runs at once on
+// one machine never read each other's half-written glossary.
+struct GeneratedFile {
+    std::string path;
+    ~GeneratedFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+};
+
 std::string write_glossary(const char* name, const std::string& phrase_prefix)
 {
-    std::string p = (std::filesystem::temp_directory_path() / name).string();
+    std::string p = (std::filesystem::temp_directory_path() /
+                     (std::string(name) + "." + std::to_string(::getpid()) + ".glo"))
+                        .string();
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << "[Glossary Bench]\r\n\r\n[Words]\r\n\r\n";
     for (int i = 0; i < kWords; ++i)
@@ -54,14 +67,14 @@ std::string write_glossary(const char* name, const std::string& phrase_prefix)
 
 const std::string& glossary_file()
 {
-    static const std::string path = write_glossary("qx_bench_200k.glo", "");
-    return path;
+    static const GeneratedFile file{write_glossary("qx_bench_200k", "")};
+    return file.path;
 }
 
 const std::string& one_group_file()
 {
-    static const std::string path = write_glossary("qx_bench_200k_one_group.glo", "th");
-    return path;
+    static const GeneratedFile file{write_glossary("qx_bench_200k_one_group", "th")};
+    return file.path;
 }
 
 // Resident memory of the process, in bytes.

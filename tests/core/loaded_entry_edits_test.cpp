@@ -191,8 +191,9 @@ TEST_F(LoadedEntryEditsTest, EditsKeepOtherTextsInPlaceAndWriteBackExactly)
         for (const auto& [key, at] : addresses(*g)) {
             const auto old = before.find(key);
             const bool renewed = std::find(c.renewed.begin(), c.renewed.end(), key) != c.renewed.end();
-            if (old != before.end() && !renewed)
+            if (old != before.end() && !renewed) {
                 EXPECT_EQ(at, old->second) << key << " moved";
+            }
         }
         const Strings edited = contents(*g);
 
