@@ -219,4 +219,114 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
+// The person types right after an expansion that the client takes by pasting (its default level), once their
+// devices are back: every key of theirs arrives, the first one too.
+TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
+{
+    std::string text;
+    for (int i = 0; text.size() < 160; ++i)
+        text += (i ? " " : "") + std::string(i % 2 ? "beta" : "alpha") + std::to_string(i);
+    session_.tech_pref("text_client::text_client", "Throttle", "10");
+    start_with_person({{"sl", text}});
+    ASSERT_FALSE(HasFailure());
+    std::string expected;
+    for (int i = 0; i < 4; ++i) {
+        session_.person_type("sl;");
+        expected += text + " ";
+        ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
+        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
+            << session_.quillex_output();
+        session_.person_type("and on ");
+        expected += "and on ";
+        ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
+    }
+}
+
+// A key the person presses during an output and lets go after it: it is typed once, after the expansion, and is
+// down nowhere once let go (with two master keyboards the person's release reaches only their own), so the keys
+// typed next are neither shifted nor doubled.
+struct HeldAcross {
+    const char* name;
+    unsigned long keysym;
+    const char* typed;  // what the key itself types
+};
+
+class X11HeldAcross : public X11Person, public ::testing::WithParamInterface<HeldAcross> {};
+
+TEST_P(X11HeldAcross, AKeyPressedDuringAnOutputAndLetGoAfterItIsLetGo)
+{
+    const std::string text = start_slow_expansion();
+    ASSERT_FALSE(HasFailure());
+    session_.person_key(GetParam().keysym, true);
+    expect_text(text + " " + GetParam().typed);
+    session_.person_key(GetParam().keysym, false);
+    session_.person_type("ok");
+    expect_text(text + " " + GetParam().typed + "ok");
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down() << "\n" << session_.quillex_output();
+    EXPECT_NE(session_.quillex_output().find("x11: held key down"), std::string::npos)
+        << "the key was not pressed during the output";
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11HeldAcross,
+                         ::testing::Values(HeldAcross{"Shift", XK_Shift_L, ""}, HeldAcross{"Letter", XK_x, "x"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The person's pointer, held still while an output runs, moves again once the output has ended.
+TEST_F(X11Person, ThePointerMovesAgainAfterAnOutput)
+{
+    const std::string text = start_slow_expansion();
+    ASSERT_FALSE(HasFailure());
+    session_.person_move(50, 60);
+    expect_text(text + " ");
+    ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", 1)) << session_.quillex_output();
+    session_.person_move(120, 90);
+    int x = 0, y = 0;
+    session_.person_pointer(x, y);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 90);
+}
+
+// Keys typed hard on the heels of the short form, before quillex can know an output follows, still come after
+// the expansion, typed or pasted, and in their order; on the person's own keyboard and on the server's XTEST
+// keyboard (as xdotool types).
+struct TypeAhead {
+    const char* name;
+    const char* copy_paste_level;
+    bool person;
+};
+
+class X11TypeAhead : public X11Person, public ::testing::WithParamInterface<TypeAhead> {};
+
+TEST_P(X11TypeAhead, KeysTypedRightAfterTheShortFormFollowTheExpansion)
+{
+    session_.tech_pref("text_client", "CopyPasteLevel", GetParam().copy_paste_level);
+    // Long enough that a key let through early would land in the middle of it.
+    const std::string expansion = "thank you for your letter of the fourth of June";
+    if (GetParam().person)
+        start_with_person({{"ty", expansion}});
+    else
+        start({{"ty", expansion}});
+    ASSERT_FALSE(HasFailure());
+    std::string expected;
+    for (int i = 0; i < 8; ++i) {
+        if (GetParam().person)
+            session_.person_type("ty;and on ");
+        else
+            session_.type("ty;and on ");
+        expected += expansion + " and on ";
+        const std::string got = session_.wait_text(expected);
+        ASSERT_EQ(got, expected) << "round " << i << "\n" << session_.quillex_output();
+        // The next round begins once the devices are back (keys typed as a hold ends are another matter).
+        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
+            << session_.quillex_output();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11TypeAhead,
+                         ::testing::Values(TypeAhead{"PersonTyped", "100000", true},
+                                           TypeAhead{"PersonPasted", "5", true},
+                                           TypeAhead{"XtestTyped", "100000", false},
+                                           TypeAhead{"XtestPasted", "5", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

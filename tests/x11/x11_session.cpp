@@ -192,6 +192,8 @@ X11Session::~X11Session()
     other_client_.stop();
     if (person_device_)
         XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
+    if (person_pointer_device_)
+        XCloseDevice(dpy_, static_cast<XDevice*>(person_pointer_device_));
     window_manager_.stop();
     if (dpy_)
         XCloseDisplay(dpy_);
@@ -208,7 +210,12 @@ std::map<std::string, std::string> X11Session::environment() const
                                               {"XDG_RUNTIME_DIR", runtime_.str()},
                                               {"XDG_CONFIG_HOME", installation_.dir().file("config")},
                                               {"QX_PROGRAM_DIR", installation_.program_folder()},
-                                              {"QX_X11_TRACE", "1"}};
+                                              // QX_TEST_X11_TRACE=2 asks quillex for every key (when looking into a
+                                              // failure; long expansions then fill the pipe, which the tests read
+                                              // only on failure).
+                                              {"QX_X11_TRACE", std::getenv("QX_TEST_X11_TRACE")
+                                                                   ? std::getenv("QX_TEST_X11_TRACE")
+                                                                   : "1"}};
     for (const auto& [name, value] : extra_environment_)
         env[name] = value;
     return env;
@@ -442,6 +449,46 @@ void X11Session::lock_group(int group)
     XSync(dpy_, False);
 }
 
+namespace {
+
+int g_grab_error = 0;
+
+int note_grab_error(Display*, XErrorEvent* e)
+{
+    g_grab_error = e->error_code;
+    return 0;
+}
+
+}  // namespace
+
+bool X11Session::key_grabbed_elsewhere(unsigned long keysym, const std::vector<unsigned long>& modifiers)
+{
+    bool shifted = false;
+    const int kc = static_cast<int>(keycode_of(keysym, shifted));
+    unsigned mask = 0;
+    for (unsigned long m : modifiers) {
+        if (m == XK_Shift_L || m == XK_Shift_R)
+            mask |= ShiftMask;
+        else if (m == XK_Control_L || m == XK_Control_R)
+            mask |= ControlMask;
+        else if (m == XK_Alt_L || m == XK_Alt_R)
+            mask |= Mod1Mask;
+    }
+    const Window root = DefaultRootWindow(dpy_);
+    XSync(dpy_, False);
+    g_grab_error = 0;
+    const auto previous = XSetErrorHandler(note_grab_error);
+    XGrabKey(dpy_, kc, mask, root, True, GrabModeAsync, GrabModeAsync);
+    XSync(dpy_, False);
+    XSetErrorHandler(previous);
+    const bool taken = g_grab_error == BadAccess;
+    if (!taken) {
+        XUngrabKey(dpy_, kc, mask, root);
+        XSync(dpy_, False);
+    }
+    return taken;
+}
+
 bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
 {
     return quillex_.wait_line(prefix, line, limit);
@@ -450,7 +497,12 @@ bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line,
 void X11Session::key_on(bool person, unsigned long keysym, bool down)
 {
     bool shifted = false;
-    const KeyCode kc = static_cast<KeyCode>(keycode_of(keysym, shifted));
+    send_key(person, keycode_of(keysym, shifted), down);
+}
+
+void X11Session::send_key(bool person, unsigned keycode, bool down)
+{
+    const auto kc = static_cast<KeyCode>(keycode);
     if (person)
         XTestFakeDeviceKeyEvent(dpy_, static_cast<XDevice*>(person_device_), kc, down ? True : False, nullptr, 0,
                                 CurrentTime);
@@ -469,13 +521,26 @@ void X11Session::press_on(bool person, unsigned long keysym, const std::vector<u
         key_on(person, *it, false);
 }
 
+// The keycodes are looked up first (each look a round trip), so that the keys go out in one burst, as fast as a
+// program types.
 void X11Session::type_on(bool person, const std::string& text)
 {
+    bool unused = false;
+    const unsigned shift = keycode_of(XK_Shift_L, unused);
+    std::vector<std::pair<unsigned, bool>> keys;
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
         bool shifted = false;
-        keycode_of(keysym, shifted);
-        press_on(person, keysym, shifted ? std::vector<unsigned long>{XK_Shift_L} : std::vector<unsigned long>{});
+        const unsigned kc = keycode_of(keysym, shifted);
+        keys.emplace_back(kc, shifted);
+    }
+    for (const auto& [kc, shifted] : keys) {
+        if (shifted)
+            send_key(person, shift, true);
+        send_key(person, kc, true);
+        send_key(person, kc, false);
+        if (shifted)
+            send_key(person, shift, false);
     }
 }
 
@@ -503,22 +568,27 @@ bool X11Session::add_person(unsigned long window, std::string& error)
     XSync(dpy_, False);
     int count = 0;
     XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllDevices, &count);
-    int keyboard = 0, typing = 0;
+    int keyboard = 0, typing = 0, pointing = 0;
     for (int i = 0; i < count; ++i) {
         const std::string name = devices[i].name;
         if (name == "person keyboard")
             keyboard = devices[i].deviceid;
         else if (name == "person XTEST keyboard")
             typing = devices[i].deviceid;
+        else if (name == "person pointer")
+            person_master_pointer_ = devices[i].deviceid;
+        else if (name == "person XTEST pointer")
+            pointing = devices[i].deviceid;
     }
     XIFreeDeviceInfo(devices);
-    if (!keyboard || !typing) {
-        error = "the server made no person keyboard (XInput 2)";
+    if (!keyboard || !typing || !pointing || !person_master_pointer_) {
+        error = "the server made no person keyboard and pointer (XInput 2)";
         return false;
     }
     person_device_ = XOpenDevice(dpy_, static_cast<XID>(typing));
-    if (!person_device_) {
-        error = "the person's XTEST keyboard cannot be opened";
+    person_pointer_device_ = XOpenDevice(dpy_, static_cast<XID>(pointing));
+    if (!person_device_ || !person_pointer_device_) {
+        error = "the person's XTEST keyboard or pointer cannot be opened";
         return false;
     }
     XISetFocus(dpy_, keyboard, window, CurrentTime);
@@ -526,12 +596,61 @@ bool X11Session::add_person(unsigned long window, std::string& error)
     return true;
 }
 
+void X11Session::person_move(int x, int y)
+{
+    int axes[2] = {x, y};
+    XTestFakeDeviceMotionEvent(dpy_, static_cast<XDevice*>(person_pointer_device_), False, 0, axes, 2, CurrentTime);
+    XSync(dpy_, False);
+}
+
+void X11Session::person_pointer(int& x, int& y)
+{
+    Window root = 0, child = 0;
+    double rx = 0, ry = 0, wx = 0, wy = 0;
+    XIButtonState buttons{};
+    XIModifierState modifiers{};
+    XIGroupState group{};
+    x = y = -1;
+    if (XIQueryPointer(dpy_, person_master_pointer_, DefaultRootWindow(dpy_), &root, &child, &rx, &ry, &wx, &wy,
+                       &buttons, &modifiers, &group)) {
+        x = static_cast<int>(rx);
+        y = static_cast<int>(ry);
+    }
+    if (buttons.mask)
+        XFree(buttons.mask);
+}
+
 bool X11Session::modifier_down()
+{
+    return key_down(false);
+}
+
+std::string X11Session::keys_down()
 {
     char keys[32];
     XQueryKeymap(dpy_, keys);
-    XModifierKeymap* map = XGetModifierMapping(dpy_);
+    std::string names;
+    for (int kc = 8; kc < 256; ++kc) {
+        if (!(keys[kc / 8] & (1 << (kc % 8))))
+            continue;
+        const KeySym sym = XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(kc), 0, 0);
+        const char* name = sym ? XKeysymToString(sym) : nullptr;
+        names += (names.empty() ? "" : " ") + (name ? std::string(name) : "#" + std::to_string(kc));
+    }
+    return names;
+}
+
+bool X11Session::key_down(bool all)
+{
+    char keys[32];
+    XQueryKeymap(dpy_, keys);
     bool down = false;
+    // The keys of no symbol are quillex's own (its marker is let go only by the next one).
+    for (int kc = 8; all && kc < 256; ++kc) {
+        if ((keys[kc / 8] & (1 << (kc % 8))) && XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(kc), 0, 0) != NoSymbol)
+            down = true;
+    }
+    XModifierKeymap* map = XGetModifierMapping(dpy_);
     for (int i = 0; i < 8 * map->max_keypermod; ++i) {
         const KeyCode kc = map->modifiermap[i];
         if (kc && (keys[kc / 8] & (1 << (kc % 8))))
@@ -563,6 +682,16 @@ bool X11Session::modifier_down()
 
 bool X11Session::wait_no_modifier_down(std::chrono::seconds limit)
 {
+    return wait_keys(false, limit);
+}
+
+bool X11Session::wait_no_key_down(std::chrono::seconds limit)
+{
+    return wait_keys(true, limit);
+}
+
+bool X11Session::wait_keys(bool all, std::chrono::seconds limit)
+{
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
     XISetMask(bits, XI_RawKeyRelease);
@@ -571,7 +700,7 @@ bool X11Session::wait_no_modifier_down(std::chrono::seconds limit)
     XSync(dpy_, False);
     const auto deadline = Clock::now() + limit;
     for (;;) {
-        if (!modifier_down())
+        if (!key_down(all))
             return true;
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         if (!XPending(dpy_) && ::poll(&p, 1, remaining_ms(deadline)) <= 0)
@@ -603,7 +732,7 @@ std::string X11Session::quillex_output()
 {
     std::string line;
     while (quillex_.next_line(line, Clock::now()))
-        ;
+        quillex_lines_.push_back(line);
     return quillex_.transcript() + "client:\n" + client_.transcript();
 }
 
@@ -636,6 +765,19 @@ std::string X11Session::wait_text_until(const std::function<bool(const std::stri
             client_keys_.push_back(line.substr(4));
     }
     return client_text_;
+}
+
+bool X11Session::wait_quillex_lines(const std::string& prefix, std::size_t count, std::chrono::seconds limit)
+{
+    auto seen = [&] {
+        return static_cast<std::size_t>(std::count_if(quillex_lines_.begin(), quillex_lines_.end(),
+                                                      [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }));
+    };
+    const auto deadline = Clock::now() + limit;
+    std::string line;
+    while (seen() < count && quillex_.next_line(line, deadline))
+        quillex_lines_.push_back(line);
+    return seen() >= count;
 }
 
 }  // namespace qxtest

@@ -59,6 +59,9 @@ public:
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
     // Makes another group of the server's keymap the active one (a layout switch within "us,de").
     void lock_group(int group);
+    // Whether another client (quillex) grabs the key of `keysym` in the active group with exactly these modifiers
+    // (Shift, Control, Alt keysyms) on the root window: the test's own grab of it is then refused.
+    bool key_grabbed_elsewhere(unsigned long keysym, const std::vector<unsigned long>& modifiers);
     // Waits for a line of quillex's standard error starting with `prefix`, among the lines not read yet; the line
     // in `line`.
     bool wait_quillex_line(const std::string& prefix, std::string& line,
@@ -110,10 +113,18 @@ public:
         press_on(true, keysym, modifiers);
     }
     void person_key(unsigned long keysym, bool down) { key_on(true, keysym, down); }
+    // Moves the person's pointer (through its XTEST pointer) to a point of the screen.
+    void person_move(int x, int y);
+    // Where the person's pointer is now.
+    void person_pointer(int& x, int& y);
     // Whether any modifier is down on the server: in its key map, or in any master keyboard's state.
     bool modifier_down();
     // Waits until no modifier is down (each key any keyboard presses or lets go looks again); false at the limit.
     bool wait_no_modifier_down(std::chrono::seconds limit = std::chrono::seconds(60));
+    // The same for every key: none down in the server's key map, no modifier in any master keyboard's state.
+    bool wait_no_key_down(std::chrono::seconds limit = std::chrono::seconds(60));
+    // The names of the keys down in the server's key map (for failure messages).
+    std::string keys_down();
     // Whether the client reported the key combination (Qt's portable text, "Ctrl+1") since it started.
     bool client_got_key(const std::string& combination) const;
     // Waits until the client reports the key combination (Qt's portable text, "Ctrl+A").
@@ -126,6 +137,9 @@ public:
 
     // What quillex wrote on standard error so far (for failure messages).
     std::string quillex_output();
+    // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
+    bool wait_quillex_lines(const std::string& prefix, std::size_t count,
+                            std::chrono::seconds limit = std::chrono::seconds(60));
 
     Display* display() const { return dpy_; }
     const std::string& display_name() const { return name_; }
@@ -133,6 +147,9 @@ public:
 
 private:
     void key_on(bool person, unsigned long keysym, bool down);
+    void send_key(bool person, unsigned keycode, bool down);
+    bool wait_keys(bool all, std::chrono::seconds limit);
+    bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
     void type_on(bool person, const std::string& text);
     // The key of a key symbol in the active group, and whether it needs Shift there.
@@ -159,6 +176,9 @@ private:
     std::map<std::string, std::string> extra_environment_;
     Child quillex_;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
+    void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)
+    int person_master_pointer_ = 0;
+    std::vector<std::string> quillex_lines_;
     std::string client_text_;
     std::vector<std::string> client_keys_;
 };
