@@ -4,8 +4,11 @@
 #include "engine/input_queue.h"
 #include "engine/key_hooks.h"
 #include "engine/trace.h"
+#include "platform/input/input_driver.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
+
+#include <algorithm>
 
 namespace qx {
 
@@ -151,7 +154,9 @@ void Input_Timer(std::uintptr_t id)
 void Check_Heartbeat()
 {
     const auto* kw = keywatch();
-    if (!playback().active || !kw || !kw->SinceLastHeartbeat || kw->SinceLastHeartbeat() < kHeartbeatTimeoutMs)
+    // Keys that come back through a server may take longer on a busy machine; the driver says how much.
+    const std::uint32_t limit = std::max(kHeartbeatTimeoutMs, plat::echo_allowance_ms());
+    if (!playback().active || !kw || !kw->SinceLastHeartbeat || kw->SinceLastHeartbeat() < limit)
         return;
     Post_Trace(kTracePlaybackTimeout, 0, 0);
     call_service(engine_services().reset_typing_state);

@@ -6,6 +6,7 @@
 #include "platform/window/clock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,7 @@ struct InputState {
     std::map<HookKind, bool> fails;
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
+    std::atomic<std::uint32_t> echo_allowance_ms{0};
 };
 
 InputState& input_state()
@@ -446,6 +448,16 @@ void hold_person_input(bool held)
         (*hold)(held);
 }
 
+void set_echo_allowance_ms(std::uint32_t ms)
+{
+    input_state().echo_allowance_ms = ms;
+}
+
+std::uint32_t echo_allowance_ms()
+{
+    return input_state().echo_allowance_ms;
+}
+
 bool has_input_sink()
 {
     return current_sink() != nullptr;
@@ -558,6 +570,7 @@ void reset_input()
     s.fails.clear();
     s.sink = nullptr;
     s.hold = nullptr;
+    s.echo_allowance_ms = 0;
 }
 
 }  // namespace detail

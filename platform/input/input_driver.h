@@ -12,8 +12,12 @@
 // - `hold_person_input`: the program calls it as an output begins (true) and ends (false). While a hold is set
 //   (`set_input_hold`, by a driver that can keep the person's keyboards and pointers from the other programs), it
 //   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
+// - `set_echo_allowance_ms`: a driver whose keys come back through a server (and so can take long on a busy
+//   machine) says how long the program's own keys may take to come back before a playback counts as stalled;
+//   0 (the default, and after `reset_desktop`) leaves the program's own limit alone.
 #include "platform/input/input_queue.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +30,9 @@ bool has_input_sink();
 using InputHold = std::function<void(bool held)>;
 void set_input_hold(InputHold hold);
 void hold_person_input(bool held);
+
+void set_echo_allowance_ms(std::uint32_t ms);
+std::uint32_t echo_allowance_ms();
 
 bool feed_key_event(detail::KeyRecord key);
 bool feed_mouse_event(detail::MouseRecord mouse);

@@ -3,6 +3,7 @@
 #include "engine/input_playback.h"
 #include "engine/input_queue.h"
 #include "platform/desktop/simulated_client.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/vk.h"
 
 namespace {
@@ -129,6 +130,26 @@ TEST_F(InputPlayback, ARecentHeartbeatKeepsThePlaybackAlive)
     clock_.advance(600);
     pump();
     EXPECT_FALSE(qx::Input_Active());
+}
+
+// A driver whose keys come back through a server allows them longer: a gap of a second is no stall, five are.
+TEST_F(InputPlayback, TheDriversEchoAllowanceStretchesTheWatchdog)
+{
+    plat::set_echo_allowance_ms(5000);
+    qx::Type_Text("abc");
+    qx::Start_Input_Playback();
+    pump();
+    clock_.advance(1200);
+    pump();
+    EXPECT_TRUE(qx::Input_Active());
+    libs_.keywatch.Heartbeat();
+    clock_.advance(4800);
+    pump();
+    EXPECT_TRUE(qx::Input_Active()) << "4.8 s since the last key came back";
+    clock_.advance(600);
+    pump();
+    EXPECT_FALSE(qx::Input_Active());
+    EXPECT_EQ(done_, 1);
 }
 
 // The watchdog reads the heartbeat that the program's own events beat as they pass its keyboard hook.
