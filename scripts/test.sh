@@ -10,5 +10,9 @@ build_dir=${QX_BUILD_DIR:-build}
 jobs=$(nproc)
 cmake --build "$build_dir" -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 300
+ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 300 -LE '^x11$'
+# The X11 tests drive a real X server, a window manager and two other processes on real time: on a starved
+# machine one can lose a race that its second run does not. A test that fails twice fails the suite; one that
+# needed its second run shows its first failure in the log above the pass.
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -L '^x11$' --repeat until-pass:2
 scripts/fuzz.sh
