@@ -500,7 +500,7 @@ void X11Session::key_on(bool person, unsigned long keysym, bool down)
     send_key(person, keycode_of(keysym, shifted), down);
 }
 
-void X11Session::send_key(bool person, unsigned keycode, bool down)
+void X11Session::send_key(bool person, unsigned keycode, bool down, bool flush)
 {
     const auto kc = static_cast<KeyCode>(keycode);
     if (person)
@@ -508,17 +508,25 @@ void X11Session::send_key(bool person, unsigned keycode, bool down)
                                 CurrentTime);
     else
         XTestFakeKeyEvent(dpy_, kc, down ? True : False, CurrentTime);
-    XFlush(dpy_);
+    if (flush)
+        XFlush(dpy_);
 }
 
+// The keycodes are looked up (round trips) before the first key goes out, and the key goes down and up in one
+// write.
 void X11Session::press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers)
 {
+    bool shifted = false;
+    std::vector<unsigned> held;
     for (unsigned long m : modifiers)
-        key_on(person, m, true);
-    key_on(person, keysym, true);
-    key_on(person, keysym, false);
-    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-        key_on(person, *it, false);
+        held.push_back(keycode_of(m, shifted));
+    const unsigned kc = keycode_of(keysym, shifted);
+    for (unsigned m : held)
+        send_key(person, m, true);
+    send_key(person, kc, true, false);
+    send_key(person, kc, false);
+    for (auto it = held.rbegin(); it != held.rend(); ++it)
+        send_key(person, *it, false);
 }
 
 // The keycodes are looked up first (each look a round trip), so that the keys go out in one burst, as fast as a
@@ -537,7 +545,7 @@ void X11Session::type_on(bool person, const std::string& text)
     for (const auto& [kc, shifted] : keys) {
         if (shifted)
             send_key(person, shift, true);
-        send_key(person, kc, true);
+        send_key(person, kc, true, false);
         send_key(person, kc, false);
         if (shifted)
             send_key(person, shift, false);

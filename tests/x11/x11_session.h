@@ -147,7 +147,9 @@ public:
 
 private:
     void key_on(bool person, unsigned long keysym, bool down);
-    void send_key(bool person, unsigned keycode, bool down);
+    // `flush`: written to the server at once (a key's press waits for its release, so that a starved test never
+    // leaves a key down long enough for the server to repeat it).
+    void send_key(bool person, unsigned keycode, bool down, bool flush = true);
     bool wait_keys(bool all, std::chrono::seconds limit);
     bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
