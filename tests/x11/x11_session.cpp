@@ -328,6 +328,8 @@ bool X11Session::start_text_client(Child& child, const std::string& program, con
         return false;
     }
     window = std::stoul(line.substr(6), nullptr, 16);
+    if (&child == &client_)
+        client_window_ = window;
     if (!managed_)
         return true;
     if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST",
@@ -419,6 +421,19 @@ bool X11Session::activate(unsigned long window, std::string& error)
     if (!quillex_.wait_line(expected, line, std::chrono::seconds(60))) {
         error = std::string("quillex never took the window as its foreground (") + expected + "); it wrote:\n" +
                 quillex_.transcript();
+        return false;
+    }
+    if (window != client_window_)
+        return true;
+    // The client's editor takes keys through its input method only once it has the focus: what it said so far is
+    // read first, then its focus is waited for.
+    while (client_.next_line(line, Clock::now()))
+        take_client_line(line);
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!client_focused_ && client_.next_line(line, deadline))
+        take_client_line(line);
+    if (!client_focused_) {
+        error = "the text client's editor never got the focus; it wrote:\n" + client_.transcript();
         return false;
     }
     return true;
@@ -744,16 +759,22 @@ std::string X11Session::quillex_output()
     return quillex_.transcript() + "client:\n" + client_.transcript();
 }
 
+void X11Session::take_client_line(const std::string& line)
+{
+    if (line.rfind("TEXT ", 0) == 0)
+        client_text_ = hex_decode(line.substr(5));
+    else if (line.rfind("KEY ", 0) == 0)
+        client_keys_.push_back(line.substr(4));
+    else if (line.rfind("FOCUS ", 0) == 0)
+        client_focused_ = line == "FOCUS 1";
+}
+
 bool X11Session::wait_client_key(const std::string& combination, std::chrono::seconds limit)
 {
     const auto deadline = Clock::now() + limit;
     std::string line;
-    while (!client_got_key(combination) && client_.next_line(line, deadline)) {
-        if (line.rfind("TEXT ", 0) == 0)
-            client_text_ = hex_decode(line.substr(5));
-        else if (line.rfind("KEY ", 0) == 0)
-            client_keys_.push_back(line.substr(4));
-    }
+    while (!client_got_key(combination) && client_.next_line(line, deadline))
+        take_client_line(line);
     return client_got_key(combination);
 }
 
@@ -766,12 +787,8 @@ std::string X11Session::wait_text_until(const std::function<bool(const std::stri
 {
     const auto deadline = Clock::now() + limit;
     std::string line;
-    while (!done(client_text_) && client_.next_line(line, deadline)) {
-        if (line.rfind("TEXT ", 0) == 0)
-            client_text_ = hex_decode(line.substr(5));
-        else if (line.rfind("KEY ", 0) == 0)
-            client_keys_.push_back(line.substr(4));
-    }
+    while (!done(client_text_) && client_.next_line(line, deadline))
+        take_client_line(line);
     return client_text_;
 }
 

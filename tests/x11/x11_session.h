@@ -150,6 +150,8 @@ private:
     // `flush`: written to the server at once (a key's press waits for its release, so that a starved test never
     // leaves a key down long enough for the server to repeat it).
     void send_key(bool person, unsigned keycode, bool down, bool flush = true);
+    // A line the text client wrote: its text, a Ctrl key it got, its focus.
+    void take_client_line(const std::string& line);
     bool wait_keys(bool all, std::chrono::seconds limit);
     bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
@@ -182,6 +184,8 @@ private:
     int person_master_pointer_ = 0;
     std::vector<std::string> quillex_lines_;
     std::string client_text_;
+    unsigned long client_window_ = 0;
+    bool client_focused_ = false;  // the client's editor has the keyboard focus, as it last said
     std::vector<std::string> client_keys_;
 };
 

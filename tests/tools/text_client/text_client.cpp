@@ -1,7 +1,8 @@
 // A text window in a process of its own for the X11 tests: it shows one plain-text editor and reports on standard
 // output "READY <window id in hex>" once its window is on the screen, "TEXT <hex of the UTF-8 text>" after every
-// change and "KEY <combination>" for each key pressed with Ctrl, so a test can wait for what arrived without
-// looking at the screen.
+// change, "KEY <combination>" for each key pressed with Ctrl and "FOCUS 1" / "FOCUS 0" as the editor gains and
+// loses the keyboard focus (a dead key typed before the gain reaches no input method), so a test can wait for
+// what arrived without looking at the screen.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -40,6 +41,18 @@ protected:
         if (event->modifiers() & Qt::ControlModifier)
             report("KEY", QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText).toUtf8());
         QPlainTextEdit::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusInEvent(event);
+        report("FOCUS", "1");
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QPlainTextEdit::focusOutEvent(event);
+        report("FOCUS", "0");
     }
 
     void showEvent(QShowEvent* event) override
