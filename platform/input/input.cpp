@@ -48,6 +48,8 @@ struct InputState {
     std::map<HookKind, bool> fails;
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
+    HotKeyChoice hot_keys;
+    std::shared_ptr<std::function<void()>> hot_key_listener;
 };
 
 InputState& input_state()
@@ -446,6 +448,35 @@ void hold_person_input(bool held)
         (*hold)(held);
 }
 
+void set_hot_key_choice(HotKeyChoice choice)
+{
+    std::shared_ptr<std::function<void()>> listener;
+    {
+        auto& s = input_state();
+        std::lock_guard lock(s.mutex);
+        if (s.hot_keys == choice)
+            return;
+        s.hot_keys = choice;
+        listener = s.hot_key_listener;
+    }
+    if (listener)
+        (*listener)();
+}
+
+HotKeyChoice hot_key_choice()
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    return s.hot_keys;
+}
+
+void set_hot_key_listener(std::function<void()> listener)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.hot_key_listener = listener ? std::make_shared<std::function<void()>>(std::move(listener)) : nullptr;
+}
+
 bool has_input_sink()
 {
     return current_sink() != nullptr;
@@ -558,6 +589,8 @@ void reset_input()
     s.fails.clear();
     s.sink = nullptr;
     s.hold = nullptr;
+    s.hot_keys = HotKeyChoice{};
+    s.hot_key_listener = nullptr;
 }
 
 }  // namespace detail

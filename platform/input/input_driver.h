@@ -12,6 +12,10 @@
 // - `hold_person_input`: the program calls it as an output begins (true) and ends (false). While a hold is set
 //   (`set_input_hold`, by a driver that can keep the person's keyboards and pointers from the other programs), it
 //   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
+// - `set_hot_key_choice`: the program says which Ctrl hot keys its settings ask for (the focus key with the slash
+//   key, the glossary keys with a digit): 0 without Shift, 1 with Shift, anything else none. A driver that must
+//   take hot keys away from the other programs before the chain has seen them (X11 grabs them) reads
+//   `hot_key_choice` and is told of each change through its listener, on the caller's thread.
 #include "platform/input/input_queue.h"
 
 #include <functional>
@@ -26,6 +30,15 @@ bool has_input_sink();
 using InputHold = std::function<void(bool held)>;
 void set_input_hold(InputHold hold);
 void hold_person_input(bool held);
+
+struct HotKeyChoice {
+    int focus = 0;     // Ctrl with the slash key
+    int glossary = 0;  // Ctrl with a digit of the top row
+    bool operator==(const HotKeyChoice&) const = default;
+};
+void set_hot_key_choice(HotKeyChoice choice);
+HotKeyChoice hot_key_choice();
+void set_hot_key_listener(std::function<void()> listener);
 
 bool feed_key_event(detail::KeyRecord key);
 bool feed_mouse_event(detail::MouseRecord mouse);

@@ -1,6 +1,7 @@
 #include "key_road_fixture.h"
 
 #include "platform/desktop/simulated_client.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/vk.h"
 
 #include <fstream>
@@ -218,6 +219,25 @@ TEST_F(KeyDispatcher, TheFocusHotKeyFollowsASwitchOfKeyboardLayout)
     };
     for (const auto& c : cases)
         check(c);
+}
+
+// A driver that takes hot keys away from the other programs before the hooks see them (X11 grabs them) is told
+// which Ctrl hot keys the settings ask for, and told again, once, as soon as the Options dialog changed them.
+TEST_F(KeyDispatcher, TheInputLayerHearsWhichCtrlHotKeysTheSettingsAskFor)
+{
+    EXPECT_EQ(plat::hot_key_choice(), (plat::HotKeyChoice{0, 0}));
+    int told = 0;
+    plat::set_hot_key_listener([&told] { ++told; });
+    qx::preferences().focus_key_usage = 1;
+    qx::preferences().change_glossary_key = 2;
+    qx::Context_Changed(qx::kReasonOptionsClosed, client_->top(), client_->edit());
+    EXPECT_EQ(plat::hot_key_choice(), (plat::HotKeyChoice{1, 2}));
+    EXPECT_EQ(told, 1);
+    hw::press('A');
+    pump();
+    qx::Context_Changed(qx::kReasonForeground, client_->top(), client_->edit());
+    EXPECT_EQ(told, 1);
+    plat::set_hot_key_listener(nullptr);
 }
 
 TEST_F(KeyDispatcher, ChangeGlossaryKeyTwoMakesCtrlDigitAnOrdinaryCombination)
