@@ -221,6 +221,27 @@ TEST_F(KeyDispatcher, TheFocusHotKeyFollowsASwitchOfKeyboardLayout)
         check(c);
 }
 
+// Keys that come in a burst (typed while a hot key held the keyboard) are each read before the program's thread has
+// been handed the ones before them: a letter typed right after Ctrl+1 and the release of Ctrl is the letter, not a
+// control character, on the built-in layout and on a table layout.
+TEST_F(KeyDispatcher, ALetterTypedRightAfterCtrlDigitIsTheLetter)
+{
+    plat::LayoutTable german;
+    german.chars['T'] = {'t', 'T', 0, 0, 'T', 't', 0, 0};
+    for (bool table : {false, true}) {
+        if (table)
+            plat::set_keyboard_layout(german);
+        calls_.clear();
+        hw::key_down(plat::kVkLeftControl);
+        pump();
+        hw::press('1');
+        hw::key_up(plat::kVkLeftControl);
+        hw::press('T');
+        pump();
+        EXPECT_EQ(calls_, (std::vector<std::string>{"glossary 1", "typed t"})) << (table ? "table" : "US");
+    }
+}
+
 // A driver that takes hot keys away from the other programs before the hooks see them (X11 grabs them) is told
 // which Ctrl hot keys the settings ask for, and told again, once, as soon as the Options dialog changed them.
 TEST_F(KeyDispatcher, TheInputLayerHearsWhichCtrlHotKeysTheSettingsAskFor)
