@@ -140,10 +140,11 @@ const LayoutCase kLayoutCases[] = {
      "gbp",
      "\"10 pounds\" @ \xA3 ~ #\\| \xAC"},
     // The dead caron (Shift and the key beside Backspace) composes with s into a character of Windows-1252,
-    // though the caron itself has none; š is also a key of its own. z and y change places.
+    // though the caron itself has none; š is also a key of its own. z and y change places. A letter comes first:
+    // a dead key typed before the client has taken the focus in full is lost by its input method.
     {"cz", "",
-     {{XK_dead_caron, true}, {XK_s}, {XK_a}, {XK_scaron}, {XK_y}, {XK_dead_caron, true}, {XK_s}},
-     "\x9A" "a\x9Ay\x9A",
+     {{XK_a}, {XK_dead_caron, true}, {XK_s}, {XK_a}, {XK_scaron}, {XK_y}, {XK_dead_caron, true}, {XK_s}},
+     "a\x9A" "a\x9Ay\x9A",
      "\x8E" "ena \x9Ala do \x9Akoly"},
     // å, ä and ö are keys of their own; @ and { are on AltGr with digits.
     {"se", "",
