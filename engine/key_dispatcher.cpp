@@ -8,6 +8,7 @@
 #include "engine/key_hook_state.h"
 #include "engine/keyboard_snapshot.h"
 #include "platform/desktop/desktop.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/vk.h"
 #include "platform/window/message_queue.h"
@@ -303,6 +304,12 @@ int Slash_Key()
         st.slash_generation = generation;
     }
     return st.slash_key;
+}
+
+void Publish_Hot_Keys()
+{
+    const auto& prefs = preferences();
+    plat::set_hot_key_choice({prefs.focus_key_usage, prefs.change_glossary_key});
 }
 
 int Last_Key_Down()

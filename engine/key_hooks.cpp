@@ -180,6 +180,7 @@ bool Install_Keyboard_Hooks()
     auto& st = key_hook_state();
     st.slash_key = 0;
     Slash_Key();
+    Publish_Hot_Keys();
     st.main_window = engine_services().main_window;
     st.layout = current_layout();
     st.keyboard_hook = plat::set_keyboard_hook(Keyboard_Hook_Proc);

@@ -61,6 +61,10 @@ void Ctrl_Digit_Key(int digit);
 // The virtual key that types '/' on the keyboard layout in use (read when the hooks are installed and again after
 // each switch of layout).
 int Slash_Key();
+// Tells the input layer which Ctrl hot keys the [Special Keys] settings ask for now, so that a driver that takes
+// hot keys away from the other programs (X11) takes exactly those; called at the hooks' start and at each
+// change of context, an options dialog closed among them.
+void Publish_Hot_Keys();
 int Last_Key_Down();
 const char* Key_Chars();
 

@@ -50,6 +50,8 @@ struct InputState {
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
     std::atomic<std::uint32_t> echo_allowance_ms{0};
+    HotKeyChoice hot_keys;
+    std::shared_ptr<std::function<void()>> hot_key_listener;
 };
 
 InputState& input_state()
@@ -458,6 +460,35 @@ std::uint32_t echo_allowance_ms()
     return input_state().echo_allowance_ms;
 }
 
+void set_hot_key_choice(HotKeyChoice choice)
+{
+    std::shared_ptr<std::function<void()>> listener;
+    {
+        auto& s = input_state();
+        std::lock_guard lock(s.mutex);
+        if (s.hot_keys == choice)
+            return;
+        s.hot_keys = choice;
+        listener = s.hot_key_listener;
+    }
+    if (listener)
+        (*listener)();
+}
+
+HotKeyChoice hot_key_choice()
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    return s.hot_keys;
+}
+
+void set_hot_key_listener(std::function<void()> listener)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.hot_key_listener = listener ? std::make_shared<std::function<void()>>(std::move(listener)) : nullptr;
+}
+
 bool has_input_sink()
 {
     return current_sink() != nullptr;
@@ -571,6 +602,8 @@ void reset_input()
     s.sink = nullptr;
     s.hold = nullptr;
     s.echo_allowance_ms = 0;
+    s.hot_keys = HotKeyChoice{};
+    s.hot_key_listener = nullptr;
 }
 
 }  // namespace detail

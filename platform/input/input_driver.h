@@ -15,6 +15,10 @@
 // - `set_echo_allowance_ms`: a driver whose keys come back through a server (and so can take long on a busy
 //   machine) says how long the program's own keys may take to come back before a playback counts as stalled;
 //   0 (the default, and after `reset_desktop`) leaves the program's own limit alone.
+// - `set_hot_key_choice`: the program says which Ctrl hot keys its settings ask for (the focus key with the slash
+//   key, the glossary keys with a digit): 0 without Shift, 1 with Shift, anything else none. A driver that must
+//   take hot keys away from the other programs before the chain has seen them (X11 grabs them) reads
+//   `hot_key_choice` and is told of each change through its listener, on the caller's thread.
 #include "platform/input/input_queue.h"
 
 #include <cstdint>
@@ -33,6 +37,15 @@ void hold_person_input(bool held);
 
 void set_echo_allowance_ms(std::uint32_t ms);
 std::uint32_t echo_allowance_ms();
+
+struct HotKeyChoice {
+    int focus = 0;     // Ctrl with the slash key
+    int glossary = 0;  // Ctrl with a digit of the top row
+    bool operator==(const HotKeyChoice&) const = default;
+};
+void set_hot_key_choice(HotKeyChoice choice);
+HotKeyChoice hot_key_choice();
+void set_hot_key_listener(std::function<void()> listener);
 
 bool feed_key_event(detail::KeyRecord key);
 bool feed_mouse_event(detail::MouseRecord mouse);

@@ -375,17 +375,23 @@ LayoutTable KeyTable::layout(std::vector<LayoutTable::Composition> compositions)
     return table;
 }
 
-std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout)
+std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
+                                                      HotKeyChoice choice)
 {
     std::set<std::pair<unsigned, unsigned>> grabs;
     auto grab = [&](int vk, unsigned modifiers) {
         if (const unsigned kc = keys.keycode_of_vk(vk))
             grabs.insert({kc, modifiers});
     };
-    if (const int slash = layout.key_scan('/'); slash != -1)
-        grab(slash & 0xFF, ControlMask);
-    for (int digit = '0'; digit <= '9'; ++digit)
-        grab(digit, ControlMask);
+    // The focus key is the slash key's with Ctrl, whatever Shift the layout needs for '/' itself.
+    auto ctrl = [](int setting) -> unsigned { return setting == 1 ? ControlMask | ShiftMask : ControlMask; };
+    const int slash = layout.key_scan('/');
+    if (slash != -1 && (choice.focus == 0 || choice.focus == 1))
+        grab(slash & 0xFF, ctrl(choice.focus));
+    if (choice.glossary == 0 || choice.glossary == 1) {
+        for (int digit = '0'; digit <= '9'; ++digit)
+            grab(digit, ctrl(choice.glossary));
+    }
     for (const unsigned char c : {'/', '\\', '-', '=', '+'}) {
         const int scan = layout.key_scan(c);
         // Alt with Ctrl is the third level, never an Alt hot key.

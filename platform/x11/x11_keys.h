@@ -27,6 +27,7 @@
 //   keyboard) becomes the right Alt key, which the driver types as the level-3 shift. Other keys are left as sent.
 // - A `KeyTable` is filled from a list of each keycode's symbols; tests fill it by hand.
 #include "platform/input/input.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/keyboard_layout.h"
 
 #include <array>
@@ -58,10 +59,12 @@ std::vector<Input> third_level_through_altgr(const std::vector<Input>& keys, con
 class KeyTable;
 
 // The keys the dispatcher may swallow outright, as X grabs them (keycode, modifier mask of Shift, Control and
-// Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, Alt with the
-// keys that type / \ - = + (with Shift where the layout needs it; none for a character only the third level
-// gives), Shift+Space and Ctrl+Space.
-std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout);
+// Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, each with
+// Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
+// / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space
+// and Ctrl+Space.
+std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
+                                                      HotKeyChoice choice = {});
 
 class KeyTable {
 public:

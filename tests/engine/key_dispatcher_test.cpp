@@ -1,6 +1,7 @@
 #include "key_road_fixture.h"
 
 #include "platform/desktop/simulated_client.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/vk.h"
 
 #include <fstream>
@@ -218,6 +219,46 @@ TEST_F(KeyDispatcher, TheFocusHotKeyFollowsASwitchOfKeyboardLayout)
     };
     for (const auto& c : cases)
         check(c);
+}
+
+// Keys that come in a burst (typed while a hot key held the keyboard) are each read before the program's thread has
+// been handed the ones before them: a letter typed right after Ctrl+1 and the release of Ctrl is the letter, not a
+// control character, on the built-in layout and on a table layout.
+TEST_F(KeyDispatcher, ALetterTypedRightAfterCtrlDigitIsTheLetter)
+{
+    plat::LayoutTable german;
+    german.chars['T'] = {'t', 'T', 0, 0, 'T', 't', 0, 0};
+    for (bool table : {false, true}) {
+        if (table)
+            plat::set_keyboard_layout(german);
+        calls_.clear();
+        hw::key_down(plat::kVkLeftControl);
+        pump();
+        hw::press('1');
+        hw::key_up(plat::kVkLeftControl);
+        hw::press('T');
+        pump();
+        EXPECT_EQ(calls_, (std::vector<std::string>{"glossary 1", "typed t"})) << (table ? "table" : "US");
+    }
+}
+
+// A driver that takes hot keys away from the other programs before the hooks see them (X11 grabs them) is told
+// which Ctrl hot keys the settings ask for, and told again, once, as soon as the Options dialog changed them.
+TEST_F(KeyDispatcher, TheInputLayerHearsWhichCtrlHotKeysTheSettingsAskFor)
+{
+    EXPECT_EQ(plat::hot_key_choice(), (plat::HotKeyChoice{0, 0}));
+    int told = 0;
+    plat::set_hot_key_listener([&told] { ++told; });
+    qx::preferences().focus_key_usage = 1;
+    qx::preferences().change_glossary_key = 2;
+    qx::Context_Changed(qx::kReasonOptionsClosed, client_->top(), client_->edit());
+    EXPECT_EQ(plat::hot_key_choice(), (plat::HotKeyChoice{1, 2}));
+    EXPECT_EQ(told, 1);
+    hw::press('A');
+    pump();
+    qx::Context_Changed(qx::kReasonForeground, client_->top(), client_->edit());
+    EXPECT_EQ(told, 1);
+    plat::set_hot_key_listener(nullptr);
 }
 
 TEST_F(KeyDispatcher, ChangeGlossaryKeyTwoMakesCtrlDigitAnOrdinaryCombination)

@@ -125,6 +125,22 @@ TEST_F(X11Expansion, CtrlDigitReachesAClientWithLinkingOff)
     EXPECT_TRUE(session_.client_got_key("Ctrl+1"));
 }
 
+// With "Change Glossary Key" 1 the glossary keys take Shift: Ctrl+Shift+1 changes the glossary and never reaches a
+// linked client, while Ctrl+1 is the client's own key.
+TEST_F(X11Expansion, WithShiftAskedForCtrlShiftDigitChangesTheGlossaryAndCtrlDigitReachesTheClient)
+{
+    session_.main_pref("Special Keys", "Change Glossary Key", "1");
+    start({session_.write_glossary("General", {{"ty", "thank you"}}),
+           session_.write_glossary("Medical", {{"ty", "take your temperature"}})},
+          "Medical");
+    session_.press(XK_1, {XK_Control_L});
+    EXPECT_TRUE(session_.wait_client_key("Ctrl+1")) << session_.quillex_output();
+    session_.press(XK_1, {XK_Control_L, XK_Shift_L});
+    session_.type("ty;");
+    expect_text("thank you ");
+    EXPECT_EQ(session_.client_keys(), std::vector<std::string>{"Ctrl+1"});
+}
+
 // With the international US layout a dead key and a letter compose, in the client and in the word quillex reads;
 // the expansion's own accented letters come through their keys' third level.
 TEST_F(X11Expansion, DeadKeyAndLetterComposeInTheClientAndTheTypedWord)

@@ -274,6 +274,7 @@ TEST(X11Keys, EveryDeadKeyComposesAsTheComposeTableSays)
 
 // The hot keys are grabbed where the layout in use has them: on German '/' and '=' take Shift (7 and 0), '-' and
 // '+' have keys of their own elsewhere than on a US keyboard, and '\' is on the third level, so no Alt hot key.
+// The Ctrl hot keys are grabbed with the Shift state the settings ask for, or not at all.
 TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
 {
     Symbols us{};
@@ -288,19 +289,32 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     de[65] = {XK_space};
     using Grabs = std::set<std::pair<unsigned, unsigned>>;
     constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
-    struct Case { const char* name; Symbols symbols; Grabs expected; } cases[] = {
-        {"us", us,
-         {{10, ctrl}, {61, ctrl}, {61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift},
-          {65, ctrl}}},
-        {"de", de,
+    const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl}};
+    auto with = [](Grabs grabs, const Grabs& more) {
+        grabs.insert(more.begin(), more.end());
+        return grabs;
+    };
+    // The settings choose Shift for the focus key and the digits (0 without, 1 with, 2 neither), each apart.
+    struct Case { const char* name; Symbols symbols; plat::HotKeyChoice choice; Grabs expected; } cases[] = {
+        {"us", us, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
+        {"de", de, {0, 0},
          {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
           {65, shift}, {65, ctrl}}},
+        {"us, both with Shift", us, {1, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl | shift}})},
+        {"us, the digits with Shift", us, {0, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl}})},
+        {"us, mouse only", us, {2, 2}, us_alt},
+        {"us, a value out of range", us, {7, -1}, us_alt},
+        // On German the slash key is 7 (Shift+7 types '/'): with Shift asked for the focus key it is Ctrl+Shift+7,
+        // beside Ctrl+7 for the digit.
+        {"de, the focus key with Shift", de, {1, 0},
+         {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift},
+          {35, alt}, {65, shift}, {65, ctrl}}},
     };
     for (const auto& c : cases) {
         KeyTable table;
         table.fill(c.symbols);
         const plat::KeyboardLayout layout(std::make_shared<const plat::LayoutTable>(table.layout({})));
-        EXPECT_EQ(plat::x11::hot_key_grabs(table, layout), c.expected) << c.name;
+        EXPECT_EQ(plat::x11::hot_key_grabs(table, layout, c.choice), c.expected) << c.name;
     }
 }
 

@@ -52,6 +52,27 @@ protected:
         ASSERT_TRUE(session_.activate(client_, error)) << error;
     }
 
+    // "us,de" with two glossaries that expand "ty" apart, the second one current.
+    void start_with_two_glossaries()
+    {
+        start("us,de", "",
+              {session_.write_glossary("General", {{"ty", "thank you"}}),
+               session_.write_glossary("Medical", {{"ty", "take your temperature"}})},
+              "Medical");
+    }
+
+    // Locks the second group of "us,de" and waits until quillex has read it. German has dead keys, US none: the
+    // line that counts none is the first group's.
+    void switch_to_german_group()
+    {
+        std::string line;
+        session_.quillex_output();
+        session_.lock_group(1);
+        do {
+            ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (", line)) << session_.quillex_output();
+        } while (line.rfind("x11: keyboard layout read (0 ", 0) == 0);
+    }
+
     void expect_text(const std::string& expected_cp1252)
     {
         const std::string expected = plat::cp1252_to_utf8(expected_cp1252);
@@ -86,6 +107,7 @@ protected:
 using X11AltGr = X11LayoutSession;
 using X11LayoutSwitch = X11LayoutSession;
 using X11HotKeys = X11LayoutSession;
+using X11CapsLock = X11LayoutSession;
 
 // The short form is typed key by key on the layout (its letters where that layout has them, an umlaut, a digit
 // with Shift, a dead key composed with a letter); the client then holds exactly the expansion.
@@ -118,10 +140,11 @@ const LayoutCase kLayoutCases[] = {
      "gbp",
      "\"10 pounds\" @ \xA3 ~ #\\| \xAC"},
     // The dead caron (Shift and the key beside Backspace) composes with s into a character of Windows-1252,
-    // though the caron itself has none; š is also a key of its own. z and y change places.
+    // though the caron itself has none; š is also a key of its own. z and y change places. A letter comes first:
+    // a dead key typed before the client has taken the focus in full is lost by its input method.
     {"cz", "",
-     {{XK_dead_caron, true}, {XK_s}, {XK_a}, {XK_scaron}, {XK_y}, {XK_dead_caron, true}, {XK_s}},
-     "\x9A" "a\x9Ay\x9A",
+     {{XK_a}, {XK_dead_caron, true}, {XK_s}, {XK_a}, {XK_scaron}, {XK_y}, {XK_dead_caron, true}, {XK_s}},
+     "a\x9A" "a\x9Ay\x9A",
      "\x8E" "ena \x9Ala do \x9Akoly"},
     // å, ä and ö are keys of their own; @ and { are on AltGr with digits.
     {"se", "",
@@ -217,10 +240,7 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
 // client. Back on the first group the US keys are held again.
 TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
 {
-    start("us,de", "",
-          {session_.write_glossary("General", {{"ty", "thank you"}}),
-           session_.write_glossary("Medical", {{"ty", "take your temperature"}})},
-          "Medical");
+    start_with_two_glossaries();
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long ctrl = XK_Control_L, alt = XK_Alt_L, shift = XK_Shift_L;
     struct Grab { unsigned long keysym; std::vector<unsigned long> modifiers; bool held; };
@@ -237,13 +257,8 @@ TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
     };
     expect_grabs("us", us);
 
-    std::string line;
-    session_.quillex_output();
-    session_.lock_group(1);
-    // German has dead keys, US none: the line that counts none is the US group's.
-    do {
-        ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (", line)) << session_.quillex_output();
-    } while (line.rfind("x11: keyboard layout read (0 ", 0) == 0);
+    switch_to_german_group();
+    ASSERT_FALSE(HasFatalFailure());
     expect_grabs("de", {
         {XK_7, {alt, shift}, true},        // '/'
         {XK_0, {alt, shift}, true},        // '='
@@ -260,10 +275,88 @@ TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
     expect_text("ok");
     EXPECT_FALSE(session_.client_got_key("Ctrl+1"));
 
+    std::string line;
     session_.quillex_output();
     session_.lock_group(0);
     ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (0 ", line)) << session_.quillex_output();
     expect_grabs("us again", us);
 }
+
+
+// CapsLock on a German keyboard: the short form typed with it on arrives in capitals, the umlaut too, and is read
+// so: its expansion comes back in capitals, as for a short form typed in capitals.
+TEST_F(X11CapsLock, AShortFormTypedWithCapsLockOnExpandsInCapitals)
+{
+    start("de", "", {{"z\xF6", "z\xF6gernd"}});
+    ASSERT_FALSE(HasFatalFailure());
+    session_.press(XK_Caps_Lock);
+    session_.press(XK_z);
+    session_.press(XK_odiaeresis);
+    expect_text("Z\xD6");
+    session_.type(";");
+    expect_text("Z\xD6GERND ");
+}
+
+// A dead key followed by a key it does not compose with: what the client shows and what quillex reads agree, so
+// the short form typed next is erased and expanded without a character lost or doubled. A dead key with a
+// character of its own (^ on German) gives it before the key; one without (the caron on Czech) gives nothing.
+struct DeadKeyCase {
+    const char* layout;
+    Key dead;
+    const char* expected;  // after "a ", the dead key, "xy;" (Windows-1252)
+};
+
+std::ostream& operator<<(std::ostream& out, const DeadKeyCase& c)
+{
+    return out << c.layout;
+}
+
+class X11DeadKey : public X11LayoutSession, public ::testing::WithParamInterface<DeadKeyCase> {};
+
+TEST_P(X11DeadKey, ADeadKeyBeforeAKeyItDoesNotComposeWithLeavesTheClientAndTheWordInStep)
+{
+    const DeadKeyCase& c = GetParam();
+    start(c.layout, "", {{"xy", "xylophone"}});
+    ASSERT_FALSE(HasFatalFailure());
+    session_.type("a ");
+    expect_text("a ");
+    if (c.dead.shift)
+        session_.press(c.dead.keysym, {XK_Shift_L});
+    else
+        session_.press(c.dead.keysym);
+    session_.type("xy;");
+    expect_text(c.expected);
+}
+
+const DeadKeyCase kDeadKeyCases[] = {
+    {"de", {XK_dead_circumflex}, "a ^xylophone "},
+    {"cz", {XK_dead_caron, true}, "a xylophone "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, X11DeadKey, ::testing::ValuesIn(kDeadKeyCases),
+                         [](const ::testing::TestParamInfo<DeadKeyCase>& info) { return std::string(info.param.layout); });
+
+// A person who switches glossary with Ctrl+1 types on at once: the short form typed right after it, with no pause,
+// is read as letters (never as Ctrl combinations) from the glossary just made current, on the first group of
+// "us,de" and on the second.
+class X11GlossaryKey : public X11LayoutSession, public ::testing::WithParamInterface<int> {};
+
+TEST_P(X11GlossaryKey, AShortFormTypedRightAfterCtrlDigitExpandsFromTheNewGlossary)
+{
+    start_with_two_glossaries();
+    ASSERT_FALSE(HasFatalFailure());
+    if (GetParam() == 1) {
+        switch_to_german_group();
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    // Keys typed while the grabbed Ctrl+1 holds the keyboard come to quillex in one burst once it is answered.
+    session_.press(XK_1, {XK_Control_L});
+    session_.type("ty;");
+    expect_text("thank you ");
+    EXPECT_FALSE(session_.client_got_key("Ctrl+1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Groups, X11GlossaryKey, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) { return info.param ? "de" : "us"; });
 
 }  // namespace

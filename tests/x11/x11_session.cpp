@@ -386,6 +386,7 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
     for (std::size_t i = 0; i < glossaries.size(); ++i)
         ini += "ActiveGlossary" + std::to_string(i) + "=" + glossaries[i] + "\r\n";
     ini += "Current=" + current + "\r\n";
+    ini += main_settings_;
     installation_.dir().write("config/quillex/Quillex.ini", ini);
     if (!quillex_.start({built_ + "/quillex"}, environment(), true)) {
         error = "quillex cannot be started";
@@ -738,6 +739,17 @@ bool X11Session::wait_keys(bool all, std::chrono::seconds limit)
 bool X11Session::client_got_key(const std::string& combination) const
 {
     return std::find(client_keys_.begin(), client_keys_.end(), combination) != client_keys_.end();
+}
+
+std::vector<std::string> X11Session::client_keys() const
+{
+    std::vector<std::string> keys;
+    for (const std::string& k : client_keys_) {
+        const std::string last = k.substr(k.rfind('+') == std::string::npos ? 0 : k.rfind('+') + 1);
+        if (last != "Control" && last != "Shift" && last != "Alt" && last != "Meta")
+            keys.push_back(k);
+    }
+    return keys;
 }
 
 std::string X11Session::client_context()

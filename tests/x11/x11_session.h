@@ -81,6 +81,11 @@ public:
     // Writes a setting of the data root's UserPref.ini or the program folder's TechPref.ini before the start.
     void user_pref(const std::string& section, const std::string& key, const std::string& value);
     void tech_pref(const std::string& section, const std::string& key, const std::string& value);
+    // A setting of the main settings file, which `start_quillex` writes ([Special Keys] and the like).
+    void main_pref(const std::string& section, const std::string& key, const std::string& value)
+    {
+        main_settings_ += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
+    }
     // Starts quillex with these glossaries active (the current one named) and waits until its main window is up.
     bool start_quillex(const std::vector<std::string>& glossaries, const std::string& current, std::string& error);
     // The same with one glossary "General" of `pairs`.
@@ -127,6 +132,8 @@ public:
     std::string keys_down();
     // Whether the client reported the key combination (Qt's portable text, "Ctrl+1") since it started.
     bool client_got_key(const std::string& combination) const;
+    // The key combinations the client reported so far, lone modifiers left out ("Ctrl+1", not "Ctrl+Control").
+    std::vector<std::string> client_keys() const;
     // Waits until the client reports the key combination (Qt's portable text, "Ctrl+A").
     bool wait_client_key(const std::string& combination, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the client's text is `expected` (UTF-8); answers the last text it reported.
@@ -178,6 +185,7 @@ private:
     Child other_client_;
     bool managed_ = false;  // a window manager runs
     std::map<std::string, std::string> extra_environment_;
+    std::string main_settings_;  // sections added to the main settings file
     Child quillex_;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)
