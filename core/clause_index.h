@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "core/text_tests.h"
 #include "platform/system/large_arrays.h"
 
 namespace qx {
@@ -25,6 +27,52 @@ constexpr int kMaxClauseWords = 32;
 std::vector<const char*> Clause_Keys(std::string_view long_form, ClauseRules rules);
 // The same keys appended to `keys`.
 void Append_Clause_Keys(std::string_view long_form, ClauseRules rules, std::vector<const char*>& keys);
+
+namespace clause_memory {
+
+// Memory for the arrays of clause indexes. Arrays of a megabyte and more that an index frees (a dropped index's
+// keys, a sort's working arrays) are kept for the next index to fill: quillex drops a glossary and loads it again
+// on every reload, and writing a large glossary's keys into fresh pages costs more than sorting them. Each sort
+// of a loaded index frees the kept arrays it did not take, so what is kept is at most the last load's working
+// arrays and those of indexes dropped since. Any thread.
+void* allocate(std::size_t bytes);
+void free(void* memory, std::size_t bytes) noexcept;
+// The size of the largest array kept, or 0.
+std::size_t largest_kept() noexcept;
+// Frees every array kept.
+void release() noexcept;
+
+template <class T>
+class Allocator {
+public:
+    using value_type = T;
+
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(std::size_t n) { return static_cast<T*>(clause_memory::allocate(n * sizeof(T))); }
+    // Places made by resizing are left as they are, not zeroed: the sort writes every one before reading it.
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args)
+    {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    void deallocate(T* p, std::size_t n) noexcept { clause_memory::free(p, n * sizeof(T)); }
+
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
+}  // namespace clause_memory
 
 class clauseCollectionT {
 public:
@@ -55,14 +103,18 @@ private:
         uint64_t chars;
     };
     template <class T>
-    using Array = std::vector<T, plat::ArrayAllocator<T>>;
+    using Array = std::vector<T, clause_memory::Allocator<T>>;
 
+    // The collecting list takes room for one more key.
+    void make_room();
+
+    // The clause walk's table, taken when the index is made.
+    ClauseBytes bytes_;
     bool collecting_ = true;
-    // A large glossary's keys take megabytes, filled in one go while it loads: see ArrayAllocator.
+    // A large glossary's keys take megabytes, filled in one go while it loads: see clause_memory.
     Array<const char*> keys_;
     // The collecting list; it serves the sort as its working memory afterwards.
     Array<Slot> collected_;
-    std::vector<const char*> scratch_;  // the keys of one long form on their way to the list
 };
 
 }  // namespace qx

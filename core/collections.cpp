@@ -4,6 +4,7 @@
 #include "core/letters.h"
 #include "core/text/text_routines.h"
 #include "platform/system/fresh_memory.h"
+#include "platform/system/large_arrays.h"
 
 #include <algorithm>
 #include <functional>
@@ -104,7 +105,7 @@ private:
         size_t size = kFirstSize;
         while (size < (live_ + 1) * 2)
             size *= 2;
-        std::vector<Slot> old = std::move(slots_);
+        std::vector<Slot, plat::ArrayAllocator<Slot>> old = std::move(slots_);
         slots_.reserve(size);
         plat::prepare_for_writing(slots_.data(), size * sizeof(Slot));
         slots_.assign(size, Slot{});
@@ -122,12 +123,18 @@ private:
     }
 
     bool any_number_;
-    std::vector<Slot> slots_;
+    // A large load's table lies in 2 MB pages: it is filled at once, doubled a dozen times and dropped after.
+    std::vector<Slot, plat::ArrayAllocator<Slot>> slots_;
     size_t used_ = 0;  // slots holding an entry or a tombstone
     size_t live_ = 0;
 };
 
 namespace {
+
+// Chunks that the blocks of large collections are cut from (see EntryStore): 2 MB, in 2 MB pages where the system
+// has them.
+constexpr size_t kChunkBytes = size_t{2} << 20;
+static_assert(kChunkBytes >= plat::kLargeArrayBytes, "chunks are mapped apart");
 
 // Blocks that dropped collections gave back, kept for the next load. quillex reloads a glossary by dropping it
 // and reading it again, and a load that writes into fresh pages spends most of its time having the system supply
@@ -136,7 +143,7 @@ namespace {
 // for good gives its memory back at the next load at the latest.
 class SpareBlocks {
 public:
-    // A block of `bytes` (one of the two block sizes), or nullptr when none is kept.
+    // A block of `bytes` (one of the block sizes), or nullptr when none is kept.
     void* take(size_t bytes)
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -159,23 +166,27 @@ public:
                 return;
             }
         }
-        ::operator delete(block);
+        free_block(block, bytes);
     }
 
     void release()
     {
         std::vector<void*> entry_blocks;
         std::vector<void*> text_blocks;
+        std::vector<void*> chunks;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             entry_blocks.swap(entry_blocks_);
             text_blocks.swap(text_blocks_);
+            chunks.swap(chunks_);
             held_ = 0;
         }
         for (void* block : entry_blocks)
             ::operator delete(block);
         for (void* block : text_blocks)
             ::operator delete(block);
+        for (void* chunk : chunks)
+            free_block(chunk, kChunkBytes);
     }
 
     size_t held()
@@ -185,11 +196,25 @@ public:
     }
 
 private:
-    std::vector<void*>& list_for(size_t bytes) { return bytes == kTextBlockBytes ? text_blocks_ : entry_blocks_; }
+    std::vector<void*>& list_for(size_t bytes)
+    {
+        if (bytes == kChunkBytes)
+            return chunks_;
+        return bytes == kTextBlockBytes ? text_blocks_ : entry_blocks_;
+    }
+
+    static void free_block(void* block, size_t bytes)
+    {
+        if (bytes == kChunkBytes)
+            plat::free_array(block, bytes);
+        else
+            ::operator delete(block);
+    }
 
     std::mutex mutex_;
     std::vector<void*> entry_blocks_;
     std::vector<void*> text_blocks_;
+    std::vector<void*> chunks_;
     size_t held_ = 0;
 };
 
@@ -214,6 +239,13 @@ size_t Spare_Block_Bytes()
 // The entries of one collection, allocated many at a time, and the texts of the entries its loads read. The
 // blocks never move while the collection lives; a deleted entry's place is taken by the next one made. A dropped
 // collection gives its blocks to the spare blocks for the next load.
+//
+// The first megabyte of each kind of block comes from the heap, so a small glossary stays as small in memory as
+// what it holds. Past that the collection is being loaded from a large file, and its blocks are cut from chunks
+// of 2 MB pages: the system supplies a chunk in one step, where 512 small pages cost 512 stops, which on a
+// virtual machine is most of what a first load of a large glossary costs. What a load leaves unused at the end
+// of its last chunks goes back to the system when the load ends (Loaded), so the chunks hold no more than
+// blocks of small pages would.
 class EntryStore {
 public:
     EntryStore() = default;
@@ -222,14 +254,14 @@ public:
     ~EntryStore()
     {
         // The entries are destroyed already (by the collection); only the memory goes.
-        for (Place* block : entry_blocks_)
-            spare_blocks().give(block, kEntryBlockBytes);
-        for (const TextBlock& block : text_blocks_) {
-            if (block.bytes == kTextBlockBytes)
+        for (const Block& block : heap_blocks_) {
+            if (block.bytes == kEntryBlockBytes || block.bytes == kTextBlockBytes)
                 spare_blocks().give(block.start, block.bytes);
             else
                 ::operator delete(block.start);
         }
+        for (void* chunk : chunks_)
+            spare_blocks().give(chunk, kChunkBytes);
     }
 
     pairT* make(pairT&& entry) { return new (place()) pairT(std::move(entry)); }
@@ -250,29 +282,83 @@ public:
         free_.push_back(entry);
     }
 
+    // The load is over: the unused ends of the last chunks go back to the system. Text is only kept during
+    // loads, and an entry made later in the released range gets a fresh page, so nothing held is lost.
+    void loaded()
+    {
+        release_after(entries_, reinterpret_cast<char*>(entry_block_ + used_in_block_));
+        release_after(texts_, text_next_);
+    }
+
 private:
     static constexpr size_t kEntriesPerBlock = 1024;
     struct alignas(pairT) Place {
         unsigned char bytes[sizeof(pairT)];
     };
     static constexpr size_t kEntryBlockBytes = sizeof(Place) * kEntriesPerBlock;
-    static_assert(kEntryBlockBytes != kTextBlockBytes, "the spare blocks tell the two kinds by their size");
-    struct TextBlock {
+    static_assert(kEntryBlockBytes != kTextBlockBytes && kEntryBlockBytes != kChunkBytes &&
+                      kTextBlockBytes != kChunkBytes,
+                  "the spare blocks tell the kinds apart by their size");
+    static constexpr size_t kHeapBytesPerKind = size_t{1} << 20;
+    struct Block {
         char* start;
         size_t bytes;
     };
+    // Where one kind of block (entries or texts) comes from.
+    struct Source {
+        size_t heap_bytes = 0;       // taken from the heap or the spare blocks
+        char* chunk_start = nullptr;  // the last chunk blocks were cut from
+        char* chunk_next = nullptr;
+        size_t chunk_left = 0;
+        bool in_chunk = false;       // the current block was cut from that chunk
+    };
 
-    // A spare block if one is kept, else a fresh one. A fresh block other than a collection's first is made
-    // present in one call: a collection that has filled one block is being loaded and will fill this one too,
-    // and a small glossary's single block stays as small in memory as the texts it holds.
-    void* new_block(size_t bytes, bool first)
+    // A spare block if one is kept, else one from the heap (a fresh one other than the first of its kind is made
+    // present in one call: the collection is being loaded and will fill it), and past the first megabyte one cut
+    // from a chunk.
+    char* new_block(Source& source, size_t bytes)
     {
-        if (void* spare = spare_blocks().take(bytes))
-            return spare;
-        void* block = ::operator new(bytes);
-        if (!first)
-            plat::prepare_for_writing(block, bytes);
+        if (void* spare = spare_blocks().take(bytes)) {
+            heap_blocks_.push_back({static_cast<char*>(spare), bytes});
+            source.heap_bytes += bytes;
+            source.in_chunk = false;
+            return static_cast<char*>(spare);
+        }
+        if (source.heap_bytes < kHeapBytesPerKind) {
+            char* block = static_cast<char*>(::operator new(bytes));
+            if (source.heap_bytes > 0)
+                plat::prepare_for_writing(block, bytes);
+            heap_blocks_.push_back({block, bytes});
+            source.heap_bytes += bytes;
+            source.in_chunk = false;
+            return block;
+        }
+        if (source.chunk_left < bytes) {
+            void* chunk = spare_blocks().take(kChunkBytes);
+            if (!chunk)
+                chunk = plat::allocate_array(kChunkBytes);
+            chunks_.push_back(chunk);
+            source.chunk_start = static_cast<char*>(chunk);
+            source.chunk_next = source.chunk_start;
+            source.chunk_left = kChunkBytes;
+        }
+        char* block = source.chunk_next;
+        source.chunk_next += bytes;
+        source.chunk_left -= bytes;
+        source.in_chunk = true;
         return block;
+    }
+
+    // Releases the source's last chunk from `used_end` (the end of what its current block holds, when that block
+    // was cut from the chunk) or else from where the next block would be cut.
+    static void release_after(Source& source, char* used_end)
+    {
+        if (!source.chunk_start)
+            return;
+        char* from = source.in_chunk ? used_end : source.chunk_next;
+        char* const end = source.chunk_start + kChunkBytes;
+        if (from < end)
+            plat::release_unused(from, static_cast<size_t>(end - from));
     }
 
     void* place()
@@ -283,10 +369,10 @@ private:
             return reused;
         }
         if (used_in_block_ == kEntriesPerBlock) {
-            entry_blocks_.push_back(static_cast<Place*>(new_block(kEntryBlockBytes, entry_blocks_.empty())));
+            entry_block_ = reinterpret_cast<Place*>(new_block(entries_, kEntryBlockBytes));
             used_in_block_ = 0;
         }
-        return &entry_blocks_.back()[used_in_block_++];
+        return &entry_block_[used_in_block_++];
     }
 
     EntryText keep_text(std::string_view text)
@@ -296,14 +382,15 @@ private:
         // Records begin at even addresses (EntryText tells its own strings by the lowest bit).
         const size_t size = (EntryText::Record_Size(text.size()) + 1) & ~size_t{1};
         if (size > text_left_) {
-            TextBlock block{nullptr, kTextBlockBytes};
-            if (size > kTextBlockBytes)
-                block = {static_cast<char*>(::operator new(size)), size};
-            else
-                block.start = static_cast<char*>(new_block(kTextBlockBytes, text_blocks_.empty()));
-            text_blocks_.push_back(block);
-            text_next_ = block.start;
-            text_left_ = block.bytes;
+            if (size > kTextBlockBytes) {
+                text_next_ = static_cast<char*>(::operator new(size));
+                heap_blocks_.push_back({text_next_, size});
+                text_left_ = size;
+                texts_.in_chunk = false;
+            } else {
+                text_next_ = new_block(texts_, kTextBlockBytes);
+                text_left_ = kTextBlockBytes;
+            }
         }
         char* record = text_next_;
         EntryText::Write_Record(record, text);
@@ -312,10 +399,13 @@ private:
         return EntryText::View(record);
     }
 
-    std::vector<Place*> entry_blocks_;
+    std::vector<Block> heap_blocks_;  // each given back on its own
+    std::vector<void*> chunks_;      // kChunkBytes each
+    Source entries_;
+    Source texts_;
+    Place* entry_block_ = nullptr;
     size_t used_in_block_ = kEntriesPerBlock;
     std::vector<pairT*> free_;
-    std::vector<TextBlock> text_blocks_;
     char* text_next_ = nullptr;
     size_t text_left_ = 0;
 };
@@ -390,6 +480,9 @@ void pairCollectionT::Drop_Load_Index()
 {
     loading_ = false;
     load_index_.reset();
+    // What the load grew and did not fill goes back to the system; later inserts get fresh pages there.
+    store_->loaded();
+    plat::release_unused(items_.data() + items_.size(), (items_.capacity() - items_.size()) * sizeof(pairT*));
 }
 
 bool pairCollectionT::Holds_Exact(std::string_view short_form, std::string_view long_form, int32_t number)
@@ -441,7 +534,7 @@ void pairCollectionT::grow_items()
     // copies add up to about its final size, and each new array is made present in one call rather than a
     // page at a time as the copy and the appends reach it.
     const size_t capacity = items_.capacity() + std::max(static_cast<size_t>(kGrowth), items_.capacity());
-    std::vector<pairT*> grown;
+    EntryPointers grown;
     grown.reserve(capacity);
     plat::prepare_for_writing(grown.data(), capacity * sizeof(pairT*));
     grown.assign(items_.begin(), items_.end());
@@ -547,7 +640,7 @@ void pairCollectionT::Insert_All(std::vector<pairT> entries)
         found_index_ = -1;
         return;
     }
-    std::vector<pairT*> merged;
+    EntryPointers merged;
     merged.reserve(std::max(items_.capacity(), items_.size() + fresh.size() + kGrowth));
     for (int64_t step : plan)
         merged.push_back(step >= 0 ? items_[static_cast<size_t>(step)] : fresh[static_cast<size_t>(-1 - step)]);

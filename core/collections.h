@@ -12,6 +12,7 @@
 // (an edit, an insert, a replace) owns copies of them; the text blocks are freed with the collection.
 #include "core/clause_index.h"
 #include "core/glossary_entry.h"
+#include "platform/system/large_arrays.h"
 
 #include <cstdint>
 #include <functional>
@@ -138,7 +139,9 @@ protected:
     virtual void entry_removing(const pairT& entry);
     bool strictly_before(const PairKey& a, const PairKey& b) const;
 
-    std::vector<pairT*> items_;  // owned by store_
+    // A large collection's pointers lie in 2 MB pages (see large_arrays.h).
+    using EntryPointers = std::vector<pairT*, plat::ArrayAllocator<pairT*>>;
+    EntryPointers items_;  // owned by store_
     int32_t found_index_ = -1;
     LookupVariant variant_;
 

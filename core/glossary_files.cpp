@@ -29,9 +29,8 @@ private:
     int fd_;
 };
 
-}  // namespace
-
-FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
+template <class Bytes>
+FileReadStatus read_file_into(const std::string& path, Bytes& bytes)
 {
     bytes.clear();
     if (path.empty())
@@ -60,6 +59,18 @@ FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
         bytes.append(chunk, static_cast<size_t>(n));
     }
     return FileReadStatus::ok;
+}
+
+}  // namespace
+
+FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
+{
+    return read_file_into(path, bytes);
+}
+
+FileReadStatus read_regular_file(const std::string& path, PassingBytes& bytes)
+{
+    return read_file_into(path, bytes);
 }
 
 std::string canonical_path(const std::string& path)

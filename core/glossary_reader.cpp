@@ -80,7 +80,7 @@ bool TFileReader::ReadLine()
     if (AtEnd())
         return false;
     size_t end = data_.find('\r', pos_);
-    if (end == std::string::npos)
+    if (end == PassingBytes::npos)
         end = data_.size();
     if (end - pos_ > kMaxGlossaryLine) {
         Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
@@ -88,7 +88,7 @@ bool TFileReader::ReadLine()
         pos_ = data_.size();
         return false;
     }
-    line_.assign(data_, pos_, end - pos_);
+    line_.assign(data_.data() + pos_, end - pos_);
     pos_ = end;
     if (pos_ < data_.size())
         ++pos_;  // the CR

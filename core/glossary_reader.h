@@ -1,6 +1,8 @@
 #pragma once
 // Reading glossary text files into a glossaryT: one TFileReader per file, includes followed at once and each
 // file read at most once per load.
+#include "core/glossary_files.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -61,7 +63,7 @@ private:
     std::int32_t mode_;
     glossaryT& glossary_;
     std::string path_;
-    std::string data_;
+    PassingBytes data_;
     size_t pos_ = 0;
     std::string line_;
     bool have_line_ = false;

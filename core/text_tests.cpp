@@ -200,11 +200,24 @@ ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position)
     return forward ? find_clause_end<true>(text, classes, position) : find_clause_end<false>(text, classes, position);
 }
 
-ForwardClauseWalk::ForwardClauseWalk(std::string_view text) : text_(text), classes_(letters().char_class) {}
-
-ClauseWord ForwardClauseWalk::Next(int& position) const
+ClauseBytes::ClauseBytes()
 {
-    return find_clause_end<true>(text_, classes_, position);
+    const auto& classes = letters().char_class;
+    for (int c = 0; c < 256; ++c) {
+        const auto ch = static_cast<unsigned char>(c);
+        uint8_t f = 0;
+        if (ends_token(ch))
+            f |= kEndsToken;
+        if (ch == ' ' || ch == '\t')
+            f |= kBlank;
+        if (classes[ch] < kFirstSeparatorClass && ch != '-' && ch != '_')
+            f |= kWordChar;
+        if (classes[ch] >= kFirstSeparatorClass)
+            f |= kSeparator;
+        if (classes[ch] == kPunctuationClass)
+            f |= kPunctuation;
+        flags_[ch] = f;
+    }
 }
 
 }  // namespace qx

@@ -62,17 +62,102 @@ struct ClauseWord {
 };
 ClauseWord Find_Clause_End(std::string_view text, bool forward, int& position);
 
-// Find_Clause_End forward through one text, with what it looks up for every character taken once for the whole
-// walk: the clause index walks every long form of a glossary while it loads.
-class ForwardClauseWalk {
+// What a forward clause walk asks of each byte, taken from the class table once: the clause index walks every
+// long form of a glossary while it loads, and one look-up per character answers all its questions.
+class ClauseBytes {
 public:
-    explicit ForwardClauseWalk(std::string_view text);
-    // As Find_Clause_End(text, true, position).
-    ClauseWord Next(int& position) const;
+    static constexpr uint8_t kEndsToken = 1;    // NUL, TAB, space, pilcrow
+    static constexpr uint8_t kBlank = 2;        // TAB, space
+    static constexpr uint8_t kWordChar = 4;     // a word character other than '-' and '_'
+    static constexpr uint8_t kSeparator = 8;    // not a word character
+    static constexpr uint8_t kPunctuation = 16;
+
+    // From the class table as it stands.
+    ClauseBytes();
+    uint8_t operator[](unsigned char c) const { return flags_[c]; }
 
 private:
-    std::string_view text_;
-    const std::array<uint8_t, 256>& classes_;
+    std::array<uint8_t, 256> flags_{};
 };
+
+// Find_Clause_End forward through one text, reading each character once through a ClauseBytes table.
+class ForwardClauseWalk {
+public:
+    ForwardClauseWalk(std::string_view text, const ClauseBytes& bytes)
+        : text_(reinterpret_cast<const unsigned char*>(text.data())), length_(static_cast<int>(text.size())),
+          view_(text), bytes_(bytes)
+    {
+    }
+
+    // As Find_Clause_End(text, true, position).
+    ClauseWord Next(int& position) const
+    {
+        ClauseWord word;
+        int p = position;
+        for (;;) {
+            while (p < length_ && (bytes_[text_[p]] & ClauseBytes::kBlank))
+                ++p;
+            if (p >= length_) {
+                position = length_;
+                return word;
+            }
+            if (bytes_[text_[p]] & ClauseBytes::kEndsToken) {
+                // A line break (or a stray NUL) ends the scan.
+                position = p + 1;
+                return word;
+            }
+            const int first = p;
+            uint8_t seen = 0;
+            for (; p < length_; ++p) {
+                const uint8_t b = bytes_[text_[p]];
+                if (b & ClauseBytes::kEndsToken)
+                    break;
+                seen |= b;
+            }
+            const int last = p - 1;
+            if (!(seen & ClauseBytes::kWordChar)) {
+                if (first == last && (bytes_[text_[first]] & ClauseBytes::kPunctuation)) {
+                    position = p;
+                    return word;
+                }
+                continue;
+            }
+            position = p;
+            return word_of(first, last);
+        }
+    }
+
+private:
+    ClauseWord word_of(int first, int last) const;
+
+    const unsigned char* text_;
+    int length_;
+    std::string_view view_;
+    const ClauseBytes& bytes_;
+};
+
+// The word of a token that holds a word character: as find_clause_end makes it.
+inline ClauseWord ForwardClauseWalk::word_of(int first, int last) const
+{
+    ClauseWord word;
+    int start = first;
+    while (start < last && (bytes_[text_[start]] & ClauseBytes::kSeparator))
+        ++start;
+    word.found = true;
+    word.start = start;
+    word.end = last;
+    const unsigned char end_char = text_[last];
+    if (end_char == '.') {
+        const std::string_view before = view_.substr(static_cast<size_t>(start), static_cast<size_t>(last - start));
+        if (Is_Single_Letter_Word(before) || Is_Abbreviation_Word(before) || Is_Dotted_Abbreviation(view_, last, false))
+            return word;
+    }
+    if (end_char == '!' || end_char == '.' || end_char == ':' || end_char == ';' || end_char == '?') {
+        word.ends_clause = true;
+        while (word.end > word.start && (bytes_[text_[word.end]] & ClauseBytes::kPunctuation))
+            --word.end;
+    }
+    return word;
+}
 
 }  // namespace qx

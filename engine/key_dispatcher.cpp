@@ -158,10 +158,9 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
     const bool win = Left_Win_Down() || Right_Win_Down();
     const auto& prefs = preferences();
 
-    if (!st.slash_key)
-        st.slash_key = plat::vk_key_scan('/') & 0xFF;
+    const int slash_key = Slash_Key();
     // 1. The focus hot key.
-    if (ctrl && !alt && st.slash_key && vk == static_cast<std::uint32_t>(st.slash_key) &&
+    if (ctrl && !alt && slash_key && vk == static_cast<std::uint32_t>(slash_key) &&
         shift_as_asked(prefs.focus_key_usage)) {
         if (down)
             hot_key_action([] { post_main(kMsgFocusHotKey); });
@@ -285,7 +284,16 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
 
 int Slash_Key()
 {
-    return key_hook_state().slash_key;
+    // Read again after each switch of keyboard layout: on a German keyboard '/' is Shift+7, and the focus hot
+    // key moves with it.
+    auto& st = key_hook_state();
+    const std::uint64_t generation = plat::keyboard_layout_generation();
+    if (!st.slash_key || st.slash_generation != generation) {
+        const int scan = plat::vk_key_scan('/');
+        st.slash_key = scan == -1 ? 0 : scan & 0xFF;
+        st.slash_generation = generation;
+    }
+    return st.slash_key;
 }
 
 int Last_Key_Down()

@@ -11,6 +11,7 @@ namespace qx {
 struct KeyHookState {
     plat::HookHandle keyboard_hook = 0;
     int slash_key = 0;
+    std::uint64_t slash_generation = 0;  // the keyboard layout's generation slash_key was read in
     std::uint32_t last_key_down = 0;
     char chars[4] = {};
     bool dead_pending = false;

@@ -178,7 +178,8 @@ plat::LResult Keyboard_Hook_Proc(int code, plat::WParam message, const plat::Key
 bool Install_Keyboard_Hooks()
 {
     auto& st = key_hook_state();
-    st.slash_key = plat::vk_key_scan('/') & 0xFF;
+    st.slash_key = 0;
+    Slash_Key();
     st.main_window = engine_services().main_window;
     st.layout = current_layout();
     st.keyboard_hook = plat::set_keyboard_hook(Keyboard_Hook_Proc);

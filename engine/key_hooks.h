@@ -58,7 +58,8 @@ int Classify_Key();
 // 1 swallows the key, 0 passes it.
 int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan);
 void Ctrl_Digit_Key(int digit);
-// The virtual key that types '/' on the layout active at start (fixed when the hooks are installed).
+// The virtual key that types '/' on the keyboard layout in use (read when the hooks are installed and again after
+// each switch of layout).
 int Slash_Key();
 int Last_Key_Down();
 const char* Key_Chars();

@@ -41,8 +41,10 @@ public:
         const int method = Output_Client_Value(k.method);
         if (method == 4) {
             if (k.vk == kBackspaceKey.vk) {
+                // A held key: the first press, then repeats. Each key-down erases a character, so the run has
+                // `count` of them in all; one more would erase the character the user typed before the short form.
                 add(plat::WM_KEYDOWN, vk, kRepeatOne);
-                for (int i = 0; i < count; ++i)
+                for (int i = 1; i < count; ++i)
                     add(plat::WM_KEYDOWN, vk, kRepeatPreviousDown);
                 add(plat::WM_KEYUP, vk, kRepeatOne);
             } else {

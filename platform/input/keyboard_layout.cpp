@@ -327,15 +327,24 @@ int KeyboardLayout::translate(unsigned vk, unsigned scan, const std::uint8_t sta
     if (entry == 0)
         return 0;
     const auto ch = static_cast<unsigned char>(entry & 0xFF);
+    // A dead key named by a number has no character of its own to give.
+    auto has_character = [](unsigned char accent) { return accent >= LayoutTable::kFirstAccent; };
     if (entry & kDead) {
         if (dead != 0 && !up) {
-            // A second dead key: both accents come out and nothing stays stored.
-            out[0] = static_cast<char>(dead);
-            out[1] = static_cast<char>(ch);
-            dead = 0;
-            return 2;
+            // A second dead key: both accents come out and nothing stays stored. When neither has a
+            // character, the second waits in the first one's place.
+            int n = 0;
+            for (const unsigned char accent : {dead, ch}) {
+                if (has_character(accent))
+                    out[n++] = static_cast<char>(accent);
+            }
+            dead = n == 0 ? ch : 0;
+            if (n > 0)
+                return n;
+            out[0] = '\0';
+            return -1;
         }
-        out[0] = static_cast<char>(ch);
+        out[0] = has_character(ch) ? static_cast<char>(ch) : '\0';
         if (!up)
             dead = ch;
         return -1;
@@ -347,6 +356,8 @@ int KeyboardLayout::translate(unsigned vk, unsigned scan, const std::uint8_t sta
     int n = 1;
     if (const unsigned char composed = compose(dead, ch)) {
         out[0] = static_cast<char>(composed);
+    } else if (!has_character(dead)) {
+        out[0] = static_cast<char>(ch);
     } else {
         out[0] = static_cast<char>(dead);
         out[1] = static_cast<char>(ch);
@@ -407,7 +418,7 @@ std::uint32_t KeyboardLayout::vk_to_char(unsigned vk) const
         return vk;
     const std::uint16_t e = level_char(vk & 0xFF, 0);
     if (e & kDead)
-        return 0x80000000u | (e & 0xFF);
+        return 0x80000000u | ((e & 0xFF) >= LayoutTable::kFirstAccent ? (e & 0xFF) : 0u);
     return e;
 }
 

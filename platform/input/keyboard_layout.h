@@ -16,7 +16,10 @@
 //             followed by the key's own character);
 //     0       the key gives no character in this state;
 //    -1       the key is a dead key: its accent character is written to out[0] and, on a key down, the
-//             accent is stored in the active layout until the next character key consumes it.
+//             accent is stored in the active layout until the next character key consumes it. A table's dead
+//             key whose accent Windows-1252 lacks (caron, breve, ogonek, ...) writes '\0' there, as a Windows
+//             layout whose code page lacks the accent does: it composes like any other, and before a key it
+//             does not compose with it gives that key's character alone (1).
 //   Bit 15 of `scan` (0x8000) marks a key up: a key up gives the same characters as the key down would,
 //   never stores a dead key and never consumes the stored one.
 // - A client that translates its own keys (the simulated client) keeps its own dead-key slot and calls
@@ -59,8 +62,11 @@ constexpr unsigned kKeyUpScanBit = 0x8000;
 enum class LayoutId { us, us_international, table };
 
 struct LayoutTable {
-    // An entry of `chars`: 0 none, otherwise the Windows-1252 byte; kDead marks a dead key's accent.
+    // An entry of `chars`: 0 none, otherwise the Windows-1252 byte; kDead marks a dead key's accent. A dead key
+    // whose accent has no Windows-1252 character is named by a number below kFirstAccent of the table's own
+    // choosing, which its compositions use as their `accent`.
     static constexpr std::uint16_t kDead = 0x100;
+    static constexpr unsigned char kFirstAccent = 0x20;
     // chars[vk][level + 4 * capslock]: level 0 plain, 1 Shift, 2 the third level (Ctrl+Alt, AltGr), 3 Shift with
     // the third level; the last four with CapsLock on.
     std::array<std::array<std::uint16_t, 8>, 256> chars{};

@@ -31,6 +31,10 @@ bool start_x11_desktop(std::string* error)
         }
         return 0;
     };
+    options.own_xid = [](Hwnd h) -> unsigned long {
+        const QWidget* w = widget_of(h);
+        return w && w->isWindow() ? static_cast<unsigned long>(w->internalWinId()) : 0ul;
+    };
     if (!x11::start_driver(options, error))
         return false;
     leave_screens_to_driver();

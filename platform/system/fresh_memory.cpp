@@ -20,18 +20,35 @@ uintptr_t page_size()
     return size;
 }
 
+// The whole pages inside [start, start + bytes), as [begin, end); empty when there are none.
+void whole_pages(void* start, size_t bytes, uintptr_t& begin, uintptr_t& end)
+{
+    const uintptr_t page = page_size();
+    begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
+    end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+}
+
 }  // namespace
 
 void prepare_for_writing(void* start, size_t bytes) noexcept
 {
     if (bytes < kPreparedMinimum)
         return;
-    const uintptr_t page = page_size();
-    const uintptr_t begin = (reinterpret_cast<uintptr_t>(start) + page - 1) & ~(page - 1);
-    const uintptr_t end = (reinterpret_cast<uintptr_t>(start) + bytes) & ~(page - 1);
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    whole_pages(start, bytes, begin, end);
     // Only pages wholly inside the range: the partial ones at its ends may belong to other allocations.
     if (end > begin)
         (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+}
+
+void release_unused(void* start, size_t bytes) noexcept
+{
+    uintptr_t begin = 0;
+    uintptr_t end = 0;
+    whole_pages(start, bytes, begin, end);
+    if (end > begin)
+        (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
 }  // namespace plat

@@ -10,6 +10,9 @@
 //   first writes would; the bytes are unchanged. Ranges of fewer than kPreparedMinimum bytes are left alone (the
 //   call costs more than the stops it saves). Where the system cannot do it, nothing happens.
 // - Only for memory the caller owns and will write: the pages stay resident until freed.
+// - `release_unused(start, bytes)` hands the whole pages inside the range back to the system (the partial pages
+//   at its ends stay). For memory that holds nothing the caller still needs: the range reads as zeros
+//   afterwards, and a later write gets a fresh page. Where the system cannot do it, nothing happens.
 #include <cstddef>
 
 namespace plat {
@@ -17,5 +20,6 @@ namespace plat {
 constexpr size_t kPreparedMinimum = size_t{32} * 1024;
 
 void prepare_for_writing(void* start, size_t bytes) noexcept;
+void release_unused(void* start, size_t bytes) noexcept;
 
 }  // namespace plat

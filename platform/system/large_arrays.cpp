@@ -42,6 +42,11 @@ void* allocate_array(std::size_t bytes)
     return reinterpret_cast<void*>(aligned);
 }
 
+std::size_t array_memory(std::size_t bytes) noexcept
+{
+    return bytes < kLargeArrayBytes ? bytes : whole_pages(bytes);
+}
+
 void free_array(void* memory, std::size_t bytes) noexcept
 {
     if (memory == nullptr)

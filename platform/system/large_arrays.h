@@ -17,6 +17,9 @@ constexpr std::size_t kLargeArrayBytes = std::size_t{1} << 20;
 
 void* allocate_array(std::size_t bytes);
 void free_array(void* memory, std::size_t bytes) noexcept;
+// The memory an array of `bytes` takes. Two sizes from kLargeArrayBytes up that take the same memory are
+// interchangeable: an array allocated for one may be used for, and freed as, the other.
+std::size_t array_memory(std::size_t bytes) noexcept;
 
 template <class T>
 class ArrayAllocator {

@@ -4,8 +4,12 @@
 #include "platform/input/vk.h"
 #include "platform/text/codepage.h"
 
+#include <X11/X.h>
 #include <X11/keysym.h>
+#include <iterator>
+#include <string>
 #include <string_view>
+#include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
 namespace plat::x11 {
@@ -73,8 +77,8 @@ std::uint16_t char_of_keysym(unsigned long keysym)
 {
     if (!keysym)
         return 0;
-    if (const unsigned char accent = accent_of_dead_keysym(keysym))
-        return static_cast<std::uint16_t>(LayoutTable::kDead | accent);
+    if (const unsigned char dead = dead_key_of_keysym(keysym))
+        return static_cast<std::uint16_t>(LayoutTable::kDead | dead);
     const char32_t u = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(keysym));
     unsigned char byte = 0;
     if (u == 0 || u == 0x7F || !unicode_to_cp1252(u, byte))
@@ -82,7 +86,7 @@ std::uint16_t char_of_keysym(unsigned long keysym)
     return byte;
 }
 
-unsigned char accent_of_dead_keysym(unsigned long keysym)
+unsigned char dead_key_of_keysym(unsigned long keysym)
 {
     switch (keysym) {
     case XK_dead_grave: return '`';
@@ -93,8 +97,53 @@ unsigned char accent_of_dead_keysym(unsigned long keysym)
     case XK_dead_cedilla: return 0xB8;
     case XK_dead_abovering: return 0xB0;
     case XK_dead_macron: return 0xAF;
-    default: return 0;
+    default: break;
     }
+    // The accents Windows-1252 has no character for are named by their place here, from 1.
+    static constexpr unsigned long kNamed[] = {
+        XK_dead_caron, XK_dead_breve, XK_dead_ogonek, XK_dead_doubleacute, XK_dead_abovedot,
+        XK_dead_belowdot, XK_dead_hook, XK_dead_horn, XK_dead_stroke, XK_dead_abovecomma,
+        XK_dead_abovereversedcomma, XK_dead_doublegrave, XK_dead_belowring, XK_dead_belowmacron,
+        XK_dead_belowcircumflex, XK_dead_belowtilde, XK_dead_belowbreve, XK_dead_belowdiaeresis,
+        XK_dead_invertedbreve, XK_dead_belowcomma, XK_dead_currency, XK_dead_iota, XK_dead_voiced_sound,
+        XK_dead_semivoiced_sound, XK_dead_greek, XK_dead_lowline, XK_dead_aboveverticalline,
+        XK_dead_belowverticalline, XK_dead_longsolidusoverlay,
+    };
+    static_assert(std::size(kNamed) < LayoutTable::kFirstAccent);
+    for (std::size_t i = 0; i < std::size(kNamed); ++i) {
+        if (kNamed[i] == keysym)
+            return static_cast<unsigned char>(i + 1);
+    }
+    return 0;
+}
+
+std::vector<LayoutTable::Composition> compositions_of_dead_key(xkb_compose_table* table, unsigned long keysym)
+{
+    std::vector<LayoutTable::Composition> list;
+    const unsigned char dead = dead_key_of_keysym(keysym);
+    if (!table || !dead)
+        return list;
+    xkb_compose_state* state = xkb_compose_state_new(table, XKB_COMPOSE_STATE_NO_FLAGS);
+    if (!state)
+        return list;
+    for (int base = 0x20; base < 0x100; ++base) {
+        const char32_t u = cp1252_to_unicode(static_cast<unsigned char>(base));
+        const xkb_keysym_t base_sym = xkb_utf32_to_keysym(static_cast<std::uint32_t>(u));
+        if (!u || u == 0x7F || !base_sym)
+            continue;
+        xkb_compose_state_reset(state);
+        xkb_compose_state_feed(state, static_cast<xkb_keysym_t>(keysym));
+        xkb_compose_state_feed(state, base_sym);
+        if (xkb_compose_state_get_status(state) != XKB_COMPOSE_COMPOSED)
+            continue;
+        char utf8[16] = {};
+        xkb_compose_state_get_utf8(state, utf8, sizeof utf8);
+        const std::string composed = utf8_to_cp1252(utf8, '\0');
+        if (composed.size() == 1 && composed[0] != '\0')
+            list.push_back({dead, static_cast<unsigned char>(base), static_cast<unsigned char>(composed[0])});
+    }
+    xkb_compose_state_unref(state);
+    return list;
 }
 
 int vk_of_keysym(unsigned long keysym)
@@ -323,6 +372,29 @@ LayoutTable KeyTable::layout(std::vector<LayoutTable::Composition> compositions)
             table.scan[vk] = static_cast<std::uint16_t>(info.scan);
     }
     return table;
+}
+
+std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout)
+{
+    std::set<std::pair<unsigned, unsigned>> grabs;
+    auto grab = [&](int vk, unsigned modifiers) {
+        if (const unsigned kc = keys.keycode_of_vk(vk))
+            grabs.insert({kc, modifiers});
+    };
+    if (const int slash = layout.key_scan('/'); slash != -1)
+        grab(slash & 0xFF, ControlMask);
+    for (int digit = '0'; digit <= '9'; ++digit)
+        grab(digit, ControlMask);
+    for (const unsigned char c : {'/', '\\', '-', '=', '+'}) {
+        const int scan = layout.key_scan(c);
+        // Alt with Ctrl is the third level, never an Alt hot key.
+        if (scan == -1 || (scan & 0x600) != 0)
+            continue;
+        grab(scan & 0xFF, Mod1Mask | ((scan & 0x100) ? ShiftMask : 0u));
+    }
+    grab(kVkSpace, ShiftMask);
+    grab(kVkSpace, ControlMask);
+    return grabs;
 }
 
 KeyInfo KeyTable::key(unsigned keycode) const

@@ -13,8 +13,11 @@
 //   keys of , . - and + their OEM keys, and every other key the OEM key of its place on a US keyboard (a
 //   free OEM key when another key took that one). The other keys go by their first symbol.
 // - `char_of_keysym`: the Windows-1252 character of a symbol (0 none); a dead key gives
-//   `LayoutTable::kDead` with its accent (the spacing accent: ´ ` ^ ¨ ~ ¸ ° ¯), 0 for an accent Windows-1252
-//   lacks.
+//   `LayoutTable::kDead` with `dead_key_of_keysym`'s answer: its spacing accent (´ ` ^ ¨ ~ ¸ ° ¯), or for an
+//   accent Windows-1252 lacks (caron, breve, ogonek, double acute, dot above, ...) a number below
+//   `LayoutTable::kFirstAccent` that names it.
+// - `compositions_of_dead_key`: what a dead key composes with each Windows-1252 character into one
+//   Windows-1252 character, as a Compose table (libxkbcommon's) composes them for the clients.
 // - `scan_of_keycode` follows the evdev numbering (keycode - 8 is the set-1 scan code of the basic keys;
 //   the navigation keys, right Ctrl and Alt, keypad Enter and Divide and the Windows keys are extended).
 // - A character on the third or fourth level of its key is typed with the level-3 shift (AltGr): no keymap
@@ -28,7 +31,11 @@
 
 #include <array>
 #include <cstdint>
+#include <set>
+#include <utility>
 #include <vector>
+
+struct xkb_compose_table;
 
 namespace plat::x11 {
 
@@ -41,10 +48,20 @@ struct KeyInfo {
 int vk_of_keysym(unsigned long keysym);
 KeyInfo scan_of_keycode(unsigned keycode);
 std::uint16_t char_of_keysym(unsigned long keysym);
-// The spacing accent of a dead key's symbol (0: not a dead key, or no such character in Windows-1252).
-unsigned char accent_of_dead_keysym(unsigned long keysym);
+// A dead key's name in the layout unit's table: its spacing accent, or a number below
+// `LayoutTable::kFirstAccent` for an accent without a Windows-1252 character; 0 for any other symbol.
+unsigned char dead_key_of_keysym(unsigned long keysym);
+std::vector<LayoutTable::Composition> compositions_of_dead_key(xkb_compose_table* table, unsigned long keysym);
 
 std::vector<Input> third_level_through_altgr(const std::vector<Input>& keys, const KeyboardLayout& layout);
+
+class KeyTable;
+
+// The keys the dispatcher may swallow outright, as X grabs them (keycode, modifier mask of Shift, Control and
+// Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, Alt with the
+// keys that type / \ - = + (with Shift where the layout needs it; none for a character only the third level
+// gives), Shift+Space and Ctrl+Space.
+std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout);
 
 class KeyTable {
 public:

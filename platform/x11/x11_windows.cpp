@@ -68,6 +68,10 @@ WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowH
     strut_ = atom("_NET_WM_STRUT");
     strut_partial_ = atom("_NET_WM_STRUT_PARTIAL");
     managed_ = read_managed();
+    // The root's own ConfigureNotify: the server tells of a RandR monitor set or deleted by it alone.
+    XWindowAttributes root_attributes{};
+    if (XGetWindowAttributes(watch_, root_, &root_attributes))
+        XSelectInput(watch_, root_, root_attributes.your_event_mask | StructureNotifyMask);
     int randr_error = 0, major = 0, minor = 0;
     if (XRRQueryExtension(watch_, &randr_event_base_, &randr_error) && XRRQueryVersion(watch_, &major, &minor) &&
         (major > 1 || (major == 1 && minor >= 5))) {
@@ -267,6 +271,10 @@ WindowSide::Handled WindowSide::handle(const XEvent& e)
         }
         return Handled::no;
     case ConfigureNotify:
+        if (e.xconfigure.window == root_) {
+            refresh_monitors();  // a monitor set, deleted or set again under its name, or the screen's size
+            return Handled::done;
+        }
         if (const Hwnd h = hwnd_of(e.xconfigure.window))
             follow_geometry(h);
         if (!managed_ && e.xconfigure.event == root_)
@@ -698,9 +706,12 @@ void WindowSide::request_stacking(Hwnd hwnd, Hwnd insert_after)
         if (managed_)
             send_state(w, insert_after == HWND_TOPMOST, state_above_, 0);
     } else if (insert_after != HWND_TOP) {
-        if (!hooks_.adopted(insert_after))
-            return;  // one of the program's own windows: its X id is the Qt side's
-        sibling = insert_after;
+        if (hooks_.adopted(insert_after))
+            sibling = insert_after;
+        else if (hooks_.own_xid)
+            sibling = hooks_.own_xid(insert_after);  // one of the program's own windows
+        if (!sibling)
+            return;  // a window with no X window of its own: the place is the model's alone
         detail = Below;
     }
     if (managed_) {

@@ -22,7 +22,8 @@
 //   own windows it is the model's alone. `activate` is _NET_ACTIVE_WINDOW, or without a window
 //   manager raise and input focus.
 // - Monitors: the RandR monitors (the whole screen without RandR 1.5), given to the desktop model with their work
-//   areas at the start and again whenever the monitors, _NET_WORKAREA, the current desktop or a window's struts
+//   areas at the start and again whenever the monitors (the server tells of a RandR monitor set or deleted only
+//   by a ConfigureNotify of the root), _NET_WORKAREA, the current desktop or a window's struts
 //   change. With one monitor the work area is _NET_WORKAREA (of the current desktop) within it. With several it
 //   is each monitor less the struts (_NET_WM_STRUT_PARTIAL, else _NET_WM_STRUT) of the windows that reach into
 //   it: _NET_WORKAREA is one rectangle for all monitors, so a panel on one monitor would shrink the others too.
@@ -64,6 +65,7 @@ struct WindowHooks {
     // Types keys through the driver; `silent` keys never reach the low-level chains.
     std::function<void(const std::vector<Input>& keys, bool silent)> type;
     std::function<Hwnd(unsigned long xid)> own_window;  // the program's own window of an X id, 0 for none
+    std::function<unsigned long(Hwnd)> own_xid;         // the X id of the program's own window, 0 for none
     std::function<bool(Hwnd)> adopted;                  // whether the driver keeps a record of the window
     std::function<void(const char* format, unsigned long value)> trace;
 };

@@ -104,6 +104,37 @@ TEST(ClauseSort, GivesTheComparatorsOrderWhereTheSortSplitsByCharacter)
         {"equal through sixty-three characters, then not",
          {sixty_three, sixty_three + "a", sixty_three + "B", sixty_three + "ab", sixty_three + "b", sixty_three + "A"},
          20},
+        {"many equal texts and one that ends earlier",
+         [] {
+             std::vector<std::string> t(299, "reads like a sentence, doesn't it");
+             t.push_back("reads like a sentence, doesn't");
+             return t;
+         }(),
+         1},
+        {"many equal texts and one that goes on",
+         [] {
+             std::vector<std::string> t(299, "reads like a sentence, doesn't it");
+             t.push_back("reads like a sentence, doesn't it?");
+             return t;
+         }(),
+         1},
+        {"many texts equal but for case, one with a byte from 128 up in the last compared place",
+         [&] {
+             std::vector<std::string> t(150, sixty_three + "É");
+             t.insert(t.end(), 149, sixty_three + "É");
+             t.push_back(sixty_three + "é");
+             for (size_t i = 0; i < t.size(); i += 2)
+                 t[i][5] = 'Q';
+             return t;
+         }(),
+         1},
+        {"many texts equal through all the compared characters, then not",
+         [&] {
+             std::vector<std::string> t(299, sixty_three + "qa");
+             t.push_back(sixty_three + "qb");
+             return t;
+         }(),
+         1},
         {"numbers after one beginning",
          [] {
              std::vector<std::string> t;
@@ -180,6 +211,116 @@ TEST(ClauseSort, GivesTheComparatorsOrderOnRandomTexts)
             keys.push_back(t.c_str() + at);
     std::shuffle(keys.begin(), keys.end(), random);
     EXPECT_EQ(sorted_through_the_index(keys), comparators_order(keys));
+}
+
+// Keys of equal text go by address. They come in runs of rising addresses, one for each block of texts a load
+// filled, the blocks anywhere in memory: each case lays the texts out in blocks of one buffer and hands the keys
+// over block by block, in the order given.
+TEST(ClauseSort, OrdersEqualTextsByAddressWhateverRunsTheyComeIn)
+{
+    const std::string text = "like a sentence, doesn't it";
+    constexpr size_t kPerBlock = 40;
+    constexpr size_t kBlocks = 48;
+    const size_t stride = text.size() + 1;
+    std::vector<char> buffer(kBlocks * kPerBlock * stride);
+    for (size_t k = 0; k < kBlocks * kPerBlock; ++k)
+        std::memcpy(buffer.data() + k * stride, text.c_str(), stride);
+    const auto key = [&](size_t block, size_t k) { return buffer.data() + (block * kPerBlock + k) * stride; };
+    const auto blocks_in_order = [&](std::vector<size_t> blocks) {
+        std::vector<const char*> keys;
+        for (size_t b : blocks)
+            for (size_t k = 0; k < kPerBlock; ++k)
+                keys.push_back(key(b, k));
+        return keys;
+    };
+    struct Case {
+        const char* what;
+        std::vector<const char*> keys;
+    } cases[] = {
+        {"one run", blocks_in_order({0, 1, 2, 3})},
+        {"blocks from the highest address down", blocks_in_order({5, 4, 3, 2, 1, 0})},
+        {"blocks in no order", blocks_in_order({3, 0, 7, 1, 6, 2, 5, 4})},
+        {"more runs than are merged",
+         [&] {
+             std::vector<size_t> blocks;
+             for (size_t b = kBlocks; b-- > 0;)
+                 blocks.push_back(b);
+             std::swap(blocks[3], blocks[17]);
+             return blocks_in_order(blocks);
+         }()},
+        {"runs whose addresses interleave",
+         [&] {
+             // Every other key of two blocks, then the keys left out: two runs over the same addresses.
+             std::vector<const char*> keys;
+             for (int pass = 0; pass < 2; ++pass)
+                 for (size_t b = 0; b < 2; ++b)
+                     for (size_t k = static_cast<size_t>(pass); k < kPerBlock; k += 2)
+                         keys.push_back(key(b, k));
+             return keys;
+         }()},
+        {"each key a run of its own", [&] {
+             std::vector<const char*> keys = blocks_in_order({0, 1});
+             std::reverse(keys.begin(), keys.end());
+             return keys;
+         }()},
+        {"runs among keys of other texts",
+         [&] {
+             std::vector<const char*> keys = blocks_in_order({2, 0, 1});
+             for (size_t k = 0; k < kPerBlock; ++k)
+                 keys.insert(keys.begin() + static_cast<std::ptrdiff_t>(3 * k), key(3, k) + 5);  // "a sentence..."
+             return keys;
+         }()},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sorted_through_the_index(c.keys), comparators_order(c.keys)) << c.what;
+}
+
+// The arrays of a large index are kept for the next one when it is dropped, and a sort keeps its working arrays:
+// indexes built one after another, and beside one another, in arrays others used must hold their own keys.
+TEST(ClauseSort, IndexesBuiltInArraysThatOthersUsedHoldTheirOwnKeys)
+{
+    // Enough keys for arrays of megabytes: the ones that are kept.
+    const auto texts = [](int count, const std::string& tail) {
+        std::vector<std::string> t;
+        for (int i = 0; i < count; ++i)
+            t.push_back("phrase " + std::to_string(i * 7919 % count) + tail);
+        return t;
+    };
+    const auto index_of = [](const std::vector<std::string>& t) {
+        auto index = std::make_unique<qx::clauseCollectionT>();
+        for (const std::string& s : t)
+            index->Add_Keys(s, {1, 1});
+        index->Sort();
+        return index;
+    };
+    const auto expected_of = [](const std::vector<std::string>& t) {
+        std::vector<const char*> keys;
+        for (const std::string& s : t)
+            qx::Append_Clause_Keys(s, {1, 1}, keys);
+        return comparators_order(keys);
+    };
+    const auto held = [](const qx::clauseCollectionT& index) {
+        std::vector<const char*> keys;
+        for (int32_t i = 0; i < index.Count(); ++i)
+            keys.push_back(index.At(i));
+        return keys;
+    };
+    const std::vector<std::string> first = texts(27000, " reads like a sentence");
+    const std::vector<std::string> second = texts(27000, " reads the same");
+    const std::vector<std::string> third = texts(16000, " and a shorter tail, reads the other way");
+    {
+        const auto a = index_of(first);
+        EXPECT_EQ(held(*a), expected_of(first)) << "the first index";
+    }
+    const auto b = index_of(second);
+    const std::vector<const char*> second_keys = expected_of(second);
+    EXPECT_EQ(held(*b), second_keys) << "an index of as many keys, after the first was dropped";
+    const auto c = index_of(third);
+    const std::vector<const char*> third_keys = expected_of(third);
+    EXPECT_EQ(held(*c), third_keys) << "an index of other keys beside it";
+    EXPECT_EQ(held(*b), second_keys) << "the index beside it, unchanged";
+    qx::clause_memory::release();
+    EXPECT_EQ(held(*c), third_keys) << "after the kept arrays were freed";
 }
 
 // A glossary's index is collected while the file loads and sorted once; an entry added afterwards goes to its

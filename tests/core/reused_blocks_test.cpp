@@ -79,6 +79,9 @@ TEST_F(ReusedBlocksTest, CollectionsLoadedIntoDroppedOnesBlocksHoldTheirOwnEntri
         {"more entries", {1000, 'a', 100}, {{5000, 'b', 100}}},
         {"two collections at once", {3000, 'a', 300}, {{1500, 'b', 300}, {1500, 'c', 250}}},
         {"three small ones", {4000, 'a', 120}, {{10, 'b', 5}, {1100, 'c', 120}, {2, 'd', 3000}}},
+        // Past a megabyte of entries and of texts a collection's blocks are cut from larger chunks.
+        {"a large one into a large one's blocks", {25000, 'a', 60}, {{26000, 'b', 70}}},
+        {"two large ones into one large one's blocks", {25000, 'a', 60}, {{22000, 'b', 50}, {21000, 'c', 90}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,6 +99,42 @@ TEST_F(ReusedBlocksTest, CollectionsLoadedIntoDroppedOnesBlocksHoldTheirOwnEntri
         alive.front()->Delete_At(0);
         alive.front()->Insert("zz", "an edit", "", 0);
         EXPECT_EQ(alive.front()->Count(), c.then.front().count);
+    }
+}
+
+// The end of a load hands back to the system what its last blocks did not fill: whatever the load wrote stays,
+// and entries made afterwards (and a second load's texts) go where the first load stopped and beyond.
+TEST_F(ReusedBlocksTest, WhatALoadLeftUnfilledTakesLaterEntries)
+{
+    struct Case {
+        const char* name;
+        Load first;
+        int added_after;  // entries inserted after the load
+        Load second;      // then loaded again into the same collection
+    };
+    const std::vector<Case> cases = {
+        {"a small load", {300, 'a', 30}, 200, {100, 'b', 20}},
+        {"entries and texts cut from chunks", {25000, 'a', 70}, 3000, {2000, 'b', 60}},
+        {"a load ending on a block's last entry", {20 * 1024, 'a', 64}, 1500, {1, 'b', 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::Release_Spare_Blocks();
+        std::unique_ptr<qx::phraseCollectionT> collection = loaded(c.first);
+        Strings want = expected(c.first);
+        for (int i = 0; i < c.added_after; ++i) {
+            const std::string text = "added " + std::to_string(i);
+            collection->Insert("q" + std::to_string(i), text, "", 0);
+            want.push_back("q" + std::to_string(i) + "=" + text + "|");
+        }
+        collection->Keep_Load_Index();
+        for (int i = 0; i < c.second.count; ++i)
+            collection->Insert("r" + std::to_string(i), long_form_of(c.second, i), "", 0);
+        collection->Drop_Load_Index();
+        for (int i = 0; i < c.second.count; ++i)
+            want.push_back("r" + std::to_string(i) + "=" + long_form_of(c.second, i) + "|");
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(held(*collection), want);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 using namespace qx;
@@ -107,6 +109,58 @@ TEST(TextTests, ClauseEnds)
         for (size_t i = 0; i < got.size(); ++i) {
             EXPECT_EQ(got[i].word, c.words[i].word) << c.text;
             EXPECT_EQ(got[i].ends, c.words[i].ends) << c.text << " word " << i;
+        }
+    }
+}
+
+// The clause index walks long forms with its own byte table; every step must be Find_Clause_End's: the word
+// found, where it starts and ends, whether it ends the clause and where the walk goes on.
+TEST(TextTests, TheForwardClauseWalkStepsAsFindClauseEnd)
+{
+    std::vector<std::string> texts = {
+        "Hi there. Bye",
+        "Ask Mr. Smith!?",
+        "e.g. this, U.S. spelling and i.e. that.",
+        "item a. next; then: more? yes! no.",
+        "(quoted) yes; no: maybe, so",
+        "one , two -- three _ four . five",
+        "line\xB6next\xB6\xB6 end",
+        std::string("nul\0inside\0 and \0", 19),
+        "\ttabs\t\tand  spaces  ",
+        "caf\xE9 \xC9t\xE9. na\xEFve!",
+        "\"Quoted.\" 'single.' ...",
+        "trailing.",
+        ".",
+        "",
+        "   ",
+        "a",
+        "etc. Dr. Jr. vs. cf. al.",
+    };
+    // Random texts over the characters where the walk decides something.
+    const std::string alphabet = std::string("aZ9\xE9 \t\xB6.!:;?,-_'\"()") + std::string(1, '\0');
+    std::mt19937 random(5);
+    for (int i = 0; i < 3000; ++i) {
+        std::string t;
+        const int length = static_cast<int>(random() % 40);
+        for (int k = 0; k < length; ++k)
+            t += alphabet[random() % alphabet.size()];
+        texts.push_back(t);
+    }
+    const ClauseBytes bytes;
+    for (const std::string& text : texts) {
+        const ForwardClauseWalk walk(text, bytes);
+        int expected_position = 0;
+        int position = 0;
+        for (int step = 0; expected_position < static_cast<int>(text.size()); ++step) {
+            const ClauseWord expected = Find_Clause_End(text, true, expected_position);
+            const ClauseWord got = walk.Next(position);
+            ASSERT_EQ(got.found, expected.found) << '"' << text << "\" step " << step;
+            ASSERT_EQ(position, expected_position) << '"' << text << "\" step " << step;
+            if (expected.found) {
+                EXPECT_EQ(got.start, expected.start) << '"' << text << "\" step " << step;
+                EXPECT_EQ(got.end, expected.end) << '"' << text << "\" step " << step;
+                EXPECT_EQ(got.ends_clause, expected.ends_clause) << '"' << text << "\" step " << step;
+            }
         }
     }
 }

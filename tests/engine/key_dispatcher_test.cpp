@@ -196,6 +196,30 @@ TEST_F(KeyDispatcher, ACtrlCombinationDropsAPendingDeadKey)
     EXPECT_EQ(client_->text(), "e");
 }
 
+// The hooks were installed on a US keyboard; the person then switches to one where '/' is Shift+7 (German), and
+// back. The focus hot key follows the keyboard in use each time.
+TEST_F(KeyDispatcher, TheFocusHotKeyFollowsASwitchOfKeyboardLayout)
+{
+    plat::LayoutTable german;
+    german.chars['7'] = {'7', '/', '{', 0, '7', '/', '{', 0};
+    german.chars['Q'] = {'q', 'Q', '@', 0, 'Q', 'q', '@', 0};
+    using plat::kVkControl;
+    const int slash = plat::kVkOemSlash;
+    auto to_german = [german] { plat::set_keyboard_layout(german); };
+    auto to_us = [] { plat::set_keyboard_layout(plat::LayoutId::us); };
+    const DispatchCase cases[] = {
+        {"US: Ctrl+/ is the focus key", [=] { chord({kVkControl}, slash); }, {}, {qx::kMsgFocusHotKey}, slash, false},
+        {"German: Ctrl+7 is the focus key", [] { chord({kVkControl}, '7'); }, {}, {qx::kMsgFocusHotKey}, '7', false,
+         to_german},
+        {"German: the US slash key is no hot key", [=] { chord({kVkControl}, slash); }, {"reset"}, {}, slash, true},
+        {"back on US: Ctrl+7 is a glossary key", [] { chord({kVkControl}, '7'); }, {"glossary 7"}, {}, '7', false, to_us},
+        {"back on US: Ctrl+/ is the focus key again", [=] { chord({kVkControl}, slash); }, {},
+         {qx::kMsgFocusHotKey}, slash, false},
+    };
+    for (const auto& c : cases)
+        check(c);
+}
+
 TEST_F(KeyDispatcher, ChangeGlossaryKeyTwoMakesCtrlDigitAnOrdinaryCombination)
 {
     qx::preferences().change_glossary_key = 2;

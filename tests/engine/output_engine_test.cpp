@@ -323,6 +323,23 @@ TEST_F(OutputEngineTest, PostedTextReachesTheClient)
     EXPECT_EQ(client().text(), "xyzby the way");
 }
 
+// Each way of posting Backspaces to a text box that erases on every key-down and every Backspace character takes
+// the short form and leaves the space before it. (Method 3 posts both for each Backspace: it is for clients that
+// act on one of them only.)
+TEST_F(OutputEngineTest, EachPostedBackspaceMethodErasesTheShortFormAlone)
+{
+    prefs[ClientPref::SendOneByOneMethod] = 2;
+    for (int method : {1, 2, 4, 5}) {
+        prefs[ClientPref::PostBackspaceMethod] = method;
+        for (const std::string short_form : {"b", "btw"}) {
+            client().set_text("xyz " + short_form);
+            Output_Text_By_Method(static_cast<int>(short_form.size()), "by the way");
+            pump();
+            EXPECT_EQ(client().text(), "xyz by the way") << "method " << method << ", " << short_form;
+        }
+    }
+}
+
 struct PostCase {
     const char* name;
     std::map<ClientPref, int> prefs;
@@ -343,7 +360,7 @@ TEST_F(OutputEngineTest, PostingMethodsSendTheirExactMessages)
          {{P::PostBackspaceMethod, 4}},
          2,
          "",
-         {{2, D, 8, 1}, {2, D, 8, 0x40000001}, {2, D, 8, 0x40000001}, {2, U, 8, 1}}},
+         {{2, D, 8, 1}, {2, D, 8, 0x40000001}, {2, U, 8, 1}}},
         {"backspace 5",
          {{P::PostBackspaceMethod, 5}},
          1,

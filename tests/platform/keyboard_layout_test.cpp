@@ -165,7 +165,7 @@ TEST_F(KeyboardLayoutTest, MapVirtualKeyBetweenKeysScanCodesAndCharacters)
 }
 
 // A table layout as a driver fills it from a German keyboard's keymap (a few keys): z and y change places, the
-// umlauts sit on the OEM keys, / is Shift+7, @ and { are on the third level, ^ and ´ are dead keys.
+// umlauts sit on the OEM keys, / is Shift+7, @ and { are on the third level, ^ and \xB4 are dead keys.
 plat::LayoutTable german_table()
 {
     plat::LayoutTable t;
@@ -247,6 +247,48 @@ TEST_F(KeyboardLayoutTest, ATableLayoutsDeadKeysComposeByItsOwnCompositions)
     EXPECT_EQ(press(plat::kVkOemTilde), "<dead>");
     plat::set_keyboard_layout(german_table());
     EXPECT_EQ(press('E'), "e");
+}
+
+// A Czech keyboard's key beside Backspace: a dead acute, and with Shift a dead caron, an accent that has no
+// Windows-1252 character; the table names it 1. Its compositions with s and z do have characters.
+TEST_F(KeyboardLayoutTest, ADeadKeyWithoutACharacterComposesOrGivesTheNextKeyAlone)
+{
+    plat::LayoutTable t = german_table();
+    constexpr std::uint16_t dead = plat::LayoutTable::kDead;
+    constexpr unsigned char caron = 1;
+    for (int l : {0, 4}) {
+        t.chars[plat::kVkOemPlus][static_cast<std::size_t>(l)] = dead | 0xB4;
+        t.chars[plat::kVkOemPlus][static_cast<std::size_t>(l + 1)] = dead | caron;
+    }
+    t.chars['S'] = {'s', 'S', 0, 0, 'S', 's', 0, 0};
+    t.compositions = {{caron, 's', 0x9A}, {caron, 'S', 0x8A}, {caron, 'z', 0x9E}, {caron, 'Z', 0x8E},
+                      {0xB4, 'e', 0xE9}};
+    plat::set_keyboard_layout(t);
+    const State shift = State().down(plat::kVkShift);
+    struct Case { State dead_state; int vk; State state; const char* expected; } cases[] = {
+        {shift, 'S', {}, "\x9A"},
+        {shift, 'S', shift, "\x8A"},
+        {shift, 'Z', {}, "\x9E"},
+        {shift, 'Z', State().caps(), "\x8E"},
+        {shift, 'Q', {}, "q"},                            // no composition: the accent has nothing to give
+        {shift, plat::kVkSpace, {}, " "},
+        {{}, 'Q', {}, "\xB4q"},                           // an accent with a character still gives both
+    };
+    for (const auto& c : cases) {
+        char out[2] = {'x', 'x'};
+        ASSERT_EQ(plat::to_ascii(plat::kVkOemPlus, 0x0D, c.dead_state.keys.data(), out), -1);
+        EXPECT_EQ(out[0], (c.dead_state.keys[plat::kVkShift] ? '\0' : '\xB4'));
+        EXPECT_EQ(press(c.vk, c.state), c.expected) << "key " << c.vk;
+        EXPECT_EQ(press('Y'), "y") << "the dead key is consumed";
+    }
+    // Two dead keys: the caron has nothing to give, the acute comes out; two carons leave the second waiting.
+    EXPECT_EQ(press(plat::kVkOemPlus, shift), "<dead>");
+    EXPECT_EQ(press(plat::kVkOemPlus), "\xB4");
+    EXPECT_EQ(press(plat::kVkOemPlus, shift), "<dead>");
+    EXPECT_EQ(press(plat::kVkOemPlus, shift), "<dead>");
+    EXPECT_EQ(press('S'), "\x9A");
+    EXPECT_EQ(plat::map_virtual_key(plat::kVkOemPlus, plat::kMapVkToChar), 0x800000B4u);
+    EXPECT_EQ(plat::vk_key_scan(0x9A), -1) << "composed only: typed by its code";
 }
 
 TEST_F(KeyboardLayoutTest, ATableLayoutGivesTheKeysOfCharactersAndItsScanCodes)

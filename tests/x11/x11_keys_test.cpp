@@ -9,7 +9,10 @@
 #include <set>
 #include <string>
 
+#include <X11/X.h>
 #include <X11/keysym.h>
+#include <xkbcommon/xkbcommon-compose.h>
+#include <xkbcommon/xkbcommon.h>
 
 namespace {
 
@@ -227,8 +230,78 @@ TEST(X11Keys, TheKeymapBecomesTheLayoutUnitsTable)
     fr.fill(french_sample());
     EXPECT_FALSE(fr.layout({}).altgr);
     EXPECT_EQ(fr.layout({}).chars['2'][0], 0xE9);
-    EXPECT_EQ(plat::x11::char_of_keysym(XK_dead_caron), 0) << "an accent Windows-1252 lacks";
     EXPECT_EQ(plat::x11::char_of_keysym(XK_Cyrillic_a), 0);
+}
+
+// Dead keys whose accent Windows-1252 lacks are dead keys all the same, each named apart, and compose as the
+// Compose table says into the characters Windows-1252 has.
+TEST(X11Keys, EveryDeadKeyComposesAsTheComposeTableSays)
+{
+    constexpr std::uint16_t dead = plat::LayoutTable::kDead;
+    const std::uint16_t caron = plat::x11::char_of_keysym(XK_dead_caron);
+    const std::uint16_t abovedot = plat::x11::char_of_keysym(XK_dead_abovedot);
+    EXPECT_EQ(caron & dead, dead);
+    EXPECT_LT(caron & 0xFF, plat::LayoutTable::kFirstAccent);
+    EXPECT_NE(caron & 0xFF, 0);
+    EXPECT_EQ(abovedot & dead, dead);
+    EXPECT_NE(caron, abovedot);
+    EXPECT_EQ(plat::x11::char_of_keysym(XK_dead_acute), dead | 0xB4);
+
+    const std::string text = "<dead_caron> <s> : \"\xC5\xA1\"\n"   // s caron
+                             "<dead_caron> <Z> : \"\xC5\xBD\"\n"   // Z caron
+                             "<dead_caron> <c> : \"\xC4\x8D\"\n"   // c caron: not in Windows-1252
+                             "<dead_abovedot> <z> : \"\xC5\xBC\"\n"
+                             "<dead_acute> <e> : \"\xC3\xA9\"\n"
+                             "<dead_acute> <dead_acute> <e> : \"\xC3\xAB\"\n";
+    const std::unique_ptr<xkb_context, void (*)(xkb_context*)> context(xkb_context_new(XKB_CONTEXT_NO_FLAGS),
+                                                                        xkb_context_unref);
+    const std::unique_ptr<xkb_compose_table, void (*)(xkb_compose_table*)> table(
+        xkb_compose_table_new_from_buffer(context.get(), text.data(), text.size(), "C", XKB_COMPOSE_FORMAT_TEXT_V1,
+                                          XKB_COMPOSE_COMPILE_NO_FLAGS),
+        xkb_compose_table_unref);
+    ASSERT_TRUE(table);
+    using C = plat::LayoutTable::Composition;
+    const auto id = static_cast<unsigned char>(caron & 0xFF);
+    struct Case { unsigned long keysym; std::vector<C> expected; } cases[] = {
+        {XK_dead_caron, {C{id, 'Z', 0x8E}, C{id, 's', 0x9A}}},
+        {XK_dead_abovedot, {}},                            // z with a dot above is not in Windows-1252
+        {XK_dead_acute, {C{0xB4, 'e', 0xE9}}},            // a longer sequence is no composition of one key
+        {XK_a, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plat::x11::compositions_of_dead_key(table.get(), c.keysym), c.expected) << c.keysym;
+}
+
+// The hot keys are grabbed where the layout in use has them: on German '/' and '=' take Shift (7 and 0), '-' and
+// '+' have keys of their own elsewhere than on a US keyboard, and '\' is on the third level, so no Alt hot key.
+TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
+{
+    Symbols us{};
+    us[10] = {XK_1, XK_exclam};
+    us[20] = {XK_minus, XK_underscore};
+    us[21] = {XK_equal, XK_plus};
+    us[51] = {XK_backslash, XK_bar};
+    us[61] = {XK_slash, XK_question};
+    us[65] = {XK_space};
+    Symbols de = german_sample();
+    de[19] = {XK_0, XK_equal, XK_braceright};
+    de[65] = {XK_space};
+    using Grabs = std::set<std::pair<unsigned, unsigned>>;
+    constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
+    struct Case { const char* name; Symbols symbols; Grabs expected; } cases[] = {
+        {"us", us,
+         {{10, ctrl}, {61, ctrl}, {61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift},
+          {65, ctrl}}},
+        {"de", de,
+         {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
+          {65, shift}, {65, ctrl}}},
+    };
+    for (const auto& c : cases) {
+        KeyTable table;
+        table.fill(c.symbols);
+        const plat::KeyboardLayout layout(std::make_shared<const plat::LayoutTable>(table.layout({})));
+        EXPECT_EQ(plat::x11::hot_key_grabs(table, layout), c.expected) << c.name;
+    }
 }
 
 // Keys as the output queues them, "+vk" down and "-vk" up.

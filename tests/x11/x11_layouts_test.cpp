@@ -37,11 +37,17 @@ class X11LayoutSession : public ::testing::Test {
 protected:
     void start(const std::string& layout, const std::string& variant, const X11Session::Pairs& pairs)
     {
+        start(layout, variant, {session_.write_glossary("General", pairs)}, "General");
+    }
+
+    void start(const std::string& layout, const std::string& variant, const std::vector<std::string>& glossaries,
+               const std::string& current)
+    {
         std::string error;
         ASSERT_TRUE(session_.start_server(error)) << error;
         ASSERT_TRUE(session_.set_layout(layout, variant, error)) << error;
         ASSERT_TRUE(session_.start_window_manager(error)) << error;
-        ASSERT_TRUE(session_.start_quillex(pairs, error)) << error;
+        ASSERT_TRUE(session_.start_quillex(glossaries, current, error)) << error;
         ASSERT_TRUE(session_.start_client("Notes", client_, error)) << error;
         ASSERT_TRUE(session_.activate(client_, error)) << error;
     }
@@ -79,6 +85,7 @@ protected:
 
 using X11AltGr = X11LayoutSession;
 using X11LayoutSwitch = X11LayoutSession;
+using X11HotKeys = X11LayoutSession;
 
 // The short form is typed key by key on the layout (its letters where that layout has them, an umlaut, a digit
 // with Shift, a dead key composed with a letter); the client then holds exactly the expansion.
@@ -110,6 +117,17 @@ const LayoutCase kLayoutCases[] = {
      {{XK_g}, {XK_b}, {XK_p}},
      "gbp",
      "\"10 pounds\" @ \xA3 ~ #\\| \xAC"},
+    // The dead caron (Shift and the key beside Backspace) composes with s into a character of Windows-1252,
+    // though the caron itself has none; š is also a key of its own. z and y change places.
+    {"cz", "",
+     {{XK_dead_caron, true}, {XK_s}, {XK_a}, {XK_scaron}, {XK_y}, {XK_dead_caron, true}, {XK_s}},
+     "\x9A" "a\x9Ay\x9A",
+     "\x8E" "ena \x9Ala do \x9Akoly"},
+    // å, ä and ö are keys of their own; @ and { are on AltGr with digits.
+    {"se", "",
+     {{XK_aring}, {XK_s}, {XK_adiaeresis}, {XK_odiaeresis}},
+     "\xE5s\xE4\xF6",
+     "Sm\xF6rg\xE5sbord f\xF6r tv\xE5: {\xC4pple} @ 5 \x80"},
     // ñ is a key of its own; the dead acute and diaeresis compose; ¿ and ¡ are keys.
     {"es", "",
      {{XK_ntilde}, {XK_dead_acute}, {XK_a}, {XK_dead_diaeresis, true}, {XK_u}},
@@ -192,6 +210,60 @@ TEST_F(X11LayoutSwitch, ASwitchOfLayoutOrGroupIsFollowed)
     ASSERT_TRUE(session_.wait_quillex_line(us_read, line)) << session_.quillex_output();
     session_.type("zy;");
     expect_text("zeal/yes \xE4rger/z\xFCgig \xE4rger/z\xFCgig zeal/yes ");
+}
+
+// On the second group of "us,de" the hot keys are grabbed where German has them: quillex holds Alt with the keys
+// of '/' (Shift+7), '=' (Shift+0) and '+', and no longer those of the US places; Ctrl+1 still never reaches the
+// client. Back on the first group the US keys are held again.
+TEST_F(X11HotKeys, TheHotKeysFollowASwitchOfGroup)
+{
+    start("us,de", "",
+          {session_.write_glossary("General", {{"ty", "thank you"}}),
+           session_.write_glossary("Medical", {{"ty", "take your temperature"}})},
+          "Medical");
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long ctrl = XK_Control_L, alt = XK_Alt_L, shift = XK_Shift_L;
+    struct Grab { unsigned long keysym; std::vector<unsigned long> modifiers; bool held; };
+    auto expect_grabs = [this](const char* group, const std::vector<Grab>& grabs) {
+        for (const auto& g : grabs)
+            EXPECT_EQ(session_.key_grabbed_elsewhere(g.keysym, g.modifiers), g.held)
+                << group << ": keysym 0x" << std::hex << g.keysym << " with " << g.modifiers.size() << " modifiers";
+    };
+    // By keysym of the group in use: on US the key of plus is the key of equal, on German it is the key of the
+    // US bracketright.
+    const std::vector<Grab> us = {
+        {XK_slash, {alt}, true}, {XK_equal, {alt}, true}, {XK_equal, {alt, shift}, true}, {XK_minus, {alt}, true},
+        {XK_bracketright, {alt}, false}, {XK_7, {alt, shift}, false}, {XK_1, {ctrl}, true},
+    };
+    expect_grabs("us", us);
+
+    std::string line;
+    session_.quillex_output();
+    session_.lock_group(1);
+    // German has dead keys, US none: the line that counts none is the US group's.
+    do {
+        ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (", line)) << session_.quillex_output();
+    } while (line.rfind("x11: keyboard layout read (0 ", 0) == 0);
+    expect_grabs("de", {
+        {XK_7, {alt, shift}, true},        // '/'
+        {XK_0, {alt, shift}, true},        // '='
+        {XK_plus, {alt}, true},
+        {XK_minus, {alt}, true},
+        {XK_7, {ctrl}, true},              // Ctrl with the slash key, and a digit
+        {XK_1, {ctrl}, true},
+        {XK_dead_acute, {alt}, false},     // the US '=' key
+        {XK_ssharp, {alt}, false},         // the US '-' key
+    });
+    // Keys reach the client in their order: once the letters typed after Ctrl+1 are there, Ctrl+1 would be too.
+    session_.press(XK_1, {XK_Control_L});
+    session_.type("ok");
+    expect_text("ok");
+    EXPECT_FALSE(session_.client_got_key("Ctrl+1"));
+
+    session_.quillex_output();
+    session_.lock_group(0);
+    ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (0 ", line)) << session_.quillex_output();
+    expect_grabs("us again", us);
 }
 
 }  // namespace

@@ -449,6 +449,46 @@ void X11Session::lock_group(int group)
     XSync(dpy_, False);
 }
 
+namespace {
+
+int g_grab_error = 0;
+
+int note_grab_error(Display*, XErrorEvent* e)
+{
+    g_grab_error = e->error_code;
+    return 0;
+}
+
+}  // namespace
+
+bool X11Session::key_grabbed_elsewhere(unsigned long keysym, const std::vector<unsigned long>& modifiers)
+{
+    bool shifted = false;
+    const int kc = static_cast<int>(keycode_of(keysym, shifted));
+    unsigned mask = 0;
+    for (unsigned long m : modifiers) {
+        if (m == XK_Shift_L || m == XK_Shift_R)
+            mask |= ShiftMask;
+        else if (m == XK_Control_L || m == XK_Control_R)
+            mask |= ControlMask;
+        else if (m == XK_Alt_L || m == XK_Alt_R)
+            mask |= Mod1Mask;
+    }
+    const Window root = DefaultRootWindow(dpy_);
+    XSync(dpy_, False);
+    g_grab_error = 0;
+    const auto previous = XSetErrorHandler(note_grab_error);
+    XGrabKey(dpy_, kc, mask, root, True, GrabModeAsync, GrabModeAsync);
+    XSync(dpy_, False);
+    XSetErrorHandler(previous);
+    const bool taken = g_grab_error == BadAccess;
+    if (!taken) {
+        XUngrabKey(dpy_, kc, mask, root);
+        XSync(dpy_, False);
+    }
+    return taken;
+}
+
 bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
 {
     return quillex_.wait_line(prefix, line, limit);

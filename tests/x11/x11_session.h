@@ -59,6 +59,9 @@ public:
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
     // Makes another group of the server's keymap the active one (a layout switch within "us,de").
     void lock_group(int group);
+    // Whether another client (quillex) grabs the key of `keysym` in the active group with exactly these modifiers
+    // (Shift, Control, Alt keysyms) on the root window: the test's own grab of it is then refused.
+    bool key_grabbed_elsewhere(unsigned long keysym, const std::vector<unsigned long>& modifiers);
     // Waits for a line of quillex's standard error starting with `prefix`, among the lines not read yet; the line
     // in `line`.
     bool wait_quillex_line(const std::string& prefix, std::string& line,

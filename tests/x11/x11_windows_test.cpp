@@ -8,6 +8,7 @@
 #include "platform/input/vk.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/window.h"
 #include "platform/x11/x11_driver.h"
 #include "platform/x11/x11_windows.h"
 
@@ -20,6 +21,7 @@
 #include <X11/keysym.h>
 
 #include <poll.h>
+#include <unistd.h>
 
 #include <condition_variable>
 #include <cstdlib>
@@ -279,8 +281,23 @@ protected:
         options.display = session_.display_name();
         options.trace = std::getenv("QX_X11_TRACE") != nullptr;
         options.trace_keys = options.trace && std::string(std::getenv("QX_X11_TRACE")) == "2";
+        options.own_window = [this](unsigned long xid) { return xid && xid == own_x_ ? own_ : plat::Hwnd{0}; };
+        options.own_xid = [this](plat::Hwnd h) { return h && h == own_ ? own_x_ : 0ul; };
         ASSERT_TRUE(plat::x11::start_driver(options, &error)) << error;
         ASSERT_TRUE(pump_until([this] { return plat::is_window(client_); })) << "the driver never took the client";
+        window_manager_ = window_manager;
+        if (window_manager)
+            managed_fully(client_);
+    }
+
+    // openbox lists a window before it has framed and placed it: a rectangle asked earlier would be asked without
+    // the frame, or be undone by the placement.
+    void managed_fully(unsigned long w)
+    {
+        ASSERT_TRUE(pump_until([&] {
+            const plat::Rect outer = outer_rect(dpy(), w);
+            return cardinals(dpy(), w, "_NET_FRAME_EXTENTS").size() == 4 && plat::window_rect(w) == outer;
+        })) << "openbox never framed the window";
     }
 
     void start_other(unsigned long& window)
@@ -288,6 +305,8 @@ protected:
         std::string error;
         ASSERT_TRUE(session_.start_other_client("memo_client", "Memo", window, error)) << error;
         ASSERT_TRUE(pump_until([&] { return plat::is_window(window); })) << "the driver never took the second client";
+        if (window_manager_)
+            managed_fully(window);
     }
 
     // Brings the window forward through the window layer and waits until the window manager has made it active.
@@ -352,7 +371,79 @@ protected:
         return out + id;
     }
 
+    // A window of the program's own: a layer window with an X window of its own, which the driver leaves alone
+    // (its process is this one).
+    void make_own_window()
+    {
+        own_x_ = XCreateSimpleWindow(dpy(), DefaultRootWindow(dpy()), 500, 300, 300, 200, 0, 0, 0);
+        const long pid = ::getpid();
+        XChangeProperty(dpy(), own_x_, XInternAtom(dpy(), "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&pid), 1);
+        XStoreName(dpy(), own_x_, "Own");
+        plat::WindowSpec spec;
+        spec.class_name = "QxOwnWindow";
+        spec.title = "Own";
+        spec.style = plat::WS_VISIBLE;
+        spec.rect = plat::Rect{500, 300, 800, 500};
+        own_ = plat::create_window(spec, [](plat::Hwnd, plat::MessageId, plat::WParam, plat::LParam) -> plat::LResult {
+            return 0;
+        });
+        ASSERT_NE(own_, 0u);
+        XMapWindow(dpy(), own_x_);
+        XFlush(dpy());
+    }
+
+    // X's stacking of the top-level windows, bottom first: the window manager's list, else the root's children.
+    std::vector<unsigned long> x_stacking(bool window_manager)
+    {
+        if (window_manager)
+            return cardinals(dpy(), DefaultRootWindow(dpy()), "_NET_CLIENT_LIST_STACKING");
+        std::vector<unsigned long> order;
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(dpy(), DefaultRootWindow(dpy()), &root, &parent, &children, &count)) {
+            order.assign(children, children + count);
+            XFree(children);
+        }
+        return order;
+    }
+
+    // Whether X stacks `lower` below `upper` (false while either is missing).
+    bool x_below(bool window_manager, unsigned long lower, unsigned long upper)
+    {
+        const auto order = x_stacking(window_manager);
+        const auto a = std::find(order.begin(), order.end(), lower);
+        const auto b = std::find(order.begin(), order.end(), upper);
+        return a != order.end() && b != order.end() && a < b;
+    }
+
+    // The client, on top, is put just below the program's own window through the window layer: X stacks it so,
+    // and the model agrees.
+    void below_own_window(bool window_manager)
+    {
+        make_own_window();
+        if (window_manager) {
+            ASSERT_TRUE(wait_x(dpy(), [&] { return x_below(true, own_x_, client_) || x_below(true, client_, own_x_); }))
+                << "openbox never listed the program's own window";
+            bring_forward(client_);
+        } else {
+            XRaiseWindow(dpy(), client_);
+            XFlush(dpy());
+        }
+        ASSERT_TRUE(pump_until([&] { return x_below(window_manager, own_x_, client_); })) << "the client is not on top";
+        ASSERT_TRUE(plat::set_window_pos(client_, own_, 0, 0, 0, 0,
+                                         plat::SWP_NOMOVE | plat::SWP_NOSIZE | plat::SWP_NOACTIVATE));
+        EXPECT_TRUE(pump_until([&] { return x_below(window_manager, client_, own_x_); }))
+            << "X still stacks the client above the program's window";
+        EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == own_; }))
+            << "the model has 0x" << std::hex << plat::window_above(client_) << " above the client";
+    }
+
     qxtest::X11Session session_;
+    bool window_manager_ = false;
+    unsigned long own_x_ = 0;
+    plat::Hwnd own_ = 0;
     unsigned long client_ = 0;
     int listener_ = 0;
     int drains_ = 0;
@@ -598,6 +689,55 @@ TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
     expect_model_as_x(memo);
 }
 
+TEST_F(X11Windows, AWindowPutBelowOneOfTheProgramsOwnGoesThereOnX)
+{
+    start();
+    below_own_window(true);
+}
+
+TEST_F(X11Windows, WithoutAWindowManagerAWindowPutBelowOneOfTheProgramsOwnGoesThereOnX)
+{
+    start(false);
+    below_own_window(false);
+}
+
+// The server tells of a RandR monitor set or deleted only by a ConfigureNotify of the root: without a window
+// manager (which would also rewrite its work area) nothing else brings the change. A monitor is given a new size
+// by setting it again under its name once deleted (the server refuses a second monitor of the same name).
+TEST_F(X11Windows, WithoutAWindowManagerMonitorChangesReachTheModel)
+{
+    start(false, [this] { split_screen(dpy()); });
+    const plat::Rect narrower{640, 0, 960, 700};
+    const Window root = DefaultRootWindow(dpy());
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<std::pair<plat::Rect, plat::Rect>> expected;  // monitor and work area, left to right
+    };
+    const Step steps[] = {
+        {"two monitors", [] {}, {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
+        {"the right monitor set again, smaller",
+         [&] {
+             XRRDeleteMonitor(dpy(), root, XInternAtom(dpy(), "RIGHT", False));
+             set_monitor(dpy(), "RIGHT", narrower, false);
+         },
+         {{kLeftMonitor, kLeftMonitor}, {narrower, narrower}}},
+        {"the right monitor deleted",
+         [&] {
+             XRRDeleteMonitor(dpy(), root, XInternAtom(dpy(), "RIGHT", False));
+             XSync(dpy(), False);
+         },
+         {{kLeftMonitor, kLeftMonitor}}},
+        {"the right monitor back", [&] { set_monitor(dpy(), "RIGHT", kRightMonitor, false); },
+         {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_TRUE(pump_until([&] { return model_monitors() == step.expected; }))
+            << step.what << ": the model has " << describe(model_monitors());
+    }
+}
+
 // Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
 // focus, and the z-order is the stacking of the top-level windows whichever has the focus.
 TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
@@ -633,17 +773,22 @@ TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
     struct Posted {
         plat::MessageId message;
         plat::WParam wparam;
+        plat::LParam lparam = 1;
     };
     const Posted posted[] = {
         {plat::WM_CHAR, 'H'},      {plat::WM_CHAR, 'i'},       {plat::WM_CHAR, 0xE9},   // "Hi" and e acute
         {plat::WM_KEYDOWN, '\r'},  {plat::WM_CHAR, '\r'},      {plat::WM_KEYUP, '\r'},  // one Return
         {plat::WM_CHAR, 'x'},      {plat::WM_KEYDOWN, '\b'},                            // x, taken back
         {plat::WM_CHAR, 0x80},                                                         // the euro sign
+        // " abc", then a held Backspace of a press and two repeats takes "abc" back, and the space stays
+        {plat::WM_CHAR, ' '},      {plat::WM_CHAR, 'a'},       {plat::WM_CHAR, 'b'},     {plat::WM_CHAR, 'c'},
+        {plat::WM_KEYDOWN, '\b'},  {plat::WM_KEYDOWN, '\b', 0x40000001}, {plat::WM_KEYDOWN, '\b', 0x40000001},
+        {plat::WM_KEYUP, '\b'},
     };
     for (const Posted& p : posted)
-        ASSERT_TRUE(plat::post_message(client_, p.message, p.wparam, 1));
+        ASSERT_TRUE(plat::post_message(client_, p.message, p.wparam, p.lparam));
     plat::run_until_idle();  // the window's handler types them
-    const std::string expected = "Hi\xC3\xA9\n\xE2\x82\xAC";
+    const std::string expected = "Hi\xC3\xA9\n\xE2\x82\xAC ";
     EXPECT_EQ(session_.wait_text(expected), expected);
 }
 
