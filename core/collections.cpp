@@ -236,6 +236,18 @@ size_t Spare_Block_Bytes()
     return spare_blocks().held();
 }
 
+char* Take_Text_Block()
+{
+    if (void* spare = spare_blocks().take(kTextBlockBytes))
+        return static_cast<char*>(spare);
+    return static_cast<char*>(::operator new(kTextBlockBytes));
+}
+
+void Give_Text_Block(char* block)
+{
+    spare_blocks().give(block, kTextBlockBytes);
+}
+
 // The entries of one collection, allocated many at a time, and the texts of the entries its loads read. The
 // blocks never move while the collection lives; a deleted entry's place is taken by the next one made. A dropped
 // collection gives its blocks to the spare blocks for the next load.

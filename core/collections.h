@@ -47,6 +47,10 @@ constexpr size_t kTextBlockBytes = size_t{256} * 1024;
 constexpr size_t kSpareBlockLimit = size_t{32} * 1024 * 1024;
 void Release_Spare_Blocks();
 size_t Spare_Block_Bytes();
+// A text block's bytes for passing use (a load's read window): a spare block when one is kept, else a new one.
+// Give_Text_Block hands it to the spare blocks, for a collection of the same load to take.
+char* Take_Text_Block();
+void Give_Text_Block(char* block);
 
 // The Importer links an older build of the collections whose exact finds differ (see Find_Exact and
 // First_Of_Letter); everything else is shared.

@@ -11,46 +11,55 @@
 
 namespace qx {
 
-namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-template <class Bytes>
-FileReadStatus read_file_into(const std::string& path, Bytes& bytes)
+FileStream::~FileStream()
 {
-    bytes.clear();
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+FileReadStatus FileStream::open(const std::string& path)
+{
     if (path.empty())
         return FileReadStatus::cannot_open;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never come.
-    FileDescriptor fd(::open(plat::to_native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0)
+    const int fd = ::open(plat::to_native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return FileReadStatus::cannot_open;
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return FileReadStatus::cannot_open;
+    }
+    fd_ = fd;
+    size_hint_ = static_cast<size_t>(st.st_size);
+    return FileReadStatus::ok;
+}
+
+long FileStream::read(char* into, size_t bytes)
+{
+    for (;;) {
+        const ssize_t n = ::read(fd_, into, bytes);
+        if (n >= 0)
+            return static_cast<long>(n);
+        if (errno != EINTR)
+            return -1;
+    }
+}
+
+FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
+{
+    bytes.clear();
+    FileStream file;
+    const FileReadStatus opened = file.open(path);
+    if (opened != FileReadStatus::ok)
+        return opened;
     // The size is only a hint: a file that grows or shrinks while we read is read to wherever it ends.
-    bytes.reserve(static_cast<size_t>(st.st_size));
+    bytes.reserve(file.size_hint());
     plat::prepare_for_writing(bytes.data(), bytes.capacity());
     char chunk[65536];
     for (;;) {
-        ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        const long n = file.read(chunk, sizeof chunk);
         if (n < 0) {
-            if (errno == EINTR)
-                continue;
             bytes.clear();
             return FileReadStatus::read_error;
         }
@@ -59,18 +68,6 @@ FileReadStatus read_file_into(const std::string& path, Bytes& bytes)
         bytes.append(chunk, static_cast<size_t>(n));
     }
     return FileReadStatus::ok;
-}
-
-}  // namespace
-
-FileReadStatus read_regular_file(const std::string& path, std::string& bytes)
-{
-    return read_file_into(path, bytes);
-}
-
-FileReadStatus read_regular_file(const std::string& path, PassingBytes& bytes)
-{
-    return read_file_into(path, bytes);
 }
 
 std::string canonical_path(const std::string& path)

@@ -2,8 +2,7 @@
 // File access for glossary files: whole-file reads that never block on or read from anything but a regular file,
 // and the canonical form under which two names are known to be one file. (Atomic replacement and the read-only
 // test are the platform's: platform/files/files.h.)
-#include "platform/system/large_arrays.h"
-
+#include <cstddef>
 #include <string>
 
 namespace qx {
@@ -17,10 +16,26 @@ enum class FileReadStatus {
 // Reads the whole of a regular file into `bytes`. A FIFO or device is refused without waiting on it.
 FileReadStatus read_regular_file(const std::string& path, std::string& bytes);
 
-// The bytes of a file that is read once and dropped (a glossary being loaded): a large file's lie in 2 MB pages,
-// which the system supplies many times faster than small ones, and go back to it as soon as they are dropped.
-using PassingBytes = std::basic_string<char, std::char_traits<char>, plat::ArrayAllocator<char>>;
-FileReadStatus read_regular_file(const std::string& path, PassingBytes& bytes);
+// A regular file read piece by piece from its start (a glossary being loaded), opened as read_regular_file opens
+// it, so that a large file never lies in memory whole.
+class FileStream {
+public:
+    FileStream() = default;
+    ~FileStream();
+    FileStream(const FileStream&) = delete;
+    FileStream& operator=(const FileStream&) = delete;
+
+    // ok, or cannot_open as read_regular_file says it.
+    FileReadStatus open(const std::string& path);
+    // The size the file had when opened (a hint: it may grow or shrink while it is read).
+    size_t size_hint() const { return size_hint_; }
+    // Reads up to `bytes` into `into`: the count read, 0 at the file's end, -1 when reading failed.
+    long read(char* into, size_t bytes);
+
+private:
+    int fd_ = -1;
+    size_t size_hint_ = 0;
+};
 
 // The absolute form of a path with '\' read as '/', "." and ".." resolved and symbolic links followed as far as
 // they exist. Two names are one file when their canonical paths are equal byte for byte (case counts).

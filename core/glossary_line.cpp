@@ -121,9 +121,13 @@ int Entry_Kind(std::string_view short_form, std::string_view expansion)
     return kPlainEntry;
 }
 
-ParsedLine Parse_Glossary_Line(std::string_view line)
+void Parse_Glossary_Line_Into(std::string_view line, ParsedLine& out)
 {
-    ParsedLine out;
+    out.kind = kInvalidLine;
+    out.prefix.clear();
+    out.short_form.clear();
+    out.display_form.clear();
+    out.expansion.clear();
     if (!line.empty() && line[0] == '[') {
         out.kind = kOtherLine;
         for (const Keyword& k : kKeywords) {
@@ -132,22 +136,30 @@ ParsedLine Parse_Glossary_Line(std::string_view line)
                 break;
             }
         }
-        return out;
+        return;
     }
     if (Is_Blank_Line(line)) {
         out.kind = kBlankLine;
-        return out;
+        return;
     }
     size_t pos = 0;
     const bool valid = Parse_Entry_Prefix(line, pos, out.prefix) && Skip_Blanks(line, pos, false) &&
                        Parse_Short_Form(line, pos, out.short_form) && Skip_Blanks(line, pos, true) &&
                        Parse_Display_Form(line, pos, out.display_form) && Parse_Expansion(line, pos, out.expansion);
     if (!valid) {
-        ParsedLine invalid;
-        invalid.kind = kInvalidLine;
-        return invalid;
+        out.prefix.clear();
+        out.short_form.clear();
+        out.display_form.clear();
+        out.expansion.clear();
+        return;
     }
     out.kind = Entry_Kind(out.short_form, out.expansion);
+}
+
+ParsedLine Parse_Glossary_Line(std::string_view line)
+{
+    ParsedLine out;
+    Parse_Glossary_Line_Into(line, out);
     return out;
 }
 

@@ -36,6 +36,8 @@ struct ParsedLine {
 
 // Classifies and splits one line (without its line end).
 ParsedLine Parse_Glossary_Line(std::string_view line);
+// The same into `out`, whose strings keep their buffers: a reader of many lines parses each into one ParsedLine.
+void Parse_Glossary_Line_Into(std::string_view line, ParsedLine& out);
 
 // The steps of the entry grammar. Each starts at `pos`, advances it past what it took and answers false when the
 // line is invalid there.

@@ -10,6 +10,9 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace qx {
 
 namespace {
@@ -48,20 +51,33 @@ void reset_glossary_store_settings()
 TFileReader::TFileReader(GlossaryLoad& load, std::int32_t mode, glossaryT& glossary, const std::string& path)
     : load_(load), mode_(mode), glossary_(glossary), path_(path)
 {
-    switch (read_regular_file(path, data_)) {
-    case FileReadStatus::ok:
-        readable_ = true;
-        break;
-    case FileReadStatus::cannot_open:
+    if (file_.open(path) != FileReadStatus::ok) {
         if (own_file())
             glossary_.mark_load_incomplete();
         Res_Text_Message_Box(0, kStrCannotFindFile, path, kStopBox, kStrFilesErrorCaption);
-        break;
-    case FileReadStatus::read_error:
-        Res_Message_Box(0, kStrFilesError, kStrFilesErrorCaption, kStopBox);
-        stop_load();
-        break;
+        return;
     }
+    readable_ = true;
+    eof_ = false;
+    // A large file passes through a text block (a spare one when the process has one: its pages are present
+    // already), so the load never holds the whole file; a small one through a window about its size.
+    const size_t small = std::max(file_.size_hint() + 2, kMaxGlossaryLine + 2);
+    if (small < kGlossaryReadWindow) {
+        window_bytes_ = small;
+        window_ = new char[window_bytes_];
+    } else {
+        static_assert(kGlossaryReadWindow == kTextBlockBytes, "the window is a text block");
+        window_bytes_ = kGlossaryReadWindow;
+        window_ = Take_Text_Block();
+    }
+}
+
+TFileReader::~TFileReader()
+{
+    if (window_bytes_ == kGlossaryReadWindow)
+        Give_Text_Block(window_);
+    else
+        delete[] window_;
 }
 
 bool TFileReader::own_file() const
@@ -75,26 +91,59 @@ void TFileReader::stop_load()
     glossary_.mark_load_incomplete();
 }
 
+bool TFileReader::fill()
+{
+    const size_t held = end_ - pos_;
+    if (pos_ > 0 && held > 0)
+        std::memmove(window_, window_ + pos_, held);
+    pos_ = 0;
+    end_ = held;
+    const long n = file_.read(window_ + end_, window_bytes_ - end_);
+    if (n < 0)
+        return false;
+    if (n == 0)
+        eof_ = true;
+    end_ += static_cast<size_t>(n);
+    return true;
+}
+
 bool TFileReader::ReadLine()
 {
-    if (AtEnd())
-        return false;
-    size_t end = data_.find('\r', pos_);
-    if (end == PassingBytes::npos)
-        end = data_.size();
-    if (end - pos_ > kMaxGlossaryLine) {
-        Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
-        stop_load();
-        pos_ = data_.size();
-        return false;
+    // A line ends at CR (a CR LF counts as one end); the last one may end at the file's end instead. A line is
+    // taken once its end is in the window and, for a CR, the byte after it too (or the file has ended).
+    for (;;) {
+        if (AtEnd())
+            return false;
+        const char* const start = window_ + pos_;
+        const size_t held = end_ - pos_;
+        const auto* cr = static_cast<const char*>(std::memchr(start, '\r', held));
+        const size_t length = cr ? static_cast<size_t>(cr - start) : held;
+        if (length > kMaxGlossaryLine) {
+            Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
+            stop_load();
+            pos_ = end_;
+            eof_ = true;
+            return false;
+        }
+        if ((cr && length + 1 < held) || eof_) {
+            line_.assign(start, length);
+            pos_ += length;
+            if (cr) {
+                ++pos_;  // the CR
+                if (pos_ < end_ && window_[pos_] == '\n')
+                    ++pos_;
+            }
+            return true;
+        }
+        if (!fill()) {
+            Res_Message_Box(0, kStrFilesError, kStrFilesErrorCaption, kStopBox);
+            stop_load();
+            readable_ = false;
+            pos_ = end_;
+            eof_ = true;
+            return false;
+        }
     }
-    line_.assign(data_.data() + pos_, end - pos_);
-    pos_ = end;
-    if (pos_ < data_.size())
-        ++pos_;  // the CR
-    if (pos_ < data_.size() && data_[pos_] == '\n' && data_[pos_ - 1] == '\r')
-        ++pos_;
-    return true;
 }
 
 void TFileReader::ReadAll()
@@ -166,8 +215,8 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
         next_line();
         if (!have_line_ || load_.stop)
             return;
-        ParsedLine parsed = Parse_Glossary_Line(line_);
-        switch (parsed.kind) {
+        Parse_Glossary_Line_Into(line_, parsed_);
+        switch (parsed_.kind) {
         case kInvalidLine:
             if (Text_Res_Message_Box(0, line_, kStrSkipLineQuestion, plat::MB_OKCANCEL | plat::MB_ICONSTOP,
                                      kStrIncorrectLineCaption) != plat::ID_OK) {
@@ -185,13 +234,13 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
         case kWordEntry:
             if (collection == glossary_.words.get() ||
                 (glossary_.kind() == kTypoGlossary && collection == glossary_.phrases.get()))
-                take_entry(collection, parsed);
+                take_entry(collection, parsed_);
             break;
         case kPlainEntry:
         case kCommandEntry:
         case kRichEntry:
             if (collection == glossary_.phrases.get())
-                take_entry(collection, parsed);
+                take_entry(collection, parsed_);
             break;
         default:
             break;

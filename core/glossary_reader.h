@@ -2,6 +2,7 @@
 // Reading glossary text files into a glossaryT: one TFileReader per file, includes followed at once and each
 // file read at most once per load.
 #include "core/glossary_files.h"
+#include "core/glossary_line.h"
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,11 @@ namespace qx {
 
 class glossaryT;
 class pairCollectionT;
-struct ParsedLine;
 
 // Longest line a glossary file may hold; a longer one stops the load.
 constexpr size_t kMaxGlossaryLine = 19998;
+// A file is read through a window of at most this many bytes (a text block's), which always holds a whole line.
+constexpr size_t kGlossaryReadWindow = size_t{256} * 1024;
 // Longest "[Include" line whose path is taken.
 constexpr size_t kMaxIncludeLine = 511;
 
@@ -38,11 +40,14 @@ class TFileReader {
 public:
     // Reads the whole file; a file that cannot be read gives its box and a reader with no lines.
     TFileReader(GlossaryLoad& load, std::int32_t mode, glossaryT& glossary, const std::string& path);
+    ~TFileReader();
+    TFileReader(const TFileReader&) = delete;
+    TFileReader& operator=(const TFileReader&) = delete;
 
     void ReadAll();
     // Reads the next line; false at the end of the file (or when the line was too long and the load stops).
     bool ReadLine();
-    bool AtEnd() const { return pos_ >= data_.size(); }
+    bool AtEnd() const { return eof_ && pos_ >= end_; }
 
     void ReadInclude();
     void ReadWordSection();
@@ -58,14 +63,21 @@ private:
     bool own_file() const;
     void stop_load();
     void take_entry(pairCollectionT* collection, ParsedLine& parsed);
+    // Moves the unread bytes to the window's start and reads more after them; false when reading failed.
+    bool fill();
 
     GlossaryLoad& load_;
     std::int32_t mode_;
     glossaryT& glossary_;
     std::string path_;
-    PassingBytes data_;
-    size_t pos_ = 0;
+    FileStream file_;
+    char* window_ = nullptr;
+    size_t window_bytes_ = 0;
+    size_t pos_ = 0;  // the next unread byte of the window
+    size_t end_ = 0;  // the end of what the window holds
+    bool eof_ = true;
     std::string line_;
+    ParsedLine parsed_;  // the entry line being taken; its strings keep their buffers from line to line
     bool have_line_ = false;
     int file_index_ = -1;
     bool readable_ = false;

@@ -18,9 +18,9 @@
 //   ICCCM WM_CHANGE_STATE; leaving the minimised state: _NET_ACTIVE_WINDOW); without a window manager a move is
 //   made directly and the show state stays as X has it. A place in the z-order (`set_window_pos` without
 //   SWP_NOZORDER) is _NET_RESTACK_WINDOW (without a window manager, XConfigureWindow's stack mode): the top, the
-//   bottom, or just below another program's window; topmost is _NET_WM_STATE_ABOVE. Below one of the program's
-//   own windows it is the model's alone. `activate` is _NET_ACTIVE_WINDOW, or without a window
-//   manager raise and input focus.
+//   bottom, or just below another window: another program's, or one of the program's own (`own_xid` gives its X
+//   window; one without an X window keeps the place in the model alone); topmost is _NET_WM_STATE_ABOVE.
+//   `activate` is _NET_ACTIVE_WINDOW, or without a window manager raise and input focus.
 // - Monitors: the RandR monitors (the whole screen without RandR 1.5), given to the desktop model with their work
 //   areas at the start and again whenever the monitors (the server tells of a RandR monitor set or deleted only
 //   by a ConfigureNotify of the root), _NET_WORKAREA, the current desktop or a window's struts

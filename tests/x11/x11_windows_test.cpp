@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
+#include <span>
 
 namespace {
 
@@ -210,6 +211,23 @@ std::string describe(const std::vector<std::pair<plat::Rect, plat::Rect>>& monit
                std::to_string(work.left) + "," + std::to_string(work.top) + "-" + std::to_string(work.right) + "," +
                std::to_string(work.bottom) + "; ";
     return out;
+}
+
+// One change to the screen or its panels, and the monitors and work areas the model must then have.
+struct MonitorStep {
+    const char* what;
+    std::function<void()> act;
+    std::vector<std::pair<plat::Rect, plat::Rect>> expected;  // monitor and work area, left to right
+};
+
+// Makes each change in turn and waits until the model has what it should.
+void run_monitor_steps(std::span<const MonitorStep> steps)
+{
+    for (const MonitorStep& step : steps) {
+        step.act();
+        EXPECT_TRUE(pump_until([&] { return model_monitors() == step.expected; }))
+            << step.what << ": the model has " << describe(model_monitors());
+    }
 }
 
 // Waits until `done` holds, looking again after each change of the top-level windows' geometry or the root's
@@ -594,12 +612,7 @@ TEST_F(X11Windows, MonitorsAndWorkAreasFollowTheScreenAndThePanels)
 {
     start(true, [this] { split_screen(dpy()); });
     unsigned long panel = 0;
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        std::vector<std::pair<plat::Rect, plat::Rect>> expected;  // monitor and work area, left to right
-    };
-    const Step steps[] = {
+    const MonitorStep steps[] = {
         {"two monitors, no panel", [] {}, {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
         {"a panel along the bottom of the right monitor",
          [&] {
@@ -623,11 +636,7 @@ TEST_F(X11Windows, MonitorsAndWorkAreasFollowTheScreenAndThePanels)
          {{kLeftMonitor, plat::Rect{0, 30, 640, 800}}}},
         {"the panel goes", [&] { XDestroyWindow(dpy(), panel); XFlush(dpy()); }, {{kLeftMonitor, kLeftMonitor}}},
     };
-    for (const Step& step : steps) {
-        step.act();
-        EXPECT_TRUE(pump_until([&] { return model_monitors() == step.expected; }))
-            << step.what << ": the model has " << describe(model_monitors());
-    }
+    run_monitor_steps(steps);
 }
 
 // The z-order is the window manager's stacking (the test without a window manager shows it apart from the
@@ -675,7 +684,7 @@ TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
     };
     const Step steps[] = {
         {"the top", client_, plat::HWND_TOP, client_},
-        {"just below the other window", client_, memo, memo},
+        {"just below the other window", client_, static_cast<plat::Hwnd>(memo), memo},
         {"the bottom", memo, plat::HWND_BOTTOM, client_},
     };
     auto upper = [&] { return this->upper(memo); };
@@ -709,12 +718,7 @@ TEST_F(X11Windows, WithoutAWindowManagerMonitorChangesReachTheModel)
     start(false, [this] { split_screen(dpy()); });
     const plat::Rect narrower{640, 0, 960, 700};
     const Window root = DefaultRootWindow(dpy());
-    struct Step {
-        const char* what;
-        std::function<void()> act;
-        std::vector<std::pair<plat::Rect, plat::Rect>> expected;  // monitor and work area, left to right
-    };
-    const Step steps[] = {
+    const MonitorStep steps[] = {
         {"two monitors", [] {}, {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
         {"the right monitor set again, smaller",
          [&] {
@@ -731,11 +735,7 @@ TEST_F(X11Windows, WithoutAWindowManagerMonitorChangesReachTheModel)
         {"the right monitor back", [&] { set_monitor(dpy(), "RIGHT", kRightMonitor, false); },
          {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
     };
-    for (const Step& step : steps) {
-        step.act();
-        EXPECT_TRUE(pump_until([&] { return model_monitors() == step.expected; }))
-            << step.what << ": the model has " << describe(model_monitors());
-    }
+    run_monitor_steps(steps);
 }
 
 // Without a window manager the foreground is the window with the X input focus, bringing one forward gives it the
