@@ -84,6 +84,8 @@ struct EngineServices {
 
     // Engine routines.
     std::function<bool(unsigned char c)> typed_char;  // true: the engine sent output in the key's place
+    // A character the client composed itself from a dead key and the key after it (two keystrokes).
+    std::function<bool(unsigned char c)> typed_composed_char;
     std::function<void(unsigned char first, unsigned char second)> typed_char_pair;
     std::function<void()> reset_typing_state;
     std::function<void()> undo_last_expansion;

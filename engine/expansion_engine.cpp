@@ -435,13 +435,13 @@ void Process_Typed_Char(unsigned char c)
     Update_Typed_Text_After_Keystroke(c);
 }
 
-bool Typed_Char(unsigned char c)
+bool Typed_Char(unsigned char c, int keystrokes)
 {
     Process_Typed_Char(c);
     const ExpansionEngine& e = engine_record();
     if (e.result.output_needed)
         send_output();
-    count(1, characters_obtained());
+    count(keystrokes, characters_obtained());
     Update_Advisories(e.keystroke.update);
     return e.result.output_needed;
 }
@@ -495,6 +495,7 @@ void Connect_Expansion_Engine()
 {
     EngineServices& s = engine_services();
     s.typed_char = [](unsigned char c) { return Typed_Char(c); };
+    s.typed_composed_char = [](unsigned char c) { return Typed_Char(c, 2); };
     s.typed_char_pair = [](unsigned char a, unsigned char b) { Typed_Char_Pair(a, b); };
     s.reset_typing_state = [] { Reset_Typing_State(); };
     s.undo_last_expansion = [] { Undo_Last_Expansion(); };

@@ -59,8 +59,9 @@ inline int Current_Word_Length() { return static_cast<int>(expansion_engine().cu
 // Processes one character: fills `expansion_engine().result` and updates the typed text and the current word.
 // Sends nothing and does not touch the advisory lists.
 void Process_Typed_Char(unsigned char c);
-// True when the engine sent output in the key's place (the key is then swallowed).
-bool Typed_Char(unsigned char c);
+// True when the engine sent output in the key's place (the key is then swallowed). `keystrokes` is what the
+// character cost the typist (2 for one a client composed from a dead key and the key after it).
+bool Typed_Char(unsigned char c, int keystrokes = 1);
 // The (up to two, up to the first zero) characters that a dead key composed, sent as one output.
 void Typed_Char_Pair(unsigned char first, unsigned char second);
 // Ctrl+Space: takes back the last word typed (or expanded).
@@ -72,7 +73,7 @@ void Reset_Typing_State();
 // client); `fallback` for a character without a setting of its own.
 int Spaces_After(std::string_view text, unsigned char c, int fallback);
 
-// Fills the engine routines of engine_services() (typed_char, typed_char_pair, reset_typing_state,
+// Fills the engine routines of engine_services() (typed_char, typed_composed_char, typed_char_pair, reset_typing_state,
 // undo_last_expansion, move_highlight) and the output engine's typing reset with the above. The main window
 // calls it once at creation, after Connect_Output_Engine (which sets the typing reset too), and fills
 // `count_typing` with its productivity count.

@@ -74,6 +74,14 @@ int character_path(bool down, std::uint32_t vk, std::uint32_t scan)
     st.chars[0] = out[0];
     st.chars[1] = n == 2 ? out[1] : 0;
     if (st.dead_pending && n > 0) {
+        if (down && n == 1 && plat::clients_compose_dead_keys()) {
+            // The client has composed the character from the keys it was given: it stays there and counts as
+            // typed. Taking it back and typing it again would race the keys typed after it.
+            st.dead_pending = false;
+            const auto& typed = engine_services().typed_composed_char;
+            st.swallow = typed ? typed(static_cast<unsigned char>(st.chars[0])) : false;
+            return st.swallow ? 1 : 0;
+        }
         if (down) {
             st.dead_pending = false;
             // The composed key is the program's: its key up must not reach the client either.
@@ -89,7 +97,8 @@ int character_path(bool down, std::uint32_t vk, std::uint32_t scan)
         st.chars[0] = 0;
         if (down)
             st.dead_pending = true;
-        return 1;
+        // A client that composes for itself needs the dead key too.
+        return plat::clients_compose_dead_keys() ? 0 : 1;
     }
     if (down) {
         const auto& typed = engine_services().typed_char;

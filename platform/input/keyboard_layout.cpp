@@ -500,6 +500,12 @@ void clear_stored_dead_key()
     layouts().dead = 0;
 }
 
+bool clients_compose_dead_keys()
+{
+    const LayoutTable* table = active_keyboard_layout().table();
+    return table && table->clients_compose;
+}
+
 int vk_key_scan(unsigned char c)
 {
     return active_keyboard_layout().key_scan(c);

@@ -22,6 +22,9 @@
 //             does not compose with it gives that key's character alone (1).
 //   Bit 15 of `scan` (0x8000) marks a key up: a key up gives the same characters as the key down would,
 //   never stores a dead key and never consumes the stored one.
+// - A table may say that its clients compose dead keys themselves (`clients_compose`, as an X server's do):
+//   `clients_compose_dead_keys` tells the keyboard hook, which then leaves a composed character in the client
+//   instead of taking it back and typing it again.
 // - A client that translates its own keys (the simulated client) keeps its own dead-key slot and calls
 //   `KeyboardLayout::translate` with it, so it never disturbs the program's stored dead key.
 // - `vk_key_scan(c)`: low byte the virtual key that types c, high byte the shift state (1 Shift, 2 Ctrl,
@@ -82,6 +85,9 @@ struct LayoutTable {
     std::vector<Composition> compositions;
     // The right Alt key selects the third level by itself (AltGr), as well as Ctrl+Alt does.
     bool altgr = false;
+    // The clients of this keyboard compose its dead keys themselves (an X server's clients do): the key that
+    // completes a composition has reached the client already, which shows the composed character.
+    bool clients_compose = false;
     bool operator==(const LayoutTable&) const = default;
 };
 
@@ -124,6 +130,8 @@ std::uint64_t keyboard_layout_generation();
 int to_ascii(unsigned vk, unsigned scan, const std::uint8_t state[256], char out[2], unsigned flags = 0);
 // Forgets the dead key stored by to_ascii (a layout switch does too).
 void clear_stored_dead_key();
+// True when the active layout is a table whose clients compose its dead keys themselves.
+bool clients_compose_dead_keys();
 int vk_key_scan(unsigned char c);
 std::uint32_t map_virtual_key(std::uint32_t code, unsigned type);
 

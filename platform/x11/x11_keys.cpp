@@ -357,6 +357,7 @@ LayoutTable KeyTable::layout(std::vector<LayoutTable::Composition> compositions)
 {
     LayoutTable table;
     table.compositions = std::move(compositions);
+    table.clients_compose = true;  // every X client composes its dead keys through its own input method
     for (unsigned kc = 8; kc < 256; ++kc) {
         const KeyInfo& info = keys_[kc];
         if (!symbols_[kc].empty() && symbols_[kc][0] == XK_ISO_Level3_Shift && info.extended && info.scan == 0x38)

@@ -252,6 +252,42 @@ TEST_F(KeyDispatcher, ADeadKeyIsComposedByTheProgramAndNeitherKeyReachesTheClien
     EXPECT_EQ(client_->text(), "");
 }
 
+// On a keyboard whose clients compose dead keys themselves (an X server's), the client already shows the
+// composed character: it stays there and is taken as typed, unless the engine sends output in its place. A dead
+// key that composes nothing with the next key still goes through the program.
+TEST_F(KeyDispatcher, ADeadKeyTheClientComposesItselfLeavesTheCharacterThere)
+{
+    plat::LayoutTable table;
+    table.chars[plat::kVkOemQuote] = {plat::LayoutTable::kDead | 0xB4, '"', 0, 0,
+                                      plat::LayoutTable::kDead | 0xB4, '"', 0, 0};
+    table.chars['E'] = {'e', 'E', 0, 0, 'E', 'e', 0, 0};
+    table.chars['Q'] = {'q', 'Q', 0, 0, 'Q', 'q', 0, 0};
+    table.compositions = {{0xB4, 'e', 0xE9}};
+    table.clients_compose = true;
+    plat::set_keyboard_layout(table);
+
+    hw::press(plat::kVkOemQuote);
+    hw::press('E');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"composed 233"}));
+    EXPECT_EQ(client_->text(), "\xE9");
+
+    calls_.clear();
+    engine_takes_ = true;
+    hw::press(plat::kVkOemQuote);
+    hw::press('E');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"composed 233"}));
+    EXPECT_EQ(client_->text(), "\xE9") << "the engine's output takes the composing key's place";
+
+    calls_.clear();
+    engine_takes_ = false;
+    hw::press(plat::kVkOemQuote);
+    hw::press('Q');
+    pump();
+    EXPECT_EQ(calls_, (std::vector<std::string>{"pair 180 113"}));
+}
+
 TEST_F(KeyDispatcher, AKeyTypedDuringAnOutputIsHeldBackAndEscCancels)
 {
     qx::Set_Output_Running(true);

@@ -104,6 +104,10 @@ protected:
             calls_.push_back(std::string("typed ") + static_cast<char>(c));
             return engine_takes_;
         };
+        s.typed_composed_char = [this](unsigned char c) {
+            calls_.push_back("composed " + std::to_string(c));
+            return engine_takes_;
+        };
         s.typed_char_pair = [this](unsigned char a, unsigned char b) {
             calls_.push_back("pair " + std::to_string(a) + " " + std::to_string(b));
         };
