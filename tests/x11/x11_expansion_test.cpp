@@ -226,17 +226,14 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     session_.person_key(XK_Shift_L, true);
     expect_text("thank you ");
     session_.person_key(XK_Shift_L, false);
-    // A key typed while the hold is still handing back what it deferred can overtake that hand-back (a race
-    // of the hold's end not mended yet), so the person types on once the Shift is up again everywhere.
-    ASSERT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
     session_.person_type("ok");
     expect_text("thank you ok");
     // quillex lets go of a modifier it gave back for the person when it hears of the person's release.
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
-// The person types right after an expansion that the client takes by pasting (its default level), once their
-// devices are back: every key of theirs arrives, the first one too.
+// The person types right after an expansion that the client takes by pasting (its default level), as the hold
+// ends: every key of theirs arrives, the first one too.
 TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
 {
     std::string text;
@@ -250,8 +247,6 @@ TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
         session_.person_type("sl;");
         expected += text + " ";
         ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
-        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
-            << session_.quillex_output();
         session_.person_type("and on ");
         expected += "and on ";
         ASSERT_EQ(session_.wait_text(expected), expected) << "round " << i << "\n" << session_.quillex_output();
@@ -302,6 +297,28 @@ TEST_F(X11Person, ThePointerMovesAgainAfterAnOutput)
     EXPECT_EQ(y, 90);
 }
 
+// The person types on at a steady pace and never waits for an output: short forms and the keys after them go
+// across several outputs' ends (at three paces, so that keys fall at different points of them). Every key keeps
+// its place and none stays down.
+class X11SteadyTyping : public X11Person, public ::testing::WithParamInterface<int> {};
+
+TEST_P(X11SteadyTyping, KeysTypedAcrossTheEndsOfOutputsKeepTheirOrder)
+{
+    start_with_person({{"ty", "thank you"}});
+    ASSERT_FALSE(HasFailure());
+    std::string typed, expected;
+    for (int i = 0; i < 6; ++i) {
+        typed += "ty;and on ";
+        expected += "thank you and on ";
+    }
+    session_.person_type_steadily(typed, GetParam());
+    expect_text(expected);
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down() << "\n" << session_.quillex_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11SteadyTyping, ::testing::Values(2, 20, 100),
+                         [](const auto& info) { return "RoundTripsPerKey" + std::to_string(info.param); });
+
 // Keys typed hard on the heels of the short form, before quillex can know an output follows, still come after
 // the expansion, typed or pasted, and in their order; on the person's own keyboard and on the server's XTEST
 // keyboard (as xdotool types).
@@ -332,9 +349,6 @@ TEST_P(X11TypeAhead, KeysTypedRightAfterTheShortFormFollowTheExpansion)
         expected += expansion + " and on ";
         const std::string got = session_.wait_text(expected);
         ASSERT_EQ(got, expected) << "round " << i << "\n" << session_.quillex_output();
-        // The next round begins once the devices are back (keys typed as a hold ends are another matter).
-        ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", static_cast<std::size_t>(i) + 1))
-            << session_.quillex_output();
     }
 }
 

@@ -546,8 +546,8 @@ void X11Session::press_on(bool person, unsigned long keysym, const std::vector<u
 }
 
 // The keycodes are looked up first (each look a round trip), so that the keys go out in one burst, as fast as a
-// program types.
-void X11Session::type_on(bool person, const std::string& text)
+// program types, or paced by round trips alone.
+void X11Session::type_on(bool person, const std::string& text, int round_trips)
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
@@ -565,6 +565,8 @@ void X11Session::type_on(bool person, const std::string& text)
         send_key(person, kc, false);
         if (shifted)
             send_key(person, shift, false);
+        for (int i = 0; i < round_trips; ++i)
+            XSync(dpy_, False);
     }
 }
 

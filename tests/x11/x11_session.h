@@ -113,6 +113,8 @@ public:
     bool add_person(unsigned long window, std::string& error);
     // The same as `type`, `press` and `key`, on the person's keyboard.
     void person_type(const std::string& text) { type_on(true, text); }
+    // Types on the person's keyboard at a steady pace: after each key, `round_trips` round trips to the server.
+    void person_type_steadily(const std::string& text, int round_trips) { type_on(true, text, round_trips); }
     void person_press(unsigned long keysym, const std::vector<unsigned long>& modifiers = {})
     {
         press_on(true, keysym, modifiers);
@@ -162,7 +164,7 @@ private:
     bool wait_keys(bool all, std::chrono::seconds limit);
     bool key_down(bool all);
     void press_on(bool person, unsigned long keysym, const std::vector<unsigned long>& modifiers);
-    void type_on(bool person, const std::string& text);
+    void type_on(bool person, const std::string& text, int round_trips = 0);
     // The key of a key symbol in the active group, and whether it needs Shift there.
     unsigned keycode_of(unsigned long keysym, bool& shifted);
     bool wait_property(unsigned long w, const char* atom, const std::function<bool(const std::vector<unsigned long>&)>& ok,
