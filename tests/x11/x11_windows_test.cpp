@@ -842,13 +842,15 @@ TEST(X11Relink, ActivatingASecondClientRelinks)
     unsigned long notes = 0, memo = 0;
     ASSERT_TRUE(session.start_client("Notes", notes, error)) << error;
     ASSERT_TRUE(session.start_other_client("memo_client", "Memo", memo, error)) << error;
-    // The context as another program reads it, once it names `exe` as the top and focus executable.
+    // The context as another program reads it, once it names `exe` in all four places (they are written one
+    // after another, so a reader can catch the top named before the focus).
     auto context_naming = [&](const std::string& exe) {
         const auto deadline = Clock::now() + std::chrono::seconds(60);
+        const std::string all = exe + "\n" + exe + "\n" + exe + "\n" + exe + "\n";
         std::string context;
         while (Clock::now() < deadline) {
             context = session.client_context();
-            if (context.rfind(exe + "\n", 0) == 0)
+            if (context == all)
                 break;
         }
         return context;
