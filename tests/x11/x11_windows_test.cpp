@@ -5,6 +5,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/vk.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
@@ -17,6 +18,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XInput2.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
@@ -829,6 +831,89 @@ TEST_F(X11Windows, TheSynchronisationAfterACopyWaitsForTheClipboard)
     copy_and_synchronise();
     ASSERT_TRUE(pump_until([&] { return markers == 2; }));
     EXPECT_NE(owner_at_marker, 0u) << "the marker went out before the client took the clipboard";
+}
+
+// The slave keyboard of that name, and whether it is cut off from its master now (as a held keyboard is).
+int device_named(Display* dpy, const std::string& name)
+{
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
+    int id = 0;
+    for (int i = 0; i < count; ++i) {
+        if (devices[i].name == name)
+            id = devices[i].deviceid;
+    }
+    XIFreeDeviceInfo(devices);
+    return id;
+}
+
+bool floating(Display* dpy, int device)
+{
+    int count = 0;
+    XIDeviceInfo* info = XIQueryDevice(dpy, device, &count);
+    const bool result = count == 1 && info[0].use == XIFloatingSlave;
+    XIFreeDeviceInfo(info);
+    return result;
+}
+
+// Waits on a connection of its own for the raw press of `keycode` by `device`, whatever holds the device.
+bool wait_raw_press(Display* watch, int device, unsigned keycode)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < deadline) {
+        while (XPending(watch)) {
+            XEvent e;
+            XNextEvent(watch, &e);
+            if (e.type != GenericEvent || !XGetEventData(watch, &e.xcookie))
+                continue;
+            const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+            const bool found = e.xcookie.evtype == XI_RawKeyPress && raw->deviceid == device &&
+                               static_cast<unsigned>(raw->detail) == keycode;
+            XFreeEventData(watch, &e.xcookie);
+            if (found)
+                return true;
+        }
+        pollfd fd{ConnectionNumber(watch), POLLIN, 0};
+        poll(&fd, 1, 100);
+    }
+    return false;
+}
+
+// A key the person let go during an output is let go on their master as the hold ends, and until the program has
+// typed every key the hold handed it the person's keyboard stays held: a key typed meanwhile waits for those keys
+// and never meets the let-go Shift still down on the master. The program's main queue is not run once the output
+// has ended, so the hold stays at its end for as long as the test looks.
+TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHandedIt)
+{
+    start(false);
+    ASSERT_FALSE(HasFailure());
+    std::string error;
+    ASSERT_TRUE(session_.add_person(client_, error)) << error;
+    const int keyboard = device_named(dpy(), "person XTEST keyboard");
+    ASSERT_NE(keyboard, 0);
+    const auto shift = static_cast<unsigned>(XKeysymToKeycode(dpy(), XK_Shift_L));
+    session_.person_key(XK_Shift_L, true);
+    XSync(dpy(), False);
+    plat::hold_person_input(true);
+    ASSERT_TRUE(pump_until([&] { return floating(dpy(), keyboard); })) << "the hold never took the keyboard";
+    session_.person_key(XK_Shift_L, false);
+    XSync(dpy(), False);
+    // Raw presses are watched from here on, on a connection of the test's own.
+    Display* watch = XOpenDisplay(session_.display_name().c_str());
+    ASSERT_NE(watch, nullptr);
+    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+    XISetMask(bits, XI_RawKeyPress);
+    XIEventMask mask{XIAllDevices, sizeof bits, bits};
+    XISelectEvents(watch, DefaultRootWindow(watch), &mask, 1);
+    XSync(watch, False);
+    plat::hold_person_input(false);
+    // The hold, at its end, presses the let-go Shift on the held keyboard (to let it go on the master later).
+    EXPECT_TRUE(wait_raw_press(watch, keyboard, shift));
+    XSync(dpy(), False);
+    EXPECT_TRUE(floating(dpy(), keyboard)) << "the keyboard went back to the person before the hold's end";
+    ASSERT_TRUE(pump_until([&] { return !floating(dpy(), keyboard); })) << "the hold never ended";
+    EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.keys_down();
+    XCloseDisplay(watch);
 }
 
 // quillex itself: activating a second program relinks, and the client context names its class and executable.
