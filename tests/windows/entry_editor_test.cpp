@@ -224,21 +224,21 @@ TEST_F(EntryEditorTest, ApplyingEachModeWritesTheFile)
     const Case cases[] = {
         {"add a word", qx::kEntryAdd, "", "", "d", "day", 1,
          {"[Glossary G]", "[Words]", "d\tday", "d\tdog", "[Phrases]", "ab\tabout", "ab\tabove", "ac\tacross",
-          "[end]"}},
+          "[end]"}, {}},
         {"add a phrase to its group", qx::kEntryAdd, "", "", "ab", "abroad", 2,
          {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout", "ab\tabove", "ab\tabroad", "ac\tacross",
-          "[end]"}},
+          "[end]"}, {}},
         {"edit ab to ac moves", qx::kEntryEdit, "ab", "about", "ac", "about", 2,
-         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabove", "ac\tacross", "ac\tabout", "[end]"}},
+         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabove", "ac\tacross", "ac\tabout", "[end]"}, {}},
         {"edit in place", qx::kEntryEdit, "ab", "about", "ab", "about it", 2,
-         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout it", "ab\tabove", "ac\tacross", "[end]"}},
+         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout it", "ab\tabove", "ac\tacross", "[end]"}, {}},
         {"word to phrase", qx::kEntryEdit, "d", "dog", "dg", "dog", 2,
          {"[Glossary G]", "[Words]", "[Phrases]", "ab\tabout", "ab\tabove", "ac\tacross", "", "dg\tdog", "",
-          "[end]"}},
+          "[end]"}, {}},
         {"delete a phrase", qx::kEntryDelete, "ab", "above", "", "", 2,
-         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout", "ac\tacross", "[end]"}},
+         {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout", "ac\tacross", "[end]"}, {}},
         {"delete a word", qx::kEntryDelete, "d", "dog", "", "", 1,
-         {"[Glossary G]", "[Words]", "[Phrases]", "ab\tabout", "ab\tabove", "ac\tacross", "[end]"}},
+         {"[Glossary G]", "[Words]", "[Phrases]", "ab\tabout", "ab\tabove", "ac\tacross", "[end]"}, {}},
         {"transfer", qx::kEntryTransfer, "ac", "across", "", "", 2,
          {"[Glossary G]", "[Words]", "d\tdog", "[Phrases]", "ab\tabout", "ab\tabove", "[end]"},
          {"[Glossary T]", "[Phrases]", "", "ac\tacross", "", "[end]"}},
@@ -274,8 +274,9 @@ TEST_F(EntryEditorTest, ApplyingEachModeWritesTheFile)
         EXPECT_EQ(qxtest::read_file(path), crlf(c.file));
         EXPECT_TRUE(fs::exists(dir.file("g.bak")));
         EXPECT_EQ(qxtest::read_file(dir.file("g.bak")), crlf(start));
-        if (!c.target.empty())
+        if (!c.target.empty()) {
             EXPECT_EQ(qxtest::read_file(target_path), crlf(c.target));
+        }
         // Memory equals the file.
         qx::glossaryT fresh(path, qx::kGeneralGlossary);
         EXPECT_EQ(entries(g->words.get()), entries(fresh.words.get()));

@@ -86,14 +86,17 @@ TEST_F(LayoutForms, TheStripsIndicatorsFollowTheLinkDockingCapitalsAndSpacing)
         EXPECT_TRUE(mini().client_config_shown) << c.what;
         EXPECT_EQ(mini().link, c.link) << c.what;
         EXPECT_EQ(mini().docking.shown, c.docking.shown) << c.what;
-        if (c.docking.shown)
+        if (c.docking.shown) {
             EXPECT_EQ(mini().docking, c.docking) << c.what;
+        }
         EXPECT_EQ(mini().capitals.shown, c.capitals.shown) << c.what;
-        if (c.capitals.shown)
+        if (c.capitals.shown) {
             EXPECT_EQ(mini().capitals, c.capitals) << c.what;
+        }
         EXPECT_EQ(mini().spacing.shown, c.spacing.shown) << c.what;
-        if (c.spacing.shown)
+        if (c.spacing.shown) {
             EXPECT_EQ(mini().spacing, c.spacing) << c.what;
+        }
         plat::user_close(client.top);
         pump();
     }
@@ -209,8 +212,9 @@ TEST_F(LayoutForms, TheToolBarCarriesItsHintsAndItsIndicatorImages)
         qx::Refresh_Maxi_Indicators();
         const qx::ToolButton& b = *maxi().Button("CapitalizationIndicatorButton");
         EXPECT_EQ(b.shown, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(b.image, c.image);
+        }
     }
     // Without the tool bar, the station panel takes its room.
     maxi().Set_Tool_Bar_Visible(false);
