@@ -182,7 +182,6 @@ void Context_Changed(int reason, plat::Hwnd top, plat::Hwnd focus)
 {
     auto& t = tracking();
     Note_Layout(current_layout());
-    Publish_Hot_Keys();
     // 1. A key typed in the same client, or the foreground report after a dialog, may repeat the last report.
     const bool possible_repeat =
         t.started && (reason == kReasonKeyTyped ||
@@ -192,6 +191,7 @@ void Context_Changed(int reason, plat::Hwnd top, plat::Hwnd focus)
     if (possible_repeat && top == t.last_top && focus == t.last_focus)
         return;
     t.started = true;
+    Publish_Hot_Keys();
 
     // 2, 3.
     const ClientSettings before = current_settings();

@@ -159,7 +159,7 @@ const LayoutCase kLayoutCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, X11Layouts, ::testing::ValuesIn(kLayoutCases),
-                         [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.layout); });
+                         [](const auto& info) { return std::string(info.param.layout); });
 
 // AltGr is the third level, never Alt: on a German keyboard AltGr+ß types a backslash and is not the Alt+\ hot
 // key, which would swallow it (the client's copy erased).
@@ -334,7 +334,7 @@ const DeadKeyCase kDeadKeyCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Layouts, X11DeadKey, ::testing::ValuesIn(kDeadKeyCases),
-                         [](const ::testing::TestParamInfo<DeadKeyCase>& info) { return std::string(info.param.layout); });
+                         [](const auto& info) { return std::string(info.param.layout); });
 
 // A person who switches glossary with Ctrl+1 types on at once: the short form typed right after it, with no pause,
 // is read as letters (never as Ctrl combinations) from the glossary just made current, on the first group of

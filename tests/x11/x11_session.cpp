@@ -611,6 +611,7 @@ bool X11Session::add_person(unsigned long window, std::string& error)
         error = "the server made no person keyboard and pointer (XInput 2)";
         return false;
     }
+    person_keyboard_ = typing;
     person_device_ = XOpenDevice(dpy_, static_cast<XID>(typing));
     person_pointer_device_ = XOpenDevice(dpy_, static_cast<XID>(pointing));
     if (!person_device_ || !person_pointer_device_) {

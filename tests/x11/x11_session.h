@@ -111,6 +111,8 @@ public:
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
     // the test's stand-in for a person's own keyboard, which quillex holds during an output.
     bool add_person(unsigned long window, std::string& error);
+    // The device id of the person's keyboard (their XTEST keyboard), once added.
+    int person_keyboard() const { return person_keyboard_; }
     // The same as `type`, `press` and `key`, on the person's keyboard.
     void person_type(const std::string& text) { type_on(true, text); }
     // Types on the person's keyboard at a steady pace: after each key, `round_trips` round trips to the server.
@@ -192,6 +194,7 @@ private:
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)
     int person_master_pointer_ = 0;
+    int person_keyboard_ = 0;
     std::vector<std::string> quillex_lines_;
     std::string client_text_;
     unsigned long client_window_ = 0;

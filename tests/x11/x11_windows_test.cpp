@@ -27,6 +27,7 @@
 
 #include <condition_variable>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <span>
 
@@ -233,8 +234,10 @@ void run_monitor_steps(std::span<const MonitorStep> steps)
 }
 
 // Waits until `done` holds, looking again after each change of the top-level windows' geometry or the root's
-// properties (and at least every 200 ms, for other windows' properties); false at the limit.
-bool wait_x(Display* dpy, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60))
+// properties (and at least every 200 ms, for other windows' properties); false at the limit. `seen`, when given,
+// reads each event first (those the caller selected as well).
+bool wait_x(Display* dpy, const std::function<bool()>& done, std::chrono::seconds limit = std::chrono::seconds(60),
+            const std::function<void(XEvent&)>& seen = {})
 {
     XSelectInput(dpy, DefaultRootWindow(dpy), PropertyChangeMask | SubstructureNotifyMask);
     const auto deadline = Clock::now() + limit;
@@ -243,6 +246,8 @@ bool wait_x(Display* dpy, const std::function<bool()>& done, std::chrono::second
         while (XPending(dpy)) {
             XEvent e;
             XNextEvent(dpy, &e);
+            if (seen)
+                seen(e);
         }
         if (done())
             return true;
@@ -833,20 +838,7 @@ TEST_F(X11Windows, TheSynchronisationAfterACopyWaitsForTheClipboard)
     EXPECT_NE(owner_at_marker, 0u) << "the marker went out before the client took the clipboard";
 }
 
-// The slave keyboard of that name, and whether it is cut off from its master now (as a held keyboard is).
-int device_named(Display* dpy, const std::string& name)
-{
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(dpy, XIAllDevices, &count);
-    int id = 0;
-    for (int i = 0; i < count; ++i) {
-        if (devices[i].name == name)
-            id = devices[i].deviceid;
-    }
-    XIFreeDeviceInfo(devices);
-    return id;
-}
-
+// Whether the slave device is cut off from its master now (as a held keyboard is).
 bool floating(Display* dpy, int device)
 {
     int count = 0;
@@ -856,27 +848,19 @@ bool floating(Display* dpy, int device)
     return result;
 }
 
-// Waits on a connection of its own for the raw press of `keycode` by `device`, whatever holds the device.
+// Waits on a connection of its own, which has selected raw key presses, for the press of `keycode` by `device`,
+// whatever holds the device.
 bool wait_raw_press(Display* watch, int device, unsigned keycode)
 {
-    const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (Clock::now() < deadline) {
-        while (XPending(watch)) {
-            XEvent e;
-            XNextEvent(watch, &e);
-            if (e.type != GenericEvent || !XGetEventData(watch, &e.xcookie))
-                continue;
-            const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
-            const bool found = e.xcookie.evtype == XI_RawKeyPress && raw->deviceid == device &&
-                               static_cast<unsigned>(raw->detail) == keycode;
-            XFreeEventData(watch, &e.xcookie);
-            if (found)
-                return true;
-        }
-        pollfd fd{ConnectionNumber(watch), POLLIN, 0};
-        poll(&fd, 1, 100);
-    }
-    return false;
+    bool found = false;
+    return wait_x(watch, [&] { return found; }, std::chrono::seconds(60), [&](XEvent& e) {
+        if (e.type != GenericEvent || !XGetEventData(watch, &e.xcookie))
+            return;
+        const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
+        found = found || (e.xcookie.evtype == XI_RawKeyPress && raw->deviceid == device &&
+                          static_cast<unsigned>(raw->detail) == keycode);
+        XFreeEventData(watch, &e.xcookie);
+    });
 }
 
 // A key the person let go during an output is let go on their master as the hold ends, and until the program has
@@ -889,8 +873,7 @@ TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHa
     ASSERT_FALSE(HasFailure());
     std::string error;
     ASSERT_TRUE(session_.add_person(client_, error)) << error;
-    const int keyboard = device_named(dpy(), "person XTEST keyboard");
-    ASSERT_NE(keyboard, 0);
+    const int keyboard = session_.person_keyboard();
     const auto shift = static_cast<unsigned>(XKeysymToKeycode(dpy(), XK_Shift_L));
     session_.person_key(XK_Shift_L, true);
     XSync(dpy(), False);
@@ -899,7 +882,9 @@ TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHa
     session_.person_key(XK_Shift_L, false);
     XSync(dpy(), False);
     // Raw presses are watched from here on, on a connection of the test's own.
-    Display* watch = XOpenDisplay(session_.display_name().c_str());
+    const std::unique_ptr<Display, int (*)(Display*)> watching(XOpenDisplay(session_.display_name().c_str()),
+                                                               XCloseDisplay);
+    Display* watch = watching.get();
     ASSERT_NE(watch, nullptr);
     unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
     XISetMask(bits, XI_RawKeyPress);
@@ -913,7 +898,6 @@ TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHa
     EXPECT_TRUE(floating(dpy(), keyboard)) << "the keyboard went back to the person before the hold's end";
     ASSERT_TRUE(pump_until([&] { return !floating(dpy(), keyboard); })) << "the hold never ended";
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.keys_down();
-    XCloseDisplay(watch);
 }
 
 // quillex itself: activating a second program relinks, and the client context names its class and executable.
