@@ -18,6 +18,8 @@
 //   then asks whether to close without saving.
 // - The window's handle (class "Countbook") takes 0x1972 (the wizard applied a report), 0x1973 (rows choice
 //   1 "Current Rows", 2 "All Rows"), 0x1975 (favourites changed) and a second start's WM_SYSCOMMAND SC_RESTORE.
+// - The third status panel names the journal and, when it holds records whose date cannot be read, how many
+//   ("3 records have no date that can be read"); such records are counted in the All period only.
 // - Every change of what the window shows calls the change action.
 #include "platform/window/messages.h"
 #include "reporter/journal_data.h"
@@ -154,6 +156,7 @@ private:
     plat::LResult Handle_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
     std::string Resolve_Journal_Path(const std::string& name) const;
     void Read_Journal_Settings();
+    void Show_Journal_Status();
     void Apply_Current_Report();
     void Make_Preview();
     void Record_Changed();
