@@ -1,6 +1,7 @@
 #include "reporter/qt/main_window.h"
 
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "reporter/reporter_messages.h"
@@ -212,10 +213,12 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     connect(help_, &QPushButton::clicked, this, [this] { form_.Help_Command(); });
     connect(define_, &QPushButton::clicked, this, [this] { form_.Define_Reports_Command(); });
 
-    const plat::Rect& g = form_.geometry();
-    resize(std::max(g.right - g.left, 600), std::max(g.bottom - g.top, 400));
-    if (g.left != 0 || g.top != 0)
-        move(g.left, g.top);
+    // Where the window was closed: its frame's corner and its inner size ([MAINFORM], read by the form).
+    const plat::Rect g = form_.geometry();
+    const bool sized = g.right - g.left > 0 && g.bottom - g.top > 0;
+    resize(sized ? g.right - g.left : 600, sized ? g.bottom - g.top : 400);
+    move(g.left, g.top);
+    plat::keep_frame_on_screen(this);
     sync();
 }
 
