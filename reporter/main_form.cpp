@@ -235,10 +235,12 @@ void TMain_Form::Show_Journal_Status()
     status_[2] = " Journal: " + journal_path_;
     // Records without a readable date are in the All period only; the user is told they are there.
     const std::size_t undated = journal_.Undated_Count();
-    if (undated == 1)
-        status_[2] += "; 1 record has no date that can be read";
-    else if (undated > 1)
-        status_[2] += "; " + std::to_string(undated) + " records have no date that can be read";
+    if (undated == 0)
+        undated_notice_.clear();
+    else if (undated == 1)
+        undated_notice_ = "1 record has no date that can be read";
+    else
+        undated_notice_ = std::to_string(undated) + " records have no date that can be read";
 }
 
 void TMain_Form::Open_Journal_Command()

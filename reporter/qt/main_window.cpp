@@ -178,8 +178,14 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
+    // The undated notice stands before the journal's path, which is the panel a narrow window cuts.
+    undated_ = new QLabel(this);
+    undated_->setVisible(false);
+    statusBar()->addWidget(panels_[0]);
+    statusBar()->addWidget(panels_[1]);
+    statusBar()->addWidget(undated_);
+    statusBar()->addWidget(panels_[2], 1);
 
     connect(prior, &QToolButton::clicked, this, [this] { form_.Prior_Range(); });
     connect(next, &QToolButton::clicked, this, [this] { form_.Next_Range(); });
@@ -342,6 +348,8 @@ void MainWindow::sync()
     date_memo_->setText(to_qstring(form_.date_text()));
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
+    undated_->setText(to_qstring(form_.undated_notice()));
+    undated_->setVisible(!form_.undated_notice().empty());
     if (QAction* merge = menus_[0]->findChild<QAction*>(QStringLiteral("MergeJournals_menuitem")))
         merge->setEnabled(form_.merge_available());
     preview_->setEnabled(form_.preview_enabled());

@@ -64,6 +64,7 @@ public:
     QTableView* grid() const { return grid_; }
     QLineEdit* date_memo() const { return date_memo_; }
     QLabel* status_panel(int index) const { return panels_[static_cast<std::size_t>(index)]; }
+    QLabel* undated_notice() const { return undated_; }
     QPushButton* preview_button() const { return preview_; }
     QPushButton* print_button() const { return print_; }
 
@@ -97,6 +98,7 @@ private:
     QPushButton* help_;
     QPushButton* define_;
     std::array<QLabel*, 3> panels_{};
-};
+    QLabel* undated_;
+}; 
 
 }  // namespace qx

@@ -419,7 +419,8 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
                          march_journal() +
                              "Acme\tabroad.doc\t15.03.2009\t9:00:00 AM\t$7.00\t$0.1000\t7\t49\t280\tAnn\tNorth\tx.rtf\r\n");
     create();
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt") + "; 1 record has no date that can be read");
+    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
     EXPECT_EQ(form->status()[0], "107 lines") << "the Standard Report shows All dates";
 
     const auto names = form->report_names();
@@ -443,7 +444,13 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
     install->dir().write("data/Log/Two.txt", march_journal() + "Beta\tx.doc\t2009-03-02\r\nBeta\ty.doc\t\r\n");
     plat::scripted_common_dialogs().push_path(log("Two.txt"));
     form->Open_Journal_Command();
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Two.txt") + "; 2 records have no date that can be read");
+    EXPECT_EQ(form->undated_notice(), "2 records have no date that can be read");
+
+    // A journal whose dates all read says nothing.
+    install->dir().write("data/Log/Dated.txt", march_journal());
+    plat::scripted_common_dialogs().push_path(log("Dated.txt"));
+    form->Open_Journal_Command();
+    EXPECT_EQ(form->undated_notice(), "");
 }
 
 TEST_F(MainFormTest, WithoutReportDefinitionsTheWindowIsNotReady)
