@@ -6,7 +6,8 @@
 // Contract:
 // - `import_state()` is the one object; `reset_import_state()` starts from a fresh one (tests, and nothing else).
 // - The buffers are growing strings, but the limits that shape what a converter reads are kept: a block read
-//   is below kMaxInputLine bytes, and a line that reaches it is "Improper file format" (import_kit.h).
+//   is below kMaxInputLine bytes, and a line that reaches it is "Improper file format" (import_kit.h); a word,
+//   formula or address list leaves such a line out instead and goes on (text_lines.h).
 // - `records` counts what the running conversion's rules left out of its source (a short form or an expansion
 //   too short, a text line too long); the completion message and the command line say it (importer_boxes.h).
 // - `left_out` names the entries that the last glossary written left out because their expansions are longer
