@@ -13,6 +13,7 @@
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
     qx::imp::Install_Qt_File_Kind_Runner();

@@ -6,6 +6,7 @@
 #include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 #include "reporter/program.h"
 #include "reporter/qt/reporter_parts.h"
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv)
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
 

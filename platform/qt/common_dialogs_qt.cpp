@@ -109,11 +109,16 @@ QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
                                                                        : QFileDialog::ExistingFile);
     if (save && !(request.options & OFN_OVERWRITEPROMPT))
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.default_extension.empty())
+    // Only a name being saved takes the default extension: an open dialog adding it could never reach a file
+    // without an extension ("BSD" would be looked for as "BSD.txt").
+    if (save && !request.default_extension.empty())
         dialog->setDefaultSuffix(to_qstring(request.default_extension));
     const QStringList filters = name_filters(request);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
+        // The captions already show their patterns ("Glossary Files(*.glo)"); the patterns Qt needs stay hidden.
+        dialog->setOption(QFileDialog::HideNameFilterDetails, true);
         dialog->setNameFilters(filters);
+    }
     if (request.executables_only)
         dialog->setProxyModel(new ExecutableFilter);
     // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.

@@ -1,6 +1,9 @@
 #include "platform/qt/screen_placement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -106,6 +109,43 @@ void centre_frame_on(QWidget* widget, QScreen* screen)
     QRect frame(QPoint(), window->size().grownBy(margins));
     frame.moveCenter(area.center());
     window->move(frame.topLeft());
+}
+
+namespace {
+
+// The frame is known only once the window manager has framed the window: the first exposure after a show.
+class FrameWatch : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow())
+                widget->setProperty(kPending, true);
+        } else if (event->type() == QEvent::Expose) {
+            if (auto* window = qobject_cast<QWindow*>(watched); window && window->isExposed())
+                for (QWidget* widget : QApplication::topLevelWidgets())
+                    if (widget->windowHandle() == window && widget->property(kPending).toBool()) {
+                        widget->setProperty(kPending, false);
+                        keep_frame_on_screen(widget);
+                    }
+        }
+        return false;
+    }
+
+private:
+    static constexpr const char* kPending = "qx_frame_unchecked";
+};
+
+}  // namespace
+
+void keep_frames_on_screen()
+{
+    static FrameWatch* watch = nullptr;
+    if (watch || !qApp)
+        return;
+    watch = new FrameWatch;
+    watch->setParent(qApp);
+    qApp->installEventFilter(watch);
 }
 
 }  // namespace plat

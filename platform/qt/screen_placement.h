@@ -11,6 +11,9 @@
 //   as its frame's corner: place such a window with QWidget::move (which places the frame), not setGeometry.
 // - `centre_frame_on` places the window's frame centred on the given screen's available geometry (the
 //   primary screen when `screen` is null), then keeps it on that screen.
+// - `keep_frames_on_screen` gives every top-level window of the program `keep_frame_on_screen` when it first
+//   comes on the screen after being shown (once the window manager has framed it). Call it once after making
+//   the QApplication.
 class QScreen;
 class QWidget;
 
@@ -18,5 +21,6 @@ namespace plat {
 
 void keep_frame_on_screen(QWidget* widget);
 void centre_frame_on(QWidget* widget, QScreen* screen);
+void keep_frames_on_screen();
 
 }  // namespace plat
