@@ -1,7 +1,7 @@
 // The glossary merge's Save of two 20,000-entry glossaries (half words, half phrases) into a new glossary,
 // against its floor: loading the already joined file as an active glossary and writing it back with the core
-// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files,
-// copying the join over the target and the dialogs' bookkeeping.
+// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files into
+// the target and the dialogs' bookkeeping.
 #include "core/active_glossaries.h"
 #include "core/glossary_writer.h"
 #include "core/install/environment.h"
