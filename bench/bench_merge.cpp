@@ -19,6 +19,8 @@
 #include <fstream>
 #include <string>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 constexpr int kEntries = 20000;
@@ -41,12 +43,11 @@ void write_glossary(const std::string& path, const std::string& name, int seed)
 }
 
 struct Setup {
-    fs::path root = fs::temp_directory_path() / "qx_bench_merge";
+    fs::path root = qxbench::scratch_folder("qx_bench_merge");
     std::string a, b, joined;
 
     Setup()
     {
-        fs::remove_all(root);
         fs::create_directories(root / "Glossary");
         fs::create_directories(root / "Temp");
         fs::create_directories(root / "Merge");
