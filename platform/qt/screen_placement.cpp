@@ -1,6 +1,7 @@
 #include "platform/qt/screen_placement.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -146,6 +147,17 @@ void keep_frames_on_screen()
     watch = new FrameWatch;
     watch->setParent(qApp);
     qApp->installEventFilter(watch);
+}
+
+void wait_until_exposed(QWidget& widget)
+{
+    constexpr int kExposeWaitMs = 1000;
+    QWindow* window = widget.windowHandle();
+    QElapsedTimer waited;
+    waited.start();
+    while (window && widget.isVisible() && !window->isExposed() && waited.elapsed() < kExposeWaitMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 }  // namespace plat

@@ -14,6 +14,9 @@
 // - `keep_frames_on_screen` gives every top-level window of the program `keep_frame_on_screen` when it first
 //   comes on the screen after being shown (once the window manager has framed it). Call it once after making
 //   the QApplication.
+// - `wait_until_exposed` returns once the shown widget's window is exposed on the screen, answering the
+//   window system meanwhile but no user input; it gives up after a second for a server that never says. For
+//   a window that must be seen before the caller blocks the thread (a splash) or places others beside it.
 class QScreen;
 class QWidget;
 
@@ -22,5 +25,6 @@ namespace plat {
 void keep_frame_on_screen(QWidget* widget);
 void centre_frame_on(QWidget* widget, QScreen* screen);
 void keep_frames_on_screen();
+void wait_until_exposed(QWidget& widget);
 
 }  // namespace plat

@@ -6,8 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -101,6 +106,33 @@ TEST(FileDialog, KindCaptionsShowTheirPatternsOnce)
     EXPECT_EQ(kinds->itemText(1), "MS Word (*.doc; *.docx)");
     // The patterns still decide what is listed.
     EXPECT_TRUE(dialog->nameFilters().first().endsWith(") (*.glo)"));
+}
+
+TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
+{
+    qxtest::TempDir dir;
+    dir.write("Cardio.glo", "");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        plat::FileDialogRequest request;
+        request.title = save ? "Save Glossary As" : "Open Glossary";
+        request.folder = dir.str();
+        request.filters = {{"Glossary Files(*.glo)", "*.glo"}};
+        std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0)
+            << "columns " << tree->header()->length() << " in a list " << tree->viewport()->width() << " wide";
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog->geometry())) << "widened within the screen";
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+            dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/plain_save.png" : "/plain_open.png"));
+        dialog->reject();
+    }
 }
 
 }  // namespace
