@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # check-packages.sh BUILD_DIR...: after a build, finds the Debian packages whose files it used (headers from the
 # compiler's dependency files, CMake package and pkg-config files, libraries on the link lines) and fails with the
-# list of those that a fresh Debian 12 machine would lack: neither in scripts/packages.txt, nor pulled in by one of
-# its packages, nor part of a minimal Debian system (priority "required" or essential). A package installed by hand
+# list of those that a fresh Debian 12 machine would lack: neither in the setup script's list, nor pulled in by one
+# of its packages, nor part of a minimal Debian system (priority "required" or essential). A package installed by hand
 # on the machine that built passes every local run and fails the README's commands for every new user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
-list=${QX_PACKAGE_LIST:-scripts/packages.txt}
+setup=${QX_SETUP_SCRIPT:-scripts/setup.sh}
 [ $# -gt 0 ] || set -- "${QX_BUILD_DIR:-build}"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -53,7 +53,7 @@ sort -u "$tmp/used" -o "$tmp/used"
 # they recommend (setup.sh installs recommended packages, as apt-get does by default).
 dpkg-query -W -f='${db:Status-Status}\t${Package}\t${Priority}\t${Essential}\t${Provides}\t${Pre-Depends}, ${Depends}, ${Recommends}\n' \
   > "$tmp/installed"
-sed 's/#.*//' "$list" | awk 'NF {print $1}' > "$tmp/roots"
+sed -n '/^packages=(/,/)/p' "$setup" | sed '1d; $d; s/#.*//' | awk 'NF {print $1}' > "$tmp/roots"
 awk -F'\t' '$1 == "installed" && ($3 == "required" || $4 == "yes") {print $2}' "$tmp/installed" >> "$tmp/roots"
 awk -F'\t' '
   FNR == NR { roots[$1] = 1; next }
@@ -87,7 +87,7 @@ awk -F'\t' '
 
 missing=$(comm -23 "$tmp/used" "$tmp/have")
 if [ -n "$missing" ]; then
-  echo "check-packages: the build used files of packages that $list does not install:"
+  echo "check-packages: the build used files of packages that $setup does not install:"
   for p in $missing; do
     example=$({ xargs -r -d '\n' dpkg -S < "$tmp/files" 2>/dev/null || true; } | grep -m1 -E "^([^:]*, )?$p(:[a-z0-9]+)?[,:]" |
               sed 's/^.*: //')
@@ -95,4 +95,4 @@ if [ -n "$missing" ]; then
   done
   exit 1
 fi
-echo "check-packages: each of the $(wc -l < "$tmp/used") packages the build used is in $list, pulled in by one of its packages, or part of a minimal Debian system"
+echo "check-packages: each of the $(wc -l < "$tmp/used") packages the build used is in $setup, pulled in by one of its packages, or part of a minimal Debian system"

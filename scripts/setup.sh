@@ -1,10 +1,44 @@
 #!/usr/bin/env bash
-# Installs what the build needs on a Debian 12 machine (only what is missing; scripts/packages.txt lists each package
-# and why), then configures the build folder.
+# Installs what the build needs on a Debian 12 machine (only what is missing), then configures the build folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t packages < <(sed 's/#.*//' scripts/packages.txt | awk 'NF {print $1}')
+# The Debian 12 packages the project needs, one a line with why. scripts/check-packages.sh reads this list: the test
+# command fails when the build used a file of a package that is neither here, nor pulled in by one of these, nor
+# part of a minimal Debian system. Keep parentheses out of the comments: the list ends at the first one.
+packages=(
+  build-essential        # the C++ compiler, make and the C library's headers
+  cmake                  # configures the build
+  ninja-build            # runs the build
+  pkg-config             # finds libzip and the X libraries for CMake
+  ccache                 # keeps compiled objects between builds and clones
+  qt6-base-dev           # Qt 6 Core, Gui, Widgets, PrintSupport and Test: the windows, printing and the window tests
+  qt6-base-private-dev   # Qt's lower text-document interface, which lays out formatted text in one pass
+  libgl-dev              # the OpenGL headers that Qt 6's Gui package asks for
+  qt6-webengine-dev      # the embedded browser of the Reporter's preview
+  zlib1g-dev             # inflates the text part of Word 2007 documents
+  libzip-dev             # opens Word templates, which are ZIP packages
+  libpugixml-dev         # reads the XML parts of Word templates
+  libxtst-dev            # the X11 driver types its output through XTEST and records input through RECORD
+  libxfixes-dev          # the X11 driver follows the clipboard's owner
+  libxrandr-dev          # the X11 driver reads the monitors and their work areas
+  libxi-dev              # the X11 driver holds the person's keyboards and pointers during an output with XInput 2
+  libxkbcommon-x11-dev   # the keyboard layout from the server's XKB keymap, and the Compose table for dead keys
+  libx11-xcb-dev         # the X11 driver reads the XKB keymap over its X connection's XCB side
+  libgtest-dev           # the GoogleTest suites
+  libgmock-dev           # GoogleMock, used by the suites
+  googletest             # the GoogleTest sources CMake's GTest package expects
+  libbenchmark-dev       # the benchmarks in bench/
+  clang                  # builds the libFuzzer targets
+  libclang-rt-14-dev     # libFuzzer and the address and undefined-behaviour sanitizers' runtimes
+  poppler-utils          # pdftotext and pdfinfo read the printing tests' PDF output
+  chromium               # headless, it reads a written HTML report as a browser shows it
+  xdg-utils              # xdg-open hands documents, folders, addresses and the help to the desktop
+  xvfb                   # the X server of the X11 tests
+  openbox                # the window manager of the X11 tests
+  xdotool                # types into X programs by hand when trying the driver
+  x11-xkb-utils          # setxkbmap switches keyboard layouts in the layout tests
+)
 missing_now() {
   local p
   for p in "$@"; do
