@@ -62,11 +62,15 @@ function(qx_add_child_projects dir)
   endforeach()
 endfunction()
 
-# The suites' own code was half of the build's time: it is compiled without optimisation or debug tables, which
-# halves that share (what it tests, the libraries, keeps the build type's flags). A precompiled header of gtest and
-# Qt gained nothing more.
+# The suites' own code was half of the build's time: it is compiled without optimisation or debug tables (what it
+# tests, the libraries, keeps the build type's flags), and eight test files at a time form one translation unit,
+# since reading the Qt and gtest headers again for each file was most of what was left. A precompiled header gained
+# nothing. Qt's bare keywords are off there: `slots` and `emit` are plain names in the sources a test includes, and
+# within one unit a Qt header may come first (Q_SIGNALS, Q_SLOTS and Q_EMIT spell them).
 function(qx_quick_test_build target)
   target_compile_options(${target} PRIVATE -O0 -g0)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # One GoogleTest executable per test folder, made of every .cpp in it (its qt/ tests included).

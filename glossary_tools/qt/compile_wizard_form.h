@@ -102,7 +102,7 @@ public:
     TFileTable_Form* table_page = nullptr;
     TCompilation_Form* compile_page = nullptr;
 
-public slots:
+public Q_SLOTS:
     void reject() override;
 
 protected:

@@ -35,7 +35,7 @@ class DropDownCombo : public QComboBox {
 public:
     using QComboBox::QComboBox;
     void showPopup() override;
-signals:
+Q_SIGNALS:
     void droppedDown();
 };
 

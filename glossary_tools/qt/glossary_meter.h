@@ -32,7 +32,7 @@ public:
     // The three lines stacked under a caption bar, the caption and phase lines gone.
     void apply_enrich_look(const QString& caption);
 
-signals:
+Q_SIGNALS:
     void cancelled();
 
 protected:

@@ -55,7 +55,7 @@ public:
     QLabel* status_panel(int index) const { return panels_[static_cast<std::size_t>(index)]; }
     bool loading() const { return loading_; }
 
-signals:
+Q_SIGNALS:
     void loaded(bool ok);
     void printed(bool ok);
 

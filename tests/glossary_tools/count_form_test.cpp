@@ -25,7 +25,7 @@ const char* const kDocumentRtf =
     "\\pard\\plain\\f0 Hello, world.\\par\r\n"
     "\\pard\\plain\\f0\\b Minutes\\b0  of the meeting.\\tab Done.\\par}\r\n";
 
-const char* const kTemplate = "{\\rtf1\\ansi\\pard #doc: #lines lines\\par}\r\n";
+const char* const kCountTemplate = "{\\rtf1\\ansi\\pard #doc: #lines lines\\par}\r\n";
 
 class CountFormTest : public CountFixture {
 protected:
@@ -39,7 +39,7 @@ protected:
               "[Office]\r\nLineLength=40\r\nTemplateName=Report.rtf\r\n");
         log_write("$Template.txt", "Report.rtf\r\n");
         log_write("$config.txt", "base\r\nOffice\r\n");
-        log_write("Report.rtf", kTemplate);
+        log_write("Report.rtf", kCountTemplate);
         put_document();
         Set_Count_Runners(
             [this](const DetailSetup& setup, std::string& entry) {

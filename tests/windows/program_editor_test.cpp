@@ -48,7 +48,7 @@ protected:
     {
         QMenu* menu = bar.findChild<QMenu*>(menu_name);
         ASSERT_NE(menu, nullptr) << menu_name;
-        emit menu->aboutToShow();
+        Q_EMIT menu->aboutToShow();
         QAction* action = nullptr;
         for (QAction* a : menu->actions())
             if (a->objectName() == item)
@@ -67,7 +67,7 @@ protected:
         QMenu* menu = bar.findChild<QMenu*>(menu_name);
         if (!menu)
             return false;
-        emit menu->aboutToShow();
+        Q_EMIT menu->aboutToShow();
         for (QAction* a : menu->actions())
             if (a->objectName() == item)
                 return a->isChecked();

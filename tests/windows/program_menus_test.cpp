@@ -96,7 +96,7 @@ protected:
     {
         QMenu* menu = top_menu(form, menu_name);
         ASSERT_NE(menu, nullptr) << menu_name;
-        emit menu->aboutToShow();
+        Q_EMIT menu->aboutToShow();
         QAction* a = action_of(*menu, item);
         ASSERT_NE(a, nullptr) << item;
         a->trigger();
@@ -106,7 +106,7 @@ protected:
     // The texts a menu shows, separators as "-" and hidden items left out.
     static Calls texts(QMenu& menu)
     {
-        emit menu.aboutToShow();
+        Q_EMIT menu.aboutToShow();
         Calls out;
         for (QAction* a : menu.actions())
             if (a->isVisible())

@@ -119,8 +119,8 @@ TEST_F(TableImportDialogsTest, FieldMappingsChooseColumnsByPosition)
     EXPECT_TRUE(dialog.isVisible());
 
     // The second "Smith" picked from the list stands for the second column.
-    emit first->activated(1);
-    emit last->activated(0);
+    Q_EMIT first->activated(1);
+    Q_EMIT last->activated(0);
     QTest::mouseClick(dialog.ok_button(), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     ASSERT_EQ(csv_fields_state().Field_Mapping.size(), 7u);

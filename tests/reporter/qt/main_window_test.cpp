@@ -123,13 +123,13 @@ TEST_F(MainWindowTest, MenusFavouritesRowsChooserAndTitleClicks)
         if (window->grid()->model()->headerData(i, Qt::Horizontal).toString() == QStringLiteral("Cost"))
             cost = i;
     ASSERT_GE(cost, 0);
-    emit window->grid()->horizontalHeader()->sectionClicked(cost);
+    Q_EMIT window->grid()->horizontalHeader()->sectionClicked(cost);
     EXPECT_EQ(reporter_value("GRID", "SortColumn"), "Cost");
     EXPECT_EQ(form->journal().View_Record(0).doc, "c.doc");
 
     // A double click edits that row.
     qx::scripted_journal_dialogs().push_editor([](qx::TLine_Editor& editor) { editor.Cancel(); });
-    emit window->grid()->doubleClicked(window->grid()->model()->index(2, 0));
+    Q_EMIT window->grid()->doubleClicked(window->grid()->model()->index(2, 0));
     ASSERT_EQ(qx::scripted_journal_dialogs().editors().size(), 1u);
     EXPECT_EQ(qx::scripted_journal_dialogs().editors()[0].text(qx::EditorField::Doc), "d.doc");
 

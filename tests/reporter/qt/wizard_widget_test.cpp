@@ -157,7 +157,7 @@ TEST_F(WizardWidgetTest, PageClicksReachThePagesAndApplyReachesTheTable)
 
     // The report box loads another report.
     widget->report_box()->setCurrentIndex(1);
-    emit widget->report_box()->activated(1);
+    Q_EMIT widget->report_box()->activated(1);
     settle();
     EXPECT_EQ(widget->columns_memo()->toPlainText(), QStringLiteral("Date; Client; Doc; Lines; Words; Cost"));
     EXPECT_EQ(widget->status_description()->text(), QStringLiteral("The counts of one month"));
