@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for QX_FUZZ_SECONDS seconds (default 20).
+# Builds the libFuzzer targets with clang and runs each for a bounded time: QX_FUZZ_SECONDS seconds when it is set,
+# otherwise 20 seconds each, cut so that the runs, side by side one per core, take about QX_FUZZ_BUDGET seconds
+# (default 240) on a machine with few cores, and never under 5 seconds a target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths relative to the checkout, so a fresh clone elsewhere on the same machine reuses the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 fuzz_dir=${QX_FUZZ_BUILD_DIR:-build-fuzz}
-seconds=${QX_FUZZ_SECONDS:-20}
+budget=${QX_FUZZ_BUDGET:-240}
 if ! ls tests/fuzz/fuzz_*.cpp >/dev/null 2>&1; then
   echo "fuzz: no targets"
   exit 0
@@ -17,6 +19,15 @@ cmake --build "$fuzz_dir" -j "$(nproc)"
 scripts/check-packages.sh "$fuzz_dir"
 # The targets run side by side, one per core: each is bounded by its own time.
 jobs=$(nproc)
+targets=("$fuzz_dir"/fuzz/fuzz_*)
+if [ -n "${QX_FUZZ_SECONDS:-}" ]; then
+  seconds=$QX_FUZZ_SECONDS
+else
+  seconds=$(( budget * jobs / ${#targets[@]} ))
+  [ "$seconds" -gt 20 ] && seconds=20
+  [ "$seconds" -lt 5 ] && seconds=5
+fi
+echo "fuzz: ${#targets[@]} targets, $seconds s each, $jobs at a time"
 run_one() {
   local target=$1 name corpus
   name=$(basename "$target")
@@ -33,7 +44,7 @@ run_one() {
   fi
 }
 status=0
-for target in "$fuzz_dir"/fuzz/fuzz_*; do
+for target in "${targets[@]}"; do
   while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || status=1; done
   run_one "$target" &
 done

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the GoogleTest suites through CTest, then each fuzz target for a
-# bounded time (QX_FUZZ_SECONDS, default 20).
+# bounded time (scripts/fuzz.sh says how long).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # Paths relative to the checkout, so a fresh clone elsewhere on the same machine reuses the compiler cache.
