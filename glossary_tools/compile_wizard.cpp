@@ -270,7 +270,7 @@ void Full_MultiFile_dialog::Start(int mode)
     Set_Document_Message_Owner(view_.Handle());
     set_mask(kStepSelect);
     if (mode_ == kWizardMultipleFiles)
-        Select();
+        view_.When_Shown([this] { Select(); });
     else
         Set_Wizard_Hint(kStrSelectSourceHint);
 }

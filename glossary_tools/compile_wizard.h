@@ -19,6 +19,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/messages.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -61,6 +62,9 @@ public:
     virtual plat::Rect Table_Area() const { return {0, 0, 480, 200}; }
     // Where the hint line stands (client coordinates): the file dialogs stay above it.
     virtual plat::Rect Hint_Line() const { return {}; }
+    // Runs `step` once the wizard is on the screen, so that what it opens beside the wizard takes its place
+    // from the wizard as shown; a view without a screen runs it at once.
+    virtual void When_Shown(std::function<void()> step) { step(); }
 };
 
 // Where the wizard's file dialogs stand: beside its button column (both rectangles in the wizard's client
@@ -89,7 +93,7 @@ public:
     Full_MultiFile_dialog(const Full_MultiFile_dialog&) = delete;
     Full_MultiFile_dialog& operator=(const Full_MultiFile_dialog&) = delete;
 
-    // Sets the mode's caption and Select text; in mode 21 the folder choice starts at once.
+    // Sets the mode's caption and Select text; in mode 21 the folder choice starts as soon as the wizard is shown.
     void Start(int mode);
 
     // The step buttons and Close. `Close` answers true when the wizard may close.

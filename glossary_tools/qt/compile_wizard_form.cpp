@@ -7,6 +7,7 @@
 #include "glossary_tools/progress_meter.h"
 #include "platform/input/vk.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/qt/widget_window.h"
 
 #include <QCheckBox>
@@ -19,6 +20,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace qx {
 
@@ -343,6 +348,28 @@ plat::Rect TThe_MultiFile_Form::Hint_Line() const
     return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
+void TThe_MultiFile_Form::When_Shown(std::function<void()> step)
+{
+    if (isVisible())
+        step();
+    else
+        on_shown_ = std::move(step);
+}
+
+void TThe_MultiFile_Form::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!on_shown_ || event->spontaneous())
+        return;
+    // Queued, so that the step runs inside the wizard's own modal loop (its Close ends that loop), and only once
+    // the window system has the wizard framed where the step's dialog takes its place from.
+    QTimer::singleShot(0, this, [this, step = std::exchange(on_shown_, nullptr)] {
+        plat::wait_until_exposed(*this);
+        if (!closing_)
+            step();
+    });
+}
+
 void TThe_MultiFile_Form::reject() { close(); }
 
 void TThe_MultiFile_Form::closeEvent(QCloseEvent* event)
@@ -366,7 +393,6 @@ void Run_Compile_Wizard(int mode, const std::function<void(int topic)>& help)
     TThe_MultiFile_Form form(plat::widget_of(program_services().main_window), help);
     open_form() = &form;
     form.RunCompileWizard(mode);
-    // In mode 21 a cancelled folder choice has closed the wizard already.
     if (!form.closed())
         form.exec();
     Restore_Hint_Pauses();
