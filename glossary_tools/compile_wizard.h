@@ -56,6 +56,8 @@ public:
     // Where the step buttons and the Close button stand (client coordinates), for the fitted folder browser.
     virtual plat::Rect Button_Column() const { return {}; }
     virtual plat::Rect Close_Button() const { return {}; }
+    // The Select button (client coordinates): the folder browser's OK and Cancel take its height.
+    virtual plat::Rect Select_Button() const { return Button_Column(); }
     // The file-table page's window and where the table's panel goes in it (0: the table has a window of its
     // own, as without a screen).
     virtual plat::Hwnd Table_Page() const { return 0; }

@@ -46,6 +46,13 @@ TThe_MultiFile_Form*& open_form()
     return form;
 }
 
+// Where a control of the wizard stands, in the wizard's client coordinates.
+plat::Rect client_rect_of(const QWidget* control)
+{
+    const QRect r = control->geometry();
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+}
+
 void set_text(QLabel* label, const std::string& text)
 {
     const QString q = plat::to_qstring(text);
@@ -336,17 +343,11 @@ plat::Rect TThe_MultiFile_Form::Button_Column() const
     return {kColumnLeft, 8, kColumnLeft + kColumnWidth, close_button->geometry().bottom()};
 }
 
-plat::Rect TThe_MultiFile_Form::Close_Button() const
-{
-    const QRect r = close_button->geometry();
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
+plat::Rect TThe_MultiFile_Form::Close_Button() const { return client_rect_of(close_button); }
 
-plat::Rect TThe_MultiFile_Form::Hint_Line() const
-{
-    const QRect r = hint_line->geometry();
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
-}
+plat::Rect TThe_MultiFile_Form::Select_Button() const { return client_rect_of(select_button); }
+
+plat::Rect TThe_MultiFile_Form::Hint_Line() const { return client_rect_of(hint_line); }
 
 void TThe_MultiFile_Form::When_Shown(std::function<void()> step)
 {

@@ -88,6 +88,7 @@ public:
     void Close_Wizard() override;
     plat::Rect Button_Column() const override;
     plat::Rect Close_Button() const override;
+    plat::Rect Select_Button() const override;
     plat::Hwnd Table_Page() const override { return table_page_handle_; }
     plat::Rect Table_Area() const override { return table_page->Table_Area(); }
     plat::Rect Hint_Line() const override;

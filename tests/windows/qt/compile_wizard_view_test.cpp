@@ -289,6 +289,15 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
         EXPECT_LE(r.right, dialogs.wizard.right);
         EXPECT_GT(r.top, dialogs.wizard.top);
         EXPECT_LT(r.bottom, dialogs.wizard.bottom);
+        // Its OK and Cancel stand inside it.
+        const plat::Rect inside{0, 0, r.width(), r.height()};
+        for (const plat::Rect& button : {calls[0].folder.fitted->ok, calls[0].folder.fitted->cancel}) {
+            EXPECT_GT(button.width(), 0);
+            EXPECT_GE(button.left, inside.left);
+            EXPECT_GE(button.top, inside.top);
+            EXPECT_LE(button.right, inside.right);
+            EXPECT_LE(button.bottom, inside.bottom);
+        }
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Multiple File Compilation"));
         EXPECT_EQ(form->select_button->text(), QStringLiteral("Select Folder"));
         ASSERT_TRUE(form->table_page->isVisible());
