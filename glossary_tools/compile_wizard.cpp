@@ -270,7 +270,7 @@ void Full_MultiFile_dialog::Start(int mode)
     Set_Document_Message_Owner(view_.Handle());
     set_mask(kStepSelect);
     if (mode_ == kWizardMultipleFiles)
-        Select();
+        view_.When_Shown([this] { Select(); });
     else
         Set_Wizard_Hint(kStrSelectSourceHint);
 }
@@ -283,7 +283,7 @@ void Full_MultiFile_dialog::Select()
         close_enabled_ = false;
         refresh();
         std::string chosen;
-        if (!Choose_Source_Folder(view_.Handle(), view_.Button_Column(), view_.Close_Button(), chosen)) {
+        if (!Choose_Source_Folder(view_.Handle(), view_.Select_Button(), view_.Close_Button(), chosen)) {
             close_enabled_ = true;
             // Going away still asks for a glossary that waits to be saved.
             if (Close())

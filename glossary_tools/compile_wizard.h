@@ -19,6 +19,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/messages.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -55,12 +56,17 @@ public:
     // Where the step buttons and the Close button stand (client coordinates), for the fitted folder browser.
     virtual plat::Rect Button_Column() const { return {}; }
     virtual plat::Rect Close_Button() const { return {}; }
+    // The Select button (client coordinates): the folder browser's OK and Cancel take its height.
+    virtual plat::Rect Select_Button() const { return Button_Column(); }
     // The file-table page's window and where the table's panel goes in it (0: the table has a window of its
     // own, as without a screen).
     virtual plat::Hwnd Table_Page() const { return 0; }
     virtual plat::Rect Table_Area() const { return {0, 0, 480, 200}; }
     // Where the hint line stands (client coordinates): the file dialogs stay above it.
     virtual plat::Rect Hint_Line() const { return {}; }
+    // Runs `step` once the wizard is on the screen, so that what it opens beside the wizard takes its place
+    // from the wizard as shown; a view without a screen runs it at once.
+    virtual void When_Shown(std::function<void()> step) { step(); }
 };
 
 // Where the wizard's file dialogs stand: beside its button column (both rectangles in the wizard's client
@@ -89,7 +95,7 @@ public:
     Full_MultiFile_dialog(const Full_MultiFile_dialog&) = delete;
     Full_MultiFile_dialog& operator=(const Full_MultiFile_dialog&) = delete;
 
-    // Sets the mode's caption and Select text; in mode 21 the folder choice starts at once.
+    // Sets the mode's caption and Select text; in mode 21 the folder choice starts as soon as the wizard is shown.
     void Start(int mode);
 
     // The step buttons and Close. `Close` answers true when the wizard may close.

@@ -7,6 +7,7 @@
 #include "glossary_tools/progress_meter.h"
 #include "platform/input/vk.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/qt/widget_window.h"
 
 #include <QCheckBox>
@@ -19,6 +20,10 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace qx {
 
@@ -39,6 +44,13 @@ TThe_MultiFile_Form*& open_form()
 {
     static TThe_MultiFile_Form* form = nullptr;
     return form;
+}
+
+// Where a control of the wizard stands, in the wizard's client coordinates.
+plat::Rect client_rect_of(const QWidget* control)
+{
+    const QRect r = control->geometry();
+    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
 }
 
 void set_text(QLabel* label, const std::string& text)
@@ -331,16 +343,32 @@ plat::Rect TThe_MultiFile_Form::Button_Column() const
     return {kColumnLeft, 8, kColumnLeft + kColumnWidth, close_button->geometry().bottom()};
 }
 
-plat::Rect TThe_MultiFile_Form::Close_Button() const
+plat::Rect TThe_MultiFile_Form::Close_Button() const { return client_rect_of(close_button); }
+
+plat::Rect TThe_MultiFile_Form::Select_Button() const { return client_rect_of(select_button); }
+
+plat::Rect TThe_MultiFile_Form::Hint_Line() const { return client_rect_of(hint_line); }
+
+void TThe_MultiFile_Form::When_Shown(std::function<void()> step)
 {
-    const QRect r = close_button->geometry();
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    if (isVisible())
+        step();
+    else
+        on_shown_ = std::move(step);
 }
 
-plat::Rect TThe_MultiFile_Form::Hint_Line() const
+void TThe_MultiFile_Form::showEvent(QShowEvent* event)
 {
-    const QRect r = hint_line->geometry();
-    return {r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    QDialog::showEvent(event);
+    if (!on_shown_ || event->spontaneous())
+        return;
+    // Queued, so that the step runs inside the wizard's own modal loop (its Close ends that loop), and only once
+    // the window system has the wizard framed where the step's dialog takes its place from.
+    QTimer::singleShot(0, this, [this, step = std::exchange(on_shown_, nullptr)] {
+        plat::wait_until_exposed(*this);
+        if (!closing_)
+            step();
+    });
 }
 
 void TThe_MultiFile_Form::reject() { close(); }
@@ -366,7 +394,6 @@ void Run_Compile_Wizard(int mode, const std::function<void(int topic)>& help)
     TThe_MultiFile_Form form(plat::widget_of(program_services().main_window), help);
     open_form() = &form;
     form.RunCompileWizard(mode);
-    // In mode 21 a cancelled folder choice has closed the wizard already.
     if (!form.closed())
         form.exec();
     Restore_Hint_Pauses();

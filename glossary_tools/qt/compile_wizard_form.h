@@ -8,7 +8,8 @@
 // Contract:
 // - Main thread; a QApplication exists. `Run_Compile_Wizard(mode, help)` opens it modally over the main window
 //   in mode 22 (single file) or 21 (multiple files) and returns when it closes; while it is open a second
-//   call does nothing.
+//   call does nothing. In mode 21 the folder choice opens once the wizard is on the screen, beside its
+//   buttons.
 // - Close, the close box and Esc all ask the controller first (a compiled glossary not yet saved asks 35).
 // - The file table is the table control's window on the page (the controller makes it there); a click on it,
 //   or on the wizard, while the documents' texts are being extracted asks whether to interrupt the extraction.
@@ -87,9 +88,11 @@ public:
     void Close_Wizard() override;
     plat::Rect Button_Column() const override;
     plat::Rect Close_Button() const override;
+    plat::Rect Select_Button() const override;
     plat::Hwnd Table_Page() const override { return table_page_handle_; }
     plat::Rect Table_Area() const override { return table_page->Table_Area(); }
     plat::Rect Hint_Line() const override;
+    void When_Shown(std::function<void()> step) override;
 
     QPushButton* select_button = nullptr;
     QPushButton* mark_button = nullptr;
@@ -106,6 +109,7 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -119,6 +123,7 @@ private:
     plat::Hwnd handle_ = 0;
     plat::Hwnd table_page_handle_ = 0;
     bool closing_ = false;
+    std::function<void()> on_shown_;
 };
 
 void Run_Compile_Wizard(int mode, const std::function<void(int topic)>& help);

@@ -111,19 +111,50 @@ void fit_file_columns(QFileDialog& dialog)
 {
     class Fitter : public QObject {
     public:
-        explicit Fitter(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) { dialog.installEventFilter(this); }
+        explicit Fitter(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog)
+        {
+            dialog.installEventFilter(this);
+            // The kind and date columns get their widths from what they show, which is known only once the
+            // folder has been read.
+            if (auto* model = dialog.findChild<QFileSystemModel*>())
+                connect(model, &QFileSystemModel::directoryLoaded, this, [this] {
+                    fit_columns();
+                    if (dialog_.isVisible())
+                        widen();
+                });
+        }
 
         bool eventFilter(QObject* watched, QEvent* event) override
         {
-            if (watched == &dialog_ && event->type() == QEvent::Show) {
-                dialog_.removeEventFilter(this);
-                widen();
-                deleteLater();
-            }
+            // After the show, once the dialog has taken its place (a dialog centres itself over its owner in
+            // its own show handling, which a geometry set here would prevent).
+            if (watched == &dialog_ && event->type() == QEvent::Show)
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        fit_columns();
+                        widen();
+                    },
+                    Qt::QueuedConnection);
             return false;
         }
 
     private:
+        // Every column but the name (which the dialog stretches) grows to what it shows; none shrinks.
+        void fit_columns()
+        {
+            auto* tree = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!tree)
+                return;
+            QHeaderView* header = tree->header();
+            for (int column = 1; column < header->count(); ++column) {
+                const int before = header->sectionSize(column);
+                tree->resizeColumnToContents(column);
+                if (header->sectionSize(column) < before)
+                    header->resizeSection(column, before);
+            }
+        }
+
         void widen()
         {
             auto* tree = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"));
@@ -135,13 +166,10 @@ void fit_file_columns(QFileDialog& dialog)
                 return;
             QRect r = dialog_.geometry();
             r.setWidth(r.width() + lacking);
+            // The dialog stays where its caller put it: it takes only the room to its right on its screen.
             if (const QScreen* screen = dialog_.screen()) {
                 const QRect area = screen->availableGeometry();
-                r.setWidth(std::min(r.width(), area.width()));
-                if (r.right() > area.right())
-                    r.moveRight(area.right());
-                if (r.left() < area.left())
-                    r.moveLeft(area.left());
+                r.setRight(std::max(std::min(r.right(), area.right()), dialog_.geometry().right()));
             }
             dialog_.setGeometry(r);
         }

@@ -37,12 +37,16 @@ namespace qx {
 
 namespace {
 
-constexpr int kClientWidth = 456;
+// Wide enough for the colour page's sample table beside its buttons and samples.
+constexpr int kClientWidth = 504;
 constexpr int kClientHeight = 460;
 constexpr int kTabsHeight = 410;
 constexpr int kButtonTop = 421;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 28;
+// The colour and font pages' sample table: wide enough for its row numbers, short forms and the longest sample
+// phrase ("attention was drawn to") in the bold advisory font.
+constexpr int kSampleTableWidth = 272;
 const QColor kHighlightLabel(0xE6, 0xE2, 0xDA);  // COLORREF 0x00DAE2E6
 
 QColor qcolor(plat::ColorRef c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
@@ -324,9 +328,11 @@ OptionsView::OptionsView(TOptionDlg& dialog) : dialog_(dialog)
     ok_ = new QPushButton(QStringLiteral("OK"), this);
     cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
     help_ = new QPushButton(QStringLiteral("&Help"), this);
-    ok_->setGeometry(88, kButtonTop, kButtonWidth, kButtonHeight);
-    cancel_->setGeometry(183, kButtonTop, kButtonWidth, kButtonHeight);
-    help_->setGeometry(278, kButtonTop, kButtonWidth, kButtonHeight);
+    // The three buttons stand centred under the pages, 5 pixels apart.
+    const int first = (kClientWidth - 3 * kButtonWidth - 2 * 5) / 2;
+    ok_->setGeometry(first, kButtonTop, kButtonWidth, kButtonHeight);
+    cancel_->setGeometry(first + kButtonWidth + 5, kButtonTop, kButtonWidth, kButtonHeight);
+    help_->setGeometry(first + 2 * (kButtonWidth + 5), kButtonTop, kButtonWidth, kButtonHeight);
     ok_->setDefault(true);
     connect(ok_, &QPushButton::clicked, this, [this] { dialog_.OKBtnClick(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { reject(); });
@@ -905,7 +911,7 @@ QWidget* OptionsView::page_colors()
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     layout->addWidget(new QLabel(QStringLiteral("Advisory Colors:"), page));
     auto* top = new QHBoxLayout;
-    top->addWidget(place_holder(page, "Colors_Panel", OptionPlace::colors_sample, 200, 130), 0, Qt::AlignTop);
+    top->addWidget(place_holder(page, "Colors_Panel", OptionPlace::colors_sample, kSampleTableWidth, 130), 0, Qt::AlignTop);
     auto* g = new QGridLayout;
     struct Row {
         const char* button;
@@ -1008,7 +1014,7 @@ QWidget* OptionsView::page_fonts()
     QWidget* page = new_page();
     auto* layout = static_cast<QVBoxLayout*>(page->layout());
     auto* top = new QHBoxLayout;
-    top->addWidget(place_holder(page, "Fonts_Panel", OptionPlace::fonts_sample, 240, 150), 0, Qt::AlignTop);
+    top->addWidget(place_holder(page, "Fonts_Panel", OptionPlace::fonts_sample, kSampleTableWidth, 150), 0, Qt::AlignTop);
     auto* buttons = new QVBoxLayout;
     auto* select = new QPushButton(QStringLiteral("&Select Font"), page);
     auto* standard = new QPushButton(QStringLiteral("&Default Font"), page);

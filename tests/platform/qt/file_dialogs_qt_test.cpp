@@ -8,10 +8,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -120,11 +123,30 @@ TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
         request.filters = {{"Glossary Files(*.glo)", "*.glo"}};
         std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
         dialog->setViewMode(QFileDialog::Detail);
+        auto* model = dialog->findChild<QFileSystemModel*>();
+        ASSERT_NE(model, nullptr);
+        QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
         dialog->show();
+        if (listed.isEmpty()) {
+            ASSERT_TRUE(listed.wait());
+        }
         QCoreApplication::processEvents();
         const auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
         ASSERT_TRUE(tree->isVisible());
+        // Every column is as wide as what it shows: the kind and the date are read whole.
+        const int rows = tree->model()->rowCount(tree->rootIndex());
+        ASSERT_GT(rows, 0);
+        QStyleOptionViewItem option;
+        option.initFrom(tree);
+        option.font = tree->font();
+        option.features |= QStyleOptionViewItem::HasDisplay;
+        for (int column = 1; column < tree->header()->count(); ++column)
+            for (int row = 0; row < rows; ++row) {
+                const QModelIndex index = tree->model()->index(row, column, tree->rootIndex());
+                EXPECT_GE(tree->header()->sectionSize(column), tree->itemDelegate()->sizeHint(option, index).width())
+                    << index.data().toString().toStdString() << " cut in column " << column;
+            }
         EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0)
             << "columns " << tree->header()->length() << " in a list " << tree->viewport()->width() << " wide";
         const QRect area = dialog->screen()->availableGeometry();

@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -80,6 +82,32 @@ struct FileTable {
                           QPoint(30, m.header_height + (row - m.top_row) * m.row_height + m.row_height / 2));
     }
     plat::Hwnd handle;
+};
+
+// The scripted dialogs, noting whether the wizard was on the screen when its folder choice opened, and where it
+// stood then. `then` runs once the choice is answered and the wizard's own loop has the thread again.
+struct FolderWatch : plat::CommonDialogBackend {
+    FolderWatch() { plat::set_common_dialog_backend(this); }
+    ~FolderWatch() override { plat::set_common_dialog_backend(nullptr); }
+    plat::DialogAnswer open_file(const plat::FileDialogRequest& r) override { return scripted().open_file(r); }
+    plat::DialogAnswer save_file(const plat::FileDialogRequest& r) override { return scripted().save_file(r); }
+    plat::DialogAnswer choose_font(const plat::FontDialogRequest& r) override { return scripted().choose_font(r); }
+    plat::DialogAnswer print_setup(const plat::PrintDialogRequest& r) override { return scripted().print_setup(r); }
+    plat::DialogAnswer browse_folder(const plat::FolderDialogRequest& r) override
+    {
+        const qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
+        wizard_shown = form && form->isVisible() && form->windowHandle() && form->windowHandle()->isExposed();
+        if (form)
+            wizard = plat::window_rect(form->Handle());
+        if (then)
+            QTimer::singleShot(0, std::exchange(then, nullptr));
+        return scripted().browse_folder(r);
+    }
+    static plat::ScriptedCommonDialogs& scripted() { return plat::scripted_common_dialogs(); }
+
+    bool wizard_shown = false;
+    plat::Rect wizard{};
+    std::function<void()> then;
 };
 
 class CompileWizardView : public ::testing::Test {
@@ -242,10 +270,34 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
     start();
     plat::scripted_common_dialogs().push_path(folder, "Clinic");
 
-    run([] { qx::Cmd_Compile_Multiple(); }, [&] {
+    // The folder choice opens once the wizard is on the screen, beside its buttons, and the wizard works on
+    // after it.
+    FolderWatch dialogs;
+    bool ran = false;
+    dialogs.then = [&] {
+        ran = true;
         qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
         ASSERT_NE(form, nullptr);
         QApplication::setActiveWindow(form);
+        EXPECT_TRUE(dialogs.wizard_shown) << "the folder choice opened before the wizard was shown";
+        const auto& calls = plat::scripted_common_dialogs().calls();
+        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_TRUE(calls[0].folder.fitted.has_value());
+        const plat::Rect r = calls[0].folder.fitted->dialog;
+        EXPECT_EQ(dialogs.wizard, plat::window_rect(form->Handle())) << "the wizard moved after the choice";
+        EXPECT_GT(r.left, dialogs.wizard.left + form->Button_Column().right);
+        EXPECT_LE(r.right, dialogs.wizard.right);
+        EXPECT_GT(r.top, dialogs.wizard.top);
+        EXPECT_LT(r.bottom, dialogs.wizard.bottom);
+        // Its OK and Cancel stand inside it.
+        const plat::Rect inside{0, 0, r.width(), r.height()};
+        for (const plat::Rect& button : {calls[0].folder.fitted->ok, calls[0].folder.fitted->cancel}) {
+            EXPECT_GT(button.width(), 0);
+            EXPECT_GE(button.left, inside.left);
+            EXPECT_GE(button.top, inside.top);
+            EXPECT_LE(button.right, inside.right);
+            EXPECT_LE(button.bottom, inside.bottom);
+        }
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Multiple File Compilation"));
         EXPECT_EQ(form->select_button->text(), QStringLiteral("Select Folder"));
         ASSERT_TRUE(form->table_page->isVisible());
@@ -274,8 +326,10 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
         screenshot(form, "wizard_extracted");
         form->table_page->help_button->click();
         form->close_button->click();
-    });
+    };
+    qx::Cmd_Compile_Multiple();
 
+    EXPECT_TRUE(ran);
     EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
     EXPECT_EQ(help_topics, std::vector<int>{2210});
 }
@@ -283,7 +337,9 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
 TEST_F(CompileWizardView, ACancelledFolderChoiceClosesTheWizard)
 {
     start();
+    FolderWatch dialogs;
     qx::Cmd_Compile_Multiple();  // the scripted folder browser answers Cancel
+    EXPECT_TRUE(dialogs.wizard_shown);
     EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
     ASSERT_EQ(plat::scripted_common_dialogs().calls().size(), 1u);
     EXPECT_EQ(plat::scripted_common_dialogs().calls()[0].kind, plat::DialogKind::folder);

@@ -19,6 +19,7 @@
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
+#include "windows/option_samples.h"
 #include "windows/window_services.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,9 @@
 #include <QAbstractButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -186,6 +190,59 @@ TEST_F(OptionsViewTest, TheColorSamplesShowTheirWholeText)
             << sample->text().toStdString() << " cut off";
         const QRect on_page(sample->mapTo(sample->window(), QPoint(0, 0)), sample->size());
         EXPECT_TRUE(sample->window()->rect().contains(on_page));
+    }
+}
+
+// The sample table of the colour and font pages shows each sample phrase whole: its columns end inside the
+// panel, and each text fits its column in the table's own font.
+TEST_F(OptionsViewTest, TheSampleTableShowsItsPhrasesWhole)
+{
+    for (const int page : {qx::kPageColors, qx::kPageFonts}) {
+        SCOPED_TRACE(page);
+        show_page(page);
+        const qx::expansionTableT* table = qx::option_samples().table.get();
+        ASSERT_TRUE(table && table->handle);
+        QWidget* widget = plat::widget_of(table->handle);
+        ASSERT_NE(widget, nullptr);
+        const auto* model = reinterpret_cast<const plat::dtbl::TableModel*>(
+            plat::send_message(table->handle, plat::dtbl::kInspectModel, 0, 0));
+        ASSERT_NE(model, nullptr);
+        QFont font = widget->font();
+        if (!model->cell_font.face().empty())
+            font.setFamily(QString::fromStdString(model->cell_font.face()));
+        if (model->cell_font.height != 0)
+            font.setPixelSize(std::abs(model->cell_font.height));
+        font.setBold(model->cell_font.weight >= 700);
+        const QFontMetrics metrics(font);
+        for (const auto& [column, width] : model->visible_columns()) {
+            if (column == plat::dtbl::kRowNumberColumn)
+                continue;
+            for (int row = 0; row < 3; ++row) {
+                const QString text = QString::fromStdString(model->cell_text(row, column));
+                EXPECT_LE(metrics.horizontalAdvance(text), width) << text.toStdString() << " cut by its column";
+            }
+        }
+        // The phrase column's own room may stay partly unused, but the phrases' column has to be on the panel
+        // up to its longest text.
+        const auto columns = model->visible_columns();
+        int text_left = 0;
+        for (const auto& [column, width] : columns)
+            if (column != columns.back().first)
+                text_left += width;
+        int longest = 0;
+        for (int row = 0; row < 3; ++row)
+            longest = std::max(longest, metrics.horizontalAdvance(
+                                            QString::fromStdString(model->cell_text(row, columns.back().first))));
+        EXPECT_LE(text_left + longest, widget->width())
+            << "the longest phrase runs past the panel (" << text_left << " + " << longest << ")";
+        // Nothing of the page stands over it.
+        const QRect on_page(widget->mapTo(view_.get(), QPoint(0, 0)), widget->size());
+        for (const char* name : {"HighlightColor_button", "Highlight_editor", "OddRow_editor"})
+            if (auto* other = view_->find<QWidget>(name); other && other->isVisible()) {
+                EXPECT_FALSE(on_page.intersects(QRect(other->mapTo(view_.get(), QPoint(0, 0)), other->size())))
+                    << name << " stands over the sample table";
+            }
+        screenshot(*view_, "sample_table_" + std::to_string(page));
     }
 }
 
