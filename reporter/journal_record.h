@@ -20,13 +20,7 @@ public:
     JournalText(const std::string& text) : JournalText(std::string_view(text)) {}
     JournalText(const char* text) : JournalText(std::string_view(text)) {}
     JournalText(const JournalText& other) { own(other); }
-    JournalText(JournalText&& other) noexcept
-        : data_(other.data_), size_(other.size_), owned_(other.owned_)
-    {
-        other.data_ = nullptr;
-        other.size_ = 0;
-        other.owned_ = false;
-    }
+    JournalText(JournalText&& other) noexcept { take(other); }
     ~JournalText() { release(); }
 
     JournalText& operator=(const JournalText& other) { return *this = std::string_view(other); }
@@ -34,12 +28,7 @@ public:
     {
         if (this != &other) {
             release();
-            data_ = other.data_;
-            size_ = other.size_;
-            owned_ = other.owned_;
-            other.data_ = nullptr;
-            other.size_ = 0;
-            other.owned_ = false;
+            take(other);
         }
         return *this;
     }
@@ -63,7 +52,6 @@ public:
     const char* data() const { return data_; }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    bool owns_bytes() const { return owned_; }
 
     friend bool operator==(const JournalText& a, const JournalText& b) { return a.view() == b.view(); }
     friend bool operator==(const JournalText& a, std::string_view b) { return a.view() == b; }
@@ -73,6 +61,16 @@ public:
 private:
     void own(std::string_view text);
     void release() noexcept;
+    // This text becomes the other's, which is left empty.
+    void take(JournalText& other) noexcept
+    {
+        data_ = other.data_;
+        size_ = other.size_;
+        owned_ = other.owned_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+        other.owned_ = false;
+    }
 
     const char* data_ = nullptr;
     std::size_t size_ : 63 = 0;
