@@ -98,6 +98,14 @@ int glossaryT::file_index(const std::string& path) const
     return -1;
 }
 
+int glossaryT::own_file_index() const
+{
+    for (size_t i = 0; i < files.size(); ++i)
+        if (files[i].canonical == canonical_)
+            return static_cast<int>(i);
+    return -1;
+}
+
 int glossaryT::add_file(const std::string& path, std::int32_t number)
 {
     files.push_back({path, number, canonical_path(path)});

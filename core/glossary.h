@@ -90,6 +90,9 @@ public:
 
     // Position of a file in `files` (the same file whatever the spelling of its path), or -1.
     int file_index(const std::string& path) const;
+    // The position of the glossary's own file in `files`, or -1: the same as file_index(path()) without asking
+    // the file system, so a window can ask for every screenful it draws.
+    int own_file_index() const;
     int add_file(const std::string& path, std::int32_t number);
 
 private:

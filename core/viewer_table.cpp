@@ -228,7 +228,7 @@ void viewerTableT::colour_rows()
     const int kind = glossary_ ? glossary_->kind() : -1;
     // The own file is wherever the glossary's list has it: an include read before the first own entry, or the
     // shorts merged in ahead of it, comes first.
-    const int own = glossary_ ? glossary_->file_index(glossary_->path()) : kOwnFileNumber;
+    const int own = glossary_ ? glossary_->own_file_index() : kOwnFileNumber;
     for (int row = 0; row < visible_rows_; ++row) {
         const pairT* entry = Pair_At_Row(row);
         ColorRecord colours = kViewerPlain;
@@ -244,9 +244,18 @@ void viewerTableT::colour_rows()
         }
         if (kind == kPickListGlossary)
             continue;  // the after-show step colours pick lists
-        table_.Select_Row(row);
-        table_.Set_Row_Colors(colours);
+        set_row_colours(row, colours);
     }
+}
+
+void viewerTableT::set_row_colours(int row, const ColorRecord& colours)
+{
+    std::optional<ColorRecord>& shown = row_colours_[static_cast<size_t>(row)];
+    if (shown == colours)
+        return;
+    table_.Select_Row(row);
+    table_.Set_Row_Colors(colours);
+    shown = colours;
 }
 
 void viewerTableT::Show_From(int index)
@@ -268,8 +277,7 @@ void viewerTableT::after_show(int row)
         for (int r = 0; r < visible_rows_; ++r) {
             const pairT* entry = Pair_At_Row(r);
             const bool same = chosen && entry && entry->short_form == chosen->short_form;
-            table_.Select_Row(r);
-            table_.Set_Row_Colors(same ? kViewerSameShort : kViewerPlain);
+            set_row_colours(r, same ? kViewerSameShort : kViewerPlain);
         }
     }
     if (OnHighlightPair)

@@ -21,7 +21,9 @@
 #include "core/tables/table.h"
 #include "platform/window/window.h"
 
+#include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -162,6 +164,7 @@ private:
     void after_show(int row);
     void fill_rows();
     void colour_rows();
+    void set_row_colours(int row, const ColorRecord& colours);
     void set_scroll_range();
     void update_scroll_bar();
     void set_control_rows(int rows);
@@ -173,6 +176,9 @@ private:
     plat::Hwnd panel_ = 0;
     ViewerPanelView* view_ = nullptr;
     Table table_;
+    // The colours this table last gave each control row (which the control keeps by row position until told
+    // otherwise): paging through entries of one colour then sends the control no colours at all.
+    std::array<std::optional<ColorRecord>, kViewerRowLimit> row_colours_;
     plat::WindowProc control_proc_;
     int row_height_ = 18;
     int header_height_ = 0;

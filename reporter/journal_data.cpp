@@ -116,31 +116,29 @@ private:
 
 }  // namespace
 
+// Each load reads into a reader of its own: the records shown until then look into the previous reader's bytes,
+// which must stay until the records are replaced (a load that fails leaves the table as it was).
 bool JournalData::LoadJournal(const std::string& path)
 {
-    if (!reader_)
-        reader_ = std::make_unique<TMemoImport>();
-    reader_->Set_File_Name(path);
-    if (!reader_->LoadFile()) {
-        // A reader that failed is not trusted again: the next load makes a new one.
-        reader_.reset();
+    auto reader = std::make_unique<TMemoImport>();
+    reader->Set_File_Name(path);
+    if (!reader->LoadFile())
         return false;
-    }
-    Fill_From_Reader();
+    Fill_From_Reader(std::move(reader));
     return true;
 }
 
 void JournalData::Load_Journal_Bytes(std::string bytes)
 {
-    if (!reader_)
-        reader_ = std::make_unique<TMemoImport>();
-    reader_->Load_Text(std::move(bytes));
-    Fill_From_Reader();
+    auto reader = std::make_unique<TMemoImport>();
+    reader->Load_Text(std::move(bytes));
+    Fill_From_Reader(std::move(reader));
 }
 
-void JournalData::Fill_From_Reader()
+void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
 {
     records_.clear();
+    reader_ = std::move(reader);
     records_.reserve(reader_->Lines().size());
     DateReader dates;
     Fields f;
@@ -151,8 +149,8 @@ void JournalData::Fill_From_Reader()
             continue;
         split_fields(line, f);
         JournalRecord& r = records_.emplace_back();
-        r.client.assign(f[0]);
-        r.doc.assign(f[1]);
+        r.client = JournalText::view_of(f[0]);
+        r.doc = JournalText::view_of(f[1]);
         r.date = dates.date(f[2]);
         r.time = dates.time(f[3]);
         r.cost = money_of(after_dollar(f[4]));
@@ -160,9 +158,9 @@ void JournalData::Fill_From_Reader()
         r.lines = count_of(f[6]);
         r.words = count_of(f[7]);
         r.chars = count_of(f[8]);
-        r.typist.assign(f[9]);
-        r.company.assign(f[10]);
-        r.report.assign(f[11]);
+        r.typist = JournalText::view_of(f[9]);
+        r.company = JournalText::view_of(f[10]);
+        r.report = JournalText::view_of(f[11]);
     }
     // A load leaves the table unfiltered, in the order of its index.
     filtered_ = false;

@@ -10,6 +10,8 @@
 //   After a load the table is unfiltered.
 // - The view is the records the table shows: all of them, or those the filter accepts while it is filtered.
 // - Sorting (`Set_Index`) is ascending and stable: records equal in that field keep their order.
+// - The records' texts look into the table's own copy of the journal's bytes, kept until the next load: a load
+//   makes no string per record. A text assigned to a record, and every copy of a record, owns its bytes.
 // - `ColumnTotal` sums the view exactly (money in ten-thousandths) and writes "$#,##0.00" for Cost and "###,##0"
 //   for the other numeric fields ("0" for a field that holds no number).
 #include "platform/system/large_arrays.h"
@@ -77,7 +79,7 @@ public:
     __int128 Column_Sum(JournalField field) const;
 
 private:
-    void Fill_From_Reader();
+    void Fill_From_Reader(std::unique_ptr<TMemoImport> reader);
 
     std::unique_ptr<TMemoImport> reader_;
     JournalRecords records_;

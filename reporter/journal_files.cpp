@@ -19,7 +19,7 @@ namespace qx {
 
 namespace {
 
-void append_text(std::string& out, const std::string& text)
+void append_text(std::string& out, std::string_view text)
 {
     for (char c : text)
         out += (c == '\t' || c == '\r' || c == '\n') ? ' ' : c;

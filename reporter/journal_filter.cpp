@@ -27,7 +27,7 @@ bool passes_period(const JournalRecord& record, const DatePeriod* period)
     return period->start() <= date && date <= period->end();
 }
 
-bool passes_names(const std::string& name, const NameSelection* selection)
+bool passes_names(std::string_view name, const NameSelection* selection)
 {
     return !selection || selection->All_Names() || selection->Is_Selected(name);
 }

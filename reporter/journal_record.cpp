@@ -4,14 +4,48 @@
 #include "platform/locale/number_formats.h"
 #include "reporter/journal_time.h"
 
+#include <cstring>
+#include <ostream>
+
 namespace qx {
 
-const std::string* text_field(const JournalRecord& record, JournalField field)
+JournalText& JournalText::operator=(std::string_view text)
+{
+    JournalText fresh(text);  // copied first: the text may lie in this field's own bytes
+    return *this = std::move(fresh);
+}
+
+void JournalText::own(std::string_view text)
+{
+    if (text.empty())
+        return;
+    char* bytes = new char[text.size()];
+    std::memcpy(bytes, text.data(), text.size());
+    data_ = bytes;
+    size_ = text.size();
+    owned_ = true;
+}
+
+void JournalText::release() noexcept
+{
+    if (owned_)
+        delete[] data_;
+    data_ = nullptr;
+    size_ = 0;
+    owned_ = false;
+}
+
+std::ostream& operator<<(std::ostream& out, const JournalText& text)
+{
+    return out << text.view();
+}
+
+const JournalText* text_field(const JournalRecord& record, JournalField field)
 {
     return text_field(const_cast<JournalRecord&>(record), field);
 }
 
-std::string* text_field(JournalRecord& record, JournalField field)
+JournalText* text_field(JournalRecord& record, JournalField field)
 {
     switch (field) {
     case JournalField::Client: return &record.client;
@@ -46,7 +80,7 @@ std::string display_text(const JournalRecord& record, JournalField field)
     case JournalField::Lines: return count_text(record.lines);
     case JournalField::Words: return count_text(record.words);
     case JournalField::Chars: return count_text(record.chars);
-    default: return *text_field(record, field);
+    default: return text_field(record, field)->str();
     }
 }
 

@@ -2,10 +2,82 @@
 // One record of the journal table and the texts its fields show in the grid and in reports.
 #include "core/journal/journal_format.h"
 
+#include <cstddef>
+#include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qx {
+
+// A text field of a record. A loaded journal's records look into the bytes the table keeps of its file, so a
+// load makes no string per record; any text assigned, and any copy of a record, owns its bytes. Only a record
+// that stays inside its table (moved there by sorting, erasing or growing) keeps looking into the file.
+class JournalText {
+public:
+    JournalText() = default;
+    JournalText(std::string_view text) { own(text); }
+    JournalText(const std::string& text) : JournalText(std::string_view(text)) {}
+    JournalText(const char* text) : JournalText(std::string_view(text)) {}
+    JournalText(const JournalText& other) { own(other); }
+    JournalText(JournalText&& other) noexcept { take(other); }
+    ~JournalText() { release(); }
+
+    JournalText& operator=(const JournalText& other) { return *this = std::string_view(other); }
+    JournalText& operator=(JournalText&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            take(other);
+        }
+        return *this;
+    }
+    JournalText& operator=(std::string_view text);
+    JournalText& operator=(const std::string& text) { return *this = std::string_view(text); }
+    JournalText& operator=(const char* text) { return *this = std::string_view(text); }
+
+    // A text that looks into bytes which outlive it (the table's copy of its file): nothing is copied.
+    static JournalText view_of(std::string_view bytes)
+    {
+        JournalText text;
+        text.data_ = bytes.data();
+        text.size_ = bytes.size();
+        return text;
+    }
+
+    operator std::string_view() const { return {data_, size_}; }
+    operator std::string() const { return str(); }
+    std::string_view view() const { return {data_, size_}; }
+    std::string str() const { return std::string(data_, size_); }
+    const char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+
+    friend bool operator==(const JournalText& a, const JournalText& b) { return a.view() == b.view(); }
+    friend bool operator==(const JournalText& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const JournalText& a, const std::string& b) { return a.view() == b; }
+    friend bool operator==(const JournalText& a, const char* b) { return a.view() == b; }
+
+private:
+    void own(std::string_view text);
+    void release() noexcept;
+    // This text becomes the other's, which is left empty.
+    void take(JournalText& other) noexcept
+    {
+        data_ = other.data_;
+        size_ = other.size_;
+        owned_ = other.owned_;
+        other.data_ = nullptr;
+        other.size_ = 0;
+        other.owned_ = false;
+    }
+
+    const char* data_ = nullptr;
+    std::size_t size_ : 63 = 0;
+    std::size_t owned_ : 1 = false;
+};
+
+std::ostream& operator<<(std::ostream& out, const JournalText& text);
 
 // Money is held in ten-thousandths of the currency unit: sums of any number of costs stay exact.
 constexpr int kMoneyScale = 4;
@@ -13,26 +85,26 @@ constexpr long long kNoDate = -1;  // journal dates before 1 January 1970 are re
 constexpr int kNoTime = -1;
 
 struct JournalRecord {
-    std::string client;
-    std::string doc;
+    JournalText client;
+    JournalText doc;
     long long date = kNoDate;  // days since 1 January 1970
-    int time = kNoTime;        // seconds since midnight
     std::optional<long long> cost;
     std::optional<long long> unit;
+    int time = kNoTime;  // seconds since midnight
     int lines = 0;
     int words = 0;
     int chars = 0;
-    std::string typist;
-    std::string company;
-    std::string report;
+    JournalText typist;
+    JournalText company;
+    JournalText report;
 
     bool has_date() const { return date != kNoDate; }
     bool operator==(const JournalRecord&) const = default;
 };
 
 // The text fields (Client, Doc, Typist, Company, Report); nullptr for the others.
-const std::string* text_field(const JournalRecord& record, JournalField field);
-std::string* text_field(JournalRecord& record, JournalField field);
+const JournalText* text_field(const JournalRecord& record, JournalField field);
+JournalText* text_field(JournalRecord& record, JournalField field);
 
 // "$#,##0.00" (2 decimals, grouped) and "$#0.0000" (4 decimals, not grouped) of an amount in ten-thousandths,
 // with the user's separators; a '-' comes before the "$".

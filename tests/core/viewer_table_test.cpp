@@ -242,6 +242,33 @@ TEST_F(ViewerTableTest, RowsAreColouredByTheEntrysFileOrShortForm)
         EXPECT_EQ(colours(row), cell(row, 0) == "rx" ? qx::kViewerSameShort : qx::kViewerPlain) << row;
 }
 
+TEST_F(ViewerTableTest, PagingRecoloursEveryRowWhoseEntryChangedColour)
+{
+    // Rows keep their colours in the control between screenfuls: each move must still leave every row coloured
+    // by the entry it now shows, also after another glossary coloured the same rows otherwise.
+    qx::glossaryT* main = general();
+    qx::glossaryT* picks = load(write_lines("picks.glo", {"[Phrases]", "dx\tdiagnosis one", "dx\tdiagnosis two",
+                                                          "rx\tprescription"}),
+                                qx::kPickListGlossary);
+    const auto expect_rows_coloured_by_file = [this](const char* step) {
+        for (int row = 0; row < viewer->Visible_Rows(); ++row)
+            EXPECT_EQ(colours(row), cell(row, 1).find("included") != std::string::npos ? qx::kViewerOtherFile
+                                                                                         : qx::kViewerPlain)
+                << step << ", row " << row << " " << cell(row, 1);
+    };
+    viewer->Set_Glossary(main);
+    expect_rows_coloured_by_file("first screen");
+    viewer->Page_Down();
+    ASSERT_EQ(cell(14, 1), "included phrase 19");
+    expect_rows_coloured_by_file("page down");
+    viewer->Page_Up();
+    expect_rows_coloured_by_file("page up");
+    viewer->Set_Glossary(picks);
+    ASSERT_EQ(colours(1), qx::kViewerSameShort);
+    viewer->Set_Glossary(main);
+    expect_rows_coloured_by_file("after the pick list");
+}
+
 TEST_F(ViewerTableTest, ClicksKeysAndFocusReachTheEventsWithTheirEntry)
 {
     viewer->Set_Glossary(general());

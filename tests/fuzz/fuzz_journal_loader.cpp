@@ -48,8 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const qx::JournalRecord& r : journal.records()) {
         check(r.date == qx::kNoDate || r.date >= 0);
         check(r.time == qx::kNoTime || (r.time >= 0 && r.time < 86400));
-        for (const std::string* text : {&r.client, &r.doc, &r.typist, &r.company, &r.report})
-            check(text->find('\t') == std::string::npos && text->find('\n') == std::string::npos);
+        for (const qx::JournalText* text : {&r.client, &r.doc, &r.typist, &r.company, &r.report})
+            check(text->view().find_first_of("\t\n") == std::string_view::npos);
     }
     check(journal.first_date() <= journal.last_date());
 

@@ -4,6 +4,7 @@
 #include "reporter/journal_data.h"
 #include "support/temp_dir.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,33 @@ TEST_F(JournalLoad, AJournalThatCannotBeReadLeavesTheTable)
     data.Load_Journal_Bytes(edge_journal());
     EXPECT_FALSE(data.LoadJournal(dir.file("missing.txt")));
     EXPECT_EQ(data.records().size(), 6u);
+}
+
+TEST_F(JournalLoad, TextsOutliveTheBytesTheyWereReadFrom)
+{
+    // A loaded journal's texts are read in place from the file: a copy of a record, an edited record, a failed
+    // load and the next load must each still show whole texts, also once the first file is gone.
+    qxtest::TempDir dir;
+    JournalData data;
+    ASSERT_TRUE(data.LoadJournal(dir.write("Journal.txt", edge_journal())));
+    const JournalRecord kept = data.records()[3];
+    data.records()[1].doc = "Edited memo.doc";
+    data.Set_Index(JournalField::Doc);
+    EXPECT_FALSE(data.LoadJournal(dir.file("missing.txt")));
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"Acme", "Big.doc", "Edited memo.doc", "Last.doc",
+                                                            "Minutes.doc", "No client.doc"}));
+    const JournalRecord& cobalt = data.View_Record(1);
+    EXPECT_EQ(cobalt.client, "Cobalt");
+    EXPECT_EQ(cobalt.report, kLongLog);
+
+    std::filesystem::remove(dir.file("Journal.txt"));
+    ASSERT_TRUE(data.LoadJournal(dir.write("Other.txt", "Zed\tz.doc\r\n")));
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"z.doc"}));
+    EXPECT_EQ(kept.client, "Cobalt");
+    EXPECT_EQ(kept.doc, "Big.doc");
+    EXPECT_EQ(kept.typist, "ann");
+    EXPECT_EQ(kept.company, "North Ltd");
+    EXPECT_EQ(kept.report, kLongLog);
 }
 
 TEST_F(JournalLoad, SeparatorsOfTheLocaleReadMoneyAndCounts)
