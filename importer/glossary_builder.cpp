@@ -155,11 +155,11 @@ std::string_view TText_Store::Keep(std::string_view text)
     if (text.size() > left_) {
         // A text longer than a block has a block of its own; the block being filled stays in use.
         if (text.size() > kBlock / 4) {
-            blocks_.push_back(std::make_unique<char[]>(text.size()));
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
             std::memcpy(blocks_.back().get(), text.data(), text.size());
             return {blocks_.back().get(), text.size()};
         }
-        blocks_.push_back(std::make_unique<char[]>(kBlock));
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
         free_ = blocks_.back().get();
         left_ = kBlock;
     }
