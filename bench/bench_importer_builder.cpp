@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "import_bench_entries.h"
+
 using namespace qx::imp;
 
 namespace {
@@ -53,16 +55,11 @@ const std::vector<Phrase>& phrase_records()
     return records;
 }
 
-// A scratch file in memory-backed storage where there is some, so the disk does not time the writer.
+// A scratch file in memory-backed storage where there is some, so the disk does not time the writer; the folder
+// goes when the benchmark ends (in memory, what is left behind holds the machine's memory).
 std::string bench_file(const char* name)
 {
-    static const std::string folder = [] {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                               : std::filesystem::temp_directory_path().string();
-        std::string path = base + "/qx_bench_XXXXXX";
-        return std::string(::mkdtemp(path.data()));
-    }();
-    return folder + "/" + name;
+    return qxbench::scratch_folder("qx_bench_builder", qxbench::memory_backed_folder()) + "/" + name;
 }
 
 void BM_AddPhrasesRandomOrder(benchmark::State& state)
