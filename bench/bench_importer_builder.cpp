@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "import_bench_entries.h"
+
 using namespace qx::imp;
 
 namespace {
@@ -20,19 +22,26 @@ namespace {
 constexpr int kPhrases = 500000;
 constexpr int kWords = 100000;
 
+// A phrase with texts of its own (the builder's records only view theirs).
+struct Phrase {
+    std::string short_form;
+    std::string expansion;
+    std::int32_t count = 0;
+};
+
 // Phrases in random order; one in ten repeats an earlier one, as converted lists do.
-const std::vector<TPhrase_Line>& phrase_records()
+const std::vector<Phrase>& phrase_records()
 {
-    static const std::vector<TPhrase_Line> records = [] {
+    static const std::vector<Phrase> records = [] {
         std::mt19937 rng(7);
-        std::vector<TPhrase_Line> out;
+        std::vector<Phrase> out;
         out.reserve(kPhrases);
         for (int i = 0; i < kPhrases; ++i) {
             if (i > 10 && rng() % 10 == 0) {
                 out.push_back(out[rng() % out.size()]);
                 continue;
             }
-            TPhrase_Line line;
+            Phrase line;
             for (int n = 2 + static_cast<int>(rng() % 4); n > 0; --n)
                 line.short_form += static_cast<char>('a' + rng() % 26);
             for (char c : line.short_form)
@@ -46,16 +55,11 @@ const std::vector<TPhrase_Line>& phrase_records()
     return records;
 }
 
-// A scratch file in memory-backed storage where there is some, so the disk does not time the writer.
+// A scratch file in memory-backed storage where there is some, so the disk does not time the writer; the folder
+// goes when the benchmark ends (in memory, what is left behind holds the machine's memory).
 std::string bench_file(const char* name)
 {
-    static const std::string folder = [] {
-        std::string base = std::filesystem::exists("/dev/shm") ? "/dev/shm"
-                                                               : std::filesystem::temp_directory_path().string();
-        std::string path = base + "/qx_bench_XXXXXX";
-        return std::string(::mkdtemp(path.data()));
-    }();
-    return folder + "/" + name;
+    return qxbench::scratch_folder("qx_bench_builder", qxbench::memory_backed_folder()) + "/" + name;
 }
 
 void BM_AddPhrasesRandomOrder(benchmark::State& state)
@@ -77,7 +81,10 @@ void BM_SortSameRecords(benchmark::State& state)
 {
     const auto& records = phrase_records();
     for (auto _ : state) {
-        std::vector<TPhrase_Line> copy = records;
+        std::vector<TPhrase_Line> copy;
+        copy.reserve(records.size());
+        for (const Phrase& r : records)
+            copy.push_back({r.expansion, r.short_form, r.count, 0});
         std::sort(copy.begin(), copy.end(), [](const TPhrase_Line& a, const TPhrase_Line& b) {
             return Compare_Phrase_Lines(a, b, false) < 0;
         });

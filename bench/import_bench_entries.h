@@ -27,12 +27,21 @@ inline std::pair<std::string, std::string> import_entry(std::size_t i)
     return {short_form + std::to_string(i / 676), expansion};
 }
 
-// A folder made once under the temporary directory (named from `stem`) and removed when the benchmark ends.
-inline const std::string& scratch_folder(const char* stem)
+// Memory-backed storage where there is some (so the disk does not time a writer), else the temporary directory.
+inline std::filesystem::path memory_backed_folder()
+{
+    return std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                               : std::filesystem::temp_directory_path();
+}
+
+// A folder made once under `base` (named from `stem`) and removed when the benchmark ends; later calls give the
+// same folder whatever they pass.
+inline const std::string& scratch_folder(const char* stem,
+                                         const std::filesystem::path& base = std::filesystem::temp_directory_path())
 {
     // Never destroyed: the exit handler runs after static strings are gone and still needs the path.
-    static const std::string& made = *new std::string([stem] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / (std::string(stem) + ".XXXXXX")).string();
+    static const std::string& made = *new std::string([stem, &base] {
+        std::string tmpl = (base / (std::string(stem) + ".XXXXXX")).string();
         if (!mkdtemp(tmpl.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(scratch_folder(nullptr)); });

@@ -10,7 +10,6 @@
 #include <functional>
 #include <mutex>
 #include <new>
-#include <numeric>
 
 namespace qx {
 
@@ -604,18 +603,30 @@ void pairCollectionT::Insert_All(std::vector<pairT> entries)
         fresh.push_back(store_->make(std::move(e)));
 
     // Reading order is the last key, which makes the sort equal to inserting one by one: a new entry goes after
-    // every entry it is not strictly before.
-    std::vector<size_t> order(fresh.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const PairKey ka = fresh[a]->key();
-        const PairKey kb = fresh[b]->key();
-        if (strictly_before(ka, kb))
+    // every entry it is not strictly before. The keys are taken once and sorted beside their reading order, so a
+    // comparison looks at neither the entries nor their texts' holders; and the comparator is asked each way
+    // round once, which answers both "strictly before" questions.
+    struct Keyed {
+        PairKey key;
+        size_t reading;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(fresh.size());
+    for (size_t i = 0; i < fresh.size(); ++i)
+        keyed.push_back({fresh[i]->key(), i});
+    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        const int forward = Compare(a.key, b.key);
+        const int backward = Compare(b.key, a.key);
+        if (forward < 0 && backward > 0)
             return true;
-        if (strictly_before(kb, ka))
+        if (backward < 0 && forward > 0)
             return false;
-        return a < b;
+        return a.reading < b.reading;
     });
+    std::vector<size_t> order(keyed.size());
+    for (size_t k = 0; k < keyed.size(); ++k)
+        order[k] = keyed[k].reading;
+    keyed = {};
 
     // Plan the merge first (old entries go before new ones they are not after). Entries the comparator calls
     // equal land wherever one-by-one binary searches happen to put them, and a full collection stops taking

@@ -8,6 +8,8 @@
 #include "importer/strings/glossary_builder_strings.h"
 #include "platform/dialogs/message_box.h"
 
+#include <cstring>
+
 
 namespace qx::imp {
 
@@ -46,7 +48,31 @@ int compare_without_case(std::string_view a, std::string_view b)
 
 int compare_folded(std::string_view a, std::string_view b)
 {
-    return compare_mapped(a.substr(0, kFoldedCompareLength), b.substr(0, kFoldedCompareLength), fold_char);
+    const auto& fold = letters().fold;
+    return compare_mapped(a.substr(0, kFoldedCompareLength), b.substr(0, kFoldedCompareLength),
+                          [&fold](unsigned char c) { return fold[c]; });
+}
+
+// The leading bytes of `text` (after `map`) appended below what `key` holds, a byte to a place, until `key` is
+// full: zeros stand for bytes past the text's end, so of two texts the one whose key is lower comes first in
+// byte order, and equal keys decide nothing.
+template <class Map>
+Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map map)
+{
+    std::size_t at = 0;
+    for (int place = used; place < 16; ++place, ++at) {
+        const std::uint64_t byte = at < text.size() ? map(static_cast<unsigned char>(text[at])) : 0u;
+        if (place < 8)
+            key.high |= byte << (8 * (7 - place));
+        else
+            key.low |= byte << (8 * (15 - place));
+    }
+    return key;
+}
+
+unsigned char same_byte(unsigned char c)
+{
+    return c;
 }
 
 void append_word_line(std::string& out, const TWord_Line& line)
@@ -121,24 +147,73 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 
 // --- lists -------------------------------------------------------------------------------------------------
 
+// --- texts ---------------------------------------------------------------------------------------------
+
+std::string_view TText_Store::Keep(std::string_view text)
+{
+    constexpr std::size_t kBlock = 1 << 20;
+    if (text.size() > left_) {
+        // A text longer than a block has a block of its own; the block being filled stays in use.
+        if (text.size() > kBlock / 4) {
+            blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+            std::memcpy(blocks_.back().get(), text.data(), text.size());
+            return {blocks_.back().get(), text.size()};
+        }
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        free_ = blocks_.back().get();
+        left_ = kBlock;
+    }
+    if (!text.empty())
+        std::memcpy(free_, text.data(), text.size());
+    const std::string_view kept(free_, text.size());
+    free_ += text.size();
+    left_ -= text.size();
+    return kept;
+}
+
+// --- lists -------------------------------------------------------------------------------------------------
+
 void TWords_List::Add(std::int32_t count, char short_form, std::string_view expansion)
 {
     TWord_Line line;
-    line.expansion.assign(expansion);
+    line.expansion = keep(expansion);
     line.short_form = short_form;
     line.count = count;
-    append(std::move(line));
+    append(line);
+}
+
+Order_Key TWords_List::order_key(const TWord_Line& line) const
+{
+    // The short character, then the expansion's first folded bytes: the order compares those first.
+    const auto& fold = letters().fold;
+    Order_Key key;
+    key.high = std::uint64_t{static_cast<unsigned char>(line.short_form)} << 56;
+    return with_leading_bytes(key, 1, line.expansion, [&fold](unsigned char c) { return fold[c]; });
 }
 
 void TPhrases_List::Add(std::int32_t weight, std::int32_t count, std::string_view expansion,
                         std::string_view short_form)
 {
     TPhrase_Line line;
-    line.expansion.assign(expansion);
-    line.short_form.assign(short_form);
+    line.expansion = keep(expansion);
+    line.short_form = keep(short_form);
     line.count = count;
     line.weight = weight;
-    append(std::move(line));
+    append(line);
+}
+
+Order_Key TPhrases_List::order_key(const TPhrase_Line& line) const
+{
+    if (by_short_)
+        return with_leading_bytes({}, 0, line.short_form, same_byte);
+    // The group key's two characters, each one above its byte so that a missing one (0) sorts first whatever
+    // the byte (three places), then the expansion's first bytes.
+    Order_Key key;
+    for (std::size_t i = 0; i < 2; ++i)
+        key.high = key.high << 12 |
+                   (i < line.short_form.size() ? static_cast<unsigned char>(line.short_form[i]) + 1u : 0u);
+    key.high <<= 40;
+    return with_leading_bytes(key, 3, line.expansion, same_byte);
 }
 
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const

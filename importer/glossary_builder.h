@@ -17,7 +17,11 @@
 // - Each list takes at most kMaxListRecords records; an add beyond that shows " ... too many words." (string
 //   967) after the name, captioned "Attempt to open Glossary fails", and gives false.
 // - Adding is O(log n) amortised: records are appended and the list is sorted (and merged) once when it is
-//   read, in the order described at Compare_Word_Lines and Compare_Phrase_Lines.
+//   read, in the order described at Compare_Word_Lines and Compare_Phrase_Lines. A record holds views of its
+//   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
+//   text nor a record is copied as the list grows. Sorting goes through one index array of ordering keys made
+//   once per record (the leading bytes of what the order compares first); only records with equal keys are
+//   compared whole.
 // - `Save` writes the file (creating it anew, atomically, through Buffered_Text and Save_Stream_To_File with
 //   its read-only question) and gives true when it was written. A glossary without sections, words and phrases
 //   is not written: string 251 after the name. `SaveCondensed` is Save with the phrases written condensed.
@@ -27,10 +31,12 @@
 #include "importer/streams.h"
 
 #include <algorithm>
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace qx::imp {
@@ -53,19 +59,20 @@ struct TInclude_Section {
     std::string name;
 };
 
+// A record's texts are views: the list that holds the record keeps the bytes for as long as it lives.
 struct TWord_Line {
-    std::string expansion;
+    std::string_view expansion;
     char short_form = 0;
     std::int32_t count = 0;
 };
 
 struct TPhrase_Line {
-    std::string expansion;
-    std::string short_form;
+    std::string_view expansion;
+    std::string_view short_form;
     std::int32_t count = 0;
     std::int32_t weight = 0;
     // The first two characters of the short form: the phrase writer's group.
-    std::string_view key() const { return std::string_view(short_form).substr(0, 2); }
+    std::string_view key() const { return short_form.substr(0, 2); }
 };
 
 // "[Glossary Name   5   6]": the name, then each number right-aligned in 4 columns.
@@ -93,11 +100,67 @@ inline std::int32_t Saturated_Sum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
+// The leading bytes of what an order compares first, as two numbers compared in turn.
+struct Order_Key {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const Order_Key&, const Order_Key&) = default;
+};
+
+// Texts kept in blocks that never move, so views of them hold until the store goes.
+class TText_Store {
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// Records in blocks of a fixed size: growing adds a block and never moves the records already held.
+template <class Line>
+class TRecord_Store {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Line& operator[](std::size_t index) { return blocks_[index >> kShift][index & kMask]; }
+    const Line& operator[](std::size_t index) const { return blocks_[index >> kShift][index & kMask]; }
+    void push_back(const Line& line)
+    {
+        if (size_ == blocks_.size() << kShift)
+            blocks_.emplace_back(std::allocator<Line>().allocate(kBlock));
+        // Records are plain values (views and numbers): a block's room needs no clearing before use.
+        ::new (static_cast<void*>(&(*this)[size_])) Line(line);
+        ++size_;
+    }
+    // Only shrinks: the records from `size` on are dropped (their blocks are kept for later records).
+    void resize(std::size_t size) { size_ = std::min(size, size_); }
+    void swap(TRecord_Store& other) noexcept
+    {
+        blocks_.swap(other.blocks_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Line> && std::is_trivially_destructible_v<Line>);
+    static constexpr unsigned kShift = 14;
+    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    static constexpr std::size_t kMask = kBlock - 1;
+    struct Free_Block {
+        void operator()(Line* block) const { std::allocator<Line>().deallocate(block, kBlock); }
+    };
+    std::vector<std::unique_ptr<Line[], Free_Block>> blocks_;
+    std::size_t size_ = 0;
+};
+
 // An ordered list of records, filled by appending and put in order (equal records merged) when read. A record's
 // address holds until the list is next changed.
 template <class Line>
 class TLine_List {
 public:
+    using Records = TRecord_Store<Line>;
+
     // The records in order (sorting and merging what was appended since the last read).
     std::int32_t Count() const;
     const Line& operator[](std::int32_t index) const;
@@ -105,28 +168,34 @@ public:
     void For_Each(F&& f) const
     {
         normalise();
-        for (const auto& line : items_)
-            f(line);
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            f(items_[i]);
     }
     // Records held, counting appended ones not yet merged.
     std::size_t Raw_Count() const { return items_.size(); }
 
 protected:
-    void append(Line line) { items_.push_back(std::move(line)); }
+    // The line's texts are copied into the list's own store first.
+    void append(const Line& line) { items_.push_back(line); }
+    std::string_view keep(std::string_view text) { return texts_.Keep(text); }
     virtual int compare(const Line& a, const Line& b) const = 0;
+    // A key of the order: a record whose key is below another's comes before it in `compare`'s order; records
+    // with equal keys are compared whole.
+    virtual Order_Key order_key(const Line&) const { return {}; }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
     // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
     // A list that keeps its own order (the workshop's condense) replaces this.
-    virtual void put_in_order(std::vector<Line>& items, std::size_t ordered) const;
+    virtual void put_in_order(Records& items, std::size_t ordered) const;
     void normalise() const;
 
 public:
     virtual ~TLine_List() = default;
 
 private:
-    mutable std::vector<Line> items_;
+    TText_Store texts_;
+    mutable Records items_;
     mutable std::size_t ordered_ = 0;  // items_[0, ordered_) are in order and merged
 };
 
@@ -136,6 +205,7 @@ public:
 
 protected:
     int compare(const TWord_Line& a, const TWord_Line& b) const override { return Compare_Word_Lines(a, b); }
+    Order_Key order_key(const TWord_Line& line) const override;
     void merge_into(TWord_Line& kept, const TWord_Line& equal) const override
     {
         kept.count = Saturated_Sum(kept.count, equal.count);
@@ -149,6 +219,7 @@ public:
 
 protected:
     int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
+    Order_Key order_key(const TPhrase_Line& line) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
 
@@ -216,29 +287,58 @@ void TLine_List<Line>::normalise() const
     if (ordered_ == items_.size())
         return;
     put_in_order(items_, ordered_);
-    // Writing reads the records in this order: copies give their texts fresh storage in the same order, so the
-    // writer walks memory forwards instead of jumping to wherever each text was first allocated.
-    std::vector<Line> laid_out(items_.begin(), items_.end());
-    items_.swap(laid_out);
     ordered_ = items_.size();
 }
 
 template <class Line>
-void TLine_List<Line>::put_in_order(std::vector<Line>& items, std::size_t ordered) const
+void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
 {
-    auto before = [this](const Line& a, const Line& b) { return compare(a, b) < 0; };
-    const auto middle = items.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, items.end(), before);
-    std::inplace_merge(items.begin(), middle, items.end(), before);
+    // One index array of keys: the records are compared whole only where their keys are equal, and equal
+    // records keep the order they came in (the merged numbers add up in that order).
+    struct Place {
+        Order_Key key;
+        std::uint32_t at;
+    };
+    std::vector<Place> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
+    auto before = [&](const Place& a, const Place& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const int c = compare(items[a.at], items[b.at]);
+        return c != 0 ? c < 0 : a.at < b.at;
+    };
+    // The ordered part is in order already; only what came after it is sorted, then the two merged.
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(middle, order.end(), before);
+    std::inplace_merge(order.begin(), middle, order.end(), before);
+    // The records moved into that order in place, a cycle of the permutation at a time (a place done points
+    // at itself), so no second store is filled.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].at == start)
+            continue;
+        const Line first = items[start];
+        std::size_t to = start;
+        for (std::size_t from = order[to].at; from != start; from = order[to].at) {
+            items[to] = items[from];
+            order[to].at = static_cast<std::uint32_t>(to);
+            to = from;
+        }
+        items[to] = first;
+        order[to].at = static_cast<std::uint32_t>(to);
+    }
     // Equal records are neighbours now: the first takes the others' numbers.
     std::size_t kept = 0;
-    for (std::size_t i = 1; i < items.size(); ++i) {
-        if (compare(items[kept], items[i]) == 0)
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i].key == order[kept].key && compare(items[kept], items[i]) == 0) {
             merge_into(items[kept], items[i]);
-        else if (++kept != i)
-            items[kept] = std::move(items[i]);
+        } else if (++kept != i) {
+            items[kept] = items[i];
+            order[kept].key = order[i].key;
+        }
     }
-    items.resize(items.empty() ? 0 : kept + 1);
+    items.resize(order.empty() ? 0 : kept + 1);
 }
 
 template <class Line>

@@ -64,8 +64,12 @@ void QX_MemoryStream::Write(const void* bytes, std::size_t count)
     if (count == 0)
         return;
     const auto n = static_cast<std::int64_t>(count);
-    if (size_ == 0)
+    if (size_ == 0) {
         size_ = std::max<std::int64_t>(initial_size, 0);
+        // The room asked for is taken at once: growing by steps would copy everything written at every step.
+        if (bytes_.empty())
+            bytes_.reserve(static_cast<std::size_t>(size_));
+    }
     // Whole steps while the block is no larger than a step; the size then stays ahead of the content.
     const std::int64_t end = position_ + n;
     if (growth_step > 0 && n <= growth_step && end >= size_)

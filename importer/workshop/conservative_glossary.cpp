@@ -23,7 +23,7 @@ Conservative_Phrases_List::Conservative_Phrases_List(std::int32_t limit, std::in
     positions_.reserve(static_cast<std::size_t>(std::max(limit, 0)));
 }
 
-void Conservative_Phrases_List::put_in_order(std::vector<TPhrase_Line>& items,
+void Conservative_Phrases_List::put_in_order(Records& items,
                                              std::size_t /*ordered*/) const
 {
     // The index is made again over all items: of equal phrases the earliest comes first (a stable sort of

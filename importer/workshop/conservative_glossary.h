@@ -29,7 +29,7 @@ public:
     std::int32_t Delta() const { return delta_; }
 
 protected:
-    void put_in_order(std::vector<TPhrase_Line>& items, std::size_t ordered) const override;
+    void put_in_order(Records& items, std::size_t ordered) const override;
 
 private:
     std::int32_t limit_;

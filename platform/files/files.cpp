@@ -130,13 +130,14 @@ std::optional<std::string> read_whole_file(const std::string& path)
     int fd = open_for_reading(path, st);
     if (fd < 0)
         return std::nullopt;
-    // Read straight into a string of the file's size (a file that grows meanwhile is read on to its end), so a
-    // large journal is copied once, not once per doubling of a growing buffer.
-    std::string out(st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0, '\0');
+    // One byte beyond the size the file reports, so that reading the whole file in one go also finds its end
+    // without growing (and so copying) the string. A file that grows meanwhile, or whose size is unknown (such
+    // as those under /proc, which report none), is read on in doubling steps to its end.
+    std::string out(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
     size_t used = 0;
     for (;;) {
         if (used == out.size())
-            out.resize(out.size() + 65536);
+            out.resize(out.size() * 2);
         ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR)

@@ -64,7 +64,7 @@ TEST_F(GlossaryBuilderTest, WordsAndPhrasesKeepTheirOrders)
         g.AddPhrase(0, 5, "beta", "aba");
         g.AddPhrase(0, 5, "alpha", "abz");
         std::vector<std::string> shorts;
-        g.Phrases().For_Each([&](const TPhrase_Line& line) { shorts.push_back(line.short_form); });
+        g.Phrases().For_Each([&](const TPhrase_Line& line) { shorts.emplace_back(line.short_form); });
         EXPECT_EQ(shorts, c.shorts);
     }
 
@@ -73,9 +73,54 @@ TEST_F(GlossaryBuilderTest, WordsAndPhrasesKeepTheirOrders)
     for (const char* w : {"\xE9t\xE9", "Etat", "ete", "etat", "Ete"})
         words.AddWord(5, "e", w);
     std::vector<std::string> order;
-    words.Words().For_Each([&](const TWord_Line& line) { order.push_back(line.expansion); });
+    words.Words().For_Each([&](const TWord_Line& line) { order.emplace_back(line.expansion); });
     // Without case first; accents only where that leaves a difference; bytes among equals without case.
     EXPECT_EQ(order, (std::vector<std::string>{"Etat", "etat", "Ete", "ete", "\xE9t\xE9"}));
+}
+
+// Texts that agree in their first bytes (past what a sort key holds), differ only in case or accents, or hold
+// high and NUL bytes: however the lists sort, what they give must follow the comparisons, each text once.
+TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFirstBytes)
+{
+    const std::string long_start = "patient history examination ";
+    const std::vector<std::string> texts = {
+        long_start + "b", long_start + "a", long_start + "B", long_start + "\xE1", long_start,
+        long_start + "a ", "a", "A", "\xE9t\xE9", "Ete", "ete", std::string("x\0y", 3), std::string("x\0", 2),
+        "x", "\xFF\xFE", "\xFF", "abcdefghijklmnop", "abcdefghijklmnoq", "abcdefghijklmno", "ABCDEFGHIJKLMNOP"};
+    const std::vector<std::string> shorts = {"a", "ab", "a\xFF", "\xFFa", "b", "abcdefghijklmnopq",
+                                             "abcdefghijklmnopr", std::string("a\0", 2)};
+    for (const bool by_short : {false, true}) {
+        SCOPED_TRACE(by_short ? "by short forms" : "by keys");
+        state().Phrases_By_Short = by_short;
+        TGlossary g;
+        g.Init(dir.file("order.glo"));
+        std::int64_t added = 0;
+        // Every text with every short form, twice, from both ends, so that the same entries come apart.
+        for (int round = 0; round < 2; ++round)
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                for (std::size_t j = 0; j < shorts.size(); ++j) {
+                    const std::string& text = texts[round ? texts.size() - 1 - i : i];
+                    const std::string& short_form = shorts[round ? j : shorts.size() - 1 - j];
+                    ASSERT_TRUE(g.AddPhrase(1, 1, text, short_form));
+                    ASSERT_TRUE(g.AddWord(1, short_form, text));
+                    ++added;
+                }
+        ASSERT_EQ(g.Phrases().Count(), static_cast<std::int32_t>(texts.size() * shorts.size()));
+        std::int64_t phrases = 0;
+        for (std::int32_t i = 0; i < g.Phrases().Count(); ++i) {
+            phrases += g.Phrases()[i].count;
+            if (i > 0)
+                EXPECT_LT(Compare_Phrase_Lines(g.Phrases()[i - 1], g.Phrases()[i], by_short), 0) << "at " << i;
+        }
+        EXPECT_EQ(phrases, added);
+        std::int64_t words = 0;
+        for (std::int32_t i = 0; i < g.Words().Count(); ++i) {
+            words += g.Words()[i].count;
+            if (i > 0)
+                EXPECT_LT(Compare_Word_Lines(g.Words()[i - 1], g.Words()[i]), 0) << "at " << i;
+        }
+        EXPECT_EQ(words, added);
+    }
 }
 
 TEST_F(GlossaryBuilderTest, EmptyGlossaryIsNotWritten)

@@ -1,0 +1,57 @@
+#include "platform/files/files.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Every byte value, repeated to `size` bytes, so a lost, doubled or zeroed stretch shows.
+std::string pattern(std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+    return bytes;
+}
+
+TEST(WholeFile, RegularFilesComeBackByteForByteAtTheirExactSize)
+{
+    qxtest::TempDir dir;
+    // Empty, one byte, the edges of the first read for a file of unknown size, and a few megabytes.
+    for (std::size_t size : {0u, 1u, 4095u, 4096u, 4097u, 3u << 20}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir.file("f" + std::to_string(size));
+        const std::string bytes = pattern(size);
+        std::ofstream(path, std::ios::binary) << bytes;
+        const auto read = plat::read_whole_file(path);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->size(), size);
+        EXPECT_TRUE(*read == bytes);
+    }
+}
+
+// Files under /proc report no size; their whole text is still read, over many steps of the fallback.
+TEST(WholeFile, AFileThatReportsNoSizeIsReadToItsEnd)
+{
+    const std::string big(100000, 'q');
+    qxtest::TempDir dir;
+    const std::string gate = dir.file("gate");
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    // The shell says it runs, then waits at the gate until the test has read its environment.
+    qxtest::Child child;
+    ASSERT_TRUE(child.start({"sh", "-c", "echo up; read x < \"$0\"; exit 0", gate}, {{"QX_LONG_VALUE", big}}, false));
+    std::string line;
+    ASSERT_TRUE(child.wait_line("up", line, std::chrono::seconds(30))) << child.transcript();
+    const auto read = plat::read_whole_file("/proc/" + std::to_string(child.pid()) + "/environ");
+    ::close(::open(gate.c_str(), O_WRONLY));
+    EXPECT_EQ(child.wait_exit(), 0);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_NE(read->find(std::string("QX_LONG_VALUE=") + big + '\0'), std::string::npos) << read->size();
+}
+
+}  // namespace
