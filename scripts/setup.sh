@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 packages=(build-essential cmake ninja-build pkg-config ccache qt6-base-dev qt6-base-private-dev libgl-dev
           libgtest-dev libgmock-dev googletest libbenchmark-dev zlib1g-dev clang libclang-rt-14-dev
           poppler-utils chromium qt6-webengine-dev xdg-utils libzip-dev libpugixml-dev
-          libxtst-dev libxfixes-dev libxrandr-dev libxi-dev libxkbcommon-x11-dev libx11-xcb-dev xvfb openbox xdotool x11-xkb-utils)
+          libxtst-dev libxfixes-dev libxrandr-dev libxi-dev libxkbcommon-x11-dev libx11-xcb-dev xvfb openbox xdotool x11-xkb-utils
+          xterm mousepad featherpad)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
