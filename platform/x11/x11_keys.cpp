@@ -401,9 +401,6 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     }
     grab(kVkSpace, ShiftMask);
     grab(kVkSpace, ControlMask);
-    // A Return the chain takes back (to end the line after what it types first) cannot be erased once the client
-    // has it: a terminal hands the line on at once. The server holds it until the chain has answered.
-    grab(kVkReturn, 0);
     return grabs;
 }
 

@@ -284,14 +284,12 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     us[51] = {XK_backslash, XK_bar};
     us[61] = {XK_slash, XK_question};
     us[65] = {XK_space};
-    us[36] = {XK_Return};
     Symbols de = german_sample();
     de[19] = {XK_0, XK_equal, XK_braceright};
     de[65] = {XK_space};
     using Grabs = std::set<std::pair<unsigned, unsigned>>;
     constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
-    const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl},
-                          {36, 0}};
+    const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl}};
     auto with = [](Grabs grabs, const Grabs& more) {
         grabs.insert(more.begin(), more.end());
         return grabs;
@@ -301,7 +299,7 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         {"us", us, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
         {"de", de, {0, 0},
          {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
-          {65, shift}, {65, ctrl}, {36, 0}}},
+          {65, shift}, {65, ctrl}}},
         {"us, both with Shift", us, {1, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl | shift}})},
         {"us, the digits with Shift", us, {0, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl}})},
         {"us, mouse only", us, {2, 2}, us_alt},
@@ -310,7 +308,7 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         // beside Ctrl+7 for the digit.
         {"de, the focus key with Shift", de, {1, 0},
          {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift},
-          {35, alt}, {65, shift}, {65, ctrl}, {36, 0}}},
+          {35, alt}, {65, shift}, {65, ctrl}}},
     };
     for (const auto& c : cases) {
         KeyTable table;

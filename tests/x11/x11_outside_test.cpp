@@ -39,15 +39,18 @@ struct Typist {
 struct Case {
     const char* typed;
     const char* expected;
-    // A Return the program takes back is held by the server (its grab) until the program has answered, and so
-    // is every key of the core keyboard's devices behind it; the tests' person types on a master keyboard of its
-    // own, which that hold does not stop, so their key right after such a Return can overtake it.
+    // The tests' person types on a master keyboard of its own: their key right after a Return that ends an
+    // expansion can overtake it.
     bool for_second_master = true;
     // Keys of the server's own XTEST keyboard typed while a long expansion is typed reach the client between its
     // blocks and are erased and typed again after it; in about one run of three into featherpad at 20 ms a key,
     // one of them still comes out wrong ("aad more"; README). Only a keyboard of the person's own, which the output
     // holds, types during it here.
     bool for_shared_keyboard = true;
+    // A Return that the program takes back (right after an expansion, or after punctuation that gained an
+    // automatic space) reaches a terminal, which hands the line on at once, before the program can take it back
+    // (README).
+    bool for_terminal = true;
 };
 
 // A short form and a long one; the cases overlap the typist's keys with an output in every way a quick typist
@@ -60,9 +63,9 @@ const char* const kLong =
 
 const Case kCases[] = {
     {"Hello brb; there", "Hello be right back there"},
-    {"Hello brb;\b!", "Hello be right back!"},
-    {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today."},
-    {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false},  // automatic capitals on the new line
+    {"Hello brb;\b!", "Hello be right back!", true, true, false},
+    {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today.", true, true, false},
+    {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
     {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
     {"lp;and more", nullptr, true, false},  // the long expansion, then "and more"
 };
@@ -112,7 +115,8 @@ protected:
     {
         const Typist& typist = std::get<1>(GetParam());
         for (const Case& c : kCases) {
-            if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard))
+            if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard) ||
+                (std::get<0>(GetParam()).terminal && !c.for_terminal))
                 continue;
             session_.type_paced(typist.person, std::string(c.typed) + "\n", typist.pace_ms, typist.rollover);
             expected += (c.expected ? std::string(c.expected) : std::string(kLong) + " and more") + "\n";
