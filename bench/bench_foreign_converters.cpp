@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <functional>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 using namespace qxtest::formats;
@@ -51,17 +53,7 @@ struct Format {
     std::string path;
 };
 
-std::string& folder()
-{
-    static std::string made = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qx_bench_foreign.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        std::atexit([] { std::filesystem::remove_all(folder()); });
-        return tmpl;
-    }();
-    return made;
-}
+const std::string& folder() { return qxbench::scratch_folder("qx_bench_foreign"); }
 
 std::string write(const char* name, const std::string& bytes)
 {

@@ -1,6 +1,7 @@
 // A year's journal of a busy office: a million count lines loaded, filtered to one month with one client left
 // out, and the Lines and Cost columns totalled; against awk summing the same two columns of the same file.
-// Target: within twice awk's time. Both times and the ratio are printed at the end.
+// The load is timed reloading in this process and in a fresh process each time (what a user waits for).
+// Target: within twice awk's time. The times and the ratios are printed at the end.
 #include "core/journal/journal_format.h"
 #include "platform/locale/local_clock.h"
 #include "reporter/date_period.h"
@@ -12,9 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
 #include <unistd.h>
+
+#include "bench_ratio.h"
 
 namespace {
 
@@ -61,31 +63,69 @@ void remove_journal()
     std::filesystem::remove_all(std::filesystem::path(journal_path()).parent_path());
 }
 
+// The journal at `path` loaded, filtered to March 2009 without its last client, and the Lines and Cost totals.
+std::string load_filter_total(const std::string& path)
+{
+    plat::reset_locale_formats();
+    plat::set_local_now({2009, 12, 31, 12, 0, 0});
+    qx::JournalData journal;
+    journal.LoadJournal(path);
+    qx::DatePeriod period(journal.span());
+    period.Set_Dates(qx::to_date_time({2009, 3, 10, 0, 0, 0}), 0);
+    period.Select_Type(qx::kPeriodMonth);
+    std::vector<std::string> kept = journal.clients();
+    const std::vector<std::string> left_out{kept.back()};
+    kept.pop_back();
+    const qx::NameList clients(kept, left_out);
+    journal.Set_Filter({&period, &clients, nullptr, nullptr});
+    journal.Set_Filtered(true);
+    return "Lines " + journal.ColumnTotal(qx::JournalField::Lines) + ", Cost " +
+           journal.ColumnTotal(qx::JournalField::Cost);
+}
+
+constexpr const char* kLoadOnce = "--load-once";
+
+// The output of `command`, run through the shell; false when it could not be started.
+bool run_command(const std::string& command, std::string& out)
+{
+    out.clear();
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    ::pclose(pipe);
+    return true;
+}
+
 void BM_ReporterLoadFilterTotal(benchmark::State& state)
 {
     const std::string& path = journal_path();
-    plat::reset_locale_formats();
-    plat::set_local_now({2009, 12, 31, 12, 0, 0});
-    std::string lines_total, cost_total;
+    std::string totals;
     for (auto _ : state) {
-        qx::JournalData journal;
-        journal.LoadJournal(path);
-        qx::DatePeriod period(journal.span());
-        period.Set_Dates(qx::to_date_time({2009, 3, 10, 0, 0, 0}), 0);
-        period.Select_Type(qx::kPeriodMonth);
-        std::vector<std::string> kept = journal.clients();
-        const std::vector<std::string> left_out{kept.back()};
-        kept.pop_back();
-        const qx::NameList clients(kept, left_out);
-        journal.Set_Filter({&period, &clients, nullptr, nullptr});
-        journal.Set_Filtered(true);
-        lines_total = journal.ColumnTotal(qx::JournalField::Lines);
-        cost_total = journal.ColumnTotal(qx::JournalField::Cost);
-        benchmark::DoNotOptimize(lines_total.data());
+        totals = load_filter_total(path);
+        benchmark::DoNotOptimize(totals.data());
     }
-    state.SetLabel("Lines " + lines_total + ", Cost " + cost_total);
+    state.SetLabel(totals);
 }
 BENCHMARK(BM_ReporterLoadFilterTotal)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same in a process of its own each time, as a user opening the Reporter waits for it: the process pays for
+// its first touch of every page and its heap's growth, which the reloads above find done already.
+void BM_ReporterFreshProcess(benchmark::State& state)
+{
+    const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe " + kLoadOnce + " '" +
+                                journal_path() + "'";
+    std::string out;
+    for (auto _ : state)
+        if (!run_command(command, out)) {
+            state.SkipWithError("the benchmark could not start itself");
+            return;
+        }
+    state.SetLabel(out);
+}
+BENCHMARK(BM_ReporterFreshProcess)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_AwkSumColumns(benchmark::State& state)
 {
@@ -93,50 +133,35 @@ void BM_AwkSumColumns(benchmark::State& state)
                                 "total += cost } END { printf \"%d %.2f\", lines, total }' '" +
                                 journal_path() + "'";
     std::string out;
-    for (auto _ : state) {
-        out.clear();
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (!pipe) {
+    for (auto _ : state)
+        if (!run_command(command, out)) {
             state.SkipWithError("awk could not be started");
             return;
         }
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            out += buffer;
-        ::pclose(pipe);
-    }
     state.SetLabel(out);
 }
 BENCHMARK(BM_AwkSumColumns)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// Keeps each run's time per iteration, to print the ratio after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double ours = 0, awk = 0;
-    for (const auto& [name, time] : reporter.times) {
-        if (name.find("BM_ReporterLoadFilterTotal") == 0)
-            ours = time;
-        else if (name.find("BM_AwkSumColumns") == 0)
-            awk = time;
+    // The child of BM_ReporterFreshProcess: one load of the journal named, its totals printed.
+    if (argc == 3 && std::string(argv[1]) == kLoadOnce) {
+        std::fputs(load_filter_total(argv[2]).c_str(), stdout);
+        return 0;
     }
+    benchmark::Initialize(&argc, argv);
+    qxbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double ours = reporter.median("BM_ReporterLoadFilterTotal");
+    const double fresh = reporter.median("BM_ReporterFreshProcess");
+    const double awk = reporter.median("BM_AwkSumColumns");
     if (ours > 0 && awk > 0)
         std::printf("reporter %.0f ms, awk %.0f ms, ratio %.2f (target at most 2.00)\n", ours, awk, ours / awk);
+    if (fresh > 0 && awk > 0)
+        std::printf("reporter in a fresh process %.0f ms, awk %.0f ms, ratio %.2f (target at most 2.00)\n", fresh,
+                    awk, fresh / awk);
     remove_journal();
     benchmark::Shutdown();
     return 0;

@@ -11,9 +11,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <unistd.h>
+
+#include "bench_ratio.h"
 
 namespace {
 
@@ -93,31 +94,15 @@ void BM_CopyJournalFile(benchmark::State& state)
 }
 BENCHMARK(BM_CopyJournalFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    qxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double save = 0, copy = 0;
-    for (const auto& [name, time] : reporter.times) {
-        if (name.find("BM_SaveJournal") == 0)
-            save = time;
-        else if (name.find("BM_CopyJournalFile") == 0)
-            copy = time;
-    }
+    const double save = reporter.median("BM_SaveJournal");
+    const double copy = reporter.median("BM_CopyJournalFile");
     if (save > 0 && copy > 0)
         std::printf("save %.0f ms, copy %.0f ms, ratio %.2f (target at most 3.00)\n", save, copy, save / copy);
     std::filesystem::remove_all(folder());

@@ -1,7 +1,7 @@
 // The glossary merge's Save of two 20,000-entry glossaries (half words, half phrases) into a new glossary,
 // against its floor: loading the already joined file as an active glossary and writing it back with the core
-// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files,
-// copying the join over the target and the dialogs' bookkeeping.
+// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files into
+// the target and the dialogs' bookkeeping.
 #include "core/active_glossaries.h"
 #include "core/glossary_writer.h"
 #include "core/install/environment.h"
@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "import_bench_entries.h"
 
 namespace {
 
@@ -41,12 +43,11 @@ void write_glossary(const std::string& path, const std::string& name, int seed)
 }
 
 struct Setup {
-    fs::path root = fs::temp_directory_path() / "qx_bench_merge";
+    fs::path root = qxbench::scratch_folder("qx_bench_merge");
     std::string a, b, joined;
 
     Setup()
     {
-        fs::remove_all(root);
         fs::create_directories(root / "Glossary");
         fs::create_directories(root / "Temp");
         fs::create_directories(root / "Merge");

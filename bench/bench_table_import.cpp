@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 constexpr int kRows = 100000;
@@ -35,10 +37,7 @@ const Files& files()
 {
     static const Files f = [] {
         Files made;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qx_bench_tables.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        made.folder = tmpl;
+        made.folder = qxbench::scratch_folder("qx_bench_tables");
         made.csv = made.folder + "/Clients.csv";
         made.dbf = made.folder + "/Codes.dbf";
         made.target = made.folder + "/Target.glo";
@@ -56,7 +55,6 @@ const Files& files()
         }
         plat::replace_file_atomically(made.csv, csv);
         plat::replace_file_atomically(made.dbf, table.table());
-        std::atexit([] { std::filesystem::remove_all(files().folder); });
         return made;
     }();
     return f;

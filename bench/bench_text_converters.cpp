@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "import_bench_entries.h"
+
 namespace {
 
 constexpr std::size_t kListSize = 4 << 20;
@@ -47,10 +49,7 @@ const Files& files()
 {
     static const Files f = [] {
         Files made;
-        std::string tmpl = (std::filesystem::temp_directory_path() / "qx_bench_converters.XXXXXX").string();
-        if (!mkdtemp(tmpl.data()))
-            std::abort();
-        made.folder = tmpl;
+        made.folder = qxbench::scratch_folder("qx_bench_converters");
         made.abbreviate = made.folder + "/list.abr";
         made.softmed = made.folder + "/list.txt";
         made.target = made.folder + "/Target.glo";
@@ -61,7 +60,6 @@ const Files& files()
             }));
         plat::replace_file_atomically(made.softmed, list("", [](std::string& out, const std::string& s,
                                                                  const std::string& e) { out += s + " " + e + "\r\n"; }));
-        std::atexit([] { std::filesystem::remove_all(files().folder); });
         return made;
     }();
     return f;

@@ -62,6 +62,13 @@ function(qx_add_child_projects dir)
   endforeach()
 endfunction()
 
+# The suites' own code was half of the build's time: it is compiled without optimisation or debug tables, which
+# halves that share (what it tests, the libraries, keeps the build type's flags). A precompiled header of gtest and
+# Qt gained nothing more.
+function(qx_quick_test_build target)
+  target_compile_options(${target} PRIVATE -O0 -g0)
+endfunction()
+
 # One GoogleTest executable per test folder, made of every .cpp in it (its qt/ tests included).
 function(qx_test_folder)
   cmake_parse_arguments(A "" "NAME" "DEPS" ${ARGN})
@@ -73,6 +80,7 @@ function(qx_test_folder)
   target_include_directories(${A_NAME} PRIVATE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${A_NAME} PRIVATE ${A_DEPS} qx_test_support GTest::gtest GTest::gmock Qt6::Test)
   set_target_properties(${A_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  qx_quick_test_build(${A_NAME})
   # Only one environment value can pass here (this CMake splits a list-valued property); the test main sets
   # QX_PROGRAM_DIR and QX_SOURCE_DIR itself.
   gtest_discover_tests(${A_NAME}

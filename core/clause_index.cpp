@@ -47,6 +47,9 @@ uint64_t chunk_by_bytes(const char* p)
             c = static_cast<unsigned char>(c - 'A' + 'a');
         chars = (chars << 8) | c;
     }
+    // An empty key is all zeros: shifting by the whole width of the number would be undefined.
+    if (i == 0)
+        return 0;
     return i == 8 ? chars : chars << (8 * (8 - i));
 }
 

@@ -298,7 +298,8 @@ public:
     // loads, and an entry made later in the released range gets a fresh page, so nothing held is lost.
     void loaded()
     {
-        release_after(entries_, reinterpret_cast<char*>(entry_block_ + used_in_block_));
+        // A collection that never held an entry has no block to offset into.
+        release_after(entries_, entry_block_ ? reinterpret_cast<char*>(entry_block_ + used_in_block_) : nullptr);
         release_after(texts_, text_next_);
     }
 

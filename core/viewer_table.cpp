@@ -226,6 +226,9 @@ void viewerTableT::fill_rows()
 void viewerTableT::colour_rows()
 {
     const int kind = glossary_ ? glossary_->kind() : -1;
+    // The own file is wherever the glossary's list has it: an include read before the first own entry, or the
+    // shorts merged in ahead of it, comes first.
+    const int own = glossary_ ? glossary_->file_index(glossary_->path()) : kOwnFileNumber;
     for (int row = 0; row < visible_rows_; ++row) {
         const pairT* entry = Pair_At_Row(row);
         ColorRecord colours = kViewerPlain;
@@ -236,7 +239,7 @@ void viewerTableT::colour_rows()
             if (odd_digit || even_letter)
                 colours = kViewerAlternate;
         } else if (entry && kind != kPickListGlossary && kind >= 0) {
-            if (entry->number != kOwnFileNumber && entry->number != kMergedShortsNumber)
+            if (entry->number != own && entry->number != kMergedShortsNumber)
                 colours = kViewerOtherFile;
         }
         if (kind == kPickListGlossary)

@@ -69,9 +69,9 @@ void expansionTableT::Set_Up(const std::string& short_title, int short_width, in
     Define_Text_Column(1, text_title, kTextColumnLength);
     if (!show_short)
         Hide_Column(0);
-    row_number_width = 0;
-    if (numbers)
-        Apply_Numbers(true);
+    // A table set up again (the options dialog's sample) keeps the control's options of before: a cleared
+    // choice must take the number column away, not only leave it as it was.
+    Apply_Numbers(numbers);
     Set_Options(kTableOptions);
     Select_All_Rows();
     const ExpansionRow empty{};

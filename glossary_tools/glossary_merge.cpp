@@ -118,9 +118,10 @@ void Merge_dialog::Merge_Into(const std::string& path)
     // Without its backup the file is not touched: the backup's box has said why.
     if (!Backup_Glossary(path))
         return;
+    // Joined straight into the target: the write goes to a file beside it that is renamed over it, so the target
+    // is never half-written and no copy through the temporary folder is needed.
     std::vector<std::string> missing;
-    if (!Join_Glossary_Files(form_.Merge_List().paths(), temporary_file_, missing) ||
-        !Overwrite_File(path, temporary_file_)) {
+    if (!Join_Glossary_Files(form_.Merge_List().paths(), path, missing)) {
         Res_Text_Message_Box(owner, kStrMergeNotWritten, path, plat::MB_OK | plat::MB_ICONSTOP,
                              kStrGlossaryMergeCaption);
         return;

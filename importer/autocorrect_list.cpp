@@ -29,6 +29,19 @@ AutoCorrectLayout AutoCorrect_Layout(std::string_view bytes)
     return AutoCorrectLayout::Unknown;
 }
 
+std::size_t AutoCorrect_Header_Size(AutoCorrectLayout layout)
+{
+    switch (layout) {
+    case AutoCorrectLayout::Unknown:
+        break;
+    case AutoCorrectLayout::Eight_Bit:
+        return kEightBitData;
+    case AutoCorrectLayout::Sixteen_Bit:
+        return kSixteenBitSearch;
+    }
+    return 0;
+}
+
 AutoCorrectReader::AutoCorrectReader(std::string_view bytes) : bytes_(bytes), layout_(AutoCorrect_Layout(bytes))
 {
     switch (layout_) {

@@ -31,6 +31,9 @@ struct AutoCorrectEntry {
 };
 
 AutoCorrectLayout AutoCorrect_Layout(std::string_view bytes);
+// The bytes of the layout's header, before the first place an entry may start (19 for the 8-bit layout, 16 for
+// the 16-bit one; 0 for no list): a file shorter than that is cut inside its header.
+std::size_t AutoCorrect_Header_Size(AutoCorrectLayout layout);
 
 class AutoCorrectReader {
 public:

@@ -7,6 +7,7 @@
 #include "importer/dictaphone_converter.h"
 #include "importer/flash_forward_converter.h"
 #include "importer/import_state.h"
+#include "importer/importer_boxes.h"
 #include "importer/shortcut_shorthand.h"
 #include "importer/smartype_converter.h"
 #include "importer/text_converters.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <sys/stat.h>
+#include <utility>
 
 namespace qx::imp {
 
@@ -142,17 +145,21 @@ std::string parse_smartype(const std::vector<std::string>& args, ImportRequest& 
     return {};
 }
 
+// One line on standard error per loss, each naming the target.
 void report_losses(const ConversionResult& result, const std::string& target)
 {
     if (result.status != ConversionStatus::Written_With_Losses)
         return;
-    std::string losses;
-    auto add = [&losses](const std::string& loss) { losses += (losses.empty() ? "" : "; ") + loss; };
+    auto add = [&target](const std::string& loss) { say(target + " was written with losses: " + loss); };
     if (result.stopped_early)
         add("the source ends inside an entry, which was lost");
+    for (const auto& [reason, count] : result.records.by_reason)
+        add(Plural(count, "record was", "records were") + " left out: " + reason);
+    if (!result.records.long_lines.empty())
+        add(Long_Lines_Text(result.records.long_lines) + " left out");
     if (result.left_out > 0)
-        add(std::to_string(result.left_out) + (result.left_out == 1 ? " entry was" : " entries were") +
-            " left out (expansions longer than " + std::to_string(kMaxExpansion) + " characters)");
+        add(Plural(result.left_out, "entry was", "entries were") + " left out (expansions longer than " +
+            std::to_string(kMaxExpansion) + " characters)");
     if (result.words_full)
         add("the word list is full");
     if (result.phrases_full)
@@ -165,7 +172,26 @@ void report_losses(const ConversionResult& result, const std::string& target)
     }
     if (result.supplemental_lost)
         add("its supplemental glossary could not be written");
-    say(target + " was written with losses: " + losses);
+}
+
+// Whether two names name one existing file (through links, other spellings of the path, hard links).
+bool same_file(const std::string& a, const std::string& b)
+{
+    struct stat first {}, second {};
+    return ::stat(plat::to_native_path(a).c_str(), &first) == 0 &&
+           ::stat(plat::to_native_path(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+// The files a run would write, with what each is called in a usage error.
+std::vector<std::pair<std::string, const char*>> written_files(const ImportRequest& request)
+{
+    std::vector<std::pair<std::string, const char*>> files = {{request.target, "target"}};
+    if (request.code == "dic")
+        files.emplace_back(Macro_Glossary_Name(request.target), "macro glossary");
+    if (request.code == "st" && request.include_blocks)
+        files.emplace_back(request.blocks_glossary, "blocks glossary");
+    return files;
 }
 
 int run_import(const std::vector<std::string>& args)
@@ -178,6 +204,11 @@ int run_import(const std::vector<std::string>& args)
     if (!row->run)
         return usage_error("the converter of code " + quoted(request.code) + " (" + row->source_kind +
                            ") is not part of this build");
+    // Writing the glossary over its own source would lose the source.
+    for (const auto& [file, what] : written_files(request))
+        if (same_file(file, request.source))
+            return usage_error(std::string("the ") + what + " " + quoted(file) + " is the source file " +
+                               quoted(request.source));
     ImportState& state = import_state();
     state.Keep_Abbreviations = request.keep_abbreviations;
     state.Ignore_Spelling_Entries = request.ignore_spelling;
@@ -253,6 +284,9 @@ std::string Parse_Import_Command(const std::vector<std::string>& args, ImportReq
         return "code " + quoted(request.code) + " (" + row->source_kind + ") converts nothing";
     if (args.size() < 4)
         return "too few arguments: " + quoted(request.code) + " needs a source and a target";
+    if (args.size() > Most_Arguments(row->fifth))
+        return "too many arguments: " + quoted(request.code) + " takes nothing after " +
+               quoted(args[Most_Arguments(row->fifth) - 1]);
     if (args[2].size() > kMaxCommandName)
         return too_long("source");
     if (args[3].size() > kMaxCommandName)
@@ -278,6 +312,20 @@ std::string Parse_Import_Command(const std::vector<std::string>& args, ImportReq
         return parse_smartype(args, request);
     }
     return {};
+}
+
+std::size_t Most_Arguments(FlagArgument fifth)
+{
+    switch (fifth) {
+    case FlagArgument::None:
+        return 4;
+    case FlagArgument::Keep:
+    case FlagArgument::Ignore_Spelling:
+        break;
+    case FlagArgument::Smartype_Digits:
+        return 7;
+    }
+    return 5;
 }
 
 int Exit_Code(const ConversionResult& result)

@@ -15,6 +15,9 @@
 //     3 the target was written with losses (the source ended inside an entry, entries were left out, a list was
 //       full) - a line on standard error says which.
 // - The switch and the code are their first 100 characters, lower-cased, compared in full.
+// - Every code takes its arguments and no more (`Most_Arguments`): one further argument is a usage error. A
+//   target (or, for "dic", its macro glossary; for "st" with blocks included, its blocks glossary) that is the
+//   source file itself, however it is named, is a usage error too, and nothing is written.
 // - `Parse_Import_Command(args, request)` checks the arguments of "/i" against the code table and fills the
 //   request; on a usage error it gives the reason ("" when the arguments are fine). It reads no file and sets
 //   no program-wide state. The flags start at the row's defaults; a fifth argument's first character sets the
@@ -75,6 +78,8 @@ const std::vector<std::string>& workshop_codes();
 std::string Switch_Text(std::string_view argument);
 
 std::string Parse_Import_Command(const std::vector<std::string>& args, ImportRequest& request);
+// How many arguments "/i" with a code of this kind takes at most, the switch and the code counted.
+std::size_t Most_Arguments(FlagArgument fifth);
 
 int Run_Command_Line(const std::vector<std::string>& args);
 int Start_Command_Line_Mode(const std::vector<std::string>& args);

@@ -38,6 +38,7 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
         return false;
     }
     ImportState& s = import_state();
+    Start_Records();
     s.Phrases_By_Short = s.Keep_Abbreviations;
     s.input = std::make_unique<TTextStream>();
     s.current_file_name = source;
@@ -110,16 +111,43 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
     const std::string& expansion = has_breaks ? lines : raw_expansion;
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
+        if (const char* reason = Too_Short(short_form, expansion))
+            s.records.Add(reason);
         // A full list takes nothing more, without a box per refused entry.
-        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Phrase_List_Full())
+        else if (!glossary.Phrase_List_Full())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
     s.line_buffer = expansion;
+    bool added = false;
     if (Is_Single_Word(expansion))
-        Add_Word_Entry(&glossary);
+        added = Add_Word_Entry(&glossary);
     else if (Has_Blank(expansion))
-        Add_Phrase_Entry(&glossary);
+        added = Add_Phrase_Entry(&glossary);
+    Count_Unmade_Entry(glossary, added);
+}
+
+const char* Too_Short(std::string_view short_form, std::string_view expansion)
+{
+    if (short_form.empty())
+        return kShortFormEmpty;
+    if (short_form.size() == 1)
+        return kShortFormOneCharacter;
+    if (expansion.empty())
+        return kExpansionEmpty;
+    if (expansion.size() == 1)
+        return kExpansionOneCharacter;
+    return nullptr;
+}
+
+void Count_Unmade_Entry(const TGlossary& glossary, bool added)
+{
+    ImportState& s = import_state();
+    const std::string& text = s.line_buffer;
+    // A full list and a text too long for an entry are losses of their own.
+    if (!added && !text.empty() && text.size() <= static_cast<std::size_t>(kMaxExpansion) &&
+        !glossary.Word_List_Full() && !glossary.Phrase_List_Full())
+        s.records.Add(kNoShortFormMade);
 }
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
@@ -184,18 +212,23 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     if (exhausted) {
         auto save = [&s](TGlossary& g) { return s.Keep_Abbreviations ? g.SaveCondensed() : g.Save(); };
         const bool written = save(glossary);
-        // The completion message names what both glossaries left out.
+        // The completion message names what both glossaries left out and counts what both hold.
         std::vector<std::string> left_out = glossary.Left_Out();
         if (written && supplemental) {
+            const std::size_t entries = s.written_entries;
             result.supplemental_lost = !save(*supplemental);
             left_out.insert(left_out.end(), supplemental->Left_Out().begin(), supplemental->Left_Out().end());
             s.left_out = LeftOutEntries{target, left_out};
+            s.written_entries += entries;
+            s.written_file = target;
         }
         result.left_out = left_out.size();
+        result.records = s.records;
         Show_Arrow();
         if (written) {
             const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
-                               result.phrases_full || !result.damaged.empty() || result.supplemental_lost;
+                               result.phrases_full || !result.damaged.empty() || result.supplemental_lost ||
+                               !result.records.Empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
             if (supplemental && !result.supplemental_lost)
                 Show_Macro_Conversion_Done(target, supplemental_name);

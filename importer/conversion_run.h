@@ -20,9 +20,11 @@
 // - `Add_Read_Entry(glossary, short form, expansion)` turns one read entry into glossary entries. With
 //   `Keep_Abbreviations` both must have 2 characters or more and become a phrase entry (also a single word);
 //   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
-//   short form, and anything else is dropped. A CR LF, CR or LF still in the expansion becomes one pilcrow.
+//   short form, and anything else is dropped. Each record dropped so is counted with its reason in
+//   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
+#include "importer/import_state.h"
 #include "importer/streams.h"
 
 #include <cstddef>
@@ -80,6 +82,7 @@ struct ConversionResult {
     // Where the source is damaged: entries there were left out, or the reading stopped there.
     std::vector<std::string> damaged;
     bool supplemental_lost = false;  // the second glossary could not be written
+    RecordsLeftOut records;          // what the conversion's rules left out of the source
 
     bool written() const { return status != ConversionStatus::Not_Written; }
 };
@@ -187,6 +190,12 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
                                 const std::string& target);
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
+// The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
+// order short form, expansion; null when both will do.
+const char* Too_Short(std::string_view short_form, std::string_view expansion);
+// After the line buffer was offered as a word or phrase entry: a text that made none (`added` false), though it
+// was not empty, not too long for an entry and its list not full, is counted among the records left out.
+void Count_Unmade_Entry(const TGlossary& glossary, bool added);
 void Short_Form_Char(unsigned char byte, std::string& short_form);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);

@@ -36,7 +36,12 @@ constexpr std::array<unsigned char, 90> kSet1 = {
 void add_correction(TGlossary& glossary, const std::string& short_form, std::string expansion)
 {
     Line_Breaks_To_Pilcrows(expansion);
-    if (short_form.size() < 2 || expansion.size() < 2 || !Passes_Spelling_Test(short_form.size(), expansion.size()))
+    // A spelling correction left out was asked for; an entry too short for the rules is a loss.
+    if (const char* reason = Too_Short(short_form, expansion)) {
+        import_state().records.Add(reason);
+        return;
+    }
+    if (!Passes_Spelling_Test(short_form.size(), expansion.size()))
         return;
     if (!glossary.Phrase_List_Full())
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
@@ -52,7 +57,9 @@ public:
     }
     bool Test_Header(TTextStream& input) const override
     {
-        return AutoCorrect_Layout(input.Bytes()) != AutoCorrectLayout::Unknown;
+        // A list cut inside its header holds no list, however it begins.
+        const std::size_t header = AutoCorrect_Header_Size(AutoCorrect_Layout(input.Bytes()));
+        return header > 0 && input.Bytes().size() >= header;
     }
     // The list is read whole by its own reader; its end, however it comes, is the end of the input.
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override

@@ -7,11 +7,13 @@
 // Contract:
 // - An entry is added when its short form (folded, only "-", "0"-"9", "_" and "a"-"z" kept) and its expansion
 //   have 2 characters or more each and it passes `Passes_Spelling_Test`. Line breaks in an expansion become
-//   pilcrows.
+//   pilcrows. An entry too short is counted among the records left out (a spelling correction left out by
+//   request is not).
 // - `Passes_Spelling_Test(s, e)` (short form and expansion lengths): always true while `Ignore_Spelling_Entries`
 //   is clear; otherwise e must be at least s + 2, and for short forms of 7 characters or more at least s + 4.
 //   Lists of corrections are mostly misspellings put right, which a glossary does not want.
-// - AutoCorrect: a list that breaks its layout's rules ends there as if its input had ended: what was read is
+// - AutoCorrect: a file shorter than its layout's header (`AutoCorrect_Header_Size`) is refused with the
+//   bad-header message, as a file of no layout is. A list that breaks its layout's rules ends there as if its input had ended: what was read is
 //   written, as a whole. A list cut inside an entry is written with that loss.
 // - QuickCorrect: the file's bytes 1 to 3 are "WPC". Each entry is found at the next byte 1 (the byte after it
 //   is skipped): a length byte n gives (n - 4) / 2 short-form characters when n is 4 or more, that number is below

@@ -58,9 +58,10 @@ public:
     }
     bool Test_Header(TTextStream& input) const override
     {
-        if (input.Bytes().substr(0, 4) != std::string_view("ESP\0", 4))
+        // A file cut inside its header holds no list, however it begins.
+        if (input.Get_Size() < kRecordsStart || input.Bytes().substr(0, 4) != std::string_view("ESP\0", 4))
             return false;
-        input.Seek_To(std::min(kRecordsStart, input.Get_Size()));
+        input.Seek_To(kRecordsStart);
         return true;
     }
     std::string Supplemental_Name(const std::string& target) const override { return Macro_Glossary_Name(target); }

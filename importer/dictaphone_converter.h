@@ -5,8 +5,8 @@
 // entries go to a supplemental glossary beside the target ("Med macros.glo" beside "Med.glo").
 //
 // Contract:
-// - The file starts with "ESP" and a zero byte (else "Incorrect file format. Conversion aborted."). Records
-//   start at byte 112: a 4-byte length R (little-endian) of the rest of the record, the short form and the
+// - The file starts with "ESP" and a zero byte and holds its whole 112-byte header (else "Incorrect file
+//   format. Conversion aborted.", and nothing is written). Records start at byte 112: a 4-byte length R (little-endian) of the rest of the record, the short form and the
 //   expansion (each zero-terminated), and R's remaining bytes, which are skipped.
 // - The short form keeps its folded "-", "0"-"9", "_" and "a"-"z", at most 63. In the expansion a CR (with the
 //   LF after it) is a line break and the byte 0x1E a hyphen.

@@ -59,6 +59,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     converter.left_out.clear();
     converter.damaged.clear();
     converter.failure = ForeignFailure::None;
+    Start_Records();
     if (!converter.stream.Load_From_File(source)) {
         fail(converter, "Error opening file");
         converter.failure = ForeignFailure::Source_Unreadable;
@@ -82,16 +83,28 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
         const bool entry = converter.Read_Entry();
-        if (entry && converter.Normalise_Entry() && converter.short_form.size() >= 2 &&
-            !converter.expansion.empty())
-            entries.emplace_back(converter.short_form, converter.expansion, converter.display_form, -1);
+        if (entry && converter.Normalise_Entry()) {
+            // A short form needs two characters; a one-character expansion will do here.
+            const std::string& short_form = converter.short_form;
+            const char* reason = short_form.empty()                        ? kShortFormEmpty
+                                 : short_form.size() == 1                  ? kShortFormOneCharacter
+                                 : converter.expansion.empty()             ? kExpansionEmpty
+                                                                           : nullptr;
+            if (reason)
+                import_state().records.Add(reason);
+            else
+                entries.emplace_back(converter.short_form, converter.expansion, converter.display_form, -1);
+        }
         if (converter.stream.Get_Pos() == before)
             break;
     }
     converter.glossary->phrases->Insert_All(std::move(entries));
     const bool written = Write_Converted_Glossary(*converter.glossary, std::nullopt, converter.glossary->path);
     if (written) {
-        import_state().left_out = LeftOutEntries{target, converter.left_out};
+        ImportState& state = import_state();
+        state.left_out = LeftOutEntries{target, converter.left_out};
+        state.written_file = target;
+        state.written_entries = static_cast<std::size_t>(converter.glossary->phrases->Count());
         QuietMessageBox(converter.owner, Conversion_Done_Text(target) + Damaged_Entries_Note(converter.damaged),
                         kImporterCaption, plat::MB_OK);
     } else {

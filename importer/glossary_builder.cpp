@@ -286,8 +286,11 @@ bool TGlossary::Save()
     out.growth_step = out.initial_size / 2 + 1;
     WriteTo(out);
     const bool written = out.Close();
-    // The completion message of this file names what was left out.
-    import_state().left_out = LeftOutEntries{name_, left_out_};
+    // The completion message of this file names what was left out and counts what was written.
+    ImportState& state = import_state();
+    state.left_out = LeftOutEntries{name_, left_out_};
+    state.written_file = written ? name_ : std::string();
+    state.written_entries = static_cast<std::size_t>(words) + static_cast<std::size_t>(phrases);
     return written;
 }
 

@@ -5,6 +5,7 @@
 #include "importer/import_state.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace qx::imp {
 
@@ -56,24 +57,64 @@ std::string name_and_extension(const std::string& path)
 
 }  // namespace
 
+std::string Box_Line(std::string_view caption, std::string_view text)
+{
+    // A caption that ends in its own ": " keeps one.
+    const std::size_t caption_end = caption.find_last_not_of(": ");
+    std::string report(caption.substr(0, caption_end == std::string_view::npos ? 0 : caption_end + 1));
+    report += ": ";
+    // One line per box: each run of line breaks becomes one space.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            report += text[i];
+        else if (i + 1 == text.size() || (text[i + 1] != '\r' && text[i + 1] != '\n'))
+            report += ' ';
+    }
+    while (!report.empty() && report.back() == ' ')
+        report.pop_back();
+    return report;
+}
+
+void Say_Line(const std::string& line)
+{
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
 int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
 {
     if (import_state().Quiet_Mode) {
-        std::string report(caption);
-        report += ": ";
-        // One line per box: each run of line breaks becomes one space.
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            if (text[i] != '\r' && text[i] != '\n')
-                report += text[i];
-            else if (i + 1 == text.size() || (text[i + 1] != '\r' && text[i + 1] != '\n'))
-                report += ' ';
-        }
-        report += '\n';
-        std::fwrite(report.data(), 1, report.size(), stderr);
-        std::fflush(stderr);
+        Say_Line(Box_Line(caption, text));
         return plat::ID_OK;
     }
     return plat::message_box(owner, text, caption, flags | kModality);
+}
+
+CommandLineBoxes::CommandLineBoxes()
+{
+    plat::set_message_box_backend(this);
+}
+
+CommandLineBoxes::~CommandLineBoxes()
+{
+    plat::set_message_box_backend(nullptr);
+}
+
+int CommandLineBoxes::show(const plat::MessageBoxCall& call)
+{
+    const std::string line = Box_Line(call.caption, call.text);
+    if (holding_)
+        held_.push_back(line);
+    else
+        Say_Line(line);
+    return plat::ID_OK;
+}
+
+std::vector<std::string> CommandLineBoxes::Take_Held()
+{
+    holding_ = false;
+    return std::exchange(held_, {});
 }
 
 std::string Take_Left_Out_Note(const std::string& file)
@@ -99,9 +140,39 @@ std::string Damaged_Entries_Note(const std::vector<std::string>& places)
            " left out, at: " + first_names(places);
 }
 
+std::string Plural(std::size_t count, const char* one, const char* more)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+std::string Long_Lines_Text(const std::vector<std::size_t>& lines)
+{
+    std::vector<std::string> numbers;
+    for (std::size_t line : lines)
+        numbers.push_back(std::to_string(line));
+    return (lines.size() == 1 ? "line " : "lines ") + first_names(numbers) + " (longer than " +
+           std::to_string(kMaxInputLine - 1) + " bytes)";
+}
+
+std::string Take_Records_Note(const std::string& file)
+{
+    ImportState& s = import_state();
+    if (s.records.Empty() || s.written_file != file)
+        return std::string();
+    std::string note = "\r\n\r\n" + Plural(s.written_entries, "entry was", "entries were") + " written, " +
+                       Plural(s.records.Total(), "record was", "records were") + " left out:";
+    for (const auto& [reason, count] : s.records.by_reason)
+        note += "\r\n" + Plural(count, "record: ", "records: ") + reason;
+    if (!s.records.long_lines.empty())
+        note += "\r\n" + Long_Lines_Text(s.records.long_lines);
+    // Said once; the counts stay for the run's result until the next conversion starts.
+    s.written_file.clear();
+    return note;
+}
+
 std::string Conversion_Done_Text(const std::string& file)
 {
-    return kConversionDone + file + Take_Left_Out_Note(file);
+    return kConversionDone + file + Take_Records_Note(file) + Take_Left_Out_Note(file);
 }
 
 void Show_Conversion_Done(const std::string& file)
@@ -114,7 +185,7 @@ void Show_Macro_Conversion_Done(const std::string& file, const std::string& supp
     std::string text = kConversionDone + file + kSupplemental + supplemental_file;
     if (text.size() > 1023)
         text.resize(1023);
-    show_done(text + Take_Left_Out_Note(file));
+    show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file));
 }
 
 void Show_Repair_Done(const std::string& file)

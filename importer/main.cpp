@@ -13,20 +13,27 @@
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 
 #include <QApplication>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv)
 {
-    // A conversion from the command line needs no display; only a window would be missed.
-    if (plat::use_offscreen_without_display() && (argc < 2 || !*argv[1]))
+    // A conversion from the command line shows no window, whatever DISPLAY names (a server that is not running
+    // too): it never reaches for a display at all.
+    const bool command_line = argc >= 2 && *argv[1];
+    if (command_line)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    else if (plat::use_offscreen_without_display())
         std::fprintf(stderr, "Importer: no display found; running on Qt's offscreen platform\n");
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
     qx::imp::Install_Qt_File_Kind_Runner();

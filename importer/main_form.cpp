@@ -761,8 +761,8 @@ bool TMainForm::Condense_In_Place(const std::string& file)
     if (!Ask_Condense_Mode(mode))
         return false;
     Changed();
-    Condense_Glossary(file, mode != 2, mode == 1);
-    return true;
+    // A pass that wrote nothing is no step and no completion.
+    return Condense_Glossary(file, mode != 2, mode == 1);
 }
 
 void TMainForm::Condense_Button_Click()

@@ -4,6 +4,7 @@
 #include "core/strings/string_table.h"
 #include "importer/command_line.h"
 #include "importer/import_state.h"
+#include "importer/importer_boxes.h"
 #include "importer/main_form.h"
 #include "importer/only_one.h"
 #include "importer/strings/importer_strings.h"
@@ -54,14 +55,32 @@ int Run_Importer(const std::vector<std::string>& args, const ImporterParts& part
     if (!command_line && only_one.Check_Single_Instance(kImporterInstance) == InstanceCheck::Ended)
         return 0;
 
+    if (command_line) {
+        // From the installation check on, no box of a command-line run waits for a person: each is one line.
+        import_state().Quiet_Mode = true;
+        CommandLineBoxes boxes;
+        boxes.Hold();
+        const bool configured = parts.check_configuration ? parts.check_configuration() : Check_Configuration();
+        const std::vector<std::string> said = boxes.Take_Held();
+        if (!configured) {
+            // One line: the failure and, in brackets, what the check found.
+            std::string why;
+            for (const std::string& line : said)
+                why += (why.empty() ? " (" : "; ") + line;
+            Say_Line(std::string(kImporterTitle) + ": " + kNotInstalledText + (why.empty() ? "" : why + ")"));
+            return 1;
+        }
+        for (const std::string& line : said)
+            Say_Line(line);
+        return Start_Command_Line_Mode(args);
+    }
+
     const bool configured = parts.check_configuration ? parts.check_configuration() : Check_Configuration();
     if (!configured) {
         plat::message_box(0, kNotInstalledText, kImporterTitle,
                           plat::MB_ICONERROR | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND);
         return 1;
     }
-    if (command_line)
-        return Start_Command_Line_Mode(args);
 
     import_state().Quiet_Mode = false;
     help_folder() = plat::program_folder() + "/" + kHelpFolderName;

@@ -138,8 +138,9 @@ ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, b
     ConversionResult result;
     result.left_out = converter.left_out.size();
     result.damaged = converter.damaged;
+    result.records = import_state().records;
     if (written) {
-        const bool lossy = result.left_out > 0 || !result.damaged.empty();
+        const bool lossy = result.left_out > 0 || !result.damaged.empty() || !result.records.Empty();
         result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
         return result;
     }

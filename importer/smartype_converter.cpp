@@ -402,8 +402,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.left_out += glossary.Left_Out().size();
         const bool written = save(glossary);
         Show_Arrow();
+        result.records = import_state().records;
         if (written) {
-            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full || result.phrases_full;
+            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
+                               result.phrases_full || !result.records.Empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
             if (blocks_note.empty())
                 Show_Conversion_Done(target);

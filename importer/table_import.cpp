@@ -1,6 +1,7 @@
 #include "importer/table_import.h"
 
 #include "core/glossary_entry.h"
+#include "importer/conversion_run.h"
 #include "importer/csv_fields.h"
 #include "importer/dbase_table.h"
 #include "importer/glossary_builder.h"
@@ -130,10 +131,19 @@ private:
 void TableRun::Add_Address_Record()
 {
     build_text(items_, values_, names_, short_form_, text_);
-    if (table_import_state().word_entry)
-        glossary_.AddWord(kKitCount, short_form_, text_);
-    else if (short_form_.size() >= 2 && text_.size() >= 2)
+    RecordsLeftOut& left_out = import_state().records;
+    if (table_import_state().word_entry) {
+        if (short_form_.empty())
+            left_out.Add(kShortFormEmpty);
+        else if (text_.empty())
+            left_out.Add(kExpansionEmpty);
+        else
+            glossary_.AddWord(kKitCount, short_form_, text_);
+    } else if (const char* reason = Too_Short(short_form_, text_)) {
+        left_out.Add(reason);
+    } else {
         glossary_.AddPhrase(kKitWeight, kKitCount, text_, short_form_);
+    }
 }
 
 bool TableRun::Import_CSV_Address_Records(const std::string& source)
@@ -202,15 +212,15 @@ bool TableRun::Import_DBF_Glossary_Records(const std::string& source)
     const int expansion_field = records.Field_Index(job_.second_chosen_field);
     for (records.First(); !records.Eof(); records.Next()) {
         const std::string expansion = records.Field_Text(expansion_field);
-        if (expansion.empty())
-            continue;
         short_form_.clear();
         Append_Short_Chars(records.Field_Text(short_field), short_form_);
         if (expansion.find_first_of("\r\n") == std::string::npos)
             text_ = expansion;
         else
             text_ = pilcrow_lines(expansion);
-        if (short_form_.size() >= 2 && text_.size() >= 2)
+        if (const char* reason = Too_Short(short_form_, text_))
+            import_state().records.Add(reason);
+        else
             glossary_.AddPhrase(kKitWeight, kKitCount, text_, short_form_);
     }
     return true;
@@ -290,6 +300,7 @@ TableImportResult Run_Table_Import(const TableImportJob& job, const std::string&
     if ((!csv && !job.table) || !Alloc_Conversion_Buffers())
         return result;
     std::string missing;
+    Start_Records();
     {
         const ReleaseRun release{csv};
         ImportState& s = import_state();
@@ -321,6 +332,7 @@ TableImportResult Run_Table_Import(const TableImportJob& job, const std::string&
                 }
                 if (result.ran_to_end)
                     result.written = glossary.Save();
+                result.records = s.records;
             }
         } catch (const Silent_Abort&) {
             result = TableImportResult();

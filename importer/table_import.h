@@ -20,12 +20,16 @@
 // - dBASE glossary mode: the first chosen field is the short form (only its folded "-", "0"-"9", "_", "a"-"z",
 //   at most 63), the second the expansion (each CR LF, lone CR and lone LF one pilcrow); both need two
 //   characters or more, and a record with an empty expansion is skipped.
+// - Every record the rules leave out is counted with its reason (an empty or one-character short form or
+//   expansion, in that order; import_state().records, also in the result): the completion message says how many
+//   entries were written and how many records were left out, one line per reason.
 // - `CSV_Field_Index(name)`: the column of the first column record of Field_Mapping whose name equals `name`
 //   with letters compared without case; `DBF_Field_Index(table, name)`: the table's field of that name. -1 when
 //   none.
 // - `Remove_Name_Titles(names, titles)`: in each name, each title's first occurrence is removed with the blank
 //   or "." after it (then leading blanks and control characters go), or cut off when it ends the name; a title
 //   followed by any other character stays.
+#include "importer/import_state.h"
 #include "importer/short_builders.h"
 
 #include <functional>
@@ -61,6 +65,7 @@ struct TableImportResult {
     bool ran_to_end = false;   // every record was read
     bool table_error = false;  // a chosen field is not in the table
     bool written = false;      // the target was written
+    RecordsLeftOut records;    // the records the rules left out, by reason
 };
 
 TableImportResult Run_Table_Import(const TableImportJob& job, const std::string& source, const std::string& target);

@@ -11,6 +11,7 @@
 #include "importer/titles.h"
 #include "platform/dialogs/cursor.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace qx::imp {
@@ -33,19 +34,32 @@ std::string_view without_trailing_blanks(std::string_view text)
     return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-bool at_end()
-{
-    const ImportState& s = import_state();
-    return !s.input || s.input->At_End();
-}
-
 // The line buffer as a word or a phrase entry, as a line of a word list.
 void add_line_entry(TGlossary& glossary)
 {
-    if (Has_Blank(import_state().line_buffer))
-        Add_Phrase_Entry(&glossary);
-    else
-        Add_Word_Entry(&glossary);
+    const bool added = Has_Blank(import_state().line_buffer) ? Add_Phrase_Entry(&glossary) : Add_Word_Entry(&glossary);
+    Count_Unmade_Entry(glossary, added);
+}
+
+// A text source is text: one that holds a NUL byte is no list of words (an executable, an image) and is refused
+// whole; any other control character but TAB, CR and LF would break a glossary line and becomes a space.
+bool make_plain_text(TTextStream& input)
+{
+    const std::string_view bytes = input.Bytes().substr(0, static_cast<std::size_t>(input.Get_Size()));
+    if (bytes.find('\0') != std::string_view::npos)
+        return false;
+    auto is_control = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 && byte != '\t' && byte != '\r' && byte != '\n';
+    };
+    if (std::none_of(bytes.begin(), bytes.end(), is_control))
+        return true;
+    std::string text(bytes);
+    std::replace_if(text.begin(), text.end(), is_control, ' ');
+    input.Clear();
+    input.Write(text);
+    input.Seek_To(0);
+    return true;
 }
 
 // The whole address import runs on the window thread; these are the dialog's choices of the last import.
@@ -108,9 +122,7 @@ std::size_t Trim_Address_Line(std::string_view line)
 bool Read_Text_Lines(TGlossary& glossary, const std::string& source)
 {
     ImportState& s = import_state();
-    while (!at_end()) {
-        if (!Read_Text_Line(source))
-            return false;
+    while (Next_Text_Line()) {
         const std::string_view line = trim_blanks(s.line_buffer);
         if (line.empty())
             continue;
@@ -123,25 +135,36 @@ bool Read_Text_Lines(TGlossary& glossary, const std::string& source)
 bool Read_Formula_Lines(TGlossary& glossary, const std::string& source)
 {
     ImportState& s = import_state();
-    while (!at_end()) {
-        if (!Read_Text_Line(source))
-            return false;
+    while (Next_Text_Line()) {
         const std::string_view line = without_trailing_blanks(s.line_buffer);
-        if (line.find('=') == std::string_view::npos)
+        if (line.find('=') == std::string_view::npos) {
+            if (!trim_blanks(line).empty())
+                s.records.Add(kNoFormula);
             continue;
+        }
         const std::string short_form = Formula_Short(line);
         s.entry_buffer = Formula_Expansion(line);
         s.line_buffer = s.entry_buffer;
         const std::string& expansion = s.entry_buffer;
+        if (expansion.empty()) {
+            s.records.Add(kExpansionEmpty);
+            continue;
+        }
         if (!s.Keep_Abbreviations) {
             if (Is_Single_Word(expansion) || Has_Blank(expansion))
                 add_line_entry(glossary);
+            else
+                s.records.Add(kNoShortFormMade);
             continue;
         }
-        if (short_form.size() < 2 && Is_Single_Word(expansion))
-            glossary.AddWord(kKitCount, short_form, expansion);
-        else if (short_form.size() >= 2 && expansion.size() >= 2)
+        if (short_form.size() < 2 && Is_Single_Word(expansion)) {
+            if (!glossary.AddWord(kKitCount, short_form, expansion) && short_form.empty())
+                s.records.Add(kShortFormEmpty);
+        } else if (const char* reason = Too_Short(short_form, expansion)) {
+            s.records.Add(reason);
+        } else {
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+        }
     }
     return Add_Title_Section(&glossary, source);
 }
@@ -152,9 +175,7 @@ bool Read_Address_Blocks(TGlossary& glossary, const std::string& source)
     const ShortFormsState& state = short_forms_state();
     std::string first_line;
     std::string short_form;
-    while (!at_end()) {
-        if (!Read_Text_Line(source))
-            return false;
+    while (Next_Text_Line()) {
         const std::size_t length = Trim_Address_Line(s.line_buffer);
         if (length == 0)
             continue;
@@ -165,9 +186,7 @@ bool Read_Address_Blocks(TGlossary& glossary, const std::string& source)
         state.Short_Builder(s.entry_buffer, short_form);
         s.entry_buffer = first_line;
         s.entry_buffer += kPilcrow;
-        for (std::size_t lines = 1; !at_end();) {
-            if (!Read_Text_Line(source))
-                return false;
+        for (std::size_t lines = 1; Next_Text_Line();) {
             if (++lines > kMaxAddressLines)
                 break;  // the eleventh line is dropped with the block's end
             const std::size_t next = Trim_Address_Line(s.line_buffer);
@@ -197,10 +216,16 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
     }
     ImportState& s = import_state();
     const FreeTextImport free_at_end;
+    Start_Records();
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
         QuietMessageBox(0, kErrorOpeningFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Source_Unreadable;
+        return result;
+    }
+    if (!make_plain_text(*s.input)) {
+        QuietMessageBox(0, kNotATextFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
     plat::set_cursor(plat::CursorShape::Wait);
@@ -235,7 +260,8 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             result.left_out = glossary.Left_Out().size();
             result.words_full = glossary.Word_List_Full();
             result.phrases_full = glossary.Phrase_List_Full();
-            if (result.left_out > 0 || result.words_full || result.phrases_full)
+            result.records = s.records;
+            if (result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty())
                 result.status = ConversionStatus::Written_With_Losses;
             Show_Conversion_Done(target);
         }

@@ -4,8 +4,13 @@
 // entry whose short form comes from the name on its first line).
 //
 // Contract:
-// - Lines end at CR LF, a lone CR or a lone LF (text_lines.h). A line of kMaxInputLine bytes or more is the
-//   input error "Improper file format": the pass stops, nothing is written and no completion message follows.
+// - Lines end at CR LF, a lone CR or a lone LF (text_lines.h). A line of kMaxInputLine bytes or more is left out
+//   (`Next_Text_Line`) and the pass goes on: the glossary is written with that loss, named by the line's number.
+// - A source holding a NUL byte is no text: `kNotATextFile` captioned with the source, nothing written (reason
+//   Bad_Header). Every other control character but TAB, CR and LF is read as a space.
+// - Records the rules leave out (a formula line without "=", an empty expansion, a short form or expansion too
+//   short, a text no short form can be made from) are counted by reason (import_state().records); like the
+//   long lines they make the result one with losses, and the completion message says them.
 // - `Build_Text_Glossary(source, target)` runs the pass of `import_mode`: a source that cannot be read gives
 //   "Error opening file" captioned with the source name and writes nothing. At the end of the input the title
 //   section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with selection,
@@ -46,6 +51,7 @@ namespace qx::imp {
 class TGlossary;
 
 constexpr const char* kErrorOpeningFile = "Error opening file";
+constexpr const char* kNotATextFile = "This is not a text file: it holds NUL bytes. Nothing was written.";
 constexpr std::size_t kMaxAddressLines = 10;
 constexpr std::size_t kMaxAddressEntry = 20000;
 

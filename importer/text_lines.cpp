@@ -63,3 +63,31 @@ bool Read_Text_Line(const std::string& file_name)
 }
 
 }  // namespace qx::imp
+
+namespace qx::imp {
+
+bool Next_Text_Line()
+{
+    ImportState& s = import_state();
+    s.line_buffer.clear();
+    if (!s.input)
+        return false;
+    TTextStream& input = *s.input;
+    const std::string_view bytes = input.Bytes().substr(0, static_cast<std::size_t>(input.Get_Size()));
+    for (auto start = static_cast<std::size_t>(input.Get_Pos()); start < bytes.size();) {
+        std::size_t next = 0;
+        const std::size_t end = line_end(bytes, start, next);
+        input.Set_Position(static_cast<std::int64_t>(next));
+        ++s.records.lines_read;
+        if (end - start < kMaxInputLine) {
+            s.line_buffer.assign(bytes.substr(start, end - start));
+            return true;
+        }
+        // One line too long for the main program is one line lost, not the whole list.
+        s.records.long_lines.push_back(s.records.lines_read);
+        start = next;
+    }
+    return false;
+}
+
+}  // namespace qx::imp

@@ -16,5 +16,9 @@ namespace qx::imp {
 
 std::vector<std::string> Split_Text_Lines(std::string_view text);
 bool Read_Text_Line(const std::string& file_name);
+// The next line of the current input into the line buffer, without its line end; false when no line is left. A
+// line of kMaxInputLine bytes or more is passed over: its number (counting from 1, in
+// import_state().records.lines_read) is noted in import_state().records.long_lines and the next line is read.
+bool Next_Text_Line();
 
 }  // namespace qx::imp

@@ -3,6 +3,8 @@
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 
+#include <cmath>
+
 namespace qx {
 
 namespace {
@@ -28,6 +30,22 @@ bool is_totalled_kind(JournalField field)
 {
     return field == JournalField::Cost || field == JournalField::Lines || field == JournalField::Chars ||
            field == JournalField::Words;
+}
+
+// After the report's own font, a family every desktop has: a font missing here (the default Tahoma is not on
+// Linux desktops) gives a sans-serif face, as the report was laid out for, rather than the browser's serif one.
+constexpr const char* kFallbackFamily = "sans-serif";
+
+// The attribute style's font size (1 to 7) nearest to a size in points, as browsers show those sizes
+// (7.5, 10, 12, 13.5, 18, 24 and 36 points).
+int html_font_size(int points)
+{
+    constexpr double kShown[] = {7.5, 10, 12, 13.5, 18, 24, 36};
+    int best = 1;
+    for (int size = 2; size <= 7; ++size)
+        if (std::abs(kShown[size - 1] - points) < std::abs(kShown[best - 1] - points))
+            best = size;
+    return best;
 }
 
 bool blank(std::string_view text)
@@ -122,7 +140,7 @@ THtml_Table_Builder::THtml_Table_Builder(const JournalData& journal, const Repor
 
 std::string THtml_Table_Builder::Style_Block() const
 {
-    const std::string n = settings_.report_font;
+    const std::string n = settings_.report_font + ", " + kFallbackFamily;
     const std::string p8 = "padding-top:8pt; padding-bottom:8pt; padding-left:5pt; padding-right:5pt;  ";
     const std::string p5 = "padding-top:5pt; padding-bottom:5pt; padding-left:5pt; padding-right:5pt; ";
     auto size = [](int points) { return std::to_string(points); };
@@ -177,11 +195,20 @@ void THtml_Table_Builder::Build()
     std::vector<std::string>& out = lines_;
     out.clear();
     out.push_back("<html>\r<body>");
-    out.push_back(style_ == HtmlStyle::Attributes ? "<font face=\"tahoma,arial\" size=1>" : Style_Block());
+    const bool attributes = style_ == HtmlStyle::Attributes;
+    out.push_back(attributes ? std::string("<font face=\"tahoma,arial,") + kFallbackFamily + "\" size=1>"
+                             : Style_Block());
+    // Without a style sheet the title takes its stored size (and weight) from a font tag of its own; the
+    // body's smallest size would make it smaller than the table.
+    const std::string title_open =
+        attributes ? "<span class=\"reporttitle\"><font size=" + std::to_string(html_font_size(settings_.title_font_size)) +
+                         "><b>"
+                   : "<span class=\"reporttitle\">";
+    const std::string title_close = attributes ? "</b></font></span>" : "</span>";
     for (const std::string& line :
          {std::string("<span class=\"reportheader\">"), layout_.header, std::string("</span>"), std::string("<br/>"),
-          std::string("<center>"), std::string("<span class=\"reporttitle\">"), layout_.title, std::string("</span>"),
-          std::string("<br/>"), std::string("</center>"), std::string("<br/>")})
+          std::string("<center>"), title_open, layout_.title, title_close, std::string("<br/>"),
+          std::string("</center>"), std::string("<br/>")})
         out.push_back(line);
     out.push_back(Table_Tag());
     out.push_back("<tr>");

@@ -14,6 +14,8 @@
 // - Cell texts and captions are escaped (&, <, >, "); title, header and footer are written as typed (a report's
 //   author may put markup there). Bytes above 127 are written everywhere as numeric character references of
 //   their Unicode code points, so any browser shows them right whatever encoding it assumes.
+// - The report font is named as stored, followed by a sans-serif fallback for a system that lacks it. The
+//   attribute style writes the title in the attribute size nearest to the stored title size, bold.
 #include "reporter/journal_data.h"
 #include "reporter/preview_settings.h"
 

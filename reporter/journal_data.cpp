@@ -176,6 +176,12 @@ void JournalData::Fill_From_Reader()
     CollectDistinct(typists_, JournalField::Typist);
 }
 
+std::size_t JournalData::Undated_Count() const
+{
+    return static_cast<std::size_t>(
+        std::count_if(records_.begin(), records_.end(), [](const JournalRecord& r) { return !r.has_date(); }));
+}
+
 void JournalData::Set_Filter(const JournalFilter& filter)
 {
     filter_ = filter;

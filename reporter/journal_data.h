@@ -68,6 +68,9 @@ public:
     // Deletes the records of the view dated from start to end (records without a date stay); gives their number.
     std::size_t DeleteDateRange(DateTime start, DateTime end);
 
+    // The records whose date could not be read (or lay before 1970): they belong to the All period only.
+    std::size_t Undated_Count() const;
+
     bool ColumnTotal(JournalField field, std::string& text) const;
     std::string ColumnTotal(JournalField field) const;
     // The exact sum over the view: ten-thousandths for Cost and Unit, whole numbers for the counts.

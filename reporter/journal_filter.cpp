@@ -10,13 +10,17 @@ namespace {
 
 bool passes_period(const JournalRecord& record, const DatePeriod* period)
 {
-    if (!period || !record.has_date())
+    if (!period)
         return true;
     const int type = period->type();
     if (type > 8)
         return false;
     if (type == kPeriodAll)
         return true;
+    // A record whose date could not be read lies in no period but All: passing every period would count it in
+    // each month's (each week's, ...) report again.
+    if (!record.has_date())
+        return false;
     if (type == kPeriodDay)
         return record.date == day_of(period->parsed_start());
     const DateTime date = midnight_of_day(record.date);

@@ -1,6 +1,7 @@
 #pragma once
 // The record filter of the journal table: a record is shown when it lies in the report's period and its client,
-// typist and company are among the names the report selects. The report pages supply the selections through
+// typist and company are among the names the report selects. A record without a date lies in the All period
+// only. The report pages supply the selections through
 // this small interface; a selection that is absent (nullptr) lets every record pass.
 #include "reporter/journal_record.h"
 

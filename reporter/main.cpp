@@ -6,16 +6,39 @@
 #include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 #include "reporter/program.h"
 #include "reporter/qt/reporter_parts.h"
 
 #include <QApplication>
 #include <QLocale>
+#include <QLoggingCategory>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+namespace {
+
+// Qt's web engine (the preview) describes its set-up on standard error at every start: its GL and sandbox
+// choices, and Chromium's own log lines. That is for whoever debugs the engine: QX_WEBENGINE_DEBUG=1 lets it
+// speak; otherwise only its fatal messages come through. Settings the user gave the engine stay in force.
+void quiet_web_engine()
+{
+    const char* debug = std::getenv("QX_WEBENGINE_DEBUG");
+    if (debug && *debug && std::strcmp(debug, "0") != 0)
+        return;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
+    if (flags.find("--log-level") == std::string::npos) {
+        flags += flags.empty() ? "--log-level=3" : " --log-level=3";
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,11 +48,13 @@ int main(int argc, char** argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    quiet_web_engine();
     QApplication app(argc, argv);
     // Journals are read and written in the user's own date, time and number formats.
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
     plat::install_qt_cursor();
     plat::install_qt_hint_style();
 

@@ -224,10 +224,23 @@ bool TMain_Form::OpenJournal(const std::string& path)
         journal_.Set_Index(field);
     journal_path_ = path;
     modified_ = 0;
-    status_[2] = " Journal: " + path;
+    Show_Journal_Status();
     Busy(false);
     Changed();
     return true;
+}
+
+void TMain_Form::Show_Journal_Status()
+{
+    status_[2] = " Journal: " + journal_path_;
+    // Records without a readable date are in the All period only; the user is told they are there.
+    const std::size_t undated = journal_.Undated_Count();
+    if (undated == 0)
+        undated_notice_.clear();
+    else if (undated == 1)
+        undated_notice_ = "1 record has no date that can be read";
+    else
+        undated_notice_ = std::to_string(undated) + " records have no date that can be read";
 }
 
 void TMain_Form::Open_Journal_Command()
@@ -421,6 +434,7 @@ void TMain_Form::Record_Changed()
     else
         journal_.Refresh_View();
     journal_.FindDateRange();
+    Show_Journal_Status();
     ShowTotals();
     Changed();
 }
@@ -523,8 +537,7 @@ void TMain_Form::Html_Export_Command(HtmlStyle style)
         return;
     if (plat::file_exists(answer.path) && !ask("Replace existing file " + file_name_of(answer.path) + "?"))
         return;
-    // Before any preview the limit is 0: every column that can be narrowed is.
-    const int limit = preview_.last_limit() < 0 ? 0 : preview_.last_limit();
+    const int limit = Export_Width_Limit(preview_.last_limit());
     Busy(true);
     const bool written = Build_Html_Report(answer.path, style, journal_, wizard_->Report_Layout(),
                                            preview_.settings(), limit);

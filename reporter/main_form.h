@@ -18,6 +18,9 @@
 //   then asks whether to close without saving.
 // - The window's handle (class "Countbook") takes 0x1972 (the wizard applied a report), 0x1973 (rows choice
 //   1 "Current Rows", 2 "All Rows"), 0x1975 (favourites changed) and a second start's WM_SYSCOMMAND SC_RESTORE.
+// - The third status panel names the journal. When the journal holds records whose date cannot be read, the
+//   undated notice says how many ("3 records have no date that can be read"); such records are counted in
+//   the All period only.
 // - Every change of what the window shows calls the change action.
 #include "platform/window/messages.h"
 #include "reporter/journal_data.h"
@@ -137,6 +140,8 @@ public:
     const std::string& rows_caption() const { return rows_caption_; }
     const std::string& date_text() const { return date_text_; }
     const std::array<std::string, 3>& status() const { return status_; }
+    // Empty, or how many records of the journal have no date that can be read (shown in the status bar).
+    const std::string& undated_notice() const { return undated_notice_; }
     bool preview_enabled() const { return preview_enabled_; }
     bool preview_shown() const { return preview_shown_; }
     // Whether the program lent a journal merge ("&Merge journals..." is enabled only then).
@@ -154,6 +159,7 @@ private:
     plat::LResult Handle_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
     std::string Resolve_Journal_Path(const std::string& name) const;
     void Read_Journal_Settings();
+    void Show_Journal_Status();
     void Apply_Current_Report();
     void Make_Preview();
     void Record_Changed();
@@ -183,6 +189,7 @@ private:
     std::string rows_caption_ = kCurrentRows;
     std::string date_text_;
     std::array<std::string, 3> status_;
+    std::string undated_notice_;
     plat::Rect geometry_{0, 0, 600, 400};
 };
 

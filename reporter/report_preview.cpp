@@ -141,6 +141,8 @@ void TBrowser_form::Show_Width_Result(int current_total, int over_width, int wid
 void TBrowser_form::FormShow()
 {
     const std::string& ini = installation().Reporter_Ini;
+    position_stored_ = !plat::get_profile_string(ini, kBrowser, "Top", "").empty() &&
+                       !plat::get_profile_string(ini, kBrowser, "Left", "").empty();
     const int top = plat::get_profile_int(ini, kBrowser, "Top", 0);
     const int left = plat::get_profile_int(ini, kBrowser, "Left", 0);
     const int width = plat::get_profile_int(ini, kBrowser, "Width", 600);

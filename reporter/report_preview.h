@@ -16,7 +16,7 @@
 //   "&Default" puts 100 into the edit and applies. A font or size choice is stored and refreshes.
 // - `Show_Width_Result` (told by the HTML writer) puts one of its three texts into the third status panel and
 //   the width reached into "Characters:".
-// - `FormShow` reads the position from [BROWSER]; `FormClose` deletes the preview file and writes the position
+// - `FormShow` reads the position from [BROWSER] (telling whether one was stored); `FormClose` deletes the preview file and writes the position
 //   and the six settings.
 // - Printing asks the platform's print dialog first; on OK the browser prints what it shows to the chosen
 //   target. A failed print is not reported (the user sees the printout or not).
@@ -83,6 +83,8 @@ public:
 
     const plat::Rect& geometry() const { return geometry_; }
     void Set_Geometry(const plat::Rect& rect) { geometry_ = rect; }
+    // Whether [BROWSER] held a position when the window was last shown (a first preview has none).
+    bool position_stored() const { return position_stored_; }
     bool visible() const { return visible_; }
     void FormShow();
     void FormClose();
@@ -103,6 +105,7 @@ private:
     std::string status_count_;
     std::string status_width_;
     plat::Rect geometry_{0, 0, 600, 400};
+    bool position_stored_ = false;
     bool visible_ = false;
     PreviewView* view_ = nullptr;
     std::function<void()> refresh_;

@@ -14,6 +14,7 @@ if [ ! -f "$fuzz_dir/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$fuzz_dir" -G Ninja -DQX_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 cmake --build "$fuzz_dir" -j "$(nproc)"
+scripts/check-packages.sh "$fuzz_dir"
 # The targets run side by side, one per core: each is bounded by its own time.
 jobs=$(nproc)
 run_one() {

@@ -52,7 +52,10 @@ cp -R data/program/help "$program_dir/help"
 
 if [ ! -e "$main_ini" ]; then
   mkdir -p "$windows_folder"
-  printf '[Directories]\r\nProgram Directory=%s\r\n' "$data_home/quillex" > "$main_ini"
+  # The singles glossary that the data root ships is the one the Singles options name as current: load it from
+  # the first start, so that a new user's single letters expand at once.
+  printf '[Directories]\r\nProgram Directory=%s\r\n[Active Glossaries]\r\nSingles=%s\r\n' \
+    "$data_home/quillex" "$data_home/quillex/Glossary/Single10.glo" > "$main_ini"
   echo "install: created $main_ini"
 fi
 data_root=$(program_directory "$main_ini")

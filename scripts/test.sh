@@ -9,6 +9,8 @@ scripts/setup.sh
 build_dir=${QX_BUILD_DIR:-build}
 jobs=$(nproc)
 cmake --build "$build_dir" -j "$jobs"
+# Every package whose files the build used must come from the setup script's list or a minimal system.
+scripts/check-packages.sh "$build_dir"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 300 -LE '^x11$'
 # The X11 tests drive a real X server, a window manager and two other processes on real time: on a starved

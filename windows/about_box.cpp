@@ -4,6 +4,8 @@
 #include "engine/engine_services.h"
 #include "windows/main_form.h"
 
+#include <string_view>
+
 #ifndef QX_BUILD_DATE
 #define QX_BUILD_DATE ""
 #endif
@@ -20,7 +22,20 @@ AboutRunner& runner()
 
 }  // namespace
 
-std::string Build_Date_Text() { return QX_BUILD_DATE; }
+// A build that names no date of its own shows the day it was compiled, as year-month-day.
+std::string Build_Date_Text()
+{
+    const std::string given = QX_BUILD_DATE;
+    if (!given.empty())
+        return given;
+    const std::string compiled = __DATE__;  // "Mmm dd yyyy", the day padded with a blank
+    static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    const std::size_t month = kMonths.find(compiled.substr(0, 3)) / 3 + 1;
+    std::string day = compiled.substr(4, 2);
+    if (day[0] == ' ')
+        day[0] = '0';
+    return compiled.substr(7, 4) + '-' + (month < 10 ? "0" : "") + std::to_string(month) + '-' + day;
+}
 
 AboutTexts About_Box_Texts()
 {
@@ -28,8 +43,7 @@ AboutTexts About_Box_Texts()
     t.title = "Quillex";
     t.version = "Version 7.0";
     t.release = "Text expansion for people who type for a living";
-    const std::string built = Build_Date_Text();
-    t.build_date = built.empty() ? "Build Date" : built;
+    t.build_date = Build_Date_Text();
     t.configuration = Read_User_Environment_Value(kConfigValueName);
     t.identification =
         "Quillex expands short forms into words, phrases and formatted text in the program you type into, "

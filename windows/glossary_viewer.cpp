@@ -210,7 +210,7 @@ void TViewGlossaryForm::update_status()
     const int words = word_count(glossary_);
     const int phrases = phrase_count(glossary_);
     const int kind = glossary_ ? glossary_->kind() : kGeneralGlossary;
-    status[0] = std::to_string(words + phrases) + " entries";
+    status[0] = std::to_string(words + phrases) + (words + phrases == 1 ? " entry" : " entries");
     status[1] = words > 0 ? std::to_string(words) + (kind == kSinglesGlossary ? " Singles" : " Words") : " ";
     const char* phrase_name = " Phrases";
     if (kind == kPickListGlossary)

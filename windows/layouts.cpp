@@ -187,6 +187,10 @@ void Set_Full_Screen()
     if (!have_main())
         return;
     restore_main();
+    struct Switching {
+        Switching() { layout_state().switching = true; }
+        ~Switching() { layout_state().switching = false; }
+    } switching;
     Note_Layout_Value(kFullScreenLayout);
     Show_Layout_Form(kLowerLayout, false);
     Show_Layout_Form(kFullScreenLayout, true);
@@ -194,11 +198,14 @@ void Set_Full_Screen()
     call_service(window_services().show_main_menu, true);
     Set_Window_Frame();
     call_service(engine_services().reset_typing_state);
-    apply_limits();
     LayoutState& s = layout_state();
     s.remembered_top = Client_Top_Context().window;
     s.remembered_focus = Client_Focus_Context().window;
     Context_Changed(kReasonFullScreen, main_window(), editor_window());
+    layout_state().switching = false;
+    // Only now are the stations arranged for full screen: the lower layout's limits (a strip's height at most)
+    // would cut the window down to them.
+    apply_limits();
     Return_Focus();
 }
 
@@ -348,8 +355,10 @@ void Load_Layout_Rect(int layout)
     LayoutRect r;
     Read_Layout_Value(keys[0], 0, r.x);
     Read_Layout_Value(keys[1], 0, r.y);
-    Read_Layout_Value(keys[2], m.cx_min, r.width);
-    Read_Layout_Value(keys[3], m.cy_min, r.height);
+    // A layout never stored (a new user's first start) has no size of its own: read as none, it takes the
+    // replacement below (the work area, or the strip at its bottom) rather than the smallest window there is.
+    Read_Layout_Value(keys[2], 0, r.width);
+    Read_Layout_Value(keys[3], 0, r.height);
     if (!visible_rect(r.x, r.y, r.width, r.height, m.cx_min, m.cy_min)) {
         int work_w = 0, work_h = 0;
         Primary_Work_Area_Size(work_w, work_h);
@@ -401,6 +410,8 @@ int Layout_Max_Height(int layout) { return Layout_Height_For(layout, layout_stat
 
 SizeLimits Layout_Limits(int layout)
 {
+    if (layout_state().switching)
+        return SizeLimits{};
     return SizeLimits{Layout_Min_Width(layout), Layout_Max_Width(layout), Layout_Min_Height(layout),
                       Layout_Max_Height(layout)};
 }

@@ -69,6 +69,9 @@ struct LayoutState {
     // The client served when the program last went full screen.
     plat::Hwnd remembered_top = 0;
     plat::Hwnd remembered_focus = 0;
+    // True while a switch to full screen has placed the window but not yet arranged its stations: the limits
+    // of the arrangement left behind do not hold then.
+    bool switching = false;
 };
 
 LayoutState& layout_state();

@@ -8,6 +8,7 @@
 #include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/qt/screens_qt.h"
 #include "platform/qt/x11_desktop_qt.h"
 #include "platform/dialogs/message_box.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
     plat::use_qt_screens();

@@ -117,7 +117,13 @@ public:
     void System_Command_Done(plat::WParam command);
     // The window's caption, and its frame (with or without caption, topmost or not), for the layouts.
     void Set_Caption(const std::string& caption);
-    void Set_Frame(bool caption, bool topmost) { view_->set_frame(caption, topmost); }
+    // The layout's frame, and no size limits until the new layout's place is taken: the old layout's limits
+    // (the strip's height) would otherwise cut the full-screen rectangle down.
+    void Set_Frame(bool caption, bool topmost)
+    {
+        view_->set_frame(caption, topmost);
+        view_->set_size_limits(SizeLimits{});
+    }
 
     // Form events.
     void FormCreate();

@@ -144,6 +144,12 @@ std::vector<MenuNode> Glossary_Menu_Items(bool popup)
 
 void Prepare_Glossary_Menu(MenuNode& menu, bool)
 {
+    // Without a current glossary these commands would have nothing to act on.
+    const bool current = Current_Glossary() != nullptr;
+    for (const char* name : {"GlossaryReopenCurrentGlossaryItem", "GlossaryCloseCurrentglossaryItem", "GlossarySaveAsItem",
+                             "GlossaryViewCurrentGlossaryItem", "GlosssaryViewCurrentGlossaryItem", "GlossaryEnrichItem",
+                             "GlossaryCondenseCurrentGlossaryItem"})
+        set_enabled(menu, name, current);
     set_enabled(menu, "GlossaryViewSinglesGlossaryItem", Singles_Glossary() != nullptr);
     if (MenuNode* shorts = Find_Menu_Item(menu, "GlossaryViewShortsGlossaryItem")) {
         shorts->visible = Phrases_Accepted_By_Key(preferences().markers);

@@ -39,6 +39,13 @@ void popup_lines(int kind, int x, int y)
     if (!m)
         return;
     m->lines_kind = kind;
+    // The count the list shows now carries the check mark: the shared one across, the list's own down the side.
+    const ActiveLayout& a = Active_Layout();
+    int current = a.horizontal_lines;
+    if (a.alignment == 3 || a.alignment == 4)
+        current = kind == kLinesForWords ? a.word_lines : kind == kLinesForPhrases ? a.phrase_lines : a.glossary_lines;
+    for (MenuNode& item : m->LinesMenu.items)
+        item.checked = item.tag == current;
     Popup_At(m->LinesMenu, x, y);
 }
 

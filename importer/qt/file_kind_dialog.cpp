@@ -2,6 +2,7 @@
 
 #include "importer/file_kind.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/common_dialogs_qt.h"
 #include "platform/window/qt/widget_window.h"
 
 #include <QFileDialog>
@@ -70,6 +71,7 @@ QFileDialog* Make_File_Kind_Dialog(const plat::FileDialogRequest& request, bool 
 {
     auto* dialog = new KindDialog(parent, plat::to_qstring(request.title), plat::to_qstring(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+    plat::fit_file_columns(*dialog);
     // The captions carry their patterns as written; the patterns themselves stay out of sight.
     dialog->setOption(QFileDialog::HideNameFilterDetails, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -77,7 +79,9 @@ QFileDialog* Make_File_Kind_Dialog(const plat::FileDialogRequest& request, bool 
     dialog->setOption(QFileDialog::DontConfirmOverwrite, !(request.options & plat::OFN_OVERWRITEPROMPT));
     // Patterns such as "*.GLO" are written in capitals for a system that ignores case.
     dialog->setFilter(dialog->filter() & ~QDir::CaseSensitive);
-    if (!request.default_extension.empty())
+    // Only a name being saved takes the default extension: an open dialog adding it could never reach a file
+    // without one.
+    if (save && !request.default_extension.empty())
         dialog->setDefaultSuffix(plat::to_qstring(request.default_extension));
     const QStringList filters = name_filters(request);
     if (!filters.isEmpty()) {

@@ -7,6 +7,7 @@
 #include "importer/workshop/workshop_kit.h"
 
 #include <memory>
+#include <utility>
 #include <new>
 
 namespace qx::imp {
@@ -121,7 +122,16 @@ bool Phrases_To_Words(const std::string& source, const std::string& target)
         return false;
     }
     SweepHandlers handlers = Default_Sweep_Handlers();
-    handlers[kSlotPhrasesHeader] = [] { sweep_output().emplace_back("[Words]"); };
+    // The phrases join the glossary's word section: one "[Words]" header opens it, whichever section came first.
+    bool words_open = false;
+    handlers[kSlotWordsHeader] = [&words_open] {
+        if (!std::exchange(words_open, true))
+            Copy_Line();
+    };
+    handlers[kSlotPhrasesHeader] = [&words_open] {
+        if (!std::exchange(words_open, true))
+            sweep_output().emplace_back("[Words]");
+    };
     handlers[kSlotPhraseEntry] = [&held] {
         SweepLine& l = sweep_line();
         unsigned char key = 0;
@@ -146,6 +156,13 @@ bool Phrases_To_Words(const std::string& source, const std::string& target)
         Write_Word_Entry();
     };
     Write_Held_Before_Ends(handlers, [&held] { held->Write(); });
+    // A title, an "[end]" or an include closes the glossary part whose word section was open.
+    for (const SweepSlot slot : {kSlotTitle, kSlotEnd, kSlotInclude}) {
+        handlers[slot] = [closing = handlers[slot], &words_open] {
+            words_open = false;
+            closing();
+        };
+    }
     return Sweep_Glossary(source, target, handlers);
 }
 

@@ -153,8 +153,37 @@ std::optional<std::string> read_whole_file(const std::string& path)
     return out;
 }
 
-bool replace_file_atomically(const std::string& path, std::string_view bytes)
+namespace {
+
+// The file a path names at the end of its chain of symbolic links (the path itself when it is no link), also
+// when the last link points at a file that does not exist yet. Empty for a chain that loops or cannot be read.
+std::string final_link_target(std::string path)
 {
+    // As many links as the kernel itself follows before it gives up.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        std::string target(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : PATH_MAX), '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) > target.size())
+            return {};
+        target.resize(static_cast<std::size_t>(n));
+        const std::size_t slash = path.rfind('/');
+        if (target.empty() || target[0] == '/' || slash == std::string::npos)
+            path = target;
+        else
+            path = path.substr(0, slash + 1) + target;
+    }
+    return {};
+}
+
+}  // namespace
+
+bool replace_file_atomically(const std::string& named, std::string_view bytes)
+{
+    // A link stays a link: the file it names is the one replaced, beside itself.
+    const std::string path = final_link_target(named);
     if (path.empty() || folder_exists(path))
         return false;
     mode_t mode = 0;

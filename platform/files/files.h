@@ -10,7 +10,9 @@
 //   gives the arguments after the program name (empty before the call).
 // - `replace_file_atomically` writes the bytes to a file beside the target and renames it over the target, so a
 //   crash leaves either the old or the new file, never half of one. A target that exists and is read-only (no
-//   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode.
+//   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode. A
+//   target that is a symbolic link stays one: the file at the end of its links is the one written and renamed
+//   over (in its own folder), so the link names the new bytes.
 // - None of these throw.
 #include <cstdint>
 #include <optional>

@@ -15,6 +15,19 @@ QString to_qstring(std::string_view ansi)
     return out;
 }
 
+QString to_qstring_lines(std::string_view ansi)
+{
+    std::string lines;
+    lines.reserve(ansi.size());
+    for (size_t i = 0; i < ansi.size(); ++i) {
+        if (ansi[i] != '\r')
+            lines += ansi[i];
+        else if (i + 1 >= ansi.size() || ansi[i + 1] != '\n')
+            lines += '\n';
+    }
+    return to_qstring(lines);
+}
+
 std::string from_qstring(const QString& text)
 {
     std::string out;

@@ -7,6 +7,8 @@
 namespace plat {
 
 QString to_qstring(std::string_view ansi);
+// A text shown in lines: CR LF, a lone CR and a lone LF each end a line (Qt breaks lines only on LF).
+QString to_qstring_lines(std::string_view ansi);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string from_qstring(const QString& text);
 

@@ -6,17 +6,22 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
+#include <algorithm>
 #include <memory>
 
 namespace plat {
@@ -100,6 +105,52 @@ void fit_file_dialog(QFileDialog& dialog, const FittedFileLayout& layout)
 
 }  // namespace
 
+// Qt's own dialog opens at a size whose list cuts its Size, Type and Date columns off behind a scroll bar: on
+// its first showing it is widened by what the columns lack, within the screen's work area.
+void fit_file_columns(QFileDialog& dialog)
+{
+    class Fitter : public QObject {
+    public:
+        explicit Fitter(QFileDialog& dialog) : QObject(&dialog), dialog_(dialog) { dialog.installEventFilter(this); }
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (watched == &dialog_ && event->type() == QEvent::Show) {
+                dialog_.removeEventFilter(this);
+                widen();
+                deleteLater();
+            }
+            return false;
+        }
+
+    private:
+        void widen()
+        {
+            auto* tree = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!tree)
+                return;
+            const int lacking = tree->header()->length() + tree->verticalScrollBar()->sizeHint().width() -
+                                tree->viewport()->width();
+            if (lacking <= 0)
+                return;
+            QRect r = dialog_.geometry();
+            r.setWidth(r.width() + lacking);
+            if (const QScreen* screen = dialog_.screen()) {
+                const QRect area = screen->availableGeometry();
+                r.setWidth(std::min(r.width(), area.width()));
+                if (r.right() > area.right())
+                    r.moveRight(area.right());
+                if (r.left() < area.left())
+                    r.moveLeft(area.left());
+            }
+            dialog_.setGeometry(r);
+        }
+
+        QFileDialog& dialog_;
+    };
+    new Fitter(dialog);
+}
+
 QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
 {
     auto* dialog = new QFileDialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.folder));
@@ -109,11 +160,16 @@ QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
                                                                        : QFileDialog::ExistingFile);
     if (save && !(request.options & OFN_OVERWRITEPROMPT))
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!request.default_extension.empty())
+    // Only a name being saved takes the default extension: an open dialog adding it could never reach a file
+    // without an extension ("BSD" would be looked for as "BSD.txt").
+    if (save && !request.default_extension.empty())
         dialog->setDefaultSuffix(to_qstring(request.default_extension));
     const QStringList filters = name_filters(request);
-    if (!filters.isEmpty())
+    if (!filters.isEmpty()) {
+        // The captions already show their patterns ("Glossary Files(*.glo)"); the patterns Qt needs stay hidden.
+        dialog->setOption(QFileDialog::HideNameFilterDetails, true);
         dialog->setNameFilters(filters);
+    }
     if (request.executables_only)
         dialog->setProxyModel(new ExecutableFilter);
     // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.
@@ -121,6 +177,8 @@ QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
         dialog->selectFile(to_qstring(request.file_name));
     if (request.fitted)
         fit_file_dialog(*dialog, *request.fitted);
+    else
+        fit_file_columns(*dialog);
     // The dialog keeps its filters with their spaces simplified: the one shown first is named as it keeps it.
     if (request.filter_index > 1 && request.filter_index <= dialog->nameFilters().size())
         dialog->selectNameFilter(dialog->nameFilters()[request.filter_index - 1]);
@@ -216,7 +274,9 @@ public:
 QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAnswer* chosen)
 {
     const FittedFolderLayout& layout = *request.fitted;
-    auto* dialog = new QDialog(owner_widget(request.owner), Qt::Dialog | Qt::FramelessWindowHint);
+    // A titled dialog of its own, so that it can be seen for what it asks, moved and closed like any other;
+    // its instructions stand above the tree, which gives them its top.
+    auto* dialog = new QDialog(owner_widget(request.owner), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     dialog->setWindowTitle(to_qstring(layout.caption));
     dialog->setGeometry(layout.dialog.left, layout.dialog.top, layout.dialog.width(), layout.dialog.height());
 
@@ -228,7 +288,12 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
     for (int column = 1; column < model->columnCount(); ++column)
         tree->hideColumn(column);
     tree->header()->hide();
-    tree->setGeometry(layout.tree.left, layout.tree.top, layout.tree.width(), layout.tree.height());
+    auto* instructions = new QLabel(to_qstring(request.title), dialog);
+    instructions->setObjectName(QStringLiteral("instructions"));
+    const int text_height = instructions->sizeHint().height() + 4;
+    instructions->setGeometry(layout.tree.left + 4, layout.tree.top, layout.tree.width() - 4, text_height);
+    tree->setGeometry(layout.tree.left, layout.tree.top + text_height, layout.tree.width(),
+                      std::max(0, layout.tree.height() - text_height));
     if (!request.start_folder.empty() && QFileInfo(to_qstring(request.start_folder)).isDir()) {
         const QModelIndex start = model->index(to_qstring(request.start_folder));
         tree->setCurrentIndex(start);

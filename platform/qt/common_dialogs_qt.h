@@ -24,4 +24,8 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
 // The open (or save) dialog of a request, built but not run (tests look at a fitted one).
 QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save);
 
+// A dialog not fitted to its owner: on its first showing it widens, within the screen, until its list shows every
+// column without scrolling sideways.
+void fit_file_columns(QFileDialog& dialog);
+
 }  // namespace plat

@@ -2,12 +2,12 @@
 
 #include "platform/dialogs/message_box.h"
 #include "platform/qt/ansi_text.h"
-#include "platform/text/codepage.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
+#include <memory>
 
 namespace plat {
 
@@ -48,58 +48,61 @@ QMessageBox::Icon icon_of(unsigned flags)
     }
 }
 
+constexpr const char* kAnswerProperty = "qx_answer";
+
 class QtMessageBoxes : public MessageBoxBackend {
 public:
     int show(const MessageBoxCall& call) override
     {
         // Without a screen nobody can press a button: say it on standard error and take the default answer.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            std::fprintf(stderr, "%s: %s\n", plat::cp1252_to_utf8(call.caption).c_str(),
-                         plat::cp1252_to_utf8(call.text).c_str());
+            std::fprintf(stderr, "%s: %s\n", to_qstring(call.caption).toUtf8().constData(),
+                         to_qstring_lines(call.text).toUtf8().constData());
             return message_box_default_answer(call.flags);
         }
-        std::string text = call.text;
-        std::string clean;
-        for (char c : text)
-            if (c != '\r')
-                clean += c;
-        QMessageBox box(icon_of(call.flags), to_qstring(call.caption), to_qstring(clean), QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        box.setTextFormat(Qt::PlainText);
-        // Every box of the system is modal for the whole program and comes to the front.
-        box.setWindowModality(Qt::ApplicationModal);
-        auto ids = message_box_buttons(call.flags);
-        int def = message_box_default_answer(call.flags);
-        std::vector<std::pair<QAbstractButton*, int>> buttons;
-        for (int id : ids) {
-            QPushButton* b = box.addButton(button_text(id), button_role(id));
-            buttons.emplace_back(b, id);
-            if (id == def)
-                box.setDefaultButton(b);
-        }
-        bool has_cancel = false;
-        for (auto& [b, id] : buttons)
-            if (id == ID_CANCEL) {
-                box.setEscapeButton(b);
-                has_cancel = true;
-            }
-        if (!has_cancel && ids.size() == 1)
-            box.setEscapeButton(buttons.front().first);
-        if (call.flags & (MB_SETFOREGROUND | MB_TOPMOST))
-            box.setWindowFlag(Qt::WindowStaysOnTopHint, (call.flags & MB_TOPMOST) != 0);
-        box.raise();
-        box.activateWindow();
-        box.exec();
-        QAbstractButton* clicked = box.clickedButton();
-        for (auto& [b, id] : buttons)
-            if (b == clicked)
-                return id;
+        std::unique_ptr<QMessageBox> box(make_message_box(call));
+        box->raise();
+        box->activateWindow();
+        box->exec();
+        if (QAbstractButton* clicked = box->clickedButton())
+            return clicked->property(kAnswerProperty).toInt();
         // Closed by the window manager: Windows answers Cancel when there is one, else the only button.
-        return has_cancel ? ID_CANCEL : ids.front();
+        const auto ids = message_box_buttons(call.flags);
+        for (int id : ids)
+            if (id == ID_CANCEL)
+                return ID_CANCEL;
+        return ids.front();
     }
 };
 
 }  // namespace
+
+QMessageBox* make_message_box(const MessageBoxCall& call)
+{
+    auto* box = new QMessageBox(icon_of(call.flags), to_qstring(call.caption), to_qstring_lines(call.text),
+                                QMessageBox::NoButton, QApplication::activeWindow());
+    box->setTextFormat(Qt::PlainText);
+    // Every box of the system is modal for the whole program and comes to the front.
+    box->setWindowModality(Qt::ApplicationModal);
+    const auto ids = message_box_buttons(call.flags);
+    const int def = message_box_default_answer(call.flags);
+    QAbstractButton* cancel = nullptr;
+    for (int id : ids) {
+        QPushButton* b = box->addButton(button_text(id), button_role(id));
+        b->setProperty(kAnswerProperty, id);
+        if (id == def)
+            box->setDefaultButton(b);
+        if (id == ID_CANCEL)
+            cancel = b;
+    }
+    if (cancel)
+        box->setEscapeButton(cancel);
+    else if (ids.size() == 1)
+        box->setEscapeButton(box->buttons().front());
+    if (call.flags & (MB_SETFOREGROUND | MB_TOPMOST))
+        box->setWindowFlag(Qt::WindowStaysOnTopHint, (call.flags & MB_TOPMOST) != 0);
+    return box;
+}
 
 void install_qt_message_boxes()
 {

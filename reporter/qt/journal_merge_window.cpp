@@ -1,6 +1,7 @@
 #include "reporter/qt/journal_merge_window.h"
 
 #include "glossary_tools/merge/qt/merge_form.h"
+#include "platform/qt/screen_placement.h"
 #include "reporter/journal_merge.h"
 
 namespace qx {
@@ -29,6 +30,7 @@ void Run_Journal_Merge(QWidget* owner, const std::function<void(int topic)>& hel
     controller.Init_Paths();
     controller.Show_Folder();
     controller.Fill_Input_List();
+    plat::keep_frame_on_screen(&form);
     form.exec();
     form.Link(nullptr);
     open_form() = nullptr;

@@ -1,6 +1,7 @@
 #include "reporter/qt/main_window.h"
 
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "reporter/reporter_messages.h"
@@ -177,8 +178,14 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = new QLabel(this);
         panels_[i]->setMinimumWidth(widths[i]);
-        statusBar()->addWidget(panels_[i], i == 2 ? 1 : 0);
     }
+    // The undated notice stands before the journal's path, which is the panel a narrow window cuts.
+    undated_ = new QLabel(this);
+    undated_->setVisible(false);
+    statusBar()->addWidget(panels_[0]);
+    statusBar()->addWidget(panels_[1]);
+    statusBar()->addWidget(undated_);
+    statusBar()->addWidget(panels_[2], 1);
 
     connect(prior, &QToolButton::clicked, this, [this] { form_.Prior_Range(); });
     connect(next, &QToolButton::clicked, this, [this] { form_.Next_Range(); });
@@ -212,10 +219,12 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     connect(help_, &QPushButton::clicked, this, [this] { form_.Help_Command(); });
     connect(define_, &QPushButton::clicked, this, [this] { form_.Define_Reports_Command(); });
 
-    const plat::Rect& g = form_.geometry();
-    resize(std::max(g.right - g.left, 600), std::max(g.bottom - g.top, 400));
-    if (g.left != 0 || g.top != 0)
-        move(g.left, g.top);
+    // Where the window was closed: its frame's corner and its inner size ([MAINFORM], read by the form).
+    const plat::Rect g = form_.geometry();
+    const bool sized = g.right - g.left > 0 && g.bottom - g.top > 0;
+    resize(sized ? g.right - g.left : 600, sized ? g.bottom - g.top : 400);
+    move(g.left, g.top);
+    plat::keep_frame_on_screen(this);
     sync();
 }
 
@@ -339,6 +348,8 @@ void MainWindow::sync()
     date_memo_->setText(to_qstring(form_.date_text()));
     for (std::size_t i = 0; i < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
+    undated_->setText(to_qstring(form_.undated_notice()));
+    undated_->setVisible(!form_.undated_notice().empty());
     if (QAction* merge = menus_[0]->findChild<QAction*>(QStringLiteral("MergeJournals_menuitem")))
         merge->setEnabled(form_.merge_available());
     preview_->setEnabled(form_.preview_enabled());

@@ -9,6 +9,8 @@
 //   loop). A title click sorts through the form, a double click edits the row under the cursor.
 // - The rows chooser opens its popup at the lower-left corner of the rows button and sends the chosen id to
 //   the form's handle (0x1973); a dismissed menu sends nothing. The popup runner can be replaced (tests).
+// - The window is built after the form's creation: it opens with the size and frame position the form read
+//   ([MAINFORM]), moved back onto a screen when that position is on none any more.
 // - Closing asks the form (`FormCloseQuery`); when it agrees, FormClose runs and the other windows close.
 #include "reporter/main_form.h"
 #include "reporter/qt/wizard_widget.h"
@@ -62,6 +64,7 @@ public:
     QTableView* grid() const { return grid_; }
     QLineEdit* date_memo() const { return date_memo_; }
     QLabel* status_panel(int index) const { return panels_[static_cast<std::size_t>(index)]; }
+    QLabel* undated_notice() const { return undated_; }
     QPushButton* preview_button() const { return preview_; }
     QPushButton* print_button() const { return print_; }
 
@@ -95,6 +98,7 @@ private:
     QPushButton* help_;
     QPushButton* define_;
     std::array<QLabel*, 3> panels_{};
-};
+    QLabel* undated_;
+}; 
 
 }  // namespace qx

@@ -2,6 +2,7 @@
 
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/screen_placement.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -190,7 +191,13 @@ void PreviewWidget::sync()
     panels_[2]->setText(to_qstring(form_.status_width()));
     if (form_.visible() && !isVisible()) {
         const plat::Rect& rect = form_.geometry();
-        setGeometry(rect.left, rect.top, rect.width(), rect.height());
+        // The saved corner is the frame's, the saved size the inner one.
+        resize(rect.width(), rect.height());
+        move(rect.left, rect.top);
+        // A first preview comes up in the middle of the main window's screen, not in a corner over it.
+        if (!form_.position_stored())
+            plat::centre_frame_on(this, owner_ ? owner_->screen() : nullptr);
+        plat::keep_frame_on_screen(this);
         show();
         raise();
     } else if (!form_.visible() && isVisible()) {
@@ -203,8 +210,8 @@ void PreviewWidget::Track_Geometry()
 {
     if (!isVisible())
         return;
-    const QRect r = geometry();
-    form_.Set_Geometry(plat::Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    const QPoint corner = frameGeometry().topLeft();
+    form_.Set_Geometry(plat::Rect{corner.x(), corner.y(), corner.x() + width(), corner.y() + height()});
 }
 
 void PreviewWidget::closeEvent(QCloseEvent* event)

@@ -8,9 +8,11 @@
 //   printer, so the text stays text; any other target goes through the program's printer. `printed` tells
 //   when a print has finished (its success is not reported to the user).
 // - It redraws from the form's state whenever the form reports a change, shows itself on `FormShow` and runs
-//   `FormClose` when it is closed (which only hides it).
+//   `FormClose` when it is closed (which only hides it). Shown without a saved position it is centred on its
+//   owner's screen; its frame is kept on a screen.
 #include "reporter/report_preview.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -39,6 +41,8 @@ public:
     // Shows the window as the main window's Preview does (FormShow, then the window itself).
     void Show_Preview();
     void sync();
+    // The window whose screen a first preview is centred on (the main window).
+    void Set_Owner(QWidget* owner) { owner_ = owner; }
 
     QWebEngineView* browser() const { return browser_; }
     QLineEdit* characters_edit() const { return characters_; }
@@ -65,6 +69,7 @@ private:
     void Track_Geometry();
 
     TBrowser_form& form_;
+    QPointer<QWidget> owner_;
     QWebEngineView* browser_;
     QLineEdit* characters_;
     QPushButton* apply_;

@@ -4,7 +4,6 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/queue_driver.h"
 #include "platform/window/remote_window.h"
-#include "reporter/main_form.h"
 #include "reporter/qt/journal_dialogs_qt.h"
 #include "reporter/qt/journal_merge_window.h"
 #include "reporter/qt/main_window.h"
@@ -13,9 +12,86 @@
 #include "reporter/qt/wizard_widget.h"
 
 #include <QApplication>
-#include <memory>
 
 namespace qx {
+
+ReporterWindows::ReporterWindows() = default;
+
+ReporterWindows::~ReporterWindows()
+{
+    form_.preview().Set_View(nullptr);
+    preview_.reset();
+    wizard_.reset();
+    main_.reset();
+}
+
+bool ReporterWindows::Create()
+{
+    MainFormActions actions;
+    // The windows are built after the form's creation (it reads their saved places): until then there is
+    // nothing to redraw.
+    actions.changed = [this] {
+        if (main_)
+            main_->Schedule_Sync();
+    };
+    actions.come_forward = [this] {
+        if (!main_)
+            return;
+        main_->showNormal();
+        main_->raise();
+        main_->activateWindow();
+    };
+    actions.close_window = [this] {
+        if (main_)
+            main_->close();
+    };
+    actions.wait_cursor = [](bool busy) {
+        if (busy)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        else
+            QApplication::restoreOverrideCursor();
+    };
+    actions.show_preview = [this] {
+        if (preview_) {
+            preview_->show();
+            preview_->raise();
+        }
+    };
+    actions.show_wizard = [this] {
+        if (wizard_) {
+            wizard_->show();
+            wizard_->raise();
+        }
+    };
+    actions.help = [this](int context) { Open_Help_Topic(Reporter_Help_Book(), context, form_.handle()); };
+    // The merge writes a file only: the journal shown stays as it is.
+    actions.run_merge = [this] {
+        Run_Journal_Merge(main_.get(),
+                          [this](int topic) { Open_Help_Topic(Reporter_Help_Book(), topic, form_.handle()); });
+    };
+    form_.Set_Actions(actions);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool ready = form_.FormCreate(Installed_Font_Families());
+    QApplication::restoreOverrideCursor();
+    if (!ready)
+        return false;
+
+    main_ = std::make_unique<MainWindow>(form_);
+    wizard_ = std::make_unique<WizardWidget>(form_.wizard());
+    preview_ = std::make_unique<PreviewWidget>(form_.preview());
+    preview_->Set_Owner(main_.get());
+    form_.preview().Set_View(preview_.get());
+    main_->Set_Closed_Action([this] {
+        if (wizard_)
+            wizard_->close();
+        if (preview_ && preview_->isVisible())
+            preview_->close();
+        QApplication::quit();
+    });
+    main_->sync();
+    return true;
+}
 
 namespace {
 
@@ -25,68 +101,13 @@ int run_main_window()
     Install_Journal_Dialogs();
     Install_Report_Dialogs();
 
-    TMain_Form form;
-    auto window = std::make_unique<MainWindow>(form);
-    std::unique_ptr<WizardWidget> wizard;
-    std::unique_ptr<PreviewWidget> preview;
-    MainWindow* main = window.get();
-
-    MainFormActions actions;
-    actions.changed = [main] { main->Schedule_Sync(); };
-    actions.come_forward = [main] {
-        main->showNormal();
-        main->raise();
-        main->activateWindow();
-    };
-    actions.close_window = [main] { main->close(); };
-    actions.wait_cursor = [](bool busy) {
-        if (busy)
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::restoreOverrideCursor();
-    };
-    actions.show_preview = [&preview] {
-        if (preview) {
-            preview->show();
-            preview->raise();
-        }
-    };
-    actions.show_wizard = [&wizard] {
-        if (wizard) {
-            wizard->show();
-            wizard->raise();
-        }
-    };
-    actions.help = [&form](int context) { Open_Help_Topic(Reporter_Help_Book(), context, form.handle()); };
-    // The merge writes a file only: the journal shown stays as it is.
-    actions.run_merge = [main, &form] {
-        Run_Journal_Merge(main, [&form](int topic) { Open_Help_Topic(Reporter_Help_Book(), topic, form.handle()); });
-    };
-    form.Set_Actions(actions);
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ready = form.FormCreate(Installed_Font_Families());
-    QApplication::restoreOverrideCursor();
-    if (!ready)
+    ReporterWindows windows;
+    if (!windows.Create())
         return 1;
     // A second start finds this window and tells it to come forward.
-    plat::accept_remote_messages(form.handle());
-
-    wizard = std::make_unique<WizardWidget>(form.wizard());
-    preview = std::make_unique<PreviewWidget>(form.preview());
-    form.preview().Set_View(preview.get());
-    main->Set_Closed_Action([&wizard, &preview] {
-        if (wizard)
-            wizard->close();
-        if (preview && preview->isVisible())
-            preview->close();
-        QApplication::quit();
-    });
-    main->sync();
-    main->show();
-    const int code = QApplication::exec();
-    form.preview().Set_View(nullptr);
-    return code;
+    plat::accept_remote_messages(windows.form().handle());
+    windows.main()->show();
+    return QApplication::exec();
 }
 
 }  // namespace

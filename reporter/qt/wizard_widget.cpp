@@ -2,6 +2,7 @@
 
 #include "core/strings/string_table.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/message_queue.h"
 #include "reporter/qt/page_widgets.h"
 #include "reporter/reporter_messages.h"
@@ -217,7 +218,8 @@ WizardWidget::WizardWidget(TForm_Wizard& wizard, QWidget* parent)
 
     wizard_.Set_Change_Action([this] { Schedule_Sync(); });
     const plat::Rect& rect = wizard_.geometry();
-    setGeometry(rect.left, rect.top, rect.width(), rect.height());
+    resize(rect.width(), rect.height());
+    move(rect.left, rect.top);
     sync();
 }
 
@@ -282,7 +284,10 @@ void WizardWidget::sync()
 
     if (wizard_.visible() && !isVisible()) {
         const plat::Rect& rect = wizard_.geometry();
-        setGeometry(rect.left, rect.top, rect.width(), rect.height());
+        // The saved corner is the frame's, the saved size the inner one.
+        resize(rect.width(), rect.height());
+        move(rect.left, rect.top);
+        plat::keep_frame_on_screen(this);
         show();
         raise();
     } else if (!wizard_.visible() && isVisible()) {
@@ -294,8 +299,8 @@ void WizardWidget::Track_Geometry()
 {
     if (!isVisible())
         return;
-    const QRect r = geometry();
-    wizard_.Set_Geometry(plat::Rect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()});
+    const QPoint corner = frameGeometry().topLeft();
+    wizard_.Set_Geometry(plat::Rect{corner.x(), corner.y(), corner.x() + width(), corner.y() + height()});
 }
 
 void WizardWidget::closeEvent(QCloseEvent* event)

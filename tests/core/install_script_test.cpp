@@ -4,14 +4,11 @@
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
 #include "support/temp_dir.h"
+#include "support/temp_installation.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
 
 namespace {
 
@@ -20,21 +17,7 @@ using qxtest::read_file;
 using qxtest::ScopedEnv;
 using qxtest::TempDir;
 
-int run_install(const std::string& build_dir)
-{
-    const char* source = std::getenv("QX_SOURCE_DIR");
-    if (!source)
-        return -1;
-    std::string script = std::string(source) + "/scripts/install.sh";
-    std::string bash = "bash";
-    std::vector<char*> argv = {bash.data(), script.data(), const_cast<char*>(build_dir.c_str()), nullptr};
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "bash", nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run_install(const std::string& build_dir) { return qxtest::run_install_script(build_dir); }
 
 TEST(InstallScript, TheBuildPutsTheStandInsBesideTheProgram)
 {

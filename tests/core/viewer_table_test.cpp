@@ -208,6 +208,16 @@ TEST_F(ViewerTableTest, RowsAreColouredByTheEntrysFileOrShortForm)
     EXPECT_EQ(colours(10), qx::kViewerOtherFile);  // index 18: included phrase 15
     EXPECT_EQ(colours(14), qx::kViewerOtherFile);
 
+    // An include read before the own entries puts the own file second in the list: still its rows are plain.
+    write_lines("first.glo", {"[Words]", "x\tincluded first"});
+    qx::glossaryT* include_first = load(write_lines("lead.glo", {"[Glossary Lead]", "[Include " + dir.file("first.glo") + "]",
+                                                                 "[Words]", "a\tabdomen", "b\tbladder"}),
+                                        qx::kGeneralGlossary);
+    ASSERT_EQ(include_first->file_index(include_first->path()), 1);
+    viewer->Set_Glossary(include_first);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(colours(row), cell(row, 0) == "x" ? qx::kViewerOtherFile : qx::kViewerPlain) << cell(row, 0);
+
     // Singles: digits with an odd code and letters with an even code alternate.
     qx::glossaryT* singles = load(write_lines("singles.glo", {"[Words]", "1\tone", "2\ttwo", "a\tapple", "b\tbanana"}),
                                   qx::kSinglesGlossary);

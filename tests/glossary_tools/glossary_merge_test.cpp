@@ -11,6 +11,7 @@
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/settings/profile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -139,6 +140,29 @@ TEST_F(GlossaryMergeTest, TheMergedGlossaryBecomesTheCurrentActiveGlossaryWritte
     EXPECT_EQ(qxtest::read_file(dir.file("Glossary/C.~glo")), text);
     EXPECT_EQ(entries(qx::Current_Glossary()->words.get()), (Strings{"h=house#0"}));
     EXPECT_EQ(qx::Active_Glossary_Count(), 2) << "C was active already: it is read again, not added twice";
+}
+
+TEST_F(GlossaryMergeTest, TheMergeIsWrittenBesideItsTargetAndNeedsNoTemporaryFolder)
+{
+    // The joined text goes straight to a file beside the target: a missing or locked temporary folder does not
+    // stop the merge, and the glossary folder holds only the target and its backups afterwards.
+    const std::string old_c = "[Glossary C]\r\n[Phrases]\r\nol\told text\r\n[end]\r\n";
+    const std::string c = dir.write("Glossary/C.glo", old_c);
+    merge.Init_Paths();
+    fs::remove_all(dir.file("Temp"));
+    list({a_, b_});
+    save_as(c);
+
+    EXPECT_EQ(boxes(), Strings{});
+    EXPECT_EQ(qxtest::read_file(dir.file("Glossary/C.bak")), old_c);
+    EXPECT_EQ(qx::Current_Glossary_Path(), c);
+    EXPECT_EQ(loaded(c), (Strings{"b=bread#0", "h=house#0", "o=ox#0", "ga=good afternoon#0", "gm=good morning#0"}));
+    Strings names;
+    for (const auto& entry : fs::directory_iterator(dir.file("Glossary")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"C.bak", "C.glo", "C.~glo", "Main.glo"}));
+    EXPECT_FALSE(fs::exists(dir.file("Temp")));
 }
 
 TEST_F(GlossaryMergeTest, AGlossaryWithoutAFinalLineBreakKeepsItsLastEntryWhole)

@@ -38,8 +38,8 @@ TEST_F(CommandLineTest, CodeTableRowsSetTheirFlags)
         // AutoCorrect and QuickCorrect: the digit is the spelling flag, their own short forms stay.
         {{"/i", "ac", "s", "t", "0"}, true, false},
         {{"/i", "qc", "s", "t", "1"}, true, true},
-        // The text import does not read a fifth argument at all.
-        {{"/i", "txt", "s", "t", "x"}, false, false},
+        // The text import takes no fifth argument (one more is a usage error).
+        {{"/i", "txt", "s", "t"}, false, false},
         {{"/I", "AB", "s", "t", "1"}, true, false},
     };
     for (const auto& c : cases) {

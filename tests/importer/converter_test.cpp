@@ -43,6 +43,8 @@ TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
     EXPECT_EQ(boxes(), std::vector<std::string>{
                            "Importer|Conversion of the glossary is completed.\r\nThe converted glossary is the "
                            "file:\r\n\r\n" + target +
+                           "\r\n\r\n3 entries were written, 2 records were left out:\r\n"
+                           "1 record: the short form is one character long\r\n1 record: the expansion is empty"
                            "\r\n\r\n1 entry was left out: expansions longer than 16000 characters cannot be "
                            "loaded. Short forms: long"});
 }

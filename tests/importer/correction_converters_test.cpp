@@ -65,7 +65,9 @@ TEST_F(CorrectionConvertersTest, ListsGiveTheirOwnShortFormsAsPhrases)
         bool keep;
         bool ignore_spelling;
         std::set<Entry> phrases;
+        std::string left_out = "";  // the completion message's note on records left out
     };
+    const std::string emptied = " were left out:\r\n2 records: the expansion is empty";
     const std::string eight = Acl8()
                                   .add("teh", "the")
                                   .add("ASAP!", "as soon as possible")
@@ -91,30 +93,36 @@ TEST_F(CorrectionConvertersTest, ListsGiveTheirOwnShortFormsAsPhrases)
     const Case cases[] = {
         {"8-bit, every entry", &Convert_AutoCorrect_File, eight, true, false,
          {{"teh", "the"}, {"asap", "as soon as possible"}, {"dx", "diagnosis"}, {"abcdefgh", "abcdefghijk"},
-          {"ln", "line\xB6" "break"}}},
+          {"ln", "line\xB6" "break"}},
+         "\r\n\r\n5 entries were written, 1 record was left out:\r\n1 record: the short form is one character long"},
         // The flag only chooses how the phrases are written: the short forms are the list's either way.
         {"8-bit, spelling corrections skipped", &Convert_AutoCorrect_File, eight, false, true,
-         {{"asap", "as soon as possible"}, {"dx", "diagnosis"}, {"ln", "line\xB6" "break"}}},
+         {{"asap", "as soon as possible"}, {"dx", "diagnosis"}, {"ln", "line\xB6" "break"}},
+         "\r\n\r\n3 entries were written, 1 record was left out:\r\n1 record: the short form is one character long"},
         {"16-bit: low bytes, apostrophes, strings passed over", &Convert_AutoCorrect_File, sixteen, true, false,
          {{"dont", "don't"}, {"pt", "patient"}}},
         // Set 1: code 40 is É, 74 is Y and 79 is d; code 95 is 0, which empties its expansion. A character
         // below 20 (the LF) empties it too.
         {"QuickCorrect", &Convert_QuickCorrect_File, quick, true, false,
-         {{"teh", "the"}, {"asap", "as soon as possible"}, {"cae", "\xC9taYd"}}},
+         {{"teh", "the"}, {"asap", "as soon as possible"}, {"cae", "\xC9taYd"}},
+         "\r\n\r\n3 entries were written, 2 records" + emptied},
         {"QuickCorrect, spelling corrections skipped", &Convert_QuickCorrect_File, quick, false, true,
-         {{"asap", "as soon as possible"}, {"cae", "\xC9taYd"}}},
+         {{"asap", "as soon as possible"}, {"cae", "\xC9taYd"}},
+         "\r\n\r\n2 entries were written, 2 records" + emptied},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plat::scripted_message_boxes().reset();
         const ConversionResult result = convert(c.convert, c.bytes, c.keep, c.ignore_spelling);
-        EXPECT_EQ(result.status, ConversionStatus::Written);
+        // An entry too short for the rules is a loss; a spelling correction left out on request is not.
+        EXPECT_EQ(result.status, c.left_out.empty() ? ConversionStatus::Written : ConversionStatus::Written_With_Losses);
         const LoadedGlossary loaded = Load_In_Core(target());
         EXPECT_TRUE(loaded.whole);
         EXPECT_EQ(loaded.words, std::set<Entry>());
         EXPECT_EQ(loaded.phrases, c.phrases);
         EXPECT_EQ(boxes(), std::vector<std::string>{"Importer|Conversion of the glossary is completed.\r\nThe "
-                                                    "converted glossary is the file:\r\n\r\n" + target()});
+                                                    "converted glossary is the file:\r\n\r\n" + target() +
+                                                    c.left_out});
     }
 }
 

@@ -173,7 +173,8 @@ TEST_F(DictaphoneConverterTest, EndsOfTheInput)
         {"inside the texts", good + formats::le(20, 4) + "cd", ConversionStatus::Written_With_Losses},
         {"inside the bytes R leaves", Dictaphone(Dictaphone().add("ab", "alpha beta")).add("cd", "cut", 40).bytes.substr(0, good.size() + 20), ConversionStatus::Written_With_Losses},
         {"R beyond the end", good + formats::le(0xFFFFFFFF, 4) + std::string("cd\0x\0", 5), ConversionStatus::Written_With_Losses},
-        {"a header without records", std::string("ESP\0", 4), ConversionStatus::Written},
+        {"a header without records", Dictaphone().bytes, ConversionStatus::Written},
+        {"inside the header", std::string("ESP\0", 4), ConversionStatus::Not_Written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

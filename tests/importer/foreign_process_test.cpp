@@ -26,13 +26,15 @@ TEST_F(ForeignProcessTest, EachCodeConvertsItsFormat)
         std::string file;
         std::vector<std::string> flag;
         std::set<Entry> words, phrases;
+        int exit_code = 0;
     } cases[] = {
         // AutoCorrect and QuickCorrect keep their short forms; the fifth argument asks for the spelling test.
         {"ac", corrections, {}, {}, {{"teh", "the"}, {"asap", "as soon as possible"}}},
         {"ac", corrections, {"1"}, {}, {{"asap", "as soon as possible"}}},
         {"qc", QuickCorrect().add("teh", "the").add("pt", "patient").bytes, {"0"}, {},
          {{"teh", "the"}, {"pt", "patient"}}},
-        {"ff", flash, {}, {}, {{"pws", "patient was seen"}}},
+        // Without its own short form a command text makes no entry: a record left out.
+        {"ff", flash, {}, {}, {{"pws", "patient was seen"}}, 3},
         {"qs", flash, {"1"}, {}, {{"pw", "patient was seen"}, {"cb", "{Command}{Ctrl b}"}}},
         {"prd", PRD().add("ab", "alpha beta").add("y", "bilateral").bytes, {}, {{"b", "bilateral"}},
          {{"ab", "alpha beta"}}},
@@ -46,7 +48,7 @@ TEST_F(ForeignProcessTest, EachCodeConvertsItsFormat)
         std::vector<std::string> args = {"/i", c.code, source("source.bin", c.file), target()};
         args.insert(args.end(), c.flag.begin(), c.flag.end());
         const Outcome outcome = run(args);
-        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(outcome.code, c.exit_code) << outcome.said;
         const LoadedGlossary loaded = Load_In_Core(target());
         ASSERT_TRUE(loaded.loaded);
         EXPECT_TRUE(loaded.whole);

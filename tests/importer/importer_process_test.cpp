@@ -8,6 +8,7 @@
 #include "platform/window/remote_window.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -28,12 +29,13 @@ TEST_F(ImporterProcessTest, EachConverterWritesWhatCoreLoads)
         std::vector<std::string> flag;
         std::set<Entry> words;
         std::set<Entry> phrases;
+        int code = 0;
     } cases[] = {
         {"abbreviate", {"/i", "ab"}, kAbbreviate, {}, {{"b", "bilateral"}}, {{"ad", "as directed"}}},
         {"capitals", {"/I", "AB"}, kAbbreviate, {}, {{"b", "bilateral"}}, {{"ad", "as directed"}}},
-        // The file's own short forms: a one-character one is dropped.
+        // The file's own short forms: a one-character one is dropped, a loss.
         {"abbreviate kept", {"/i", "ab"}, "Abbreviate Data File\"pws\" \"patient seen\"\"b\" \"bilateral\"", {"1"},
-         {}, {{"pws", "patient seen"}}},
+         {}, {{"pws", "patient seen"}}, 3},
         {"softmed", {"/i", "sm"}, "pt patient\r\nwnl within normal limits\r\n", {"1"}, {},
          {{"pt", "patient"}, {"wnl", "within normal limits"}}},
         {"docqscribe", {"/i", "dq"}, "0 \"ln\",\"first line\r\nsecond line\"\r\n", {}, {},
@@ -47,7 +49,7 @@ TEST_F(ImporterProcessTest, EachConverterWritesWhatCoreLoads)
         args.push_back(target());
         args.insert(args.end(), c.flag.begin(), c.flag.end());
         const Outcome outcome = run(args);
-        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(outcome.code, c.code) << outcome.said;
         const LoadedGlossary loaded = Load_In_Core(target());
         ASSERT_TRUE(loaded.loaded);
         EXPECT_TRUE(loaded.whole);
@@ -78,13 +80,15 @@ TEST_F(ImporterProcessTest, TextLinesAndFormulasWriteWhatCoreLoads)
         std::vector<std::string> flag;
         std::set<Entry> words;
         std::set<Entry> phrases;
+        int exit_code = 0;
     } cases[] = {
         {"txt, CR LF", "txt", lines, {}, line_words, line_phrases},
         {"txt, LF", "txt", lf(lines), {}, line_words, line_phrases},
-        {"fs, keep by default", "fs", formulas, {}, {{"x", "extra"}}, kept},
-        {"fs 1, LF", "fs", lf(formulas), {"1"}, {{"x", "extra"}}, kept},
-        {"fs 0, CR LF", "fs", formulas, {"0"}, {{"e", "extra"}}, initials},
-        {"fs 0, LF", "fs", lf(formulas), {"0"}, {{"e", "extra"}}, initials},
+        // The line without "=" is a record left out.
+        {"fs, keep by default", "fs", formulas, {}, {{"x", "extra"}}, kept, 3},
+        {"fs 1, LF", "fs", lf(formulas), {"1"}, {{"x", "extra"}}, kept, 3},
+        {"fs 0, CR LF", "fs", formulas, {"0"}, {{"e", "extra"}}, initials, 3},
+        {"fs 0, LF", "fs", lf(formulas), {"0"}, {{"e", "extra"}}, initials, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +96,7 @@ TEST_F(ImporterProcessTest, TextLinesAndFormulasWriteWhatCoreLoads)
         std::vector<std::string> args = {"/i", c.code, source("source.txt", c.file), target()};
         args.insert(args.end(), c.flag.begin(), c.flag.end());
         const Outcome outcome = run(args);
-        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(outcome.code, c.exit_code) << outcome.said;
         EXPECT_NE(outcome.said.find("Conversion of the glossary is completed."), std::string::npos) << outcome.said;
         const LoadedGlossary loaded = Load_In_Core(target());
         ASSERT_TRUE(loaded.loaded);
@@ -102,7 +106,8 @@ TEST_F(ImporterProcessTest, TextLinesAndFormulasWriteWhatCoreLoads)
     }
 }
 
-TEST_F(ImporterProcessTest, TextImportsWriteNothingFromABadSource)
+// A missing source writes nothing; a line too long is one line lost, not the list.
+TEST_F(ImporterProcessTest, TextImportsWriteNothingFromAMissingSource)
 {
     fs::create_directories(files_.file("out"));
     const std::string too_long = source("long.txt", "fine\r\n" + std::string(32001, 'a') + "\r\n");
@@ -110,9 +115,10 @@ TEST_F(ImporterProcessTest, TextImportsWriteNothingFromABadSource)
     for (const std::string code : {"txt", "fs"}) {
         SCOPED_TRACE(code);
         Outcome outcome = run({"/i", code, too_long, target()});
-        EXPECT_EQ(outcome.code, 1);
-        EXPECT_NE(outcome.said.find(too_long + ": Improper file format\n"), std::string::npos) << outcome.said;
-        EXPECT_EQ(outcome.said.find("completed"), std::string::npos) << outcome.said;
+        EXPECT_EQ(outcome.code, 3);
+        EXPECT_NE(outcome.said.find("line 2 (longer than 32000 bytes) left out\n"), std::string::npos) << outcome.said;
+        EXPECT_EQ(outcome.said.find("Improper file format"), std::string::npos) << outcome.said;
+        fs::remove(target());
         outcome = run({"/i", code, missing, target()});
         EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.said.find(missing + ": Error opening file\n"), std::string::npos) << outcome.said;
@@ -187,8 +193,10 @@ TEST_F(ImporterProcessTest, ConfigurationFailureAnswersOne)
     ScopedEnv config("XDG_CONFIG_HOME", empty.str());
     const Outcome outcome = run({"/i", "ab", source("source.abr", kAbbreviate), target()});
     EXPECT_EQ(outcome.code, 1);
-    EXPECT_NE(outcome.said.find("Importer: Quillex is not correctly installed\n"), std::string::npos)
-        << outcome.said;
+    // One line: the failure, and what the check found.
+    EXPECT_EQ(outcome.said.rfind("Importer: Quillex is not correctly installed (", 0), 0U) << outcome.said;
+    EXPECT_NE(outcome.said.find("Error 1001 for config Quillex.ini)\n"), std::string::npos) << outcome.said;
+    EXPECT_EQ(std::count(outcome.said.begin(), outcome.said.end(), '\n'), 1) << outcome.said;
     EXPECT_FALSE(fs::exists(target()));
 }
 

@@ -152,15 +152,29 @@ TEST_F(ImporterProgramTest, AnyFirstArgumentMeansCommandLineModeWithoutSingleIns
     EXPECT_TRUE(state().Quiet_Mode);
 }
 
-TEST_F(ImporterProgramTest, FailedConfigurationShowsItsBoxInBothModes)
+// A failed configuration check: window mode shows its box; the command line shows none and says it in one line.
+TEST_F(ImporterProgramTest, FailedConfigurationShowsItsBoxOnlyInWindowMode)
 {
     const std::string source = dir.write("list.txt", "pt patient\r\n");
     const std::string target = dir.file("Target.glo");
-    for (const std::vector<std::string>& args : {std::vector<std::string>{}, {"/i", "sm", source, target}}) {
-        SCOPED_TRACE(args.size());
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::size_t boxes;
+        std::string said;
+    } cases[] = {
+        {"window mode", {}, 1, ""},
+        {"command line", {"/i", "sm", source, target}, 0, "Importer: Quillex is not correctly installed\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         plat::scripted_message_boxes().reset();
-        EXPECT_EQ(Run_Importer(args, parts(false)), 1);
-        ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Run_Importer(c.args, parts(false)), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.said);
+        ASSERT_EQ(plat::scripted_message_boxes().calls().size(), c.boxes);
+        if (c.boxes == 0)
+            continue;
         const auto& box = plat::scripted_message_boxes().calls()[0];
         EXPECT_EQ(box.text, "Quillex is not correctly installed");
         EXPECT_EQ(box.caption, "Importer");

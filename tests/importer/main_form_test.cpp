@@ -9,10 +9,13 @@
 #include "importer/workshop/about.h"
 #include "importer/workshop/condense_settings.h"
 #include "importer/workshop/window_runner.h"
+#include "importer/workshop/word_parts_editor.h"
+#include "loaded_glossary.h"
 #include "main_form_fixture.h"
 #include "platform/dialogs/message_box.h"
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 
 namespace qxtest {
@@ -242,6 +245,41 @@ TEST_F(MainFormTest, PassesThatWriteNothingRecordNoStep)
     EXPECT_TRUE(form->glossary_saved());
 }
 
+// Phrases to Words on glossaries as the builder writes them (a word section, empty or not, before the phrases)
+// and on one whose phrases come first: one "[Words]" header, and the main program loads the step whole.
+TEST_F(MainFormTest, PhrasesToWordsWritesOneWordsHeader)
+{
+    const std::string phrases = "[Phrases]\r\npt\tpatient today\r\nbp\tblood pressure\r\n";
+    const struct {
+        const char* name;
+        std::string glossary;
+        std::set<Entry> words;
+    } cases[] = {
+        {"no words", "[Glossary Ward   5   6]\r\n\r\n\r\n[Words]\r\n\r\n\r\n" + phrases + "\r\n[end]\r\n\r\n\r\n",
+         {{"p", "patient today"}, {"b", "blood pressure"}}},
+        {"words", "[Glossary Ward   5   6]\r\n\r\n\r\n[Words]\r\n\r\n{     1} h\thello\r\n\r\n" + phrases + "\r\n[end]\r\n",
+         {{"h", "hello"}, {"p", "patient today"}, {"b", "blood pressure"}}},
+        {"phrases first", "[Glossary Ward   5   6]\r\n" + phrases + "[Words]\r\n{     1} h\thello\r\n[end]\r\n",
+         {{"h", "hello"}, {"p", "patient today"}, {"b", "blood pressure"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(inst.dir().write("Other/Ward.glo", c.glossary));
+        form->PhraseToWord_Click();
+        ASSERT_EQ(Step_Caption(1), "Phrases to words");
+        const std::string written = read_file(Step_File(1));
+        std::size_t headers = 0;
+        for (std::size_t at = 0; (at = written.find("[Words]", at)) != std::string::npos; ++at)
+            ++headers;
+        EXPECT_EQ(headers, 1U) << written;
+        const LoadedGlossary loaded = Load_In_Core(Step_File(1));
+        EXPECT_TRUE(loaded.whole);
+        EXPECT_EQ(loaded.words, c.words) << written;
+        EXPECT_TRUE(loaded.phrases.empty());
+        Undo_To_Step(0);
+    }
+}
+
 TEST_F(MainFormTest, APassWithoutAnOpenGlossaryOpensOneFirst)
 {
     plat::scripted_common_dialogs().push_cancel();
@@ -285,6 +323,38 @@ TEST_F(MainFormTest, WordPartsLists)
     Load_Parts_List(parts, "/Importer/prefixes.txt");
     EXPECT_EQ(parts.shorts, (std::vector<std::string>{"k", "x"}));
     EXPECT_EQ(parts.patterns, (std::vector<std::string>{"con", "trans"}));
+}
+
+// The word-parts lists are the user's files: opening and closing the editor leaves them byte for byte, and an
+// edit keeps every line it did not touch, notes and long lines whole.
+TEST_F(MainFormTest, WordPartsEditorKeepsTheUsersFile)
+{
+    const std::string long_part = std::string(150, 'p');
+    const std::string file_text = "# my prefixes, hand-made\r\nk=con   \r\n" + std::string(120, 'n') + "=late note\r\nx=" +
+                                  long_part + "\r\n\r\ntr=trans\n";
+    const struct {
+        const char* name;
+        std::function<void(WordPartsEditor&)> edit;
+        std::string expected;
+    } cases[] = {
+        {"open and close", [](WordPartsEditor&) {}, file_text},
+        {"a cell set to what it holds", [](WordPartsEditor& e) { e.Set_Cell(0, 0, "k"); }, file_text},
+        {"one part changed", [](WordPartsEditor& e) { e.Set_Cell(2, 1, "tra"); },
+         "# my prefixes, hand-made\r\nk=con\r\n" + std::string(120, 'n') + "=late note\r\nx=" + long_part +
+             "\r\n\r\ntr=tra\r\n"},
+    };
+    open();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = inst.dir().write("data/Importer/prefixes.txt", file_text);
+        const auto before = fs::last_write_time(path);
+        window_runner<WordPartsEditor>().Push_Action(c.edit);
+        form->Prefix_buttonClick();
+        EXPECT_EQ(read_file(path), c.expected);
+        if (c.expected == file_text) {
+            EXPECT_EQ(fs::last_write_time(path), before) << "a file nobody changed is not written";
+        }
+    }
 }
 
 TEST_F(MainFormTest, PatternPassesTakeTheirCaptionsFromThePickers)
@@ -340,6 +410,38 @@ TEST_F(MainFormTest, CondenseTheWorkshopGlossaryOrAChosenOne)
     EXPECT_TRUE(fs::exists(inst.dir().file("Other/Lungs2.glo")));
     EXPECT_EQ(read_file(source), window_data("cardio.glo"));
     EXPECT_EQ(Step_Count(), 1);
+}
+
+// A glossary whose text ends in lines that are no entries condenses to nothing: the pass says so, and neither a
+// step nor a completion message follows, whichever glossary it was asked for.
+TEST_F(MainFormTest, CondenseThatWritesNothingRecordsNoStep)
+{
+    const std::string bad = "[Glossary Bad  40  6]\r\n[Words]\r\na\tapple\r\n[end]\r\nsome text\r\n";
+    const struct {
+        const char* name;
+        int answer;
+    } cases[] = {{"the workshop glossary", plat::ID_YES}, {"a chosen glossary", plat::ID_NO}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = inst.dir().write("Other/Bad.glo", bad);
+        open(path);
+        forget_boxes_and_dialogs();
+        answer_next_box(c.answer);
+        if (c.answer == plat::ID_NO) {
+            plat::scripted_common_dialogs().push_path(path);
+            plat::scripted_common_dialogs().push_path(inst.dir().file("Other/Bad2.glo"));
+        }
+        scripted_condense_settings().push_answer(0);
+        form->Condense_Button_Click();
+        EXPECT_EQ(Step_Count(), 0);
+        bool refused = false;
+        for (const std::string& box : boxes()) {
+            EXPECT_EQ(box.find("completed"), std::string::npos) << box;
+            refused = refused || box.find(" is not a glossary file or is empty.") != std::string::npos;
+        }
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(read_file(path), bad);
+    }
 }
 
 TEST_F(MainFormTest, ErrorsInActions)

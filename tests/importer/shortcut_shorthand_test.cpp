@@ -77,6 +77,7 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
         Converter convert;
         std::string bytes;
         std::set<Entry> phrases;
+        std::string left_out = "";  // the completion message's note on records left out
     };
     const Case cases[] = {
         {"ShortCut indexed", &Convert_ShortCut_File,
@@ -86,7 +87,8 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
              .add("q", "a one-character short form is not imported")
              .add("br", "one\r\ntwo")
              .bytes(),
-         {{"asap", "as soon as possible"}, {"ctrl-a", "select all"}, {"br", "one\xB6two"}}},
+         {{"asap", "as soon as possible"}, {"ctrl-a", "select all"}, {"br", "one\xB6two"}},
+         "\r\n\r\n3 entries were written, 1 record was left out:\r\n1 record: the short form is one character long"},
         {"ShortCut indexed without entries", &Convert_ShortCut_File, ShortCutIndexed().bytes() + "\x01\x00\x00xyz", {}},
         {"ShortCut sequential", &Convert_ShortCut_File,
          ShortCutSequential().add("ab", "alpha beta").add("lg", std::string(300, 'l')).add("cd", "charlie").bytes,
@@ -97,17 +99,18 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
              .add("ln", "one\r\ntwo", "Two\r\nlines")
              .add("em", "")
              .bytes,
-         {{"ab", "{command}alpha {tab}{tab}"}, {"ln", "one\xB6two"}}},
+         {{"ab", "{command}alpha {tab}{tab}"}, {"ln", "one\xB6two"}},
+         "\r\n\r\n2 entries were written, 1 record was left out:\r\n1 record: the expansion is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plat::scripted_message_boxes().reset();
         const ConversionResult result = convert(c.convert, c.bytes);
-        EXPECT_EQ(result.status, ConversionStatus::Written);
+        EXPECT_EQ(result.status, c.left_out.empty() ? ConversionStatus::Written : ConversionStatus::Written_With_Losses);
         const LoadedGlossary loaded = Load_In_Core(target());
         EXPECT_TRUE(loaded.whole);
         EXPECT_EQ(loaded.phrases, c.phrases);
-        EXPECT_EQ(boxes(), std::vector<std::string>{done()});
+        EXPECT_EQ(boxes(), std::vector<std::string>{done() + c.left_out});
     }
     EXPECT_NE(read_file(target()).find("<displayform>Alpha</displayform>"), std::string::npos);
     EXPECT_NE(read_file(target()).find("<displayform>Two\xB6lines</displayform>"), std::string::npos);

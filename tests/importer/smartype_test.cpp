@@ -177,7 +177,8 @@ TEST_F(SmartypeTest, EntryTextsFollowTheirRules)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keep);
         const ConversionResult result = convert(text_vocabulary(lines), c.keep);
-        EXPECT_EQ(result.status, ConversionStatus::Written);
+        // Its own one-character short form leaves "y=y" out: a loss.
+        EXPECT_EQ(result.status, c.keep ? ConversionStatus::Written_With_Losses : ConversionStatus::Written);
         const LoadedGlossary loaded = Load_In_Core(target());
         ASSERT_TRUE(loaded.whole);
         EXPECT_EQ(loaded.words, c.words);
@@ -186,7 +187,8 @@ TEST_F(SmartypeTest, EntryTextsFollowTheirRules)
     // The title section names the vocabulary; the completion message follows.
     EXPECT_EQ(plat::read_whole_file(target()).value_or("").rfind("[Glossary Med", 0), 0u);
     EXPECT_EQ(boxes().back(), "Importer|Conversion of the glossary is completed.\r\nThe converted glossary is the "
-                              "file:\r\n\r\n" + target());
+                              "file:\r\n\r\n" + target() + "\r\n\r\n6 entries were written, 1 record was left out:"
+                              "\r\n1 record: the short form is one character long");
 }
 
 TEST_F(SmartypeTest, PlainBlocksMissingBlocksAndTheirShortForms)

@@ -352,6 +352,49 @@ TEST_F(TableImportTest, DbaseGlossaryTakesAShortFieldAndAnExpansionField)
     EXPECT_NE(read_file(target).find("[Glossary Codes   5   6]"), std::string::npos);
 }
 
+// The records a table import's rules leave out are counted in its completion message, one line per reason.
+TEST_F(TableImportTest, TheCompletionCountsTheRecordsLeftOut)
+{
+    using Records = std::vector<std::pair<std::string, std::string>>;
+    const Records good = {{"ab", "alpha beta"}, {"cd", "charlie delta"}};
+    const struct {
+        const char* name;
+        Records records;
+        std::string note;
+    } cases[] = {
+        {"an empty key and a one-character key", {{"", "empty key"}, good[0], {"x", "one character"}, good[1]},
+         "\r\n\r\n2 entries were written, 2 records were left out:\r\n1 record: the short form is empty\r\n"
+         "1 record: the short form is one character long"},
+        {"short expansions", {good[0], {"ef", ""}, {"gh", "g"}, {"ij", ""}, good[1]},
+         "\r\n\r\n2 entries were written, 3 records were left out:\r\n2 records: the expansion is empty\r\n"
+         "1 record: the expansion is one character long"},
+        {"nothing left out", good, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DbfBuilder b;
+        b.field("CODE", 'C', 8).field("TEXT", 'C', 20);
+        for (const auto& [code, text] : c.records)
+            b.record({code, text});
+        const std::string source = write_table(b, "Codes");
+        const std::string target = dir.file("Codes.glo");
+        next_wizard([&](TCSVImport_Form& form) {
+            add(form, {"CODE", "TEXT"});
+            form.Press_Import();
+            form.Double_Click_Used(0);
+            form.Press_Import();
+        });
+        plat::scripted_common_dialogs().push_path(target);
+        const std::size_t before = boxes().size();
+        Import_DBF_Glossary(0, source);
+        ASSERT_EQ(boxes().size(), before + 1);
+        const std::string done = boxes().back();
+        EXPECT_EQ(done.rfind("Importer|Conversion of the glossary is completed.", 0), 0U) << done;
+        EXPECT_EQ(done.substr(done.find(target) + target.size()), c.note);
+        EXPECT_EQ(Load_In_Core(target).phrases, (Entries{{"ab", "alpha beta"}, {"cd", "charlie delta"}}));
+    }
+}
+
 TEST_F(TableImportTest, AChosenFieldTheTableLacksKeepsTheWizardOpen)
 {
     DbfBuilder b;

@@ -46,12 +46,13 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
                               "\"xy\" \"patient was seen\"\r\n\"ao\" \"and/or\"\r\n";
     const std::string long_short(70, 'k');
     const Case cases[] = {
-        // Initials for phrases, the first letter for single words; text joined by other separators is dropped.
+        // Initials for phrases, the first letter for single words; text joined by other separators is dropped,
+        // a record left out.
         {"abbreviate, new short forms", &Convert_Abbreviate_File, pairs, false, {{"b", "bilateral"}},
-         {{"ad", "as directed"}, {"pws", "patient was seen"}}, ConversionStatus::Written},
-        // The file's own short forms for every entry of two characters or more.
+         {{"ad", "as directed"}, {"pws", "patient was seen"}}, ConversionStatus::Written_With_Losses},
+        // The file's own short forms for every entry of two characters or more: "b" is left out.
         {"abbreviate, kept short forms", &Convert_Abbreviate_File, pairs, true, {},
-         {{"ad", "as directed"}, {"xy", "patient was seen"}, {"ao", "and/or"}}, ConversionStatus::Written},
+         {{"ad", "as directed"}, {"xy", "patient was seen"}, {"ao", "and/or"}}, ConversionStatus::Written_With_Losses},
         {"abbreviate, CR LF is one line break", &Convert_Abbreviate_File,
          kAbbreviateHeader + "\"ln\" \"first\r\nsecond\"", true, {}, {{"ln", "first\xB6second"}},
          ConversionStatus::Written},
@@ -102,7 +103,7 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
         fs::remove(target());
         const ConversionResult result = convert(c.convert, c.bytes, c.keep);
         EXPECT_EQ(result.status, c.status);
-        EXPECT_EQ(result.stopped_early, c.status == ConversionStatus::Written_With_Losses);
+        EXPECT_EQ(result.stopped_early || result.records.Total() == 1, c.status == ConversionStatus::Written_With_Losses);
         const LoadedGlossary loaded = Load_In_Core(target());
         ASSERT_TRUE(loaded.loaded);
         EXPECT_TRUE(loaded.whole);

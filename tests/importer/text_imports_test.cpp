@@ -208,16 +208,18 @@ TEST_F(TextImportTest, CancellingEitherDialogWritesNothing)
     EXPECT_EQ(scripted_short_forms().calls().size(), 2u);
 }
 
-TEST_F(TextImportTest, BadSourcesWriteNothingAndSayWhy)
+TEST_F(TextImportTest, AMissingSourceWritesNothingAndALongLineIsLeftOut)
 {
     const std::string target = dir.file("Out.glo");
     const std::string missing = dir.file("missing.txt");
     EXPECT_FALSE(Import_Text_Lines(missing, target).written());
     EXPECT_EQ(boxes(), (std::vector<std::string>{missing + "|Error opening file"}));
+    EXPECT_FALSE(std::filesystem::exists(target));
 
     plat::scripted_common_dialogs().reset();
     const std::string too_long = dir.write("Long.txt", "fine line\r\n" + std::string(32001, 'a') + "\r\nafter\r\n");
     for (int mode = 0; mode < 3; ++mode) {
+        SCOPED_TRACE(mode);
         plat::scripted_message_boxes().reset();
         ConversionResult result;
         if (mode == 0)
@@ -226,10 +228,11 @@ TEST_F(TextImportTest, BadSourcesWriteNothingAndSayWhy)
             result = Import_Formulas(too_long, target);
         else
             result = Import_Address_Lines(too_long, target);
-        EXPECT_FALSE(result.written());
-        EXPECT_EQ(boxes(), (std::vector<std::string>{too_long + "|Improper file format"}));
+        EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+        EXPECT_EQ(result.records.long_lines, std::vector<std::size_t>{2});
+        ASSERT_EQ(boxes().size(), 1U);
+        EXPECT_NE(boxes()[0].find("\r\nline 2 (longer than 32000 bytes)"), std::string::npos) << boxes()[0];
     }
-    EXPECT_FALSE(std::filesystem::exists(target));
 }
 
 }  // namespace

@@ -57,23 +57,23 @@ using Docs = std::vector<std::string>;
 
 }  // namespace
 
-TEST_F(JournalFilterTest, EachPeriodTypeShowsItsRecordsAndUndatedOnes)
+TEST_F(JournalFilterTest, EachPeriodTypeShowsItsRecordsAndUndatedOnesOnlyAll)
 {
     struct Case {
         int type;
         qx::DateTime anchor;
         Docs docs;
     } cases[] = {
-        {qx::kPeriodDay, at(2008, 5, 14, 16), {"d3", "d9"}},
-        {qx::kPeriodWeek, at(2008, 5, 14), {"d2", "d3", "d4", "d9"}},
-        {qx::kPeriodTwoWeeks, at(2008, 5, 14), {"d2", "d3", "d4", "d5", "d9"}},
-        {qx::kPeriodMonth, at(2008, 5, 20), {"d1", "d2", "d3", "d4", "d5", "d6", "d9"}},
-        {qx::kPeriodHalfMonth, at(2008, 5, 20), {"d4", "d5", "d6", "d9"}},
-        {qx::kPeriodHalfMonth, at(2008, 5, 15), {"d1", "d2", "d3", "d9"}},
-        {qx::kPeriodQuarter, at(2008, 5, 14), {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d9"}},
-        {qx::kPeriodYear, at(2008, 5, 14), {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9"}},
+        {qx::kPeriodDay, at(2008, 5, 14, 16), {"d3"}},
+        {qx::kPeriodWeek, at(2008, 5, 14), {"d2", "d3", "d4"}},
+        {qx::kPeriodTwoWeeks, at(2008, 5, 14), {"d2", "d3", "d4", "d5"}},
+        {qx::kPeriodMonth, at(2008, 5, 20), {"d1", "d2", "d3", "d4", "d5", "d6"}},
+        {qx::kPeriodHalfMonth, at(2008, 5, 20), {"d4", "d5", "d6"}},
+        {qx::kPeriodHalfMonth, at(2008, 5, 15), {"d1", "d2", "d3"}},
+        {qx::kPeriodQuarter, at(2008, 5, 14), {"d1", "d2", "d3", "d4", "d5", "d6", "d7"}},
+        {qx::kPeriodYear, at(2008, 5, 14), {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8"}},
         {qx::kPeriodAll, at(2008, 5, 14), {"d1", "d2", "d3", "d4", "d5", "d6", "d7", "d8", "d9", "d10"}},
-        {9, at(2008, 5, 14), {"d9"}},  // an unknown type lets only undated records through
+        {9, at(2008, 5, 14), {}},  // an unknown type lets nothing through
     };
     for (const Case& c : cases) {
         DatePeriod period(data.span());
@@ -89,7 +89,7 @@ TEST_F(JournalFilterTest, ARangeComparesDateAndTime)
     DatePeriod period(data.span());
     period.Set_Dates(at(2008, 5, 11, 10), at(2008, 5, 18));
     data.Set_Filter({&period, nullptr, nullptr, nullptr});
-    EXPECT_EQ(shown(), (Docs{"d3", "d4", "d5", "d9"})) << "d2 is dated the 11th at midnight, before the start";
+    EXPECT_EQ(shown(), (Docs{"d3", "d4", "d5"})) << "d2 is dated the 11th at midnight, before the start";
 }
 
 TEST_F(JournalFilterTest, NameSelectionsOfClientsTypistsAndCompanies)
@@ -108,12 +108,11 @@ TEST_F(JournalFilterTest, NameSelectionsOfClientsTypistsAndCompanies)
         qx::JournalFilter filter;
         Docs docs;
     } cases[] = {
-        {"no selection pages", {&may, nullptr, nullptr, nullptr}, {"d1", "d2", "d3", "d4", "d5", "d6", "d9"}},
-        {"nothing left available", {&may, &all_names, &all_names, &all_names},
-         {"d1", "d2", "d3", "d4", "d5", "d6", "d9"}},
+        {"no selection pages", {&may, nullptr, nullptr, nullptr}, {"d1", "d2", "d3", "d4", "d5", "d6"}},
+        {"nothing left available", {&may, &all_names, &all_names, &all_names}, {"d1", "d2", "d3", "d4", "d5", "d6"}},
         {"one client", {&may, &client_a, nullptr, nullptr}, {"d1", "d2", "d5"}},
-        {"two clients", {&may, &clients_ab, nullptr, nullptr}, {"d1", "d2", "d3", "d5", "d6", "d9"}},
-        {"one typist", {&may, nullptr, &typist_ann, nullptr}, {"d1", "d3", "d5", "d9"}},
+        {"two clients", {&may, &clients_ab, nullptr, nullptr}, {"d1", "d2", "d3", "d5", "d6"}},
+        {"one typist", {&may, nullptr, &typist_ann, nullptr}, {"d1", "d3", "d5"}},
         {"one company", {&may, nullptr, nullptr, &company_south}, {"d3", "d4", "d6"}},
         {"client and company", {&may, &clients_ab, nullptr, &company_south}, {"d3", "d6"}},
         {"no client selected", {&may, &nobody, nullptr, nullptr}, {}},
@@ -132,7 +131,7 @@ TEST_F(JournalFilterTest, DistinctListsLeaveTheTableUnfiltered)
     period.Select_Type(qx::kPeriodDay);
     data.Set_Filter({&period, nullptr, nullptr, nullptr});
     data.Set_Filtered(true);
-    ASSERT_EQ(data.View_Count(), 2u);
+    ASSERT_EQ(data.View_Count(), 1u);
     std::vector<std::string> clients;
     data.CollectDistinct(clients, qx::JournalField::Client);
     EXPECT_EQ(clients, (std::vector<std::string>{"A", "B", "C"}));

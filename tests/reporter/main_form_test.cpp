@@ -387,6 +387,72 @@ TEST_F(MainFormTest, HtmlExportAsksBeforeReplacingAndDeletesTheConversionFile)
     EXPECT_EQ(plat::scripted_common_dialogs().calls().back().file.filters[0].caption, "Htm files (*.htm)");
 }
 
+TEST_F(MainFormTest, AnHtmlExportBeforeAnyPreviewTakesTheStoredCharacterLimit)
+{
+    // 100 characters hold the Standard Report's columns whole: none is cut, and the table is 100 wide.
+    plat::write_profile_string(qx::installation().Reporter_Ini, "BROWSER", "MaxCharacters", "100");
+    create();
+    const std::string path = qx::installation().Report_Folder + "/html/before.htm";
+    for (qx::HtmlStyle style : {qx::HtmlStyle::Attributes, qx::HtmlStyle::StyleSheet}) {
+        plat::scripted_common_dialogs().push_path(path);
+        plat::scripted_message_boxes().push_answer(plat::ID_YES);
+        form->Html_Export_Command(style);
+        const std::string html = read_file(path);
+        EXPECT_NE(html.find("cellspacing=0 width=100 >"), std::string::npos) << html;
+        EXPECT_EQ(html.find("<td align=\"left\">"), std::string::npos) << "a text column was cut:\n" << html;
+        EXPECT_EQ(html.find("<td class=\"leftitem\">"), std::string::npos) << "a text column was cut:\n" << html;
+    }
+    // After a preview with another limit, the export follows the preview.
+    form->preview().Set_Characters_Text("30");
+    form->preview().Apply_buttonClick();
+    form->Preview_Command();
+    plat::scripted_common_dialogs().push_path(path);
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    form->Html_Export_Command(qx::HtmlStyle::Attributes);
+    EXPECT_NE(read_file(path).find("cellspacing=0 width=30 >"), std::string::npos);
+}
+
+TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
+{
+    // Written under another locale: the day first, with dots.
+    install->dir().write("data/Log/Journal.txt",
+                         march_journal() +
+                             "Acme\tabroad.doc\t15.03.2009\t9:00:00 AM\t$7.00\t$0.1000\t7\t49\t280\tAnn\tNorth\tx.rtf\r\n");
+    create();
+    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
+    EXPECT_EQ(form->status()[0], "107 lines") << "the Standard Report shows All dates";
+
+    const auto names = form->report_names();
+    form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
+    struct Month {
+        const char* lines;
+        std::vector<std::string> docs;
+    } months[] = {
+        {"40 lines", {"apr.doc"}},                 // the journal's last month comes first
+        {"50 lines", {"mar1.doc", "mar31.doc"}},   // then back, one month at a time
+        {"10 lines", {"feb.doc"}},
+        {"0 lines", {}},
+    };
+    for (const Month& m : months) {
+        EXPECT_EQ(form->status()[0], m.lines) << form->date_text();
+        EXPECT_EQ(docs(), m.docs) << form->date_text();
+        form->Prior_Range();
+    }
+
+    // Two such records are counted as such.
+    install->dir().write("data/Log/Two.txt", march_journal() + "Beta\tx.doc\t2009-03-02\r\nBeta\ty.doc\t\r\n");
+    plat::scripted_common_dialogs().push_path(log("Two.txt"));
+    form->Open_Journal_Command();
+    EXPECT_EQ(form->undated_notice(), "2 records have no date that can be read");
+
+    // A journal whose dates all read says nothing.
+    install->dir().write("data/Log/Dated.txt", march_journal());
+    plat::scripted_common_dialogs().push_path(log("Dated.txt"));
+    form->Open_Journal_Command();
+    EXPECT_EQ(form->undated_notice(), "");
+}
+
 TEST_F(MainFormTest, WithoutReportDefinitionsTheWindowIsNotReady)
 {
     install->dir().write("data/Settings/LineReports.ini", "; no reports\r\n");

@@ -141,6 +141,32 @@ TEST_F(ReporterProcessTest, ShowsTheJournalOnceAndAKilledOneBlocksNothing)
     EXPECT_NE(reporter_value("MAINFORM", "Width"), "###");
 }
 
+TEST_F(ReporterProcessTest, TheWebEngineDescribesItsSetUpOnlyWhenAskedTo)
+{
+    // Started and closed as a user does; `debug` is QX_WEBENGINE_DEBUG's value, or none.
+    auto run = [this](const char* debug) {
+        std::filesystem::remove(said_path());
+        std::unique_ptr<ScopedEnv> variable;
+        if (debug)
+            variable = std::make_unique<ScopedEnv>("QX_WEBENGINE_DEBUG", debug);
+        else
+            ::unsetenv("QX_WEBENGINE_DEBUG");
+        const pid_t reporter = start();
+        EXPECT_GT(reporter, 0);
+        EXPECT_TRUE(serve_until(reporter, window_up)) << said();
+        EXPECT_TRUE(plat::post_message(plat::find_window(qx::kReporterInstance.window_class), plat::WM_CLOSE, 0, 0));
+        EXPECT_EQ(wait_exit(reporter), 0) << said();
+        return said();
+    };
+    for (const char* debug : {static_cast<const char*>(nullptr), "0"}) {
+        const std::string quiet = run(debug);
+        for (const char* engine : {"qt.webenginecontext", "Init Parameters", "Sandboxing disabled"})
+            EXPECT_EQ(quiet.find(engine), std::string::npos) << (debug ? debug : "unset") << ":\n" << quiet;
+    }
+    const std::string told = run("1");
+    EXPECT_NE(told.find("qt.webenginecontext"), std::string::npos) << told;
+}
+
 TEST_F(ReporterProcessTest, RefusalsAtStartSayWhyAndEnd)
 {
     install_->dir().write("data/Settings/LineReports.ini", "; no reports here\r\n");

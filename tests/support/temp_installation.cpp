@@ -1,6 +1,12 @@
 #include "support/temp_installation.h"
 
+#include <cstdlib>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
 
 namespace qxtest {
 
@@ -13,6 +19,23 @@ void write_bytes(const std::string& path, const std::string& bytes)
 }
 
 }  // namespace
+
+int run_install_script(const std::string& build_dir)
+{
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    if (!source)
+        return -1;
+    std::string script = std::string(source) + "/scripts/install.sh";
+    std::string bash = "bash";
+    std::string build = build_dir;
+    std::vector<char*> argv = {bash.data(), script.data(), build.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "bash", nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 void TempInstallation::make_user_folder(const std::string& folder)
 {

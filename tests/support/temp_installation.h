@@ -11,6 +11,10 @@
 
 namespace qxtest {
 
+// Runs scripts/install.sh (of the source tree QX_SOURCE_DIR names) for `build_dir`, in this process's
+// environment; its exit status, or -1 when it cannot run (no QX_SOURCE_DIR outside ctest).
+int run_install_script(const std::string& build_dir);
+
 class TempInstallation {
 public:
     TempInstallation();

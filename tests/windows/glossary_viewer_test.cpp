@@ -118,7 +118,7 @@ TEST_F(GlossaryViewerTest, CaptionStatusAndHelpFollowTheGlossaryKind)
         {"singles", qx::kSinglesGlossary, "singles.glo", {"[Words]", "a\tapple", "b\tbanana"},
          "Glossary Viewer - Singles", {"2 entries", "2 Singles", " ", " "}, 2690},
         {"shorts", qx::kShortsGlossary, "2shorts.glo", {"[Phrases]", "the\tthe"}, "Glossary Viewer - 2shorts",
-         {"1 entries", " ", "1 Shorts", " "}, 2660},
+         {"1 entry", " ", "1 Shorts", " "}, 2660},
         {"typo", qx::kTypoGlossary, "typo.x.glo", {"[Phrases]", "teh\tthe", "adn\tand"}, "Glossary Viewer - Typo",
          {"2 entries", " ", "2 Typos", " "}, 2880},
     };

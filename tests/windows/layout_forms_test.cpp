@@ -111,6 +111,8 @@ TEST_F(LayoutForms, AltSpaceOpensTheReducedSystemMenuAndMaximizeMeansFullScreen)
     v.answer = plat::SC_MAXIMIZE;
     EXPECT_NE(plat::send_message(mini().Handle(), plat::WM_SYSCHAR, 'x', 0), 0) << "other characters pass on";
     EXPECT_TRUE(v.menu.empty());
+    // Where the strip stands when the menu opens (choosing Maximize then moves the window to full screen).
+    const plat::Rect main = plat::window_rect(handle());
     EXPECT_EQ(plat::send_message(mini().Handle(), plat::WM_SYSCHAR, ' ', 0), 0);
     std::vector<std::pair<plat::WParam, bool>> items;
     for (const qx::MenuItem& i : v.menu)
@@ -122,7 +124,6 @@ TEST_F(LayoutForms, AltSpaceOpensTheReducedSystemMenuAndMaximizeMeansFullScreen)
                                                                    {plat::SC_MINIMIZE, true},
                                                                    {plat::SC_MAXIMIZE, true},
                                                                    {plat::SC_CLOSE, true}}));
-    const plat::Rect main = plat::window_rect(handle());
     EXPECT_EQ(v.menu_at, (plat::Point{main.left, main.top + qx::kMiniStripHeight})) << "below the strip's left end";
     EXPECT_EQ(qx::Layout_Value(), qx::kFullScreenLayout);
     EXPECT_FALSE(plat::is_zoomed(handle())) << "the strip is never maximized";

@@ -59,9 +59,12 @@ TEST_F(Layouts, StoredRectanglesThatCannotBeSeenAreReplaced)
          {0, 0, 1920, 1040}},
         {"SALayoutX=100\r\nSALayoutY=10\r\nSALayoutW=600\r\nSALayoutH=400\r\n", qx::kFullScreenLayout,
          {100, 10, 600, 400}},
-        // Values that are not whole numbers take their defaults (0, 0 and the smallest window): still visible.
+        // Values that are not whole numbers take their defaults: no size, so the work area.
         {"SALayoutX=1e3\r\nSALayoutY=ten\r\nSALayoutW=600px\r\nSALayoutH=\r\n", qx::kFullScreenLayout,
-         {0, 0, 112, 27}},
+         {0, 0, 1920, 1040}},
+        // Never stored (a first start): the work area, and the strip at its bottom, not the smallest window.
+        {"", qx::kFullScreenLayout, {0, 0, 1920, 1040}},
+        {"", qx::kLowerLayout, {0, 1040 - (frame + 13 + 6 * 16 + 21), 1920, frame + 13 + 6 * 16 + 21}},
     };
     for (const auto& c : cases) {
         write_ini(c.ini);

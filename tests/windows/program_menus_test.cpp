@@ -329,11 +329,16 @@ TEST_F(ProgramMenusTest, PopupsSetLinesByAlignmentAndListAndHoldTheKeyboardWhile
         std::vector<std::string> seen;
         bool detached_while_open = false;
         std::string answer;
+        std::vector<int> checked;
         qx::Set_Popup_Runner([&](qx::MenuNode& menu, plat::Point) {
             seen.clear();
-            for (const qx::MenuNode& item : menu.items)
+            checked.clear();
+            for (const qx::MenuNode& item : menu.items) {
                 if (item.visible)
                     seen.push_back(item.caption);
+                if (item.checked)
+                    checked.push_back(item.tag);
+            }
             // A key the client's thread notes reaches the program's state only while the two are attached.
             plat::note_thread_key(client.thread(), 'Q', true);
             detached_while_open = (plat::thread_key_state(own)['Q'] & 0x80) == 0;
@@ -357,9 +362,20 @@ TEST_F(ProgramMenusTest, PopupsSetLinesByAlignmentAndListAndHoldTheKeyboardWhile
         EXPECT_EQ(qx::Active_Layout().phrase_lines, 7);
         EXPECT_EQ(qx::Active_Layout().word_lines, before.word_lines);
         EXPECT_EQ(qx::Active_Layout().horizontal_lines, before.horizontal_lines);
+        // The menu checks the count of the list it opens over.
+        answer.clear();
+        qx::Popup_Phrase_Lines_Menu(10, 10);
+        EXPECT_EQ(checked, std::vector<int>{7});
+        qx::Popup_Word_Lines_Menu(10, 10);
+        EXPECT_EQ(checked, std::vector<int>{before.word_lines});
+        answer = "Lines07item";
         qx::Cmd_Set_Advisory_Alignment(1);
         qx::Popup_Phrase_Lines_Menu(10, 10);
         EXPECT_EQ(qx::Active_Layout().horizontal_lines, 7);
+        answer.clear();
+        qx::Popup_Glossary_Lines_Menu(10, 10);
+        EXPECT_EQ(checked, std::vector<int>{7});
+        answer = "Lines07item";
         // Attached again once the menu closed.
         plat::note_thread_key(client.thread(), 'Q', true);
         EXPECT_NE(plat::thread_key_state(own)['Q'] & 0x80, 0);
@@ -447,6 +463,51 @@ TEST_F(ProgramMenusTest, EachPopupOpensOnTheScreenAtItsPointAndRunsTheItemChosen
         EXPECT_EQ(glossary.at, QPoint(60, 50));
         EXPECT_FALSE(glossary.texts.empty());
         EXPECT_EQ(calls_, (Calls{"return focus", "productivity", "merge", "return focus"}));
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The commands on the current glossary wait for one: without it they are greyed in the main menu and the
+// glossary popup alike, rather than doing nothing when chosen.
+TEST_F(ProgramMenusTest, CurrentGlossaryCommandsAreGreyedWithoutACurrentGlossary)
+{
+    // A start with no active glossary.
+    installation_.dir().write("config/quillex/Quillex.ini",
+                              "[Directories]\r\nProgram Directory=" + installation_.data_root() + "\r\n");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        record();
+        qx::Set_Popup_Runner([](qx::MenuNode&, plat::Point) { return std::string(); });
+        const char* const needing[] = {"GlossaryReopenCurrentGlossaryItem", "GlossaryCloseCurrentglossaryItem",
+                                       "GlossarySaveAsItem", "GlossaryEnrichItem",
+                                       "GlossaryCondenseCurrentGlossaryItem"};
+        auto states = [&](bool popup) {
+            qx::MenuNode* menu = nullptr;
+            if (popup) {
+                qx::Popup_Glossary_Menu(0, 0);
+                menu = &qx::QXPopups()->GlossaryMenu;
+            } else {
+                qx::QXMenu()->GlossaryItemClick();
+                menu = qx::Find_Menu_Item(qx::QXMenu()->MainMenu, "GlossaryItem");
+            }
+            std::vector<bool> enabled;
+            for (const char* name : needing)
+                enabled.push_back(qx::Find_Menu_Item(*menu, name)->enabled);
+            const char* view = popup ? "GlossaryViewCurrentGlossaryItem" : "GlosssaryViewCurrentGlossaryItem";
+            enabled.push_back(qx::Find_Menu_Item(*menu, view)->enabled);
+            enabled.push_back(qx::Find_Menu_Item(*menu, "GlossaryOpenItem")->enabled);
+            return enabled;
+        };
+        EXPECT_EQ(qx::Current_Glossary(), nullptr);
+        const std::vector<bool> only_open = {false, false, false, false, false, false, true};
+        EXPECT_EQ(states(false), only_open);
+        EXPECT_EQ(states(true), only_open);
+
+        qx::Cmd_Open_Glossary_File(general_);
+        EXPECT_NE(qx::Current_Glossary(), nullptr);
+        const std::vector<bool> all(7, true);
+        EXPECT_EQ(states(false), all);
+        EXPECT_EQ(states(true), all);
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);

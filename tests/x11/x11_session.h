@@ -3,6 +3,7 @@
 // display), openbox as the window manager, the text client (tests/tools/text_client) in a process of its own,
 // and the real quillex with an installation made for the test. Every wait is on a condition (a line from a
 // child, an X property) with a generous limit, so a loaded machine only makes it slower.
+#include "support/child_process.h"
 #include "support/temp_installation.h"
 
 
@@ -16,36 +17,6 @@
 typedef struct _XDisplay Display;  // Xlib's, kept out of the tests' own headers (its macros clash with gtest's)
 
 namespace qxtest {
-
-// A child process with its standard output or error read line by line.
-class Child {
-public:
-    Child() = default;
-    ~Child();
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    // Starts `argv` with the environment changed by `env` (an empty value removes the variable); `read_stderr`
-    // picks the stream that is read (the other one is left to the test's own).
-    bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               bool read_stderr);
-    // The next line, waiting until `deadline`; false at the deadline or when the stream ended.
-    bool next_line(std::string& line, std::chrono::steady_clock::time_point deadline);
-    // Reads lines until one starts with `prefix` (answered in `line`).
-    bool wait_line(const std::string& prefix, std::string& line, std::chrono::seconds limit);
-    void stop();
-    // Waits for the child to end; its exit status (-1 when it did not exit normally).
-    int wait_exit();
-    int pid() const { return pid_; }
-    // Every line read so far (for the failure messages).
-    const std::string& transcript() const { return transcript_; }
-
-private:
-    int pid_ = -1;
-    int fd_ = -1;
-    std::string buffer_;
-    std::string transcript_;
-};
 
 class X11Session {
 public:

@@ -145,14 +145,17 @@ private:
     QTimer settle_;
 };
 
-// The application's activation, as the application events report it.
+// The application's activation, as the application events report it; and the program's own modal dialogs
+// stay above the main window when it is kept on top of other windows.
 class ApplicationWatch : public QObject {
 public:
-    using QObject::QObject;
+    explicit ApplicationWatch(QWidget* main) : QObject(main), main_(main) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Show)
+            keep_above_main(watched);
         if (watched == qApp) {
             if (auto* form = main_form()) {
                 if (event->type() == QEvent::ApplicationActivate)
@@ -163,6 +166,23 @@ protected:
         }
         return false;
     }
+
+private:
+    // A window kept on top lies above every ordinary window, the dialogs it opens included: a modal dialog
+    // shown meanwhile is lifted to the same layer before the window system maps it, so it is never hidden
+    // under the strip it belongs to.
+    void keep_above_main(QObject* watched) const
+    {
+        auto* dialog = qobject_cast<QWidget*>(watched);
+        if (!dialog || dialog == main_ || !dialog->isWindow() || !dialog->isModal())
+            return;
+        const QWindow* main_window = main_ ? main_->windowHandle() : nullptr;
+        QWindow* window = dialog->windowHandle();
+        if (main_window && window && (main_window->flags() & Qt::WindowStaysOnTopHint))
+            window->setFlag(Qt::WindowStaysOnTopHint, true);
+    }
+
+    QPointer<QWidget> main_;
 };
 
 class WidgetView : public MainFormView {

@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -162,12 +163,18 @@ AdvisoryFontDialog::AdvisoryFontDialog(const AdvisoryFontChoice& initial, QWidge
 {
     setWindowTitle(QStringLiteral("Font"));
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("&Font:"), this), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Font st&yle:"), this), 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("&Size:"), this), 0, 2);
     parts_->faces = new QListWidget(this);
     parts_->styles = new QListWidget(this);
     parts_->sizes = new QListWidget(this);
+    // Each caption's mnemonic moves the focus to its list; a label without a buddy shows the "&" itself.
+    const auto caption = [&](const char* text, QListWidget* list, int column) {
+        auto* label = new QLabel(QString::fromLatin1(text), this);
+        label->setBuddy(list);
+        grid->addWidget(label, 0, column);
+    };
+    caption("&Font:", parts_->faces, 0);
+    caption("Font st&yle:", parts_->styles, 1);
+    caption("&Size:", parts_->sizes, 2);
     parts_->faces->setObjectName(QStringLiteral("faces"));
     parts_->styles->setObjectName(QStringLiteral("styles"));
     parts_->sizes->setObjectName(QStringLiteral("sizes"));
@@ -210,7 +217,14 @@ AdvisoryFontDialog::AdvisoryFontDialog(const AdvisoryFontChoice& initial, QWidge
         f.setItalic(c.style.find("Italic") != std::string::npos || c.style.find("italic") != std::string::npos);
         parts_->sample->setFont(f);
     };
-    auto faces = parts_->faces->findItems(plat::to_qstring(initial.name), Qt::MatchFixedString);
+    // A face this machine does not list (a stored "System") stays the choice until another is picked:
+    // preselecting some other face would change the font on a bare OK.
+    const QString current_face = plat::to_qstring(initial.name);
+    auto faces = parts_->faces->findItems(current_face, Qt::MatchFixedString);
+    if (faces.isEmpty() && !current_face.isEmpty()) {
+        parts_->faces->insertItem(0, current_face);
+        faces = parts_->faces->findItems(current_face, Qt::MatchFixedString);
+    }
     parts_->faces->setCurrentItem(faces.isEmpty() ? parts_->faces->item(0) : faces.front());
     fill_styles(plat::to_qstring(initial.style));
     parts_->sizes->setCurrentRow(std::clamp(initial.size, 6, 18) - 6);
@@ -469,7 +483,9 @@ QWidget* OptionsView::panel(QWidget* page, const std::string& n, const char* cap
     }
     panels_.emplace_back(frame, label);
     if (auto* layout = qobject_cast<QVBoxLayout*>(page->layout())) {
-        layout->addWidget(label);
+        // The caption keeps the width of its text: its highlight then marks the caption alone, and centring
+        // it does not move the text across the page.
+        layout->addWidget(label, 0, Qt::AlignLeft);
         layout->addWidget(frame);
     }
     return frame;
@@ -912,15 +928,19 @@ QWidget* OptionsView::page_colors()
         Set_Hint_From_Res(button, rows[i].hint);
         Set_Hint_From_Res(e, rows[i].hint);
         connect(button, &QPushButton::clicked, this, [this, handler = rows[i].handler] { (dialog_.*handler)(); });
-        g->addWidget(button, i, 0);
-        g->addWidget(e, i, 1);
+        // Each sample stands under its button with the width of its whole text: beside the button it would be
+        // cut off at the page's edge.
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("attention was drawn to")) +
+                           2 * e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) + 8);
+        g->addWidget(button, 2 * i, 0);
+        g->addWidget(e, 2 * i + 1, 0);
     }
     auto* sync = new QPushButton(QStringLiteral("\u2195"), page);
     sync->setFixedWidth(28);
     name(sync, "SyncColor_button");
     Set_Hint_From_Res(sync, 2359);
     connect(sync, &QPushButton::clicked, this, [this] { dialog_.SyncColor_buttonClick(); });
-    g->addWidget(sync, 1, 2, 2, 1);
+    g->addWidget(sync, 2, 1, 4, 1);
     top->addLayout(g);
     layout->addLayout(top);
 

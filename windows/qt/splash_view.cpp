@@ -1,7 +1,9 @@
 #include "windows/qt/splash_view.h"
 
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/screen_placement.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
@@ -51,11 +53,19 @@ public:
     }
 
     void set_stay_on_top(bool on_top) override { form_.setWindowFlag(Qt::WindowStaysOnTopHint, on_top); }
-    void show() override { form_.show(); }
+    // The status holds that follow sleep on this thread: a splash only shown, not yet mapped and exposed by the
+    // window system, would never be drawn before it is hidden again.
+    void show() override
+    {
+        form_.show();
+        plat::wait_until_exposed(form_);
+    }
     void set_status(const std::string& text) override
     {
         line_->setText(plat::to_qstring(text));
         form_.repaint();
+        // Pending expose and paint requests are answered before the hold begins.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
     void hide() override { form_.hide(); }
 

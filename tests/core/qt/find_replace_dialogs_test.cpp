@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -115,9 +116,19 @@ TEST(FittedFolderBrowser, ShowsTheTreeAndButtonsWhereTheLayoutPlacesThem)
     dialog->show();
     EXPECT_EQ(dialog->geometry(), QRect(237, 77, 456, 377));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select Folder"));
+    // A titled dialog, not a bare tree: its caption, its instructions above the tree, OK and Cancel.
+    EXPECT_FALSE(dialog->windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_TRUE(dialog->windowFlags() & Qt::WindowTitleHint);
+    auto* instructions = dialog->findChild<QLabel*>(QStringLiteral("instructions"));
+    ASSERT_NE(instructions, nullptr);
+    EXPECT_EQ(instructions->text(), QStringLiteral("Choose a Folder"));
+    EXPECT_TRUE(instructions->isVisible());
     auto* tree = dialog->findChild<QTreeView*>();
     ASSERT_NE(tree, nullptr);
-    EXPECT_EQ(tree->geometry(), QRect(0, 1, 346, 343));
+    EXPECT_EQ(tree->geometry().left(), 0);
+    EXPECT_EQ(tree->geometry().width(), 346);
+    EXPECT_GE(tree->geometry().top(), instructions->geometry().bottom()) << "the instructions stand above it";
+    EXPECT_EQ(tree->geometry().bottom(), QRect(0, 1, 346, 343).bottom());
     screenshot(*dialog, "folder_browser");
     QPushButton* ok = nullptr;
     for (QPushButton* b : dialog->findChildren<QPushButton*>())

@@ -53,6 +53,10 @@ TEST_F(FileKindDialogTest, DialogCarriesTheKindsTitleFiltersAndFolder)
     EXPECT_TRUE(open->testOption(QFileDialog::DontUseNativeDialog));
     EXPECT_EQ(open->fileMode(), QFileDialog::ExistingFile);
     EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    // A file without an extension is opened as it is named, not looked for with the default one added.
+    const std::string bare = dir.write("BSD", "");
+    open->selectFile(QString::fromStdString(bare));
+    EXPECT_EQ(File_Kind_Answer(*open, true).path, bare);
 
     r.options = plat::OFN_OVERWRITEPROMPT;
     r.file_name = "Cardio.glo";

@@ -163,8 +163,8 @@ TEST_F(WordPartsTest, LoadEditAndSaveOnClose)
         editor.Set_Cell(3, 0, "q");  // no part: not saved
     });
     ASSERT_TRUE(Edit_Word_Parts(file, 0));
-    // A part without its short text stands for its first letter.
-    EXPECT_EQ(read_file(file), "x=trans\r\nn=ness\r\nl=ly\r\n");
+    // A part without its short text stands for its first letter; the lines that are no rows keep their places.
+    EXPECT_EQ(read_file(file), "x=trans\r\nno equal sign\r\n\r\nn=ness\r\nl=ly\r\n");
     EXPECT_EQ(window_runner<WordPartsEditor>().Shown(), 1);
 }
 
@@ -173,7 +173,7 @@ TEST_F(WordPartsTest, Rows)
     WordPartsEditor editor;
     const std::string file = dir.write("one.txt", "x=" + std::string(120, 'a') + "=b\r\n");
     ASSERT_TRUE(editor.Load(file));
-    EXPECT_EQ(editor.rows()[0][1], std::string(98, 'a')) << "only the first 100 characters are read";
+    EXPECT_EQ(editor.rows()[0][1], std::string(120, 'a') + "=b") << "the part is the whole rest of the line";
     editor.Delete();
     EXPECT_EQ(editor.rows(), std::vector<WordPartsEditor::Row>(1)) << "the only row is emptied";
     EXPECT_TRUE(editor.Lines().empty());

@@ -6,8 +6,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,7 +38,9 @@ TEST(FittedFileDialog, KeepsItsPlaceWithoutPlacesBarAndNarrowsItsPartsWithinThei
 
         EXPECT_EQ(dialog->geometry(), QRect(240, 90, 380, 290)) << "the long filter captions do not widen it";
         ASSERT_EQ(dialog->nameFilters().size(), 3);
-        EXPECT_EQ(dialog->selectedNameFilter(), dialog->nameFilters()[2]) << "the request's filter first";
+        const auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(kinds, nullptr);
+        EXPECT_EQ(kinds->currentIndex(), 2) << "the request's filter first";
         const QWidget* sidebar = dialog->findChild<QWidget*>(QStringLiteral("sidebar"));
         ASSERT_NE(sidebar, nullptr);
         EXPECT_FALSE(sidebar->isVisible());
@@ -55,6 +62,75 @@ TEST(FittedFileDialog, KeepsItsPlaceWithoutPlacesBarAndNarrowsItsPartsWithinThei
         }
         if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
             dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/fitted_save.png" : "/fitted_open.png"));
+        dialog->reject();
+    }
+}
+
+// The editor's File > Open asks for text files with "txt" as the default extension: a file without any extension
+// must still be the one opened, while a name typed into a save dialog takes the extension.
+TEST(FileDialog, OnlyASaveDialogAddsTheDefaultExtension)
+{
+    qxtest::TempDir dir;
+    dir.write("BSD", "license text");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        plat::FileDialogRequest request;
+        request.title = save ? "Save As" : "Open";
+        request.folder = dir.str();
+        request.default_extension = "txt";
+        request.filters = {{"Text files (*.txt)", "*.txt"}, {"All files (*.*)", "*.*"}};
+        request.filter_index = 2;
+        request.options = save ? plat::OFN_OVERWRITEPROMPT : plat::OFN_FILEMUSTEXIST;
+        std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(save ? QStringLiteral("Notes") : QStringLiteral("BSD"));
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(dialog->selectedFiles().first(), QString::fromStdString(save ? dir.file("Notes.txt") : dir.file("BSD")));
+    }
+}
+
+// The captions name their patterns themselves; the list of kinds shows each caption once, as written.
+TEST(FileDialog, KindCaptionsShowTheirPatternsOnce)
+{
+    qxtest::TempDir dir;
+    plat::FileDialogRequest request;
+    request.title = "Open Glossary";
+    request.folder = dir.str();
+    request.filters = {{"Glossary Files(*.glo)", "*.glo"}, {"MS Word  (*.doc; *.docx)", "*.doc;*.docx"}};
+    std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, false));
+    auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(kinds, nullptr);
+    ASSERT_EQ(kinds->count(), 2);
+    EXPECT_EQ(kinds->itemText(0), "Glossary Files(*.glo)");
+    EXPECT_EQ(kinds->itemText(1), "MS Word (*.doc; *.docx)");
+    // The patterns still decide what is listed.
+    EXPECT_TRUE(dialog->nameFilters().first().endsWith(") (*.glo)"));
+}
+
+TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
+{
+    qxtest::TempDir dir;
+    dir.write("Cardio.glo", "");
+    for (const bool save : {false, true}) {
+        SCOPED_TRACE(save ? "save" : "open");
+        plat::FileDialogRequest request;
+        request.title = save ? "Save Glossary As" : "Open Glossary";
+        request.folder = dir.str();
+        request.filters = {{"Glossary Files(*.glo)", "*.glo"}};
+        std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
+        dialog->setViewMode(QFileDialog::Detail);
+        dialog->show();
+        QCoreApplication::processEvents();
+        const auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0)
+            << "columns " << tree->header()->length() << " in a list " << tree->viewport()->width() << " wide";
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_TRUE(area.contains(dialog->geometry())) << "widened within the screen";
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+            dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/plain_save.png" : "/plain_open.png"));
         dialog->reject();
     }
 }

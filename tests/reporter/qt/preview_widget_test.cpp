@@ -7,6 +7,7 @@
 #include "support/command_output.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +90,46 @@ TEST_F(PreviewWidgetTest, ThePageShowsTheReportAndFollowsTheSettings)
     EXPECT_EQ(reporter_value("BROWSER", "TitleFontSize"), "18");
     EXPECT_EQ(reporter_value("BROWSER", "MaxCharacters"), "40");
     EXPECT_EQ(reporter_value("BROWSER", "Width"), std::to_string(form.geometry().width()));
+}
+
+TEST_F(PreviewWidgetTest, WithoutTahomaTheReportIsInASansSerifFaceAndAnHtml3TitleIsLargerThanTheTable)
+{
+    // Whether an element's text is laid out exactly as wide as the same text in a generic face of the browser.
+    auto same_width_as = [](const char* generic) {
+        return QStringLiteral(
+                   "(function(e){var w=function(f){var s=document.createElement('span');s.textContent=e.textContent;"
+                   "s.style.whiteSpace='nowrap';s.style.fontSize=getComputedStyle(e).fontSize;s.style.fontFamily=f;"
+                   "document.body.appendChild(s);var r=s.getBoundingClientRect().width;s.remove();return r;};"
+                   "return String(w(getComputedStyle(e).fontFamily)===w('%1'));})")
+            .arg(QLatin1String(generic));
+    };
+    const bool tahoma_here = QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive);
+
+    // The preview (style-sheet style) with the stored font "Tahoma": the font box keeps the name.
+    ASSERT_TRUE(qxtest::await_load(*widget, [this] { ASSERT_TRUE(Make()); }));
+    EXPECT_EQ(widget->font_box()->currentText(), QStringLiteral("Tahoma"));
+    if (!tahoma_here) {
+        EXPECT_EQ(qxtest::run_script(widget->browser(),
+                                     same_width_as("sans-serif") + "(document.querySelector('.reporttitle'))"),
+                  QStringLiteral("true"));
+    }
+
+    // The attribute style: the title in the stored title size (14 points), above the table's size.
+    const std::string html3 = install->dir().file("report3.htm");
+    ASSERT_TRUE(qx::Build_Html3_Report(html3, journal, wizard->Report_Layout(), form.settings(), 100));
+    ASSERT_TRUE(qxtest::await_load(*widget, [&] { widget->navigate(html3); }));
+    const QString title_size = qxtest::run_script(
+        widget->browser(), "getComputedStyle(document.querySelector('.reporttitle b')).fontSize");
+    const QString cell_size = qxtest::run_script(
+        widget->browser(), "getComputedStyle(document.querySelectorAll('tr')[1].cells[0]).fontSize");
+    EXPECT_GT(title_size.chopped(2).toDouble(), cell_size.chopped(2).toDouble())
+        << title_size.toStdString() << " against " << cell_size.toStdString();
+    if (!tahoma_here) {
+        // Arial may stand in before the sans-serif face: the cells are not in the serif face at least.
+        EXPECT_EQ(qxtest::run_script(widget->browser(),
+                                     same_width_as("serif") + "(document.querySelectorAll('tr')[1].cells[0])"),
+                  QStringLiteral("false"));
+    }
 }
 
 TEST_F(PreviewWidgetTest, AFailedWriteKeepsThePreviousPage)

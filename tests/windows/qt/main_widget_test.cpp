@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest/qtestspontaneevent.h>
 #include <QWidget>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -270,4 +271,32 @@ TEST_F(MainWidgetTest, TopmostRequestsReachTheWindowOnTheScreen)
     qx::Set_Full_Screen();
     qx::API_Server_Message(qx::kApiTopMost, 0, 0);
     EXPECT_FALSE(on_top()) << "never on top in full screen";
+}
+
+// A main window kept on top never covers the program's own modal dialogs: they are lifted to its layer.
+TEST_F(MainWidgetTest, AModalDialogStandsAboveTheMainWindowKeptOnTop)
+{
+    QWidget* widget = shown();
+    ASSERT_NE(widget, nullptr);
+    const auto on_top = [](const QWidget& w) {
+        return w.windowHandle() && (w.windowHandle()->flags() & Qt::WindowStaysOnTopHint) != 0;
+    };
+    for (const bool top : {true, false}) {
+        SCOPED_TRACE(top ? "kept on top" : "ordinary");
+        qx::API_Server_Message(top ? qx::kApiTopMost : qx::kApiNonTop, 0, 0);
+        ASSERT_EQ(on_top(*widget), top);
+        QDialog options(widget);
+        options.setWindowTitle(QStringLiteral("Options"));
+        options.setWindowModality(Qt::ApplicationModal);
+        options.show();
+        QApplication::processEvents();
+        EXPECT_EQ(on_top(options), top);
+        QDialog plain(widget);  // a window that is not modal keeps its own layer
+        plain.show();
+        QApplication::processEvents();
+        EXPECT_FALSE(on_top(plain));
+        plain.hide();
+        options.hide();
+        QApplication::processEvents();
+    }
 }

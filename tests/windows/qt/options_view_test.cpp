@@ -9,7 +9,9 @@
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
 #include "core/tables/table_library.h"
+#include "engine/advisory_tables.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/dtbl32.h"
 #include "platform/libs/dtbl32/table_model.h"
 #include "platform/settings/profile.h"
 #include "platform/window/gdi.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QAbstractButton>
 #include <QTabWidget>
 #include <QTest>
@@ -140,6 +143,67 @@ TEST_F(OptionsViewTest, TheFocusedGroupHasItsLabelHighlighted)
     QApplication::processEvents();
     EXPECT_FALSE(qx::OptionsView::highlighted(elements));
     EXPECT_TRUE(qx::OptionsView::highlighted(top));
+    // The highlight marks the caption, not a band across the page, and its text stays where it stood.
+    const QRect before = elements->geometry();
+    view_->find<QCheckBox>("id_Phrase_visible")->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(qx::OptionsView::highlighted(elements));
+    EXPECT_EQ(elements->geometry(), before);
+    EXPECT_LE(elements->width(), elements->sizeHint().width()) << "a band " << elements->width() << " wide";
+}
+
+TEST_F(OptionsViewTest, TheDetailsSampleDropsItsLineNumbersWhenTheyAreCleared)
+{
+    show_page(qx::kPageDetails);
+    const auto numbers_shown = [] {
+        const auto& table = qx::option_samples().table;
+        return (plat::send_message(table->handle, plat::dtbl::kGetOptions, 0, 0) & plat::dtbl::kOptionRowNumbers) != 0;
+    };
+    ASSERT_TRUE(qx::option_samples().table);
+    auto* numbers = view_->find<QCheckBox>("PhraseLineNums_checkbox");
+    ASSERT_NE(numbers, nullptr);
+    if (!numbers->isChecked())
+        numbers->click();
+    ASSERT_TRUE(numbers->isChecked());
+    EXPECT_TRUE(numbers_shown());
+    numbers->click();
+    EXPECT_FALSE(numbers->isChecked());
+    EXPECT_FALSE(numbers_shown()) << "the sample keeps its line numbers";
+    numbers->click();
+    EXPECT_TRUE(numbers_shown());
+}
+
+TEST_F(OptionsViewTest, TheColorSamplesShowTheirWholeText)
+{
+    show_page(qx::kPageColors);
+    for (const char* name : {"Highlight_editor", "EvenRow_editor", "OddRow_editor"}) {
+        SCOPED_TRACE(name);
+        auto* sample = view_->find<QLineEdit>(name);
+        ASSERT_NE(sample, nullptr);
+        ASSERT_FALSE(sample->text().isEmpty());
+        const int frame = sample->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, sample);
+        EXPECT_LE(sample->fontMetrics().horizontalAdvance(sample->text()) + 2 * frame + 4, sample->width())
+            << sample->text().toStdString() << " cut off";
+        const QRect on_page(sample->mapTo(sample->window(), QPoint(0, 0)), sample->size());
+        EXPECT_TRUE(sample->window()->rect().contains(on_page));
+    }
+}
+
+TEST(AdvisoryFontDialog, CaptionsAreMnemonicsAndAFaceNotListedStaysChosen)
+{
+    const qx::AdvisoryFontChoice system{"System", "Regular", 10};
+    qx::AdvisoryFontDialog dialog(system);
+    int captions = 0;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (!label->text().contains('&'))
+            continue;
+        ++captions;
+        EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString() << " shows its ampersand";
+    }
+    EXPECT_EQ(captions, 3);
+    // An OK without a pick keeps the face the user has.
+    EXPECT_EQ(dialog.choice().name, "System");
+    EXPECT_EQ(dialog.choice().size, 10);
 }
 
 TEST_F(OptionsViewTest, EnableBoxesSwitchTheirControlsOnTheScreen)

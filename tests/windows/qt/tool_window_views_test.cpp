@@ -13,20 +13,24 @@
 #include "platform/settings/profile.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
+#include "windows/qt/splash_view.h"
 #include "windows/window_services.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -162,8 +166,10 @@ TEST_F(ToolWindowViewsTest, AboutShowsTheConfigurationAndTheBuild)
     EXPECT_EQ(view.windowTitle(), "About Quillex");
     EXPECT_EQ(view.configuration_edit()->text(), "/home/me/work/settings");
     EXPECT_TRUE(view.configuration_edit()->isReadOnly());
-    const std::string built = qx::Build_Date_Text();
-    EXPECT_EQ(view.build_date_label()->text().toStdString(), built.empty() ? "Build Date" : built);
+    // A build that names no date shows the day it was compiled, never the bare caption.
+    const QString built = view.build_date_label()->text();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^20\\d\\d-(0[1-9]|1[0-2])-(0[1-9]|[12]\\d|3[01])$")).match(built).hasMatch())
+        << built.toStdString();
     QTest::mouseClick(view.ok_button(), Qt::LeftButton);
     EXPECT_EQ(view.result(), QDialog::Accepted);
 }
@@ -205,6 +211,28 @@ TEST_F(ToolWindowViewsTest, ConfiguratorViewHandsChangesToItsFormAndShowsThePage
         EXPECT_EQ(view.result(), QDialog::Accepted);
     }
     form.FormClose();
+}
+
+}  // namespace
+
+namespace {
+
+// The splash's status holds sleep on the GUI thread: the splash must be on the screen, exposed, before they start.
+TEST(SplashViewTest, IsExposedWithItsStatusBeforeTheHoldBegins)
+{
+    std::unique_ptr<qx::SplashView> view = qx::Make_Splash_View();
+    view->show();
+    QWidget* splash = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::SplashScreen)
+            splash = widget;
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(splash->windowHandle(), nullptr);
+    EXPECT_TRUE(splash->windowHandle()->isExposed()) << "shown but not yet on the screen";
+    view->set_status(qx::kSplashFirstStatus);
+    EXPECT_TRUE(splash->windowHandle()->isExposed());
+    view->hide();
+    EXPECT_FALSE(splash->isVisible());
 }
 
 }  // namespace

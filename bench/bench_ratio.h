@@ -1,0 +1,41 @@
+#pragma once
+// A console reporter that keeps each benchmark's time per iteration, so a program can print the ratio of two of
+// them after the table.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace qxbench {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // Only the measured repetitions: under --benchmark_repetitions the aggregate rows (mean, median, stddev,
+        // cv) come under the same benchmark and a spread is no time.
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The median time per iteration over the repetitions of the benchmark `function`, or 0 when it did not run.
+    double median(const std::string& function) const
+    {
+        const auto found = times_.find(function);
+        if (found == times_.end() || found->second.empty())
+            return 0;
+        std::vector<double> times = found->second;
+        std::sort(times.begin(), times.end());
+        const std::size_t n = times.size();
+        return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+private:
+    std::map<std::string, std::vector<double>> times_;
+};
+
+}  // namespace qxbench

@@ -1,0 +1,70 @@
+// The Qt message box as a person sees it: every line break of the program's texts, whichever way it is written,
+// starts a new line, and the buttons answer the ids the caller asked for.
+#include "platform/dialogs/message_box.h"
+#include "platform/qt/message_box_qt.h"
+
+#include <QAbstractButton>
+#include <algorithm>
+#include <vector>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+TEST(QtMessageBox, CrLfLoneCrAndLfAreAllLineBreaks)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // The Reporter's clean-up question breaks its line with a lone CR.
+        {"Press Yes to delete all log files\rfrom 2024", "Press Yes to delete all log files\nfrom 2024"},
+        {"one\r\ntwo", "one\ntwo"},
+        {"one\ntwo", "one\ntwo"},
+        {"one\r\rtwo\r", "one\n\ntwo\n"},
+        {"one\n\rtwo", "one\n\ntwo"},
+        {"caf\xe9", "caf\u00e9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        plat::MessageBoxCall call;
+        call.caption = "Delete Log Files";
+        call.text = c.text;
+        call.flags = plat::MB_YESNO | plat::MB_ICONQUESTION;
+        std::unique_ptr<QMessageBox> box(plat::make_message_box(call));
+        EXPECT_EQ(box->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(box->windowTitle(), "Delete Log Files");
+    }
+}
+
+TEST(QtMessageBox, ButtonsCarryTheirAnswersAndEscapeCancels)
+{
+    plat::MessageBoxCall call;
+    call.caption = "Quillex";
+    call.text = "Save the changes?";
+    call.flags = plat::MB_YESNOCANCEL | plat::MB_DEFBUTTON2;
+    std::unique_ptr<QMessageBox> box(plat::make_message_box(call));
+    std::vector<int> answers;
+    for (QAbstractButton* b : box->buttons())
+        answers.push_back(b->property("qx_answer").toInt());
+    std::sort(answers.begin(), answers.end());
+    std::vector<int> want = {plat::ID_CANCEL, plat::ID_YES, plat::ID_NO};
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(answers, want);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->property("qx_answer").toInt(), plat::ID_NO);
+    ASSERT_NE(box->escapeButton(), nullptr);
+    EXPECT_EQ(box->escapeButton()->property("qx_answer").toInt(), plat::ID_CANCEL);
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR")) {
+        call.text = "Press Yes to delete all log files\rfrom 01/01/2024 to 31/01/2024.";
+        std::unique_ptr<QMessageBox> shown(plat::make_message_box(call));
+        shown->show();
+        shown->grab().save(QString::fromLocal8Bit(folder) + "/message_box_lines.png");
+    }
+}
+
+}  // namespace
