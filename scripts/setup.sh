@@ -38,6 +38,9 @@ packages=(
   openbox                # the window manager of the X11 tests
   xdotool                # types into X programs by hand when trying the driver
   x11-xkb-utils          # setxkbmap switches keyboard layouts in the layout tests
+  xterm                  # a terminal nobody here wrote: the X11 tests type into cat writing a file
+  mousepad               # a GTK 3 editor nobody here wrote: the X11 tests type into it and read its saved file
+  featherpad             # a Qt 5 editor nobody here wrote: the X11 tests type into it and read its saved file
 )
 missing_now() {
   local p

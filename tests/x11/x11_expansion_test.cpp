@@ -8,6 +8,8 @@
 
 #include <X11/keysym.h>
 
+#include <csignal>
+
 namespace {
 
 class X11Expansion : public ::testing::Test {
@@ -231,6 +233,28 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     // quillex lets go of a modifier it gave back for the person when it hears of the person's release.
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
+
+// quillex ended by a signal while it holds a key for the person (the Shift it gave back as an output ended) lets
+// it go: a key of an XTEST keyboard stays down after its client is gone, and the server repeats it.
+class X11EndedBySignal : public X11Person, public ::testing::WithParamInterface<int> {};
+
+TEST_P(X11EndedBySignal, NoKeyStaysDown)
+{
+    start_with_person({{"ty", "thank you"}});
+    ASSERT_FALSE(HasFailure());
+    session_.person_type("ty;");
+    session_.person_key(XK_Shift_L, true);
+    expect_text("thank you ");
+    ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", 1)) << session_.quillex_output();
+    ASSERT_NE(session_.keys_down().find("Shift_L"), std::string::npos) << "quillex gave no Shift back";
+    ASSERT_TRUE(session_.end_quillex(GetParam()));
+    EXPECT_EQ(session_.keys_down(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11EndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) {
+                             return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
+                         });
 
 // The person types right after an expansion that the client takes by pasting (its default level), as the hold
 // ends: every key of theirs arrives, the first one too.

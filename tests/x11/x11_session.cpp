@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 #include <X11/XKBlib.h>
 #include <X11/extensions/XInput.h>
 #include <X11/extensions/XInput2.h>
@@ -22,7 +23,9 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace qxtest {
@@ -66,6 +69,7 @@ X11Session::~X11Session()
 {
     quillex_.stop();
     client_.stop();
+    outside_.stop();
     other_client_.stop();
     if (person_device_)
         XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
@@ -447,6 +451,111 @@ void X11Session::type_on(bool person, const std::string& text, int round_trips)
     }
 }
 
+bool X11Session::start_outside(const std::vector<std::string>& argv, const std::string& window_class,
+                               unsigned long& window, std::string& error)
+{
+    if (!outside_.start(argv, environment(), true)) {
+        error = argv.front() + " cannot be started (scripts/setup.sh installs it)";
+        return false;
+    }
+    window = 0;
+    auto of_class = [&](const std::vector<unsigned long>& list) {
+        for (unsigned long w : list) {
+            XClassHint hint{};
+            if (!XGetClassHint(dpy_, w, &hint))
+                continue;
+            const bool found = hint.res_class && window_class == hint.res_class;
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+            if (found) {
+                window = w;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST", of_class, std::chrono::seconds(60))) {
+        error = "the window manager never listed a window of " + argv.front();
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Waits until the child has ended (without a busy look); false at the limit.
+bool wait_ended(Child& child, std::chrono::seconds limit)
+{
+    const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid(), 0));
+    if (pidfd < 0)
+        return false;
+    pollfd p{pidfd, POLLIN, 0};
+    const bool ended = ::poll(&p, 1, static_cast<int>(limit.count() * 1000)) == 1;
+    ::close(pidfd);
+    if (ended)
+        child.wait_exit();
+    return ended;
+}
+
+}  // namespace
+
+bool X11Session::wait_outside_exit(std::chrono::seconds limit)
+{
+    return wait_ended(outside_, limit);
+}
+
+bool X11Session::end_quillex(int signal_number, std::chrono::seconds limit)
+{
+    ::kill(quillex_.pid(), signal_number);
+    return wait_ended(quillex_, limit);
+}
+
+void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover)
+{
+    bool unused = false;
+    const unsigned shift = keycode_of(XK_Shift_L, unused);
+    std::vector<std::pair<unsigned, bool>> keys;
+    for (unsigned char c : text) {
+        const unsigned long keysym = c == '\n' ? XK_Return : c == '\b' ? XK_BackSpace : c;
+        bool shifted = false;
+        const unsigned kc = keycode_of(keysym, shifted);
+        keys.emplace_back(kc, shifted);
+    }
+    unsigned up_next = 0;  // the key still down (rollover)
+    for (const auto& [kc, shifted] : keys) {
+        // A shifted key and the one after it are not rolled over (the Shift would shift both).
+        if (up_next && (shifted || kc == up_next)) {
+            send_key(person, up_next, false);
+            up_next = 0;
+        }
+        if (shifted)
+            send_key(person, shift, true);
+        send_key(person, kc, true);
+        if (up_next)
+            send_key(person, up_next, false);
+        up_next = 0;
+        if (rollover && !shifted) {
+            up_next = kc;
+        } else {
+            send_key(person, kc, false);
+            if (shifted)
+                send_key(person, shift, false);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+    }
+    if (up_next)
+        send_key(person, up_next, false);
+}
+
+bool X11Session::keyboard_grabbable()
+{
+    const int status = XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (status == GrabSuccess)
+        XUngrabKeyboard(dpy_, CurrentTime);
+    XSync(dpy_, False);
+    return status == GrabSuccess;
+}
+
 void X11Session::click_in(unsigned long window)
 {
     XWindowAttributes a{};
@@ -549,9 +658,9 @@ bool X11Session::key_down(bool all)
     char keys[32];
     XQueryKeymap(dpy_, keys);
     bool down = false;
-    // The keys of no symbol are quillex's own (its marker is let go only by the next one).
+    // Keys of no symbol too: quillex's marker and fence keys go down and up at once.
     for (int kc = 8; all && kc < 256; ++kc) {
-        if ((keys[kc / 8] & (1 << (kc % 8))) && XkbKeycodeToKeysym(dpy_, static_cast<KeyCode>(kc), 0, 0) != NoSymbol)
+        if (keys[kc / 8] & (1 << (kc % 8)))
             down = true;
     }
     XModifierKeymap* map = XGetModifierMapping(dpy_);

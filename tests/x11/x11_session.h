@@ -68,6 +68,21 @@ public:
     // Makes the window the active one and waits until quillex has taken it as its foreground.
     bool activate(unsigned long window, std::string& error);
 
+    // Starts a program nobody here wrote (xterm, an editor) with the session's environment, and waits until the
+    // window manager lists a window of `window_class` (its WM_CLASS class); its X window id.
+    bool start_outside(const std::vector<std::string>& argv, const std::string& window_class, unsigned long& window,
+                       std::string& error);
+    // Waits until the program started by `start_outside` has ended; false at the limit.
+    bool wait_outside_exit(std::chrono::seconds limit = std::chrono::seconds(60));
+    // Sends quillex the signal and waits until it has ended; false at the limit.
+    bool end_quillex(int signal_number, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Types text at a typist's pace: each key pressed `pace_ms` after the last, on the server's own XTEST keyboard
+    // (as xdotool types) or the person's. With `rollover` each key goes down before the last one comes up, as a
+    // quick typist's do. "\n" is Return, "\b" BackSpace.
+    void type_paced(bool person, const std::string& text, int pace_ms, bool rollover);
+    // Whether another client can grab the keyboard now (no client holds it).
+    bool keyboard_grabbable();
+
     // Types ASCII text as a person would (XTEST, key by key, Shift where the key needs it).
     void type(const std::string& text) { type_on(false, text); }
     // Presses and releases the key of a key symbol, with the modifiers' key symbols held around it.
@@ -158,6 +173,7 @@ private:
     Child window_manager_;
     Child client_;
     Child other_client_;
+    Child outside_;
     bool managed_ = false;  // a window manager runs
     std::map<std::string, std::string> extra_environment_;
     std::string main_settings_;  // sections added to the main settings file

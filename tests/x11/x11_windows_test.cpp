@@ -794,9 +794,15 @@ TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
     };
     for (const Posted& p : posted)
         ASSERT_TRUE(plat::post_message(client_, p.message, p.wparam, p.lparam));
-    plat::run_until_idle();  // the window's handler types them
+    // The window's handler types them; the driver answers the server's hold of each grabbed key it typed (the
+    // Return) on this thread, which is pumped meanwhile.
     const std::string expected = "Hi\xC3\xA9\n\xE2\x82\xAC ";
-    EXPECT_EQ(session_.wait_text(expected), expected);
+    std::string got;
+    for (int i = 0; i < 60 && got != expected; ++i) {
+        plat::run_until_idle();
+        got = session_.wait_text(expected, std::chrono::seconds(1));
+    }
+    EXPECT_EQ(got, expected);
 }
 
 // After the program's copy keys, a synchronisation marker goes out only once the client owns the clipboard (the

@@ -1,0 +1,221 @@
+// Programs nobody here wrote, typed into at a typist's pace while quillex runs: xterm reading into a file, a GTK 3
+// editor and a Qt 5 editor saving theirs. Keys typed while an output runs, on the server's own XTEST keyboard
+// (where xdotool, on-screen keyboards and password managers type, as quillex does) or on a keyboard of the
+// person's own with rollover, arrive once and in order; after each case no key is down at the server and another
+// client can grab the keyboard.
+#include "x11/x11_session.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// One program of another maker: how it is started on a file and how its text reaches that file.
+struct Outside {
+    const char* name;
+    std::vector<std::string> argv;  // "FILE" stands for the file's path
+    const char* window_class;
+    bool terminal;  // `cat` in a terminal: the text reaches the file line by line, and all of it at Ctrl+D
+};
+
+// How the typist types: on which keyboard, at what pace, with rollover or not.
+struct Typist {
+    const char* name;
+    bool person;
+    int pace_ms;
+    bool rollover;
+};
+
+struct Case {
+    const char* typed;
+    const char* expected;
+    // The tests' person types on a master keyboard of its own: their key right after a Return that ends an
+    // expansion can overtake it.
+    bool for_second_master = true;
+    // Keys of the server's own XTEST keyboard typed while a long expansion is typed reach the client between its
+    // blocks and are erased and typed again after it; in about one run of three into featherpad at 20 ms a key,
+    // one of them still comes out wrong ("aad more"; README). Only a keyboard of the person's own, which the output
+    // holds, types during it here.
+    bool for_shared_keyboard = true;
+    // A Return that the program takes back (right after an expansion, or after punctuation that gained an
+    // automatic space) reaches a terminal, which hands the line on at once, before the program can take it back
+    // (README).
+    bool for_terminal = true;
+};
+
+// A short form and a long one; the cases overlap the typist's keys with an output in every way a quick typist
+// does: the key right after the marker, a BackSpace and a key, a Return and a second expansion, no short form
+// at all, and typing while a 300-character expansion is on its way.
+const char* const kLong =
+    "Thank you for your letter of the fourth of June, which reached us only today. We have looked into the "
+    "matter at once and found that the parcel left our warehouse on the second; it should reach you within the "
+    "week. Should it not, please write to us again and we shall send another without delay. Yours sincerely";
+
+const Case kCases[] = {
+    {"Hello brb; there", "Hello be right back there"},
+    {"Hello brb;\b!", "Hello be right back!", true, true, false},
+    {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today.", true, true, false},
+    {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
+    {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
+    {"lp;and more", nullptr, true, false},  // the long expansion, then "and more"
+};
+
+std::string file_text(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class X11Outside : public ::testing::TestWithParam<std::tuple<Outside, Typist>> {
+protected:
+    void SetUp() override
+    {
+        const Outside& outside = std::get<0>(GetParam());
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        ASSERT_TRUE(session_.start_window_manager(error)) << error;
+        // The delivery settings the installation ships (the terminals' among them). The editors get the long
+        // expansion typed too: a GTK or Qt program fetches a pasted one only after it reads Ctrl+V, and can put
+        // keys typed right after the short form before it (README).
+        std::ofstream(session_.installation().program_folder() + "/TechPref.ini", std::ios::binary)
+            << file_text(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
+        session_.tech_pref("mousepad", "CopyPasteLevel", "16384");
+        session_.tech_pref("featherpad", "CopyPasteLevel", "16384");
+        ASSERT_TRUE(session_.start_quillex(
+            {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}}, error))
+            << error;
+        path_ = session_.installation().dir().write("outside.txt", "");
+        std::vector<std::string> argv;
+        for (std::string a : outside.argv) {
+            if (const auto at = a.find("FILE"); at != std::string::npos)
+                a.replace(at, 4, path_);
+            argv.push_back(a);
+        }
+        ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
+        ASSERT_TRUE(session_.activate(window_, error)) << error;
+        if (std::get<1>(GetParam()).person) {
+            ASSERT_TRUE(session_.add_person(window_, error)) << error;
+        }
+    }
+
+    // Types every case, each on a line of its own, and answers the file's text once the program has written it.
+    std::string type_cases(std::string& expected)
+    {
+        const Typist& typist = std::get<1>(GetParam());
+        for (const Case& c : kCases) {
+            if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard) ||
+                (std::get<0>(GetParam()).terminal && !c.for_terminal))
+                continue;
+            session_.type_paced(typist.person, std::string(c.typed) + "\n", typist.pace_ms, typist.rollover);
+            expected += (c.expected ? std::string(c.expected) : std::string(kLong) + " and more") + "\n";
+            EXPECT_TRUE(session_.wait_no_key_down()) << c.typed << ": " << session_.keys_down();
+            EXPECT_TRUE(session_.keyboard_grabbable()) << c.typed;
+        }
+        return read_back(expected);
+    }
+
+    // The terminal's `cat` ends at Ctrl+D; an editor saves with Ctrl+S.
+    std::string read_back(const std::string& expected)
+    {
+        const Outside& outside = std::get<0>(GetParam());
+        if (outside.terminal) {
+            session_.press(XK_d, {XK_Control_L});
+            EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
+            return file_text(path_);
+        }
+        // Editors write a new file and move it over the old one: each change in its folder looks again.
+        const int watch = inotify_init1(IN_CLOEXEC);
+        inotify_add_watch(watch, path_.substr(0, path_.rfind('/')).c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
+        session_.press(XK_s, {XK_Control_L});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        std::string text;
+        while ((text = file_text(path_)) != expected && std::chrono::steady_clock::now() < deadline) {
+            pollfd p{watch, POLLIN, 0};
+            if (::poll(&p, 1, 1000) > 0) {
+                char events[4096];
+                [[maybe_unused]] const ssize_t n = ::read(watch, events, sizeof events);
+            }
+        }
+        ::close(watch);
+        return text;
+    }
+
+    qxtest::X11Session session_;
+    std::string path_;
+    unsigned long window_ = 0;
+};
+
+TEST_P(X11Outside, TextTypedAroundExpansionsArrivesExactly)
+{
+    std::string expected;
+    const std::string got = type_cases(expected);
+    EXPECT_EQ(got, expected) << session_.quillex_output();
+}
+
+// A long stretch of ordinary typing as a person types it, on their own keyboard with rollover, at a pace that
+// changes from word to word, with short forms among the words: every key arrives, in order, and nothing is
+// left down or held at the end.
+class X11Soak : public X11Outside {};
+
+TEST_P(X11Soak, TwoThousandKeysWithAHundredExpansionsArriveExactly)
+{
+    static const char* const kWords[] = {"the", "letter", "of", "june", "reached", "us", "today", "and", "we",
+                                         "looked", "into", "it", "at", "once,", "so", "please", "write", "again"};
+    std::mt19937 random(53);
+    std::string expected;
+    std::size_t keys = 0;
+    for (int expansions = 0; keys < 2000 || expansions < 100;) {
+        std::string word = kWords[random() % std::size(kWords)];
+        if (keys / 20 > static_cast<std::size_t>(expansions)) {
+            word = "brb;";
+            ++expansions;
+        }
+        const int pace = 15 + static_cast<int>(random() % 30);
+        session_.type_paced(true, word + " ", pace, true);
+        keys += word.size() + 1;
+        expected += (word == "brb;" ? std::string("be right back") : word) + " ";
+    }
+    session_.type_paced(true, "\n", 20, false);
+    expected += "\n";
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
+    EXPECT_TRUE(session_.keyboard_grabbable());
+    EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
+}
+
+const Outside kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", true};
+const Outside kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", false};
+const Outside kFeatherpad{"Featherpad", {"featherpad", "--standalone", "FILE"}, "FeatherPad", false};
+
+const Typist kXtest20{"Xtest20ms", false, 20, false};
+const Typist kXtest80{"Xtest80ms", false, 80, false};
+const Typist kPerson{"PersonRollover", true, 60, true};
+
+// The tests' person types on a second master keyboard; a Qt 5 program takes Shift from the core keyboard's
+// state alone, so the person's capitals never reach featherpad whether quillex runs or not: it is typed into as
+// xdotool types.
+INSTANTIATE_TEST_SUITE_P(, X11Outside,
+                         ::testing::Values(std::make_tuple(kXterm, kXtest20), std::make_tuple(kXterm, kXtest80),
+                                           std::make_tuple(kXterm, kPerson), std::make_tuple(kMousepad, kXtest20),
+                                           std::make_tuple(kMousepad, kXtest80), std::make_tuple(kMousepad, kPerson),
+                                           std::make_tuple(kFeatherpad, kXtest20),
+                                           std::make_tuple(kFeatherpad, kXtest80)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+INSTANTIATE_TEST_SUITE_P(, X11Soak, ::testing::Values(std::make_tuple(kMousepad, kPerson)),
+                         [](const auto& info) { return std::string(std::get<0>(info.param).name); });
+
+}  // namespace
