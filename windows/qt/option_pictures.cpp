@@ -1,5 +1,9 @@
 #include "windows/qt/option_pictures.h"
 
+#include "core/preferences.h"
+#include "windows/options_dialog.h"
+#include "windows/qt/options_view_internal.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -94,5 +98,65 @@ private:
 }  // namespace
 
 QWidget* Make_Option_Picture(OptionPicture kind, QWidget* parent) { return new Picture(kind, parent); }
+
+namespace {
+
+// The Layout page's picture: the editor and the three lists in the chosen order, beside it on the chosen side.
+class LayoutSketch : public QWidget {
+public:
+    LayoutSketch(const TOptionDlg& dialog, QWidget* parent) : QWidget(parent), dialog_(dialog)
+    {
+        setFixedSize(190, 150);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        const QRect screen = rect().adjusted(0, 0, -1, -1);
+        p.fillRect(screen, QColor(0x30, 0x50, 0x70));
+        p.setPen(Qt::black);
+        p.drawRect(screen);
+        const QRect inner = screen.adjusted(6, 6, -6, -6);
+        const int align = dialog_.c.align_item;  // 0 top, 1 bottom, 2 left, 3 right
+        const std::string order = Advisory_Order_Text(dialog_.c.order_item + 1);
+        const bool horizontal = align < 2;
+        QRect lists, editor;
+        if (horizontal) {
+            const int h = inner.height() / 3;
+            lists = align == 0 ? QRect(inner.left(), inner.top(), inner.width(), h)
+                               : QRect(inner.left(), inner.bottom() - h + 1, inner.width(), h);
+            editor = align == 0 ? inner.adjusted(0, h + 4, 0, 0) : inner.adjusted(0, 0, 0, -h - 4);
+        } else {
+            const int w = inner.width() * 2 / 5;
+            lists = align == 2 ? QRect(inner.left(), inner.top(), w, inner.height())
+                               : QRect(inner.right() - w + 1, inner.top(), w, inner.height());
+            editor = align == 2 ? inner.adjusted(w + 4, 0, 0, 0) : inner.adjusted(0, 0, -w - 4, 0);
+        }
+        p.fillRect(editor, Qt::white);
+        p.drawRect(editor);
+        p.drawText(editor, Qt::AlignCenter, QStringLiteral("Editor"));
+        for (int i = 0; i < 3; ++i) {
+            QRect part = horizontal ? QRect(lists.left() + i * lists.width() / 3, lists.top(), lists.width() / 3 - 2,
+                                            lists.height())
+                                    : QRect(lists.left(), lists.top() + i * lists.height() / 3, lists.width(),
+                                            lists.height() / 3 - 2);
+            const char kind = order[static_cast<std::size_t>(i)];
+            const QColor fill = kind == 'P' ? QColor(0xFF, 0xFF, 0xE0) : kind == 'W' ? QColor(0xE0, 0xFF, 0xE0)
+                                                                                       : QColor(0xE0, 0xE8, 0xFF);
+            p.fillRect(part, fill);
+            p.drawRect(part);
+            const char* name = kind == 'P' ? "Phrases" : kind == 'W' ? "Words" : "Glossary";
+            p.drawText(part, Qt::AlignCenter, q(name));
+        }
+    }
+
+private:
+    const TOptionDlg& dialog_;
+};
+
+}  // namespace
+
+QWidget* Make_Layout_Sketch(const TOptionDlg& dialog, QWidget* parent) { return new LayoutSketch(dialog, parent); }
 
 }  // namespace qx

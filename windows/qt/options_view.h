@@ -11,6 +11,7 @@
 // - Main thread only.
 #include "windows/option_samples.h"
 #include "windows/options_dialog.h"
+#include "windows/qt/advisory_font_dialog.h"
 
 #include <QDialog>
 
@@ -34,17 +35,6 @@ class QWidget;
 namespace qx {
 
 void Install_Qt_Options_Dialog();
-
-// The small font dialog of the Fonts page: faces, styles and sizes 6 to 18 with a sample.
-class AdvisoryFontDialog : public QDialog {
-public:
-    AdvisoryFontDialog(const AdvisoryFontChoice& initial, QWidget* parent = nullptr);
-    AdvisoryFontChoice choice() const;
-
-private:
-    class Parts;
-    Parts* parts_;
-};
 
 class OptionsView : public QDialog {
 public:
