@@ -183,14 +183,22 @@ std::string final_link_target(std::string path)
 
 bool replace_file_atomically(const std::string& named, std::string_view bytes)
 {
+    FileReplacement replacement;
+    return replacement.open(named) && replacement.commit(bytes);
+}
+
+FileReplacement::~FileReplacement() { abandon(); }
+
+bool FileReplacement::open(const std::string& named)
+{
+    abandon();
     // A link stays a link: the file it names is the one replaced, beside itself.
     const std::string path = final_link_target(named);
     if (path.empty() || folder_exists(path))
         return false;
     mode_t mode = 0;
     struct stat st {};
-    bool existed = ::stat(path.c_str(), &st) == 0;
-    if (existed) {
+    if (::stat(path.c_str(), &st) == 0) {
         if (is_read_only(path))
             return false;
         mode = st.st_mode & 07777;
@@ -199,16 +207,40 @@ bool replace_file_atomically(const std::string& named, std::string_view bytes)
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    std::string tmp = path + ".~XXXXXX";
-    int fd = ::mkstemp(tmp.data());
+    std::string written = path + ".~XXXXXX";
+    const int fd = ::mkstemp(written.data());
     if (fd < 0)
         return false;
-    bool ok = write_all(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok && ::rename(tmp.c_str(), path.c_str()) == 0)
+    target_ = path;
+    written_ = std::move(written);
+    fd_ = fd;
+    mode_ = mode;
+    return true;
+}
+
+bool FileReplacement::commit(std::string_view bytes)
+{
+    if (fd_ < 0)
+        return false;
+    bool ok = write_all(fd_, bytes) && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && ::fsync(fd_) == 0;
+    ok = (::close(fd_) == 0) && ok;
+    fd_ = -1;
+    if (ok && ::rename(written_.c_str(), target_.c_str()) == 0) {
+        written_.clear();
         return true;
-    ::unlink(tmp.c_str());
+    }
+    abandon();
     return false;
+}
+
+void FileReplacement::abandon()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    if (!written_.empty())
+        ::unlink(written_.c_str());
+    written_.clear();
 }
 
 bool make_folders(const std::string& path)

@@ -13,6 +13,10 @@
 //   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode. A
 //   target that is a symbolic link stays one: the file at the end of its links is the one written and renamed
 //   over (in its own folder), so the link names the new bytes.
+// - A `FileReplacement` is the same replacement in two steps, for a caller that learns the bytes only after it
+//   must know that the target can be replaced: `open` refuses what replace_file_atomically refuses and makes the
+//   new file beside the target, `commit` writes the bytes, flushes them to the disk and renames the file over the
+//   target. One that is never committed (or whose commit fails) leaves the target untouched and its own file gone.
 // - None of these throw.
 #include <cstdint>
 #include <optional>
@@ -37,6 +41,25 @@ std::optional<std::uint64_t> file_size(const std::string& path);
 // Whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> read_whole_file(const std::string& path);
 bool replace_file_atomically(const std::string& path, std::string_view bytes);
+class FileReplacement {
+public:
+    FileReplacement() = default;
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    bool open(const std::string& path);
+    // False when not open, or when the bytes did not reach the target; a replacement commits once.
+    bool commit(std::string_view bytes);
+
+private:
+    void abandon();
+
+    std::string target_;
+    std::string written_;  // the file beside the target
+    int fd_ = -1;
+    unsigned mode_ = 0;
+};
 // Creates the folder and its parents; true when it exists afterwards.
 bool make_folders(const std::string& path);
 

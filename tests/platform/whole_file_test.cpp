@@ -3,10 +3,12 @@
 #include "support/temp_dir.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -52,6 +54,46 @@ TEST(WholeFile, AFileThatReportsNoSizeIsReadToItsEnd)
     EXPECT_EQ(child.wait_exit(), 0);
     ASSERT_TRUE(read.has_value());
     EXPECT_NE(read->find(std::string("QX_LONG_VALUE=") + big + '\0'), std::string::npos) << read->size();
+}
+
+// A replacement made in two steps: the target stays as it was until the commit, whatever happens between, and
+// nothing is left beside it either way.
+TEST(WholeFile, AReplacementInTwoStepsTouchesTheTargetOnlyAtItsCommit)
+{
+    qxtest::TempDir dir;
+    const std::string target = dir.write("target.glo", "old");
+    auto beside = [&dir] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    {
+        plat::FileReplacement abandoned;
+        ASSERT_TRUE(abandoned.open(target));
+        EXPECT_EQ(beside().size(), 2u) << "the new file waits beside the target";
+    }
+    EXPECT_EQ(qxtest::read_file(target), "old");
+    EXPECT_EQ(beside(), std::vector<std::string>{"target.glo"});
+
+    plat::FileReplacement replacement;
+    ASSERT_TRUE(replacement.open(target));
+    EXPECT_EQ(qxtest::read_file(target), "old");
+    EXPECT_TRUE(replacement.commit(pattern(70000)));
+    EXPECT_EQ(qxtest::read_file(target), pattern(70000));
+    EXPECT_FALSE(replacement.commit("again")) << "a replacement commits once";
+    EXPECT_EQ(beside(), std::vector<std::string>{"target.glo"});
+
+    // What replace_file_atomically refuses, open refuses before anything is written.
+    const std::string locked = dir.write("locked.glo", "kept");
+    ::chmod(locked.c_str(), 0444);
+    std::filesystem::create_directories(dir.file("folder.glo"));
+    for (const std::string& refused : {locked, dir.file("folder.glo"), dir.file("no/such/folder/x.glo")}) {
+        plat::FileReplacement refusal;
+        EXPECT_FALSE(refusal.open(refused)) << refused;
+        EXPECT_FALSE(refusal.commit("new")) << refused;
+    }
+    EXPECT_EQ(qxtest::read_file(locked), "kept");
 }
 
 }  // namespace
