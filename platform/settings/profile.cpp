@@ -253,7 +253,11 @@ bool write_profile_string(const std::string& file, const std::string& section, c
             std::string_view old = lines[i].text;
             auto eq = old.find('=');
             std::string_view lead = trim(old.substr(0, eq));
-            lines[i] = classify(std::string(lead) + "=" + value);
+            std::string now = std::string(lead) + "=" + value;
+            // What the line says already needs no write (and no wait for the disk).
+            if (now == old)
+                return true;
+            lines[i] = classify(std::move(now));
             return store(file, path, lines);
         }
         if (!trim(lines[i].text).empty())

@@ -17,7 +17,8 @@
 //   written with CR LF line ends and replaced atomically (written beside, then renamed), so it is never left
 //   half-written. A section, key or value holding CR or LF is refused (false, nothing written): the file could
 //   not give it back. A missing file is created (and, for a bare name, the Windows folder too); a read-only file is
-//   left untouched and the write returns false. Deleting what is not there succeeds and writes nothing.
+//   left untouched and the write returns false. Deleting what is not there, and writing a key's line as it
+//   stands, succeed and write nothing.
 // - Section and key lists come in file order, each name once.
 // - Text is Windows-1252 bytes, taken and given as they are.
 #include <string>

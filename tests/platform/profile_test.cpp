@@ -176,6 +176,34 @@ TEST_F(ProfileTest, WriteReplacesTheFileAtomically)
     EXPECT_EQ(entries, 1);
 }
 
+TEST_F(ProfileTest, AKeysLineWrittenAsItStandsIsNotWrittenAgain)
+{
+    // Nothing to write means no new file and no wait for the disk; any other spelling of the line is written.
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Usage", "Word", "abc", false},
+        {"usage", " WORD ", "abc", false},
+        {"Usage", "Word", "ABC", true},
+        {"Directories", "Glossary Directory", "/g l o", true},
+        {"Usage", "Fresh", "", true},
+    };
+    for (const Case& c : cases) {
+        dir.write("Test.ini", kSample);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        EXPECT_TRUE(plat::write_profile_string(file, c.section, c.key, c.value)) << c.key;
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.written) << c.key << "=" << c.value;
+        EXPECT_EQ(plat::get_profile_string(file, c.section, c.key, "###"), c.value);
+    }
+}
+
 TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced)
 {
     ::chmod(file.c_str(), 0444);
