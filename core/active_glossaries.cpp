@@ -70,13 +70,11 @@ void missing_file_box(const std::string& path)
     Res_Text_Message_Box(owner(), kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONSTOP, kStrFilesErrorCaption);
 }
 
-bool file_present(const std::string& path) { return !path.empty() && plat::file_exists(plat::to_native_path(path)); }
-
 // The first file of the list that exists, or "".
 std::string first_existing(std::initializer_list<std::string> candidates)
 {
     for (const std::string& path : candidates)
-        if (file_present(path))
+        if (glossary_file_present(path))
             return path;
     return {};
 }
@@ -172,7 +170,7 @@ bool Load_Active_Glossary(const std::string& path, int index, bool show_status)
     const std::string short_name = Glossary_Short_Name(path);
     if (show_status)
         status("Loading glossary " + short_name + "...");
-    if (!file_present(path)) {
+    if (!glossary_file_present(path)) {
         missing_file_box(path);
         return false;
     }
@@ -371,7 +369,7 @@ bool Open_Glossary(const std::string& path)
         Res_Message_Box(owner(), kStrListFull, kStrListFullCaption, kExclamation);
         return false;
     } else if (!Load_Active_Glossary(path, count(), false)) {
-        if (!file_present(path))
+        if (!glossary_file_present(path))
             Remove_Glossary_History(path);
         return false;
     }
@@ -456,7 +454,7 @@ void Load_Typo_Glossary() { load_special(kTypoGlossary, special_file("TypoCorrec
 void Load_Singles_Glossary()
 {
     const std::string path = Read_Singles_Path();
-    load_special(kSinglesGlossary, file_present(path) ? path : std::string{});
+    load_special(kSinglesGlossary, glossary_file_present(path) ? path : std::string{});
 }
 
 // ---- persistence ----

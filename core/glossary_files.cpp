@@ -3,7 +3,9 @@
 #include "platform/files/files.h"
 #include "platform/system/fresh_memory.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -17,10 +19,50 @@ FileStream::~FileStream()
         ::close(fd_);
 }
 
+namespace {
+
+HeldGlossaryText*& held_text()
+{
+    static HeldGlossaryText* held = nullptr;
+    return held;
+}
+
+}  // namespace
+
+HeldGlossaryText::HeldGlossaryText(const std::string& path, std::string_view bytes)
+    : canonical_(canonical_path(path)), bytes_(bytes), outer_(held_text())
+{
+    held_text() = this;
+}
+
+HeldGlossaryText::~HeldGlossaryText() { held_text() = outer_; }
+
+const std::string_view* HeldGlossaryText::For(const std::string& path)
+{
+    const HeldGlossaryText* held = held_text();
+    if (!held || path.empty())
+        return nullptr;
+    const std::string canonical = canonical_path(path);
+    for (; held; held = held->outer_)
+        if (held->canonical_ == canonical)
+            return &held->bytes_;
+    return nullptr;
+}
+
+bool glossary_file_present(const std::string& path)
+{
+    return !path.empty() && (plat::file_exists(plat::to_native_path(path)) || HeldGlossaryText::For(path));
+}
+
 FileReadStatus FileStream::open(const std::string& path)
 {
     if (path.empty())
         return FileReadStatus::cannot_open;
+    if (const std::string_view* held = HeldGlossaryText::For(path)) {
+        held_ = *held;
+        size_hint_ = held_.size();
+        return FileReadStatus::ok;
+    }
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer that may never come.
     const int fd = ::open(plat::to_native_path(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -37,6 +79,12 @@ FileReadStatus FileStream::open(const std::string& path)
 
 long FileStream::read(char* into, size_t bytes)
 {
+    if (fd_ < 0) {
+        const size_t n = std::min(bytes, held_.size());
+        std::memcpy(into, held_.data(), n);
+        held_.remove_prefix(n);
+        return static_cast<long>(n);
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, into, bytes);
         if (n >= 0)

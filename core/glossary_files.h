@@ -4,6 +4,7 @@
 // test are the platform's: platform/files/files.h.)
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qx {
 
@@ -17,7 +18,8 @@ enum class FileReadStatus {
 FileReadStatus read_regular_file(const std::string& path, std::string& bytes);
 
 // A regular file read piece by piece from its start (a glossary being loaded), opened as read_regular_file opens
-// it, so that a large file never lies in memory whole.
+// it, so that a large file never lies in memory whole. A file whose text is held (HeldGlossaryText) is read from
+// that text instead.
 class FileStream {
 public:
     FileStream() = default;
@@ -35,7 +37,31 @@ public:
 private:
     int fd_ = -1;
     size_t size_hint_ = 0;
+    std::string_view held_;  // what is left to read of a held text
 };
+
+// The text a glossary file is about to be given, held in memory while it stands for the file: a glossary
+// loaded from that file meanwhile reads it, and the file counts as present even before it exists. So a
+// glossary made in memory (a merge's joined files) loads as the file it will become, and the file is written
+// once, from the loaded entries. The caller keeps the bytes alive while they are held.
+class HeldGlossaryText {
+public:
+    HeldGlossaryText(const std::string& path, std::string_view bytes);
+    ~HeldGlossaryText();
+    HeldGlossaryText(const HeldGlossaryText&) = delete;
+    HeldGlossaryText& operator=(const HeldGlossaryText&) = delete;
+
+    // The text held for the file `path` names, or nullptr.
+    static const std::string_view* For(const std::string& path);
+
+private:
+    std::string canonical_;
+    std::string_view bytes_;
+    HeldGlossaryText* outer_;
+};
+
+// A regular file or a held text is at `path`.
+bool glossary_file_present(const std::string& path);
 
 // The absolute form of a path with '\' read as '/', "." and ".." resolved and symbolic links followed as far as
 // they exist. Two names are one file when their canonical paths are equal byte for byte (case counts).

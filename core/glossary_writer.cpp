@@ -190,7 +190,7 @@ bool Create_Empty_Glossary(const std::string& path)
     return save_lines(lines, target);
 }
 
-bool Write_Glossary_Text(const glossaryT& glossary, bool backup)
+bool Glossary_Rewrite_Text(const glossaryT& glossary, std::string& bytes)
 {
     const std::string& path = glossary.path();
     if (!glossary.loaded_whole())
@@ -199,9 +199,21 @@ bool Write_Glossary_Text(const glossaryT& glossary, bool backup)
         return refuse(path, kStrNotRewrittenReadOnly);
     lineEditorT lines;
     Build_Glossary_Text(lines, glossary);
+    bytes = lines.text();
+    return true;
+}
+
+bool Write_Glossary_Text(const glossaryT& glossary, bool backup)
+{
+    const std::string& path = glossary.path();
+    std::string bytes;
+    if (!Glossary_Rewrite_Text(glossary, bytes))
+        return false;
     if (backup && !Backup_Glossary(path))
         return false;
-    return save_lines(lines, path);
+    if (plat::replace_file_atomically(path, bytes))
+        return true;
+    return refuse(path, kStrNotRewrittenWriteFailed);
 }
 
 }  // namespace qx

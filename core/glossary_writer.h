@@ -23,5 +23,7 @@ bool Create_Empty_Glossary(const std::string& path);
 // Refuses, with a box that says why, a glossary whose load was not whole, a read-only file and a failed backup;
 // false whenever the file was not written, so that callers can tell the user what did not happen.
 bool Write_Glossary_Text(const glossaryT& glossary, bool backup);
+// The bytes Write_Glossary_Text would write, for a caller that writes them itself; refused as it refuses them.
+bool Glossary_Rewrite_Text(const glossaryT& glossary, std::string& bytes);
 
 }  // namespace qx

@@ -19,6 +19,25 @@ namespace {
 
 constexpr unsigned kExclamation = plat::MB_OK | plat::MB_ICONEXCLAMATION;
 
+void not_written(plat::Hwnd owner, const std::string& path)
+{
+    Res_Text_Message_Box(owner, kStrMergeNotWritten, path, plat::MB_OK | plat::MB_ICONSTOP, kStrGlossaryMergeCaption);
+}
+
+// A merge loaded from memory whose file could not be written: the glossary is read again from the file as it
+// stayed, or closed when there is none.
+void forget_unwritten(const std::string& path)
+{
+    const int active = Find_Active_By_Path(path);
+    if (active < 0)
+        return;
+    if (plat::file_exists(plat::to_native_path(path)))
+        Reload_Active_Glossary(active, false);
+    else
+        Close_Glossary_By_Path(path);
+    Refresh_Glossary_Views();
+}
+
 std::string with_final_separator(std::string folder)
 {
     if (folder.empty() || folder.back() != '/')
@@ -118,18 +137,36 @@ void Merge_dialog::Merge_Into(const std::string& path)
     // Without its backup the file is not touched: the backup's box has said why.
     if (!Backup_Glossary(path))
         return;
-    // Joined straight into the target: the write goes to a file beside it that is renamed over it, so the target
-    // is never half-written and no copy through the temporary folder is needed.
+    // The file beside the target that will replace it is made first, so that a target that cannot be replaced
+    // is known before anything is loaded; it is written once, when its bytes are known.
     std::vector<std::string> missing;
-    if (!Join_Glossary_Files(form_.Merge_List().paths(), path, missing)) {
-        Res_Text_Message_Box(owner, kStrMergeNotWritten, path, plat::MB_OK | plat::MB_ICONSTOP,
-                             kStrGlossaryMergeCaption);
+    std::string joined;
+    plat::FileReplacement replacement;
+    if (!Join_Glossary_Texts(form_.Merge_List().paths(), joined, missing) ||
+        !replacement.open(plat::to_native_path(path))) {
+        not_written(owner, path);
+        return;
+    }
+    // The joined sections load as one glossary straight from memory, and the file is their rewrite from the
+    // loaded entries, which makes it one glossary too. When the merge is not the current glossary afterwards,
+    // or its load was not whole (a box has said so), the file is the joined text.
+    std::string rewritten;
+    bool loaded = false;
+    bool rewrite = false;
+    {
+        const HeldGlossaryText held(path, joined);
+        loaded = Open_Glossary(path);
+        rewrite = loaded && same_file_path(Current_Glossary_Path(), path) &&
+                  Glossary_Rewrite_Text(*Current_Glossary(), rewritten);
+    }
+    if (!replacement.commit(rewrite ? rewritten : joined)) {
+        not_written(owner, path);
+        // What was loaded from memory is no file: the list goes back to what the disk holds.
+        if (loaded)
+            forget_unwritten(path);
         return;
     }
     merged_file_ = path;
-    // The joined sections load as one glossary; writing it back from memory makes the file one glossary too.
-    if (Open_Glossary(path) && same_file_path(Current_Glossary_Path(), path))
-        Write_Glossary_Text(*Current_Glossary(), false);
     Show_Merged_File();
     if (!missing.empty()) {
         std::string names;
@@ -139,10 +176,10 @@ void Merge_dialog::Merge_Into(const std::string& path)
     }
 }
 
-bool Join_Glossary_Files(const std::vector<std::string>& paths, const std::string& destination,
+bool Join_Glossary_Texts(const std::vector<std::string>& paths, std::string& joined,
                          std::vector<std::string>& missing)
 {
-    std::string joined;
+    joined.clear();
     bool any = false;
     for (const std::string& path : paths) {
         const std::optional<std::string> bytes = plat::read_whole_file(plat::to_native_path(path));
@@ -156,7 +193,14 @@ bool Join_Glossary_Files(const std::vector<std::string>& paths, const std::strin
         if (!bytes->empty() && !bytes->ends_with('\r') && !bytes->ends_with("\r\n"))
             joined += "\r\n";
     }
-    if (!any || destination.empty())
+    return any;
+}
+
+bool Join_Glossary_Files(const std::vector<std::string>& paths, const std::string& destination,
+                         std::vector<std::string>& missing)
+{
+    std::string joined;
+    if (!Join_Glossary_Texts(paths, joined, missing) || destination.empty())
         return false;
     return plat::replace_file_atomically(plat::to_native_path(destination), joined);
 }

@@ -9,13 +9,14 @@
 //   beginning with ".") and folders left out; a row's caption is the file name without ".glo".
 // - Save asks for the name (note 20 meanwhile) and refuses the file of a special glossary (840, 850, 860 or
 //   870, caption 835, nothing written). An existing file is backed up first (".bak" once per run, ".~glo"
-//   always; a failed backup stops the merge with the backup's box). The listed files are joined in the
-//   Temp folder's "$merge$.glo" (a CR LF after a file that does not end in a line break, so that its last
-//   line and the next file's first stay two), copied over the chosen file, and the file is opened as an
-//   active glossary; when it became the current glossary its file is written again from the loaded entries.
-//   A join or copy that fails says so with a box naming the chosen file and leaves the status line as it was;
-//   listed files that have gone are named in a box after the merge. The temporary file is always deleted;
-//   note 2059 follows every Save. The merge list stays.
+//   always; a failed backup stops the merge with the backup's box). The listed files are joined in memory (a
+//   CR LF after a file that does not end in a line break, so that its last line and the next file's first
+//   stay two) and opened from there as the chosen file, an active glossary; the file is then written once,
+//   beside itself and renamed over itself: from the loaded entries when the merge became the current
+//   glossary, else the joined text. A join or write that fails says so with a box naming the chosen file,
+//   which stays as it was, and leaves the status line as it was; listed files that have gone are named in a
+//   box after the merge. The Temp folder's "$merge$.glo" is always deleted; note 2059 follows every Save.
+//   The merge list stays.
 #include "glossary_tools/merge/merge_dialog.h"
 
 #include <string>
@@ -56,6 +57,9 @@ private:
 // that cannot be read are left out and named in `missing`. False, and nothing written, when no file could be
 // read or the destination cannot be written.
 bool Join_Glossary_Files(const std::vector<std::string>& paths, const std::string& destination,
+                         std::vector<std::string>& missing);
+// The same join into memory: false when no file could be read.
+bool Join_Glossary_Texts(const std::vector<std::string>& paths, std::string& joined,
                          std::vector<std::string>& missing);
 
 }  // namespace qx

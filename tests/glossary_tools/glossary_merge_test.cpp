@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -251,6 +253,80 @@ TEST_F(GlossaryMergeTest, SavesThatWriteNothingOrLessSaySo)
                                 "left out:\n" + b_}));
     EXPECT_EQ(qx::Current_Glossary_Path(), e);
     EXPECT_EQ(loaded(e), (Strings{"h=house#0", "o=ox#0", "ga=good afternoon#0"}));
+}
+
+TEST_F(GlossaryMergeTest, AMergeThatIsNotTheCurrentGlossaryAfterwardsIsWrittenAsJoined)
+{
+    // Without a whole load, or without a place in the active list, there are no loaded entries to write from:
+    // the file is the joined text, as each listed file holds it.
+    const std::string joined = qxtest::read_file(a_) + qxtest::read_file(b_);
+    merge.Init_Paths();
+
+    // A listed file with a line too long to read stops the load.
+    const std::string too_long = dir.write("Merge/Long.glo", "[Glossary Long]\r\n[Phrases]\r\nlg\t" +
+                                                                 std::string(20000, 'x') + "\r\n[end]\r\n");
+    const std::string f = dir.file("Glossary/F.glo");
+    list({a_, too_long});
+    save_as(f);
+    const Strings stopped = boxes();
+    ASSERT_EQ(stopped.size(), 2u);
+    EXPECT_NE(stopped[0].find(f), std::string::npos) << stopped[0];
+    EXPECT_NE(stopped[1].find(f), std::string::npos) << stopped[1];
+    EXPECT_EQ(qxtest::read_file(f), qxtest::read_file(a_) + qxtest::read_file(too_long));
+    EXPECT_EQ(form.status[1], "Glossary: " + f);
+
+    // A full active list takes no merge.
+    plat::scripted_message_boxes().reset();
+    for (int i = qx::Active_Glossary_Count(); i < qx::kMaxActiveGlossaries; ++i)
+        ASSERT_TRUE(qx::Open_Glossary(dir.write("Glossary/Fill" + std::to_string(i) + ".glo",
+                                                "[Glossary Fill]\r\n[Phrases]\r\nf\tfill\r\n[end]\r\n")));
+    const std::string g = dir.file("Glossary/G.glo");
+    list({a_, b_});
+    save_as(g);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(qxtest::read_file(g), joined);
+    EXPECT_EQ(qx::Find_Active_By_Path(g), -1);
+    EXPECT_EQ(form.status[1], "Glossary: " + g);
+}
+
+TEST_F(GlossaryMergeTest, AMergeWhoseWriteFailsLeavesTheFileAndTheActiveListAsTheDiskHoldsThem)
+{
+    // The merge is loaded before its file is written: when that write fails (here the file grows past what the
+    // process may write), the list shows the file as it stayed, or not at all when there was none.
+    std::string big = "[Glossary Big]\r\n[Phrases]\r\n";
+    for (int i = 0; i < 400; ++i)
+        big += "b" + std::to_string(i) + "\tbig entry " + std::to_string(i) + "\r\n";
+    const std::string big_file = dir.write("Merge/Big.glo", big + "[end]\r\n");
+    const std::string old_c = "[Glossary C]\r\n[Phrases]\r\nol\told text\r\n[end]\r\n";
+    const std::string c = dir.write("Glossary/C.glo", old_c);
+    ASSERT_TRUE(qx::Open_Glossary(c));
+    const std::string d = dir.file("Glossary/D.glo");
+    merge.Init_Paths();
+    list({a_, big_file});
+
+    struct rlimit was {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &was), 0);
+    const auto old_signal = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small = {4096, was.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    save_as(c);
+    save_as(d);
+    ::setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, old_signal);
+
+    EXPECT_EQ(boxes(), (Strings{"Glossary Merge|The merge could not be written. This glossary is as it was:\n" + c,
+                                "Glossary Merge|The merge could not be written. This glossary is as it was:\n" + d}));
+    EXPECT_EQ(qxtest::read_file(c), old_c);
+    ASSERT_NE(qx::Find_Active_Glossary_Object(c), nullptr);
+    EXPECT_EQ(entries(qx::Find_Active_Glossary_Object(c)->phrases.get()), Strings{"ol=old text#0"});
+    EXPECT_FALSE(fs::exists(d));
+    EXPECT_EQ(qx::Find_Active_By_Path(d), -1);
+    EXPECT_EQ(form.status[1], "");
+    Strings names;
+    for (const auto& entry : fs::directory_iterator(dir.file("Glossary")))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (Strings{"C.bak", "C.glo", "C.~glo", "Main.glo"})) << "nothing is left beside them";
 }
 
 TEST_F(GlossaryMergeTest, TheFolderComesFromTheSettingsWithAFinalSeparator)
