@@ -1,7 +1,8 @@
 // The glossary merge's Save of two 20,000-entry glossaries (half words, half phrases) into a new glossary,
 // against its floor: loading the already joined file as an active glossary and writing it back with the core
-// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files into
-// the target and the dialogs' bookkeeping.
+// routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files and
+// the dialogs' bookkeeping. Both alternate between two new files, as a user merging into a new glossary each time
+// makes the save dialog remember another name.
 #include "core/active_glossaries.h"
 #include "core/glossary_writer.h"
 #include "core/install/environment.h"
@@ -89,30 +90,37 @@ void forget(const std::string& path)
 void BM_LoadJoinedAndWriteBack(benchmark::State& state)
 {
     Setup& s = setup();
-    const std::string target = (s.root / "Glossary/Floor.glo").string();
+    const std::string targets[] = {(s.root / "Glossary/Floor1.glo").string(),
+                                   (s.root / "Glossary/Floor2.glo").string()};
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const std::string& target = targets[++round % 2];
         forget(target);
         qx::Copy_File(target, s.joined);
         state.ResumeTiming();
         qx::Open_Glossary(target);
         qx::Write_Glossary_Text(*qx::Current_Glossary(), false);
     }
-    forget(target);
+    for (const std::string& target : targets)
+        forget(target);
 }
 BENCHMARK(BM_LoadJoinedAndWriteBack)->Unit(benchmark::kMillisecond);
 
 void BM_MergeSave(benchmark::State& state)
 {
     Setup& s = setup();
-    const std::string target = (s.root / "Glossary/Merged.glo").string();
+    const std::string targets[] = {(s.root / "Glossary/Merged1.glo").string(),
+                                   (s.root / "Glossary/Merged2.glo").string()};
     qx::PlainMergeForm form(qx::Glossary_Merge_Look().design);
     qx::Merge_dialog merge(form);
     merge.Init_Paths();
     form.merge.add(s.a, s.a);
     form.merge.add(s.b, s.b);
+    int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const std::string& target = targets[++round % 2];
         forget(target);
         plat::scripted_common_dialogs().reset();
         plat::scripted_common_dialogs().push_path(target);
@@ -121,7 +129,8 @@ void BM_MergeSave(benchmark::State& state)
     }
     if (!qx::Current_Glossary() || qx::Current_Glossary()->words->Count() != kEntries)
         state.SkipWithError("the merged glossary does not hold both glossaries' words");
-    forget(target);
+    for (const std::string& target : targets)
+        forget(target);
 }
 BENCHMARK(BM_MergeSave)->Unit(benchmark::kMillisecond);
 
