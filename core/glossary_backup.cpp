@@ -63,7 +63,8 @@ void Mark_Backed_Up(const std::string& path)
 {
     if (installation().Backup_Ini.empty())
         return;
-    plat::write_profile_string(installation().Backup_Ini, backup_section(path), "Backup", "1");
+    // Backup.ini is emptied at each start: what it says matters to this run alone, never after a crash.
+    plat::write_profile_string(installation().Backup_Ini, backup_section(path), "Backup", "1", plat::Flush::skipped);
 }
 
 CopyResult Copy_With_Extension(const std::string& path, const std::string& extension)

@@ -181,10 +181,10 @@ std::string final_link_target(std::string path)
 
 }  // namespace
 
-bool replace_file_atomically(const std::string& named, std::string_view bytes)
+bool replace_file_atomically(const std::string& named, std::string_view bytes, Flush flush)
 {
     FileReplacement replacement;
-    return replacement.open(named) && replacement.commit(bytes);
+    return replacement.open(named) && replacement.commit(bytes, flush);
 }
 
 FileReplacement::~FileReplacement() { abandon(); }
@@ -218,11 +218,12 @@ bool FileReplacement::open(const std::string& named)
     return true;
 }
 
-bool FileReplacement::commit(std::string_view bytes)
+bool FileReplacement::commit(std::string_view bytes, Flush flush)
 {
     if (fd_ < 0)
         return false;
-    bool ok = write_all(fd_, bytes) && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 && ::fsync(fd_) == 0;
+    bool ok = write_all(fd_, bytes) && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 &&
+              (flush == Flush::skipped || ::fsync(fd_) == 0);
     ok = (::close(fd_) == 0) && ok;
     fd_ = -1;
     if (ok && ::rename(written_.c_str(), target_.c_str()) == 0) {

@@ -17,6 +17,8 @@
 //   must know that the target can be replaced: `open` refuses what replace_file_atomically refuses and makes the
 //   new file beside the target, `commit` writes the bytes, flushes them to the disk and renames the file over the
 //   target. One that is never committed (or whose commit fails) leaves the target untouched and its own file gone.
+//   A file that matters only while the programs run (emptied at each start) may skip the flush: the rename is
+//   as atomic for every reader, and nobody waits for the disk.
 // - None of these throw.
 #include <cstdint>
 #include <optional>
@@ -40,7 +42,8 @@ bool is_read_only(const std::string& path);      // exists and has no owner writ
 std::optional<std::uint64_t> file_size(const std::string& path);
 // Whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> read_whole_file(const std::string& path);
-bool replace_file_atomically(const std::string& path, std::string_view bytes);
+enum class Flush { to_disk, skipped };
+bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -50,7 +53,7 @@ public:
 
     bool open(const std::string& path);
     // False when not open, or when the bytes did not reach the target; a replacement commits once.
-    bool commit(std::string_view bytes);
+    bool commit(std::string_view bytes, Flush flush = Flush::to_disk);
 
 private:
     void abandon();

@@ -142,13 +142,14 @@ std::vector<Line> load(const std::string& path)
     return bytes ? parse(*bytes) : std::vector<Line>{};
 }
 
-bool store(const std::string& file, const std::string& path, const std::vector<Line>& lines)
+bool store(const std::string& file, const std::string& path, const std::vector<Line>& lines,
+           Flush flush = Flush::to_disk)
 {
     std::string folder = path.substr(0, path.rfind('/'));
     bool bare = to_native_path(file).find('/') == std::string::npos;
     if (bare && !folder.empty() && !folder_exists(folder))
         make_folders(folder);
-    return replace_file_atomically(path, join(lines));
+    return replace_file_atomically(path, join(lines), flush);
 }
 
 }  // namespace
@@ -231,6 +232,12 @@ int get_profile_int(const std::string& file, const std::string& section, const s
 bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value)
 {
+    return write_profile_string(file, section, key, value, Flush::to_disk);
+}
+
+bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& value, Flush flush)
+{
     // A line break would split the entry into lines that read back as something else (or as other keys).
     for (const std::string* text : {&section, &key, &value})
         if (text->find_first_of("\r\n") != std::string::npos)
@@ -244,7 +251,7 @@ bool write_profile_string(const std::string& file, const std::string& section, c
     if (!range) {
         lines.push_back(classify("[" + sec + "]"));
         lines.push_back(classify(text));
-        return store(file, path, lines);
+        return store(file, path, lines, flush);
     }
     size_t insert_at = range->first;
     for (size_t i = range->first; i < range->last; ++i) {
@@ -258,13 +265,13 @@ bool write_profile_string(const std::string& file, const std::string& section, c
             if (now == old)
                 return true;
             lines[i] = classify(std::move(now));
-            return store(file, path, lines);
+            return store(file, path, lines, flush);
         }
         if (!trim(lines[i].text).empty())
             insert_at = i + 1;
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(text));
-    return store(file, path, lines);
+    return store(file, path, lines, flush);
 }
 
 bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key)

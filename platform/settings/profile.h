@@ -21,6 +21,8 @@
 //   stands, succeed and write nothing.
 // - Section and key lists come in file order, each name once.
 // - Text is Windows-1252 bytes, taken and given as they are.
+#include "platform/files/files.h"
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,10 @@ int get_profile_int(const std::string& file, const std::string& section, const s
 
 bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value);
+// The same write for a settings file that matters only while the programs run (emptied at each start), which
+// may skip the flush to the disk (`Flush::skipped`).
+bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
+                          const std::string& value, Flush flush);
 // The "null value" write of the profile functions: removes the key.
 bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key);
 // The "null key" write: removes the section with all its lines.

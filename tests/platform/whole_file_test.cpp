@@ -83,6 +83,10 @@ TEST(WholeFile, AReplacementInTwoStepsTouchesTheTargetOnlyAtItsCommit)
     EXPECT_EQ(qxtest::read_file(target), pattern(70000));
     EXPECT_FALSE(replacement.commit("again")) << "a replacement commits once";
     EXPECT_EQ(beside(), std::vector<std::string>{"target.glo"});
+    // Without the flush to the disk, readers see the same replacement.
+    EXPECT_TRUE(plat::replace_file_atomically(target, "unflushed", plat::Flush::skipped));
+    EXPECT_EQ(qxtest::read_file(target), "unflushed");
+    EXPECT_EQ(beside(), std::vector<std::string>{"target.glo"});
 
     // What replace_file_atomically refuses, open refuses before anything is written.
     const std::string locked = dir.write("locked.glo", "kept");
