@@ -52,7 +52,6 @@ const std::string& journal_path()
             text += line;
         }
         std::ofstream(file, std::ios::binary) << text;
-        std::atexit([] {});
         return file;
     }();
     return path;

@@ -13,9 +13,11 @@
 #include "platform/dialogs/common_dialogs.h"
 
 #include "bench_names.h"
+#include "bench_ratio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -136,4 +138,16 @@ BENCHMARK(BM_MergeSave)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    qxbench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double save = reporter.median("BM_MergeSave");
+    const double floor = reporter.median("BM_LoadJoinedAndWriteBack");
+    if (save > 0 && floor > 0)
+        std::printf("merge save %.1f ms, load and write back %.1f ms, ratio %.2f (target at most 1.50)\n", save,
+                    floor, save / floor);
+    benchmark::Shutdown();
+    return 0;
+}

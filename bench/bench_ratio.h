@@ -15,10 +15,17 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         // Only the measured repetitions: under --benchmark_repetitions the aggregate rows (mean, median, stddev,
-        // cv) come under the same benchmark and a spread is no time.
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+        // cv) come under the same benchmark and a spread is no time. Their median row is kept too, for the runs
+        // whose output holds the aggregates alone (--benchmark_report_aggregates_only and
+        // --benchmark_display_aggregates_only).
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            if (run.run_type == Run::RT_Iteration)
                 times_[run.run_name.function_name].push_back(run.GetAdjustedRealTime());
+            else if (run.aggregate_name == "median")
+                median_rows_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 
@@ -26,8 +33,10 @@ public:
     double median(const std::string& function) const
     {
         const auto found = times_.find(function);
-        if (found == times_.end() || found->second.empty())
-            return 0;
+        if (found == times_.end() || found->second.empty()) {
+            const auto row = median_rows_.find(function);
+            return row == median_rows_.end() ? 0 : row->second;
+        }
         std::vector<double> times = found->second;
         std::sort(times.begin(), times.end());
         const std::size_t n = times.size();
@@ -36,6 +45,7 @@ public:
 
 private:
     std::map<std::string, std::vector<double>> times_;
+    std::map<std::string, double> median_rows_;
 };
 
 }  // namespace qxbench
