@@ -153,14 +153,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.median("BM_ReporterLoadFilterTotal");
-    const double fresh = reporter.median("BM_ReporterFreshProcess");
-    const double awk = reporter.median("BM_AwkSumColumns");
-    if (ours > 0 && awk > 0)
-        std::printf("reporter %.0f ms, awk %.0f ms, ratio %.2f (target at most 2.00)\n", ours, awk, ours / awk);
-    if (fresh > 0 && awk > 0)
-        std::printf("reporter in a fresh process %.0f ms, awk %.0f ms, ratio %.2f (target at most 2.00)\n", fresh,
-                    awk, fresh / awk);
+    reporter.print_ratio("reporter", "BM_ReporterLoadFilterTotal", "awk", "BM_AwkSumColumns", 2);
+    reporter.print_ratio("reporter in a fresh process", "BM_ReporterFreshProcess", "awk", "BM_AwkSumColumns", 2);
     remove_journal();
     benchmark::Shutdown();
     return 0;

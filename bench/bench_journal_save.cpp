@@ -101,10 +101,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double save = reporter.median("BM_SaveJournal");
-    const double copy = reporter.median("BM_CopyJournalFile");
-    if (save > 0 && copy > 0)
-        std::printf("save %.0f ms, copy %.0f ms, ratio %.2f (target at most 3.00)\n", save, copy, save / copy);
+    reporter.print_ratio("save", "BM_SaveJournal", "copy", "BM_CopyJournalFile", 3);
     std::filesystem::remove_all(folder());
     benchmark::Shutdown();
     return 0;

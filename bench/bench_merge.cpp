@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -143,11 +142,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     qxbench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double save = reporter.median("BM_MergeSave");
-    const double floor = reporter.median("BM_LoadJoinedAndWriteBack");
-    if (save > 0 && floor > 0)
-        std::printf("merge save %.1f ms, load and write back %.1f ms, ratio %.2f (target at most 1.50)\n", save,
-                    floor, save / floor);
+    reporter.print_ratio("merge save", "BM_MergeSave", "load and write back", "BM_LoadJoinedAndWriteBack", 1.5);
     benchmark::Shutdown();
     return 0;
 }

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +42,18 @@ public:
         std::sort(times.begin(), times.end());
         const std::size_t n = times.size();
         return n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+    }
+
+    // "<label> T ms, <against_label> Y ms, ratio R (target at most X)" from the medians of `function` and of its
+    // yardstick `against` (both timed in milliseconds), when both ran.
+    void print_ratio(const char* label, const std::string& function, const char* against_label,
+                     const std::string& against, double target) const
+    {
+        const double time = median(function);
+        const double yardstick = median(against);
+        if (time > 0 && yardstick > 0)
+            std::printf("%s %.1f ms, %s %.1f ms, ratio %.2f (target at most %.2f)\n", label, time, against_label,
+                        yardstick, time / yardstick, target);
     }
 
 private:
