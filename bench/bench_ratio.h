@@ -9,10 +9,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace qxbench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours on a terminal only, as the library's own reporter has them: a log or a pipe gets plain text.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         // Only the measured repetitions: under --benchmark_repetitions the aggregate rows (mean, median, stddev,
