@@ -6,6 +6,8 @@ cd "$(dirname "$0")/.."
 # Paths relative to the checkout, so a fresh clone elsewhere on the same machine reuses the compiler cache.
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 scripts/setup.sh
+# No include may run from a lower folder to a higher one; the check also prints each folder's units.
+scripts/check-layers.sh
 build_dir=${QX_BUILD_DIR:-build}
 jobs=$(nproc)
 cmake --build "$build_dir" -j "$jobs"
