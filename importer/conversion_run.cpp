@@ -52,18 +52,22 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
 
 void Line_Breaks_To_Pilcrows(std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += kPilcrow;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+    // Most texts hold no line break and are only looked through. A break of one or two bytes becomes one, so
+    // the text is rewritten where it stands, never growing.
+    std::size_t to = 0;
+    while (to < text.size() && text[to] != '\r' && text[to] != '\n')
+        ++to;
+    for (std::size_t from = to; from < text.size(); ++from) {
+        const char c = text[from];
+        if (c == '\r' || c == '\n') {
+            text[to++] = kPilcrow;
+            if (c == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+                ++from;
         } else {
-            out += text[i];
+            text[to++] = c;
         }
     }
-    text = std::move(out);
+    text.resize(to);
 }
 
 namespace {
