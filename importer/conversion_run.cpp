@@ -50,13 +50,24 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
     return true;
 }
 
+namespace {
+
+// Where the text's first CR or LF stands, or its size when it holds none.
+std::size_t first_line_break(std::string_view text)
+{
+    std::size_t at = 0;
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+        ++at;
+    return at;
+}
+
+}  // namespace
+
 void Line_Breaks_To_Pilcrows(std::string& text)
 {
     // Most texts hold no line break and are only looked through. A break of one or two bytes becomes one, so
     // the text is rewritten where it stands, never growing.
-    std::size_t to = 0;
-    while (to < text.size() && text[to] != '\r' && text[to] != '\n')
-        ++to;
+    std::size_t to = first_line_break(text);
     for (std::size_t from = to; from < text.size(); ++from) {
         const char c = text[from];
         if (c == '\r' || c == '\n') {
@@ -91,8 +102,12 @@ void EntryReader::Skip_Past(unsigned char stop)
 
 void EntryReader::Skip(std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        Next();
+    // As many Next calls: past the end, the input is used up and the reading ends.
+    if (count > Left()) {
+        at_ = bytes_.size();
+        throw End_Of_File();
+    }
+    at_ += count;
 }
 
 void Short_Form_Char(unsigned char byte, std::string& short_form)
@@ -107,7 +122,7 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
     // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
     // through (a lone LF): raw, it would break the glossary line.
     std::string lines;
-    const bool has_breaks = raw_expansion.find_first_of("\r\n") != std::string::npos;
+    const bool has_breaks = first_line_break(raw_expansion) < raw_expansion.size();
     if (has_breaks) {
         lines = raw_expansion;
         Line_Breaks_To_Pilcrows(lines);
