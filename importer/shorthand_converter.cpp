@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace qx::imp {
 
@@ -27,12 +26,19 @@ struct CodeName {
     Code code;
 };
 
+int ascii_upper(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+
+// The code and key names are ASCII: only ASCII letters need their case set aside (and no locale is asked,
+// once for every byte of every key an expansion names).
 int compare_nocase(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        const int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        const int ca = ascii_upper(static_cast<unsigned char>(a[i]));
+        const int cb = ascii_upper(static_cast<unsigned char>(b[i]));
         if (ca != cb)
             return ca - cb;
     }
