@@ -216,6 +216,19 @@ Order_Key TPhrases_List::order_key(const TPhrase_Line& line) const
     return with_leading_bytes(key, 3, line.expansion, same_byte);
 }
 
+bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const
+{
+    // The first key held the short form's first 16 bytes, or the group and the expansion's first 13.
+    const std::string_view text = by_short_ ? line.short_form : line.expansion;
+    const std::size_t from = by_short_ ? 16 * depth : 13 + 16 * (depth - 1);
+    if (from >= text.size()) {
+        key = {};
+        return false;
+    }
+    key = with_leading_bytes({}, 0, text.substr(from), same_byte);
+    return true;
+}
+
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const
 {
     return Compare_Phrase_Lines(a, b, by_short_);

@@ -182,12 +182,23 @@ protected:
     // A key of the order: a record whose key is below another's comes before it in `compare`'s order; records
     // with equal keys are compared whole.
     virtual Order_Key order_key(const Line&) const { return {}; }
+    // For records whose keys up to `depth` - 1 (0 being order_key) are all equal: the next key of the order,
+    // the bytes that follow those the earlier keys held. False when the record's text holds none of them; and
+    // an order without further keys gives false always (records with equal keys are then compared whole).
+    virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
     // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
     // A list that keeps its own order (the workshop's condense) replaces this.
     virtual void put_in_order(Records& items, std::size_t ordered) const;
+    // A record's place in the sort: its key and where it lies.
+    struct Place {
+        Order_Key key;
+        std::uint32_t at;
+    };
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
     void normalise() const;
 
 public:
@@ -222,6 +233,7 @@ public:
 protected:
     int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
     Order_Key order_key(const TPhrase_Line& line) const override;
+    bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
 
@@ -297,10 +309,6 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
 {
     // One index array of keys: the records are compared whole only where their keys are equal, and equal
     // records keep the order they came in (the merged numbers add up in that order).
-    struct Place {
-        Order_Key key;
-        std::uint32_t at;
-    };
     std::vector<Place> order;
     order.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -311,9 +319,11 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
         const int c = compare(items[a.at], items[b.at]);
         return c != 0 ? c < 0 : a.at < b.at;
     };
+    auto by_key = [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; };
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), before);
+    std::sort(middle, order.end(), by_key);
+    order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The records are gathered in that order into blocks of their own: each is read where it lies (the reads do
     // not wait on each other, as following the permutation's cycles would) and written after the last, equal
@@ -329,6 +339,41 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
             laid_out.push_back(line);
     }
     items.swap(laid_out);
+}
+
+template <class Line>
+void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const
+{
+    // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
+    // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
+    // as far as those go. Past kDeepestKey, or where no text goes on, the records are compared whole.
+    constexpr std::size_t kDeepestKey = 16;
+    std::vector<Place> deeper;
+    for (Place* run = first; run != last;) {
+        Place* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            deeper.assign(run, end);
+            bool more = false;
+            for (Place& place : deeper)
+                more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            if (more) {
+                std::sort(deeper.begin(), deeper.end(),
+                          [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
+                // The run keeps its own (equal) keys; only the records' order comes back.
+                for (std::size_t i = 0; i < deeper.size(); ++i)
+                    run[i].at = deeper[i].at;
+            } else {
+                std::sort(run, end, [&](const Place& a, const Place& b) {
+                    const int c = compare(items[a.at], items[b.at]);
+                    return c != 0 ? c < 0 : a.at < b.at;
+                });
+            }
+        }
+        run = end;
+    }
 }
 
 template <class Line>
