@@ -71,9 +71,10 @@ public:
             if (&entry == entries_.data() || short_text.substr(0, 2) != group)
                 text += "\r\n";
             group = short_text.substr(0, 2);
+            const std::string_view texts(texts_);
             const std::size_t display_at = entry.at + entry.short_size;
-            Append_Glossary_Line(text, {}, short_text, std::string_view(texts_).substr(display_at, entry.display_size),
-                                 std::string_view(texts_).substr(display_at + entry.display_size, entry.expansion_size));
+            Append_Glossary_Line(text, {}, short_text, texts.substr(display_at, entry.display_size),
+                                 texts.substr(display_at + entry.display_size, entry.expansion_size));
             text += "\r\n";
         }
         text += "\r\n";

@@ -49,6 +49,45 @@ TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
                            "loaded. Short forms: long"});
 }
 
+// Entries go by their short forms' bytes, also past their first eight; entries with the same short form keep
+// the order they were read in; a group of the same first two characters has one empty line before it.
+TEST_F(ConverterTest, EntriesAreOrderedByShortFormAndGroupedByTheirFirstTwoCharacters)
+{
+    const std::string source = dir.write("order.tst", TestConverter::source({
+        {"abc", "", "first abc"},
+        {"zz9", "", "last group"},
+        {"abcdefghij", "", "ten"},
+        {"ab", "", "two"},
+        {"abc", "", "second abc"},
+        {"abcdefghi", "", "nine"},
+        {"abcdefghia", "", "ten, a"},
+        {"ab1", "", "digit"},
+    }));
+    const std::string target = dir.file("Order.glo");
+    TestConverter converter;
+    ASSERT_TRUE(Run_Foreign_Converter(converter, source, target));
+    EXPECT_EQ(read_file(target),
+              "[Glossary Order]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n"
+              "\r\n"
+              "ab\ttwo\r\n"
+              "ab1\tdigit\r\n"
+              "abc\tfirst abc\r\n"
+              "abc\tsecond abc\r\n"
+              "abcdefghi\tnine\r\n"
+              "abcdefghia\tten, a\r\n"
+              "abcdefghij\tten\r\n"
+              "\r\n"
+              "zz9\tlast group\r\n"
+              "\r\n");
+
+    // Nothing to keep still makes a glossary, with its headings only.
+    const std::string none = dir.write("none.tst", TestConverter::source({{"x", "", "one character"}}));
+    const std::string empty_target = dir.file("None.glo");
+    TestConverter empty;
+    ASSERT_TRUE(Run_Foreign_Converter(empty, none, empty_target));
+    EXPECT_EQ(read_file(empty_target), "[Glossary None]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\n");
+}
+
 TEST_F(ConverterTest, FailuresWriteNothing)
 {
     const std::string target = dir.file("Out.glo");
