@@ -9,6 +9,8 @@
 #include "importer/import_state.h"
 #include "importer/importer_boxes.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace qx::imp {
@@ -55,7 +57,17 @@ namespace {
 // Where the text's first CR or LF stands, or its size when it holds none.
 std::size_t first_line_break(std::string_view text)
 {
+    // Eight bytes at a time: a byte equal to CR or LF is a zero byte of the word XORed with eight of them.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
     std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (has_zero(word ^ (kOnes * '\r')) | has_zero(word ^ (kOnes * '\n')))
+            break;
+    }
     while (at < text.size() && text[at] != '\r' && text[at] != '\n')
         ++at;
     return at;
@@ -115,6 +127,16 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
     const unsigned char folded = fold_char(byte);
     if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
         short_form += static_cast<char>(folded);
+}
+
+void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+{
+    const auto& fold = letters().fold;
+    for (const char byte : bytes) {
+        const unsigned char folded = fold[static_cast<unsigned char>(byte)];
+        if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+            short_form += static_cast<char>(folded);
+    }
 }
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)

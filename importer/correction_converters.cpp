@@ -70,8 +70,7 @@ public:
         while (list.Next(entry)) {
             std::string& short_form = reader.short_form;
             short_form.clear();
-            for (char c : entry.name)
-                Short_Form_Char(static_cast<unsigned char>(c), short_form);
+            Short_Form_Chars(entry.name, short_form);
             add_correction(glossary, short_form, entry.value);
         }
         reader.Skip_To_End();

@@ -90,8 +90,7 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     std::string& short_form = reader.short_form;
     short_form.clear();
     std::size_t end = text_end();
-    for (std::size_t i = reader.Position(); i < end; ++i)
-        Short_Form_Char(static_cast<unsigned char>(bytes[i]), short_form);
+    Short_Form_Chars(bytes.substr(reader.Position(), end - reader.Position()), short_form);
     reader.Skip(end + 1 - reader.Position());
     std::string& expansion = reader.expansion;
     expansion.clear();

@@ -158,8 +158,7 @@ std::string PRD_Short_Form(std::string_view raw)
     if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0])))
         text[0] = '0';
     std::string short_form;
-    for (char c : text)
-        Short_Form_Char(static_cast<unsigned char>(c), short_form);
+    Short_Form_Chars(text, short_form);
     return short_form;
 }
 
