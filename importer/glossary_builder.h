@@ -21,7 +21,8 @@
 //   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
 //   text nor a record is copied as the list grows. Sorting goes through one index array of ordering keys made
 //   once per record (the leading bytes of what the order compares first); only records with equal keys are
-//   compared whole. The sorted records are then copied once into fresh blocks in their order.
+//   compared whole, and records whose keys agree are first told apart by their next bytes. The records are then
+//   moved into that order where they are.
 // - `Save` writes the file (creating it anew, atomically, through Buffered_Text and Save_Stream_To_File with
 //   its read-only question) and gives true when it was written. A glossary without sections, words and phrases
 //   is not written: string 251 after the name. `SaveCondensed` is Save with the phrases written condensed.
@@ -196,6 +197,8 @@ protected:
     struct Place {
         Order_Key key;
         std::uint32_t at;
+        // By key, and in the order they came among equal keys.
+        static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
     };
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
@@ -205,8 +208,6 @@ public:
     virtual ~TLine_List() = default;
 
 private:
-    // How far ahead of the record being laid out the next one is asked for.
-    static constexpr std::size_t kGatherAhead = 8;
     TText_Store texts_;
     mutable Records items_;
     mutable std::size_t ordered_ = 0;  // items_[0, ordered_) are in order and merged
@@ -319,26 +320,37 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
         const int c = compare(items[a.at], items[b.at]);
         return c != 0 ? c < 0 : a.at < b.at;
     };
-    auto by_key = [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; };
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), by_key);
+    std::sort(middle, order.end(), Place::by_key);
     order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
     std::inplace_merge(order.begin(), middle, order.end(), before);
-    // The records are gathered in that order into blocks of their own: each is read where it lies (the reads do
-    // not wait on each other, as following the permutation's cycles would) and written after the last, equal
-    // neighbours merged into the first on the way. The old blocks then go all at once.
-    Records laid_out;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        if (i + kGatherAhead < order.size())
-            __builtin_prefetch(&items[order[i + kGatherAhead].at]);
-        const Line& line = items[order[i].at];
-        if (i > 0 && order[i].key == order[i - 1].key && compare(laid_out[laid_out.size() - 1], line) == 0)
-            merge_into(laid_out[laid_out.size() - 1], line);
-        else
-            laid_out.push_back(line);
+    // The records moved into that order in place, a cycle of the permutation at a time (a place done points
+    // at itself), so no second store is filled: fresh pages for one would cost more than the moves.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].at == start)
+            continue;
+        const Line first = items[start];
+        std::size_t to = start;
+        for (std::size_t from = order[to].at; from != start; from = order[to].at) {
+            items[to] = items[from];
+            order[to].at = static_cast<std::uint32_t>(to);
+            to = from;
+        }
+        items[to] = first;
+        order[to].at = static_cast<std::uint32_t>(to);
     }
-    items.swap(laid_out);
+    // Equal records are neighbours now: the first takes the others' numbers.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i].key == order[kept].key && compare(items[kept], items[i]) == 0) {
+            merge_into(items[kept], items[i]);
+        } else if (++kept != i) {
+            items[kept] = items[i];
+            order[kept].key = order[i].key;
+        }
+    }
+    items.resize(order.empty() ? 0 : kept + 1);
 }
 
 template <class Line>
@@ -359,8 +371,7 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
             for (Place& place : deeper)
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
             if (more) {
-                std::sort(deeper.begin(), deeper.end(),
-                          [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+                std::sort(deeper.begin(), deeper.end(), Place::by_key);
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
                 // The run keeps its own (equal) keys; only the records' order comes back.
                 for (std::size_t i = 0; i < deeper.size(); ++i)
