@@ -4,7 +4,9 @@
 #include "importer_fixture.h"
 #include "test_converter.h"
 
+#include <array>
 #include <filesystem>
+#include <vector>
 
 namespace qxtest {
 namespace {
@@ -12,7 +14,18 @@ namespace {
 using namespace qx::imp;
 namespace fs = std::filesystem;
 
-class ConverterTest : public ImporterTest {};
+class ConverterTest : public ImporterTest {
+protected:
+    // The glossary the converter base writes (as `name`.glo) from a source holding these entries.
+    std::string converted(const std::string& name, const std::vector<std::array<std::string, 3>>& entries)
+    {
+        const std::string source = dir.write(name + ".tst", TestConverter::source(entries));
+        const std::string target = dir.file(name + ".glo");
+        TestConverter converter;
+        EXPECT_TRUE(Run_Foreign_Converter(converter, source, target));
+        return read_file(target);
+    }
+};
 
 TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
 {
@@ -53,20 +66,14 @@ TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
 // the order they were read in; a group of the same first two characters has one empty line before it.
 TEST_F(ConverterTest, EntriesAreOrderedByShortFormAndGroupedByTheirFirstTwoCharacters)
 {
-    const std::string source = dir.write("order.tst", TestConverter::source({
-        {"abc", "", "first abc"},
-        {"zz9", "", "last group"},
-        {"abcdefghij", "", "ten"},
-        {"ab", "", "two"},
-        {"abc", "", "second abc"},
-        {"abcdefghi", "", "nine"},
-        {"abcdefghia", "", "ten, a"},
-        {"ab1", "", "digit"},
-    }));
-    const std::string target = dir.file("Order.glo");
-    TestConverter converter;
-    ASSERT_TRUE(Run_Foreign_Converter(converter, source, target));
-    EXPECT_EQ(read_file(target),
+    EXPECT_EQ(converted("Order", {{"abc", "", "first abc"},
+                                  {"zz9", "", "last group"},
+                                  {"abcdefghij", "", "ten"},
+                                  {"ab", "", "two"},
+                                  {"abc", "", "second abc"},
+                                  {"abcdefghi", "", "nine"},
+                                  {"abcdefghia", "", "ten, a"},
+                                  {"ab1", "", "digit"}}),
               "[Glossary Order]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n"
               "\r\n"
               "ab\ttwo\r\n"
@@ -81,11 +88,8 @@ TEST_F(ConverterTest, EntriesAreOrderedByShortFormAndGroupedByTheirFirstTwoChara
               "\r\n");
 
     // Nothing to keep still makes a glossary, with its headings only.
-    const std::string none = dir.write("none.tst", TestConverter::source({{"x", "", "one character"}}));
-    const std::string empty_target = dir.file("None.glo");
-    TestConverter empty;
-    ASSERT_TRUE(Run_Foreign_Converter(empty, none, empty_target));
-    EXPECT_EQ(read_file(empty_target), "[Glossary None]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\n");
+    EXPECT_EQ(converted("None", {{"x", "", "one character"}}),
+              "[Glossary None]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\n");
 }
 
 TEST_F(ConverterTest, FailuresWriteNothing)
