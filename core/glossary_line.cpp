@@ -188,11 +188,9 @@ bool expansion_needs_empty_tags(std::string_view expansion)
 
 }  // namespace
 
-std::string Format_Glossary_Line(std::string_view prefix, std::string_view short_form,
-                                 std::string_view display_form, std::string_view expansion)
+void Append_Glossary_Line(std::string& line, std::string_view prefix, std::string_view short_form,
+                          std::string_view display_form, std::string_view expansion)
 {
-    std::string line;
-    line.reserve(prefix.size() + short_form.size() + display_form.size() + expansion.size() + 40);
     if (!prefix.empty()) {
         line += prefix;
         line += '\t';
@@ -212,6 +210,14 @@ std::string Format_Glossary_Line(std::string_view prefix, std::string_view short
         line += kDisplayCloseTag;
     }
     line += expansion;
+}
+
+std::string Format_Glossary_Line(std::string_view prefix, std::string_view short_form,
+                                 std::string_view display_form, std::string_view expansion)
+{
+    std::string line;
+    line.reserve(prefix.size() + short_form.size() + display_form.size() + expansion.size() + 40);
+    Append_Glossary_Line(line, prefix, short_form, display_form, expansion);
     return line;
 }
 

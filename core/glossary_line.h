@@ -57,6 +57,9 @@ inline bool Is_Blank_Line(std::string_view line) { return Is_Blank_Text(line); }
 // form when there is one, the expansion. The line reads back as the same entry.
 std::string Format_Glossary_Line(std::string_view prefix, std::string_view short_form,
                                  std::string_view display_form, std::string_view expansion);
+// The same line appended to `line` (a writer filling one buffer with many lines).
+void Append_Glossary_Line(std::string& line, std::string_view prefix, std::string_view short_form,
+                          std::string_view display_form, std::string_view expansion);
 
 constexpr std::string_view kDisplayOpenTag = "<displayform>";
 constexpr std::string_view kDisplayCloseTag = "</displayform>";

@@ -9,6 +9,8 @@
 #include "importer/import_state.h"
 #include "importer/importer_boxes.h"
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace qx::imp {
@@ -50,20 +52,45 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
     return true;
 }
 
+namespace {
+
+// Where the text's first CR or LF stands, or its size when it holds none.
+std::size_t first_line_break(std::string_view text)
+{
+    // Eight bytes at a time: a byte equal to CR or LF is a zero byte of the word XORed with eight of them.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (has_zero(word ^ (kOnes * '\r')) | has_zero(word ^ (kOnes * '\n')))
+            break;
+    }
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+        ++at;
+    return at;
+}
+
+}  // namespace
+
 void Line_Breaks_To_Pilcrows(std::string& text)
 {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += kPilcrow;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
+    // Most texts hold no line break and are only looked through. A break of one or two bytes becomes one, so
+    // the text is rewritten where it stands, never growing.
+    std::size_t to = first_line_break(text);
+    for (std::size_t from = to; from < text.size(); ++from) {
+        const char c = text[from];
+        if (c == '\r' || c == '\n') {
+            text[to++] = kPilcrow;
+            if (c == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+                ++from;
         } else {
-            out += text[i];
+            text[to++] = c;
         }
     }
-    text = std::move(out);
+    text.resize(to);
 }
 
 namespace {
@@ -87,8 +114,12 @@ void EntryReader::Skip_Past(unsigned char stop)
 
 void EntryReader::Skip(std::size_t count)
 {
-    for (std::size_t i = 0; i < count; ++i)
-        Next();
+    // As many Next calls: past the end, the input is used up and the reading ends.
+    if (count > Left()) {
+        at_ = bytes_.size();
+        throw End_Of_File();
+    }
+    at_ += count;
 }
 
 void Short_Form_Char(unsigned char byte, std::string& short_form)
@@ -98,12 +129,22 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
         short_form += static_cast<char>(folded);
 }
 
+void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+{
+    const auto& fold = letters().fold;
+    for (const char byte : bytes) {
+        const unsigned char folded = fold[static_cast<unsigned char>(byte)];
+        if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+            short_form += static_cast<char>(folded);
+    }
+}
+
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
 {
     // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
     // through (a lone LF): raw, it would break the glossary line.
     std::string lines;
-    const bool has_breaks = raw_expansion.find_first_of("\r\n") != std::string::npos;
+    const bool has_breaks = first_line_break(raw_expansion) < raw_expansion.size();
     if (has_breaks) {
         lines = raw_expansion;
         Line_Breaks_To_Pilcrows(lines);

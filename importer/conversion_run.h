@@ -197,6 +197,8 @@ const char* Too_Short(std::string_view short_form, std::string_view expansion);
 // was not empty, not too long for an entry and its list not full, is counted among the records left out.
 void Count_Unmade_Entry(const TGlossary& glossary, bool added);
 void Short_Form_Char(unsigned char byte, std::string& short_form);
+// Short_Form_Char for each byte in turn.
+void Short_Form_Chars(std::string_view bytes, std::string& short_form);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
 

@@ -32,8 +32,9 @@ constexpr std::array<unsigned char, 90> kSet1 = {
     0xD8, 0xF8, 0xD5, 0xF5, 0xDD, 0xFD, 0xD0, 0xF0, 0xDE, 0xFE,                                // 80-89
 };
 
-// A correction kept by its own short form, whatever Keep_Abbreviations says.
-void add_correction(TGlossary& glossary, const std::string& short_form, std::string expansion)
+// A correction kept by its own short form, whatever Keep_Abbreviations says. The expansion is the reader's own
+// text, changed in place and reused for the next entry (so no entry costs a heap block of its own).
+void add_correction(TGlossary& glossary, const std::string& short_form, std::string& expansion)
 {
     Line_Breaks_To_Pilcrows(expansion);
     // A spelling correction left out was asked for; an entry too short for the rules is a loss.
@@ -67,10 +68,10 @@ public:
         AutoCorrectReader list(reader.Bytes());
         AutoCorrectEntry entry;
         while (list.Next(entry)) {
-            std::string short_form;
-            for (char c : entry.name)
-                Short_Form_Char(static_cast<unsigned char>(c), short_form);
-            add_correction(glossary, short_form, std::move(entry.value));
+            std::string& short_form = reader.short_form;
+            short_form.clear();
+            Short_Form_Chars(entry.name, short_form);
+            add_correction(glossary, short_form, entry.value);
         }
         reader.Skip_To_End();
         if (list.End() == AutoCorrectEnd::Cut_Inside_Entry)
@@ -100,7 +101,8 @@ public:
         while (reader.Next() != kEntryStart) {
         }
         reader.Next();
-        std::string short_form;
+        std::string& short_form = reader.short_form;
+        short_form.clear();
         const unsigned n = reader.Next();
         if (n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0) {
             for (unsigned i = 0; i < (n - 4) / 2; ++i) {
@@ -113,7 +115,8 @@ public:
         // From here the file has promised an entry.
         reader.Begin_Entry();
         const unsigned count = reader.Next() / 2u;
-        std::string expansion;
+        std::string& expansion = reader.expansion;
+        expansion.clear();
         if (reader.Next() == 0) {
             bool emptied = false;
             for (unsigned i = 0; i < count; ++i) {
@@ -126,7 +129,7 @@ public:
                 expansion.clear();
         }
         reader.End_Entry();
-        add_correction(glossary, short_form, std::move(expansion));
+        add_correction(glossary, short_form, expansion);
     }
 };
 

@@ -77,18 +77,33 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     for (int shift = 8; shift < 32; shift += 8)
         length |= static_cast<std::uint32_t>(reader.Next()) << shift;
 
-    std::string short_form;
-    for (unsigned char c; (c = reader.Next()) != 0;)
-        Short_Form_Char(c, short_form);
-    std::string expansion;
+    // Each text runs to its zero byte; without one the input ends inside the entry.
+    const std::string_view bytes = reader.Bytes();
+    auto text_end = [&reader, bytes] {
+        const std::size_t end = bytes.find('\0', reader.Position());
+        if (end == std::string_view::npos) {
+            reader.Skip_To_End();
+            throw End_Of_File();
+        }
+        return end;
+    };
+    std::string& short_form = reader.short_form;
+    short_form.clear();
+    std::size_t end = text_end();
+    Short_Form_Chars(bytes.substr(reader.Position(), end - reader.Position()), short_form);
+    reader.Skip(end + 1 - reader.Position());
+    std::string& expansion = reader.expansion;
+    expansion.clear();
     bool braces = false;
     bool resolver = false;
-    for (unsigned char c; (c = reader.Next()) != 0;) {
+    end = text_end();
+    for (std::size_t i = reader.Position(); i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
         if (c == '\r') {
+            // CR LF is one line break.
             expansion += kPilcrow;
-            unsigned char next = 0;
-            if (reader.Try_Next(next) && next != '\n')
-                reader.Step_Back();
+            if (i + 1 < end && bytes[i + 1] == '\n')
+                ++i;
         } else if (c == kHyphenCode) {
             expansion += '-';
         } else {
@@ -97,6 +112,7 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
             resolver = resolver || c == '@';
         }
     }
+    reader.Skip(end + 1 - reader.Position());
 
     // The record's length must cover its texts: a shorter one means the file is damaged from here on, and
     // whatever follows cannot be trusted to start a record.
@@ -123,18 +139,18 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     bool command = false;
     if (braces)
         expansion = Translate_Dictaphone_Codes(expansion, command);
-    // Too long for a glossary: the builder leaves it out and names it, unsplit.
-    std::vector<std::string> alternatives;
-    if (resolver && expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
-        alternatives = Split_Resolver_Lists(expansion);
-    alternatives.push_back(expansion);
-    for (std::string& alternative : alternatives) {
+    auto add = [&](std::string& alternative) {
         if (alternative.empty())
-            continue;
+            return;
         if (command)
             Prefix_Command_Marker(alternative);
         add_expansion(reader, glossary, short_form, alternative);
-    }
+    };
+    // Too long for a glossary: the builder leaves it out and names it, unsplit.
+    if (resolver && expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
+        for (std::string& alternative : Split_Resolver_Lists(expansion))
+            add(alternative);
+    add(expansion);
 }
 
 }  // namespace

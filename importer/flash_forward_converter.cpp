@@ -71,7 +71,8 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     }
 
     reader.Begin_Entry();
-    std::string expansion;
+    std::string& expansion = reader.expansion;
+    expansion.clear();
     bool command = false;
     for (unsigned i = 0; i < expansion_length; ++i) {
         const unsigned char c = reader.Next();
@@ -94,7 +95,8 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
             expansion += static_cast<char>(c);
         }
     }
-    std::string short_form;
+    std::string& short_form = reader.short_form;
+    short_form.clear();
     for (unsigned i = 0; i < short_length; ++i)
         Short_Form_Char(reader.Next(), short_form);
     reader.End_Entry();
@@ -156,8 +158,7 @@ std::string PRD_Short_Form(std::string_view raw)
     if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0])))
         text[0] = '0';
     std::string short_form;
-    for (char c : text)
-        Short_Form_Char(static_cast<unsigned char>(c), short_form);
+    Short_Form_Chars(text, short_form);
     return short_form;
 }
 

@@ -70,9 +70,20 @@ Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map
     return key;
 }
 
-unsigned char same_byte(unsigned char c)
+// The same for bytes taken as they are, copied at once: the `lead` bytes (at most 8) first, then the text's
+// first bytes, zeros past its end.
+Order_Key with_leading_bytes(std::string_view lead, std::string_view text)
 {
-    return c;
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, lead.data(), lead.size());
+    std::memcpy(bytes + lead.size(), text.data(), std::min(text.size(), sizeof bytes - lead.size()));
+    auto big_endian = [](const unsigned char* at) {
+        std::uint64_t value = 0;
+        for (int i = 0; i < 8; ++i)
+            value = value << 8 | at[i];
+        return value;
+    };
+    return {big_endian(bytes), big_endian(bytes + 8)};
 }
 
 void append_word_line(std::string& out, const TWord_Line& line)
@@ -205,15 +216,27 @@ void TPhrases_List::Add(std::int32_t weight, std::int32_t count, std::string_vie
 Order_Key TPhrases_List::order_key(const TPhrase_Line& line) const
 {
     if (by_short_)
-        return with_leading_bytes({}, 0, line.short_form, same_byte);
+        return with_leading_bytes({}, line.short_form);
     // The group key's two characters, each one above its byte so that a missing one (0) sorts first whatever
     // the byte (three places), then the expansion's first bytes.
-    Order_Key key;
+    std::uint32_t group = 0;
     for (std::size_t i = 0; i < 2; ++i)
-        key.high = key.high << 12 |
-                   (i < line.short_form.size() ? static_cast<unsigned char>(line.short_form[i]) + 1u : 0u);
-    key.high <<= 40;
-    return with_leading_bytes(key, 3, line.expansion, same_byte);
+        group = group << 12 | (i < line.short_form.size() ? static_cast<unsigned char>(line.short_form[i]) + 1u : 0u);
+    const char lead[3] = {static_cast<char>(group >> 16), static_cast<char>(group >> 8), static_cast<char>(group)};
+    return with_leading_bytes(std::string_view(lead, 3), line.expansion);
+}
+
+bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const
+{
+    // The first key held the short form's first 16 bytes, or the group and the expansion's first 13.
+    const std::string_view text = by_short_ ? line.short_form : line.expansion;
+    const std::size_t from = by_short_ ? 16 * depth : 13 + 16 * (depth - 1);
+    if (from >= text.size()) {
+        key = {};
+        return false;
+    }
+    key = with_leading_bytes({}, text.substr(from));
+    return true;
 }
 
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const

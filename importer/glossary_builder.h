@@ -21,7 +21,8 @@
 //   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
 //   text nor a record is copied as the list grows. Sorting goes through one index array of ordering keys made
 //   once per record (the leading bytes of what the order compares first); only records with equal keys are
-//   compared whole.
+//   compared whole, and records whose keys agree are first told apart by their next bytes. The records are then
+//   moved into that order where they are.
 // - `Save` writes the file (creating it anew, atomically, through Buffered_Text and Save_Stream_To_File with
 //   its read-only question) and gives true when it was written. A glossary without sections, words and phrases
 //   is not written: string 251 after the name. `SaveCondensed` is Save with the phrases written condensed.
@@ -182,12 +183,25 @@ protected:
     // A key of the order: a record whose key is below another's comes before it in `compare`'s order; records
     // with equal keys are compared whole.
     virtual Order_Key order_key(const Line&) const { return {}; }
+    // For records whose keys up to `depth` - 1 (0 being order_key) are all equal: the next key of the order,
+    // the bytes that follow those the earlier keys held. False when the record's text holds none of them; and
+    // an order without further keys gives false always (records with equal keys are then compared whole).
+    virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
     // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
     // A list that keeps its own order (the workshop's condense) replaces this.
     virtual void put_in_order(Records& items, std::size_t ordered) const;
+    // A record's place in the sort: its key and where it lies.
+    struct Place {
+        Order_Key key;
+        std::uint32_t at;
+        // By key, and in the order they came among equal keys.
+        static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
+    };
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
     void normalise() const;
 
 public:
@@ -220,6 +234,7 @@ public:
 protected:
     int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
     Order_Key order_key(const TPhrase_Line& line) const override;
+    bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
 
@@ -295,10 +310,6 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
 {
     // One index array of keys: the records are compared whole only where their keys are equal, and equal
     // records keep the order they came in (the merged numbers add up in that order).
-    struct Place {
-        Order_Key key;
-        std::uint32_t at;
-    };
     std::vector<Place> order;
     order.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
@@ -311,10 +322,11 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
     };
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), before);
+    std::sort(middle, order.end(), Place::by_key);
+    order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The records moved into that order in place, a cycle of the permutation at a time (a place done points
-    // at itself), so no second store is filled.
+    // at itself), so no second store is filled: fresh pages for one would cost more than the moves.
     for (std::size_t start = 0; start < order.size(); ++start) {
         if (order[start].at == start)
             continue;
@@ -339,6 +351,40 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
         }
     }
     items.resize(order.empty() ? 0 : kept + 1);
+}
+
+template <class Line>
+void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const
+{
+    // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
+    // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
+    // as far as those go. Past kDeepestKey, or where no text goes on, the records are compared whole.
+    constexpr std::size_t kDeepestKey = 16;
+    std::vector<Place> deeper;
+    for (Place* run = first; run != last;) {
+        Place* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            deeper.assign(run, end);
+            bool more = false;
+            for (Place& place : deeper)
+                more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            if (more) {
+                std::sort(deeper.begin(), deeper.end(), Place::by_key);
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
+                // The run keeps its own (equal) keys; only the records' order comes back.
+                for (std::size_t i = 0; i < deeper.size(); ++i)
+                    run[i].at = deeper[i].at;
+            } else {
+                std::sort(run, end, [&](const Place& a, const Place& b) {
+                    const int c = compare(items[a.at], items[b.at]);
+                    return c != 0 ? c < 0 : a.at < b.at;
+                });
+            }
+        }
+        run = end;
+    }
 }
 
 template <class Line>

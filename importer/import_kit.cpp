@@ -118,20 +118,25 @@ bool Read_Input_Line(const std::string& file_name)
 
 void Initials_Short_Form(std::string_view text, std::string& short_form)
 {
+    // The tables are taken once for the whole text, not once a byte.
+    const Letters& table = letters();
+    auto word_char = [&table](char c) {
+        return table.char_class[static_cast<unsigned char>(c)] < kFirstSeparatorClass;
+    };
     short_form.clear();
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && !short_form_char(fold_char(static_cast<unsigned char>(text[i]))))
+        while (i < text.size() && !short_form_char(table.fold[static_cast<unsigned char>(text[i])]))
             ++i;
         if (i >= text.size() || short_form.size() >= static_cast<std::size_t>(kMaxShortForm))
             break;
-        const auto folded = static_cast<char>(fold_char(static_cast<unsigned char>(text[i])));
+        const auto folded = static_cast<char>(table.fold[static_cast<unsigned char>(text[i])]);
         if (short_form.empty() && folded >= '0' && folded <= '9')
             short_form += 'n';
         short_form += folded;
         // The rest of the word, then the one separator after it.
         ++i;
-        while (i < text.size() && is_word_char(static_cast<unsigned char>(text[i])))
+        while (i < text.size() && word_char(text[i]))
             ++i;
         ++i;
     }
@@ -234,8 +239,9 @@ int Append_Key_Name(std::string& text, unsigned modifiers, std::string_view key_
 
 bool Is_Single_Word(std::string_view text)
 {
+    const auto& classes = letters().char_class;
     for (char c : text)
-        if (!is_word_char(static_cast<unsigned char>(c)))
+        if (classes[static_cast<unsigned char>(c)] >= kFirstSeparatorClass)
             return false;
     return true;
 }

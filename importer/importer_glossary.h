@@ -49,5 +49,7 @@ std::string Glossary_Name(const std::string& path, bool capitalise);
 std::vector<std::string> Converted_Glossary_Lines(const glossaryT& glossary, const std::optional<std::string>& title);
 bool Write_Converted_Glossary(const glossaryT& glossary, const std::optional<std::string>& title,
                               const std::string& file_name);
+// A glossary's whole text written as Write_Converted_Glossary writes it (atomically, a box when it fails).
+bool Write_Glossary_Text(const std::string& text, const std::string& file_name);
 
 }  // namespace qx::imp

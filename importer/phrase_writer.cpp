@@ -60,6 +60,17 @@ namespace {
 // Right-aligned in `width` columns, ending at `end`; gives where the number (or its blanks) begins.
 char* right_aligned(char* end, std::int64_t value, int width)
 {
+    if (value >= 0) {
+        // The digits from the last, straight into place (the common case, without a scratch copy).
+        char* begin = end;
+        do {
+            *--begin = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (char* column = end - width; column < begin; ++column)
+            *column = ' ';
+        return std::min(begin, end - width);
+    }
     char digits[24];
     const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
     const auto n = result.ptr - digits;

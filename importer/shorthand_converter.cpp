@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 namespace qx::imp {
 
@@ -27,12 +26,19 @@ struct CodeName {
     Code code;
 };
 
+int ascii_upper(unsigned char c)
+{
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
+
+// The code and key names are ASCII: only ASCII letters need their case set aside (and no locale is asked,
+// once for every byte of every key an expansion names).
 int compare_nocase(std::string_view a, std::string_view b)
 {
     const std::size_t n = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < n; ++i) {
-        const int ca = std::toupper(static_cast<unsigned char>(a[i]));
-        const int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        const int ca = ascii_upper(static_cast<unsigned char>(a[i]));
+        const int cb = ascii_upper(static_cast<unsigned char>(b[i]));
         if (ca != cb)
             return ca - cb;
     }
@@ -87,11 +93,23 @@ bool all_digits(std::string_view text)
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// Each occurrence of `from`, found without regard to case, becomes `to`; one pass, left to right.
-std::string replace_nocase(const std::string& text, std::string_view from, std::string_view to)
+// Where `from` first stands in the text from `at` on, found without regard to case, or npos.
+std::size_t find_nocase(std::string_view text, std::string_view from, std::size_t at)
 {
-    std::string out;
-    std::size_t i = 0;
+    for (; at + from.size() <= text.size(); ++at)
+        if (compare_nocase(text.substr(at, from.size()), from) == 0)
+            return at;
+    return std::string_view::npos;
+}
+
+// Each occurrence of `from`, found without regard to case, becomes `to`; one pass, left to right. A text
+// without one is left as it is (most key names hold none of the names replaced).
+void replace_nocase(std::string& text, std::string_view from, std::string_view to)
+{
+    std::size_t i = find_nocase(text, from, 0);
+    if (i == std::string_view::npos)
+        return;
+    std::string out(text, 0, i);
     while (i < text.size()) {
         if (i + from.size() <= text.size() && compare_nocase(std::string_view(text).substr(i, from.size()), from) == 0) {
             out += to;
@@ -100,7 +118,7 @@ std::string replace_nocase(const std::string& text, std::string_view from, std::
             out += text[i++];
         }
     }
-    return out;
+    text = std::move(out);
 }
 
 // The key names ShortHand writes, as this system names them, in the order the replacements must run.
@@ -135,7 +153,7 @@ void append_key(std::string& out, std::string_view argument)
     }
     std::string key(name);
     for (const auto& [from, to] : kKeyNames)
-        key = replace_nocase(key, from, to);
+        replace_nocase(key, from, to);
     key = "{" + key + "}";
     add_marker(out);
     for (unsigned i = 0; i < repeat && out.size() <= kTranslationLimit; ++i)

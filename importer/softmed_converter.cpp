@@ -37,22 +37,27 @@ public:
         }
         if (short_form.empty())
             return;
+        // The rest of the line at once, without its leading spaces.
+        const std::string_view bytes = reader.Bytes();
+        const std::size_t from = reader.Position();
+        std::size_t end = bytes.find(static_cast<char>(line_end), from);
+        const bool ended = end != std::string_view::npos;
+        if (!ended)
+            end = bytes.size();
+        std::size_t first = from;
+        while (first < end && bytes[first] == ' ')
+            ++first;
         std::string& raw = reader.expansion;
-        raw.clear();
-        unsigned char c = 0;
-        bool leading = true;
-        while (reader.Try_Next(c)) {
-            if (c == line_end) {
-                skip_after_line_end(reader, line_end);
-                break;
-            }
-            if (leading && c == ' ')
-                continue;
-            leading = false;
-            raw += static_cast<char>(c);
-        }
+        raw.assign(bytes.substr(first, end - first));
+        reader.Skip(end - from + (ended ? 1 : 0));
+        if (ended)
+            skip_after_line_end(reader, line_end);
+        // Most expansions hold no code and go as they are.
         bool command = false;
-        Add_Read_Entry(glossary, short_form, SoftMed_Expansion(raw, command));
+        if (Has_SoftMed_Codes(raw))
+            Add_Read_Entry(glossary, short_form, SoftMed_Expansion(raw, command));
+        else
+            Add_Read_Entry(glossary, short_form, raw);
     }
 
 private:
@@ -67,10 +72,18 @@ private:
 
 }  // namespace
 
+bool Has_SoftMed_Codes(std::string_view raw)
+{
+    for (const char c : raw)
+        if (c == '^' || c == '\\' || c == kDel)
+            return true;
+    return false;
+}
+
 std::string SoftMed_Expansion(std::string_view raw, bool& command)
 {
     command = false;
-    if (raw.find_first_of("^\\\x7F") == std::string_view::npos)
+    if (!Has_SoftMed_Codes(raw))
         return std::string(raw);
     // "^" and a character: that key with Ctrl.
     std::string keys;

@@ -32,5 +32,7 @@ ConversionResult Convert_DocQscribe_File(const std::string& source, const std::s
 // The SoftMed codes of one expansion (leading spaces already gone); `command` tells whether it became a command
 // text.
 std::string SoftMed_Expansion(std::string_view raw, bool& command);
+// Whether the expansion holds any of those codes ("^", a backslash, DEL): without one it stays as it is.
+bool Has_SoftMed_Codes(std::string_view raw);
 
 }  // namespace qx::imp

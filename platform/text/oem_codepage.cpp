@@ -106,20 +106,27 @@ unsigned char oem_to_char(unsigned char oem)
     return tables().to_ansi[oem];
 }
 
+namespace {
+
+// The table is looked up once for a whole text, not once a character.
+std::string mapped(std::string_view text, const std::array<unsigned char, 256>& table)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
+    return out;
+}
+
+}  // namespace
+
 std::string char_to_oem(std::string_view ansi)
 {
-    std::string out(ansi);
-    for (char& c : out)
-        c = static_cast<char>(char_to_oem(static_cast<unsigned char>(c)));
-    return out;
+    return mapped(ansi, tables().to_oem);
 }
 
 std::string oem_to_char(std::string_view oem)
 {
-    std::string out(oem);
-    for (char& c : out)
-        c = static_cast<char>(oem_to_char(static_cast<unsigned char>(c)));
-    return out;
+    return mapped(oem, tables().to_ansi);
 }
 
 }  // namespace plat

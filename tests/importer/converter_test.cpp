@@ -4,7 +4,9 @@
 #include "importer_fixture.h"
 #include "test_converter.h"
 
+#include <array>
 #include <filesystem>
+#include <vector>
 
 namespace qxtest {
 namespace {
@@ -12,7 +14,18 @@ namespace {
 using namespace qx::imp;
 namespace fs = std::filesystem;
 
-class ConverterTest : public ImporterTest {};
+class ConverterTest : public ImporterTest {
+protected:
+    // The glossary the converter base writes (as `name`.glo) from a source holding these entries.
+    std::string converted(const std::string& name, const std::vector<std::array<std::string, 3>>& entries)
+    {
+        const std::string source = dir.write(name + ".tst", TestConverter::source(entries));
+        const std::string target = dir.file(name + ".glo");
+        TestConverter converter;
+        EXPECT_TRUE(Run_Foreign_Converter(converter, source, target));
+        return read_file(target);
+    }
+};
 
 TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
 {
@@ -47,6 +60,36 @@ TEST_F(ConverterTest, ConversionNormalisesAndWritesPlainEntries)
                            "1 record: the short form is one character long\r\n1 record: the expansion is empty"
                            "\r\n\r\n1 entry was left out: expansions longer than 16000 characters cannot be "
                            "loaded. Short forms: long"});
+}
+
+// Entries go by their short forms' bytes, also past their first eight; entries with the same short form keep
+// the order they were read in; a group of the same first two characters has one empty line before it.
+TEST_F(ConverterTest, EntriesAreOrderedByShortFormAndGroupedByTheirFirstTwoCharacters)
+{
+    EXPECT_EQ(converted("Order", {{"abc", "", "first abc"},
+                                  {"zz9", "", "last group"},
+                                  {"abcdefghij", "", "ten"},
+                                  {"ab", "", "two"},
+                                  {"abc", "", "second abc"},
+                                  {"abcdefghi", "", "nine"},
+                                  {"abcdefghia", "", "ten, a"},
+                                  {"ab1", "", "digit"}}),
+              "[Glossary Order]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n"
+              "\r\n"
+              "ab\ttwo\r\n"
+              "ab1\tdigit\r\n"
+              "abc\tfirst abc\r\n"
+              "abc\tsecond abc\r\n"
+              "abcdefghi\tnine\r\n"
+              "abcdefghia\tten, a\r\n"
+              "abcdefghij\tten\r\n"
+              "\r\n"
+              "zz9\tlast group\r\n"
+              "\r\n");
+
+    // Nothing to keep still makes a glossary, with its headings only.
+    EXPECT_EQ(converted("None", {{"x", "", "one character"}}),
+              "[Glossary None]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n\r\n");
 }
 
 TEST_F(ConverterTest, FailuresWriteNothing)

@@ -126,6 +126,30 @@ TEST_F(CorrectionConvertersTest, ListsGiveTheirOwnShortFormsAsPhrases)
     }
 }
 
+// Each CR LF, lone CR and lone LF in a value becomes one pilcrow wherever it stands in the value.
+TEST_F(CorrectionConvertersTest, LineBreaksAnywhereInAValueBecomePilcrows)
+{
+    const std::string list = Acl8()
+                                 .add("aa", "a\r\nb")
+                                 .add("ab", "1234567\r\nx")
+                                 .add("ac", "12345678\rx")
+                                 .add("ad", "123456789012345\nx")
+                                 .add("ae", "1234567890123456\r\n")
+                                 .add("af", "x\r\n\r\nab")
+                                 .add("ag", "no break at all, longer than sixteen")
+                                 .bytes;
+    ASSERT_TRUE(convert(&Convert_AutoCorrect_File, list).written());
+    const LoadedGlossary loaded = Load_In_Core(target());
+    EXPECT_TRUE(loaded.whole);
+    EXPECT_EQ(loaded.phrases, (std::set<Entry>{{"aa", "a\xB6" "b"},
+                                               {"ab", "1234567\xB6" "x"},
+                                               {"ac", "12345678\xB6" "x"},
+                                               {"ad", "123456789012345\xB6" "x"},
+                                               {"ae", "1234567890123456\xB6"},
+                                               {"af", "x\xB6\xB6" "ab"},
+                                               {"ag", "no break at all, longer than sixteen"}}));
+}
+
 // A list that breaks its rules ends there, as its input would: the entries before it are the whole conversion.
 TEST_F(CorrectionConvertersTest, AutoCorrectListEndsWhereItBreaksItsRules)
 {

@@ -83,12 +83,19 @@ TEST_F(GlossaryBuilderTest, WordsAndPhrasesKeepTheirOrders)
 TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFirstBytes)
 {
     const std::string long_start = "patient history examination ";
+    // Agreeing over several keys' worth of bytes, and over more than the sort looks at by keys.
+    const std::string longer_start = long_start + long_start;
+    const std::string longest_start(300, 'p');
     const std::vector<std::string> texts = {
         long_start + "b", long_start + "a", long_start + "B", long_start + "\xE1", long_start,
         long_start + "a ", "a", "A", "\xE9t\xE9", "Ete", "ete", std::string("x\0y", 3), std::string("x\0", 2),
-        "x", "\xFF\xFE", "\xFF", "abcdefghijklmnop", "abcdefghijklmnoq", "abcdefghijklmno", "ABCDEFGHIJKLMNOP"};
+        "x", "\xFF\xFE", "\xFF", "abcdefghijklmnop", "abcdefghijklmnoq", "abcdefghijklmno", "ABCDEFGHIJKLMNOP",
+        longer_start + "b", longer_start + "a", longer_start, longer_start + std::string("\0", 1),
+        longest_start + "b", longest_start + "a", longest_start};
+    const std::string long_short(34, 's');
     const std::vector<std::string> shorts = {"a", "ab", "a\xFF", "\xFFa", "b", "abcdefghijklmnopq",
-                                             "abcdefghijklmnopr", std::string("a\0", 2)};
+                                             "abcdefghijklmnopr", std::string("a\0", 2), long_short + "b",
+                                             long_short + "a", long_short};
     for (const bool by_short : {false, true}) {
         SCOPED_TRACE(by_short ? "by short forms" : "by keys");
         state().Phrases_By_Short = by_short;

@@ -130,6 +130,8 @@ TEST_F(PhraseWriterTest, NumbersNeverRunTogether)
         {1234, 999999, "{1234 999999}"},
         {100000, 2000000, "{100000 999999}"},
         {1234567, 1, "{1234567      1}"},
+        {0, 0, "{   0     0}"},
+        {-12, -3, "{ -12    -3}"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Phrase_Prefix(c.count, c.weight), c.prefix) << c.count << " " << c.weight;
