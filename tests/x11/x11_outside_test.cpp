@@ -42,10 +42,8 @@ struct Case {
     // The tests' person types on a master keyboard of its own: their key right after a Return that ends an
     // expansion can overtake it.
     bool for_second_master = true;
-    // Keys of the server's own XTEST keyboard typed while a long expansion is typed reach the client between its
-    // blocks and are erased and typed again after it; in about one run of three into featherpad at 20 ms a key,
-    // one of them still comes out wrong ("aad more"; README). Only a keyboard of the person's own, which the output
-    // holds, types during it here.
+    // Whether the case is also typed on the server's own XTEST keyboard, which the output cannot hold: its keys
+    // typed meanwhile reach the client, are erased there and typed again after the output.
     bool for_shared_keyboard = true;
     // A Return that the program takes back (right after an expansion, or after punctuation that gained an
     // automatic space) reaches a terminal, which hands the line on at once, before the program can take it back
@@ -67,7 +65,7 @@ const Case kCases[] = {
     {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today.", true, true, false},
     {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
     {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
-    {"lp;and more", nullptr, true, false},  // the long expansion, then "and more"
+    {"lp;and more", nullptr},  // the long expansion, then "and more"
 };
 
 std::string file_text(const std::string& path)
