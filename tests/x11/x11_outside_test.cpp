@@ -23,7 +23,9 @@ namespace {
 // One program of another maker: how it is started on a file and how its text reaches that file.
 struct Outside {
     const char* name;
-    std::vector<std::string> argv;  // "FILE" stands for the file's path
+    // "FILE" stands for the file's path; none: quillex's own full-screen editor, which opens the file and saves
+    // it as a person does, through its File menu's Open and Save.
+    std::vector<std::string> argv;
     const char* window_class;
     bool terminal;  // `cat` in a terminal: the text reaches the file line by line, and all of it at Ctrl+D
 };
@@ -68,6 +70,10 @@ const Case kCases[] = {
     {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
     {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
     {"lp;and more", nullptr, true, false},  // the long expansion, then "and more"
+    {"Hello brb] there", "Hello be right back there"},  // the word marker
+    {"brb] ok", "Be right back ok"},  // a capital at the start of the line, then the expansion
+    // Each mark with its automatic spaces, which the typed space takes back, and the capitals after . : ? !
+    {"today. next line. a, b; c: d? e! f.", "Today. Next line. A, b; c: D? E! F.", true, true, false},
 };
 
 std::string file_text(const std::string& path)
@@ -93,21 +99,46 @@ protected:
             << file_text(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("mousepad", "CopyPasteLevel", "16384");
         session_.tech_pref("featherpad", "CopyPasteLevel", "16384");
+        if (own())
+            session_.main_pref("Usage", "Start QX Lower", "N");
         ASSERT_TRUE(session_.start_quillex(
             {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}}, error))
             << error;
         path_ = session_.installation().dir().write("outside.txt", "");
-        std::vector<std::string> argv;
-        for (std::string a : outside.argv) {
-            if (const auto at = a.find("FILE"); at != std::string::npos)
-                a.replace(at, 4, path_);
-            argv.push_back(a);
+        if (own()) {
+            window_ = session_.quillex_window();
+            ASSERT_TRUE(open_in_editor(error)) << error;
+        } else {
+            std::vector<std::string> argv;
+            for (std::string a : outside.argv) {
+                if (const auto at = a.find("FILE"); at != std::string::npos)
+                    a.replace(at, 4, path_);
+                argv.push_back(a);
+            }
+            ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
+            ASSERT_TRUE(session_.activate(window_, error)) << error;
         }
-        ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
-        ASSERT_TRUE(session_.activate(window_, error)) << error;
         if (std::get<1>(GetParam()).person) {
             ASSERT_TRUE(session_.add_person(window_, error)) << error;
         }
+    }
+
+    bool own() const { return std::get<0>(GetParam()).argv.empty(); }
+
+    // Ctrl+O, the file's path in the open dialog, and the editor in front again.
+    bool open_in_editor(std::string& error)
+    {
+        session_.press(XK_o, {XK_Control_L});
+        if (!session_.wait_active(window_, true)) {
+            error = "no open dialog came up:\n" + session_.quillex_output();
+            return false;
+        }
+        session_.type(path_ + "\n");
+        if (!session_.wait_active(window_)) {
+            error = "the editor never came back after the open dialog:\n" + session_.quillex_output();
+            return false;
+        }
+        return true;
     }
 
     // Types every case, each on a line of its own, and answers the file's text once the program has written it.
@@ -141,7 +172,14 @@ protected:
         session_.press(XK_s, {XK_Control_L});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
-        while ((text = file_text(path_)) != expected && std::chrono::steady_clock::now() < deadline) {
+        // quillex's editor writes its lines as the other system's programs do, CR LF.
+        auto saved = [&] {
+            std::string t = file_text(path_);
+            for (std::size_t at; own() && (at = t.find("\r\n")) != std::string::npos;)
+                t.erase(at, 1);
+            return t;
+        };
+        while ((text = saved()) != expected && std::chrono::steady_clock::now() < deadline) {
             pollfd p{watch, POLLIN, 0};
             if (::poll(&p, 1, 1000) > 0) {
                 char events[4096];
@@ -197,6 +235,7 @@ TEST_P(X11Soak, TwoThousandKeysWithAHundredExpansionsArriveExactly)
 const Outside kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", true};
 const Outside kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", false};
 const Outside kFeatherpad{"Featherpad", {"featherpad", "--standalone", "FILE"}, "FeatherPad", false};
+const Outside kEditor{"QuillexEditor", {}, "", false};
 
 const Typist kXtest20{"Xtest20ms", false, 20, false};
 const Typist kXtest80{"Xtest80ms", false, 80, false};
@@ -210,7 +249,8 @@ INSTANTIATE_TEST_SUITE_P(, X11Outside,
                                            std::make_tuple(kXterm, kPerson), std::make_tuple(kMousepad, kXtest20),
                                            std::make_tuple(kMousepad, kXtest80), std::make_tuple(kMousepad, kPerson),
                                            std::make_tuple(kFeatherpad, kXtest20),
-                                           std::make_tuple(kFeatherpad, kXtest80)),
+                                           std::make_tuple(kFeatherpad, kXtest80), std::make_tuple(kEditor, kXtest20),
+                                           std::make_tuple(kEditor, kXtest80), std::make_tuple(kEditor, kPerson)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });

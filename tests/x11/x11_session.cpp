@@ -283,6 +283,7 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
         error = "quillex's own window never came to the front; it wrote:\n" + quillex_.transcript();
         return false;
     }
+    quillex_window_ = std::stoul(line.substr(line.find("0x")), nullptr, 16);
     return true;
 }
 
@@ -479,6 +480,14 @@ bool X11Session::start_outside(const std::vector<std::string>& argv, const std::
         return false;
     }
     return true;
+}
+
+bool X11Session::wait_active(unsigned long window, bool other, std::chrono::seconds limit)
+{
+    return wait_property(
+        DefaultRootWindow(dpy_), "_NET_ACTIVE_WINDOW",
+        [&](const std::vector<unsigned long>& v) { return !v.empty() && v.front() && (v.front() == window) != other; },
+        limit);
 }
 
 namespace {

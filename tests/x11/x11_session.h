@@ -63,6 +63,9 @@ public:
     bool start_quillex(const Pairs& pairs, std::string& error);
     // Sets (or, empty, removes) a variable of the environment quillex and the clients start with.
     void set_environment(const std::string& name, const std::string& value) { extra_environment_[name] = value; }
+    // quillex's main window, the one in front when it had started (its full-screen editor, unless it starts in
+    // the lower layout).
+    unsigned long quillex_window() const { return quillex_window_; }
     // quillex's process id (-1 before it started).
     int quillex_pid() const { return quillex_.pid(); }
     // Makes the window the active one and waits until quillex has taken it as its foreground.
@@ -72,6 +75,8 @@ public:
     // window manager lists a window of `window_class` (its WM_CLASS class); its X window id.
     bool start_outside(const std::vector<std::string>& argv, const std::string& window_class, unsigned long& window,
                        std::string& error);
+    // Waits until the window manager's active window is `window` (or, with `other`, any other window).
+    bool wait_active(unsigned long window, bool other = false, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the program started by `start_outside` has ended; false at the limit.
     bool wait_outside_exit(std::chrono::seconds limit = std::chrono::seconds(60));
     // Sends quillex the signal and waits until it has ended; false at the limit.
@@ -178,6 +183,7 @@ private:
     std::map<std::string, std::string> extra_environment_;
     std::string main_settings_;  // sections added to the main settings file
     Child quillex_;
+    unsigned long quillex_window_ = 0;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)
     int person_master_pointer_ = 0;

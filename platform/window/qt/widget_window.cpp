@@ -115,4 +115,25 @@ Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc 
 
 QWidget* widget_of(Hwnd hwnd) { return static_cast<QWidget*>(window_native(hwnd)); }
 
+namespace {
+constexpr const char* kChainKeyedProperty = "qx_chain_keyed_window";
+}
+
+void take_keys_through_chain(QWidget* widget, Hwnd hwnd)
+{
+    widget->setProperty(kChainKeyedProperty, QVariant::fromValue(static_cast<qulonglong>(hwnd)));
+}
+
+Hwnd chain_keyed_focus(unsigned long xid)
+{
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->internalWinId() || top->internalWinId() != static_cast<WId>(xid))
+            continue;
+        const QWidget* f = top->focusWidget();
+        const auto h = f ? static_cast<Hwnd>(f->property(kChainKeyedProperty).toULongLong()) : 0;
+        return h && is_window(h) ? h : 0;
+    }
+    return 0;
+}
+
 }  // namespace plat

@@ -22,4 +22,13 @@ QWidget* widget_of(Hwnd hwnd);
 void follow_native_widgets();
 void attach_widget(Hwnd hwnd, QWidget* widget, bool owned);
 
+// A widget whose keys take the road of every program's (the low-level chain, then its window's key messages)
+// instead of Qt's own handling: the full-screen editor. Where a desktop driver records the real keyboard, the
+// widget reads none of its own key events; the driver hands the chain the keys it records while the widget has
+// the focus of the active top-level window (`chain_keyed_focus` of that window's X id: the widget's window then,
+// else 0). The focus is the one the window keeps for its next activation, so a key typed as the window comes
+// back to the front goes where the window will put it.
+void take_keys_through_chain(QWidget* widget, Hwnd hwnd);
+Hwnd chain_keyed_focus(unsigned long xid);
+
 }  // namespace plat
