@@ -199,7 +199,13 @@ plat::LResult TQXRichedit::Window_Proc(plat::MessageId message, plat::WParam wpa
         return 0;
     }
     case plat::WM_KEYDOWN:
-    case plat::WM_SYSKEYDOWN: key_down(static_cast<int>(wparam & 0xFF)); return 0;
+    case plat::WM_SYSKEYDOWN:
+        // A character without a key of its own comes in the scan code's place.
+        if ((wparam & 0xFF) == plat::kVkPacket)
+            on_char(static_cast<unsigned char>((static_cast<std::uintptr_t>(lparam) >> 16) & 0xFF));
+        else
+            key_down(static_cast<int>(wparam & 0xFF));
+        return 0;
     case plat::WM_KEYUP:
     case plat::WM_SYSKEYUP: key_up(static_cast<int>(wparam & 0xFF)); return 0;
     case plat::WM_CHAR: on_char(static_cast<unsigned char>(wparam & 0xFF)); return 0;

@@ -45,6 +45,8 @@ constexpr int kVkLeftControl = 162;
 constexpr int kVkRightControl = 163;
 constexpr int kVkLeftAlt = 164;
 constexpr int kVkRightAlt = 165;
+// A character typed by a key that has no virtual key of its own; the key's scan code carries the character.
+constexpr int kVkPacket = 231;
 // The marker that ends every block of synthetic input; clients ignore it.
 constexpr int kVkMarker = 252;
 

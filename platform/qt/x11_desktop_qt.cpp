@@ -31,6 +31,10 @@ bool start_x11_desktop(std::string* error)
         }
         return 0;
     };
+    options.own_chain_focus = [](unsigned long xid) { return chain_keyed_focus(xid); };
+    options.own_key_read = [](unsigned keycode, bool down, unsigned long time) {
+        return key_read_by_widget(keycode, down, time);
+    };
     options.own_xid = [](Hwnd h) -> unsigned long {
         const QWidget* w = widget_of(h);
         return w && w->isWindow() ? static_cast<unsigned long>(w->internalWinId()) : 0ul;

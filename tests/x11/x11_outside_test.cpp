@@ -5,12 +5,15 @@
 // client can grab the keyboard.
 #include "x11/x11_session.h"
 
+#include "platform/text/codepage.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/keysym.h>
 
 #include <fstream>
 #include <random>
+#include <span>
 #include <sstream>
 #include <thread>
 
@@ -23,7 +26,9 @@ namespace {
 // One program of another maker: how it is started on a file and how its text reaches that file.
 struct Outside {
     const char* name;
-    std::vector<std::string> argv;  // "FILE" stands for the file's path
+    // "FILE" stands for the file's path; none: quillex's own full-screen editor, which opens the file and saves
+    // it as a person does, through its File menu's Open and Save.
+    std::vector<std::string> argv;
     const char* window_class;
     bool terminal;  // `cat` in a terminal: the text reaches the file line by line, and all of it at Ctrl+D
 };
@@ -66,6 +71,18 @@ const Case kCases[] = {
     {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
     {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
     {"lp;and more", nullptr},  // the long expansion, then "and more"
+    {"Hello brb] there", "Hello be right back there"},  // the word marker
+    {"brb] ok", "Be right back ok"},  // a capital at the start of the line, then the expansion
+    // A character of no key of the layout (typed through a spare key; the editors save UTF-8)
+    {"A cf; ok", "A caf\xC3\xA9 ok", true, true, false},
+    // Each mark with its automatic spaces, which the typed space takes back, and the capitals after . : ? !
+    {"today. next line. a, b; c: d? e! f.", "Today. Next line. A, b; c: D? E! F.", true, true, false},
+};
+
+// The "Classic" markers: a space (and most marks) ends a short form, '/' and '`' the rest.
+const Case kClassicCases[] = {
+    {"Hello brb there", "Hello be right back there"},
+    {"brb ok", "Be right back ok"},
 };
 
 std::string file_text(const std::string& path)
@@ -91,28 +108,60 @@ protected:
             << file_text(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("mousepad", "CopyPasteLevel", "16384");
         session_.tech_pref("featherpad", "CopyPasteLevel", "16384");
+        settings();
+        if (own())
+            session_.main_pref("Usage", "Start QX Lower", "N");
         ASSERT_TRUE(session_.start_quillex(
-            {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}}, error))
+            {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}, {"cf", "caf\xE9"}}, error))
             << error;
         path_ = session_.installation().dir().write("outside.txt", "");
-        std::vector<std::string> argv;
-        for (std::string a : outside.argv) {
-            if (const auto at = a.find("FILE"); at != std::string::npos)
-                a.replace(at, 4, path_);
-            argv.push_back(a);
+        if (own()) {
+            window_ = session_.quillex_window();
+            ASSERT_TRUE(open_in_editor(error)) << error;
+        } else {
+            std::vector<std::string> argv;
+            for (std::string a : outside.argv) {
+                if (const auto at = a.find("FILE"); at != std::string::npos)
+                    a.replace(at, 4, path_);
+                argv.push_back(a);
+            }
+            ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
+            ASSERT_TRUE(session_.activate(window_, error)) << error;
         }
-        ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
-        ASSERT_TRUE(session_.activate(window_, error)) << error;
         if (std::get<1>(GetParam()).person) {
             ASSERT_TRUE(session_.add_person(window_, error)) << error;
         }
     }
 
+    // Settings of the main settings file the cases ask for.
+    virtual void settings() {}
+
+    bool own() const { return std::get<0>(GetParam()).argv.empty(); }
+
+    // The tool bar's Open button, the file's path in the open dialog, and the editor in front again, emptied:
+    // keys typed into a dialog of the program's can reach the editor too once the dialog has gone (README).
+    bool open_in_editor(std::string& error)
+    {
+        session_.click_at(window_, 49, 43);
+        if (!session_.wait_active_titled("Select a Text file")) {
+            error = "no open dialog came up:\n" + session_.quillex_output();
+            return false;
+        }
+        session_.type(path_ + "\n");
+        if (!session_.wait_active(window_)) {
+            error = "the editor never came back after the open dialog:\n" + session_.quillex_output();
+            return false;
+        }
+        session_.press(XK_a, {XK_Control_L});
+        session_.press(XK_Delete);
+        return true;
+    }
+
     // Types every case, each on a line of its own, and answers the file's text once the program has written it.
-    std::string type_cases(std::string& expected)
+    std::string type_cases(std::string& expected, std::span<const Case> cases = kCases)
     {
         const Typist& typist = std::get<1>(GetParam());
-        for (const Case& c : kCases) {
+        for (const Case& c : cases) {
             if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard) ||
                 (std::get<0>(GetParam()).terminal && !c.for_terminal))
                 continue;
@@ -139,7 +188,16 @@ protected:
         session_.press(XK_s, {XK_Control_L});
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
-        while ((text = file_text(path_)) != expected && std::chrono::steady_clock::now() < deadline) {
+        // quillex's editor writes Windows-1252 with its lines ending in CR LF, as the other system's programs do.
+        auto saved = [&] {
+            std::string t = file_text(path_);
+            if (!own())
+                return t;
+            for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;)
+                t.erase(at, 1);
+            return plat::cp1252_to_utf8(t);
+        };
+        while ((text = saved()) != expected && std::chrono::steady_clock::now() < deadline) {
             pollfd p{watch, POLLIN, 0};
             if (::poll(&p, 1, 1000) > 0) {
                 char events[4096];
@@ -159,6 +217,22 @@ TEST_P(X11Outside, TextTypedAroundExpansionsArrivesExactly)
 {
     std::string expected;
     const std::string got = type_cases(expected);
+    EXPECT_EQ(got, expected) << session_.quillex_output();
+}
+
+class X11OutsideClassic : public X11Outside {
+protected:
+    void settings() override
+    {
+        session_.main_pref("Markers", "Markers", "XXXXWXXXXXUUUPXUUUXXXXXXXX");
+        session_.main_pref("Markers", "Space for Phrases", "Y");
+    }
+};
+
+TEST_P(X11OutsideClassic, TextTypedAroundExpansionsArrivesExactly)
+{
+    std::string expected;
+    const std::string got = type_cases(expected, kClassicCases);
     EXPECT_EQ(got, expected) << session_.quillex_output();
 }
 
@@ -195,6 +269,7 @@ TEST_P(X11Soak, TwoThousandKeysWithAHundredExpansionsArriveExactly)
 const Outside kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", true};
 const Outside kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", false};
 const Outside kFeatherpad{"Featherpad", {"featherpad", "--standalone", "FILE"}, "FeatherPad", false};
+const Outside kEditor{"QuillexEditor", {}, "", false};
 
 const Typist kXtest20{"Xtest20ms", false, 20, false};
 const Typist kXtest80{"Xtest80ms", false, 80, false};
@@ -202,16 +277,22 @@ const Typist kPerson{"PersonRollover", true, 60, true};
 
 // The tests' person types on a second master keyboard; a Qt 5 program takes Shift from the core keyboard's
 // state alone, so the person's capitals never reach featherpad whether quillex runs or not: it is typed into as
-// xdotool types.
-INSTANTIATE_TEST_SUITE_P(, X11Outside,
-                         ::testing::Values(std::make_tuple(kXterm, kXtest20), std::make_tuple(kXterm, kXtest80),
-                                           std::make_tuple(kXterm, kPerson), std::make_tuple(kMousepad, kXtest20),
-                                           std::make_tuple(kMousepad, kXtest80), std::make_tuple(kMousepad, kPerson),
-                                           std::make_tuple(kFeatherpad, kXtest20),
-                                           std::make_tuple(kFeatherpad, kXtest80)),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
-                         });
+// xdotool types. quillex's editor reads its keys from the driver, which knows every keyboard's Shift.
+const auto kEveryClient =
+    ::testing::Values(std::make_tuple(kXterm, kXtest20), std::make_tuple(kXterm, kXtest80),
+                      std::make_tuple(kXterm, kPerson), std::make_tuple(kMousepad, kXtest20),
+                      std::make_tuple(kMousepad, kXtest80), std::make_tuple(kMousepad, kPerson),
+                      std::make_tuple(kFeatherpad, kXtest20), std::make_tuple(kFeatherpad, kXtest80),
+                      std::make_tuple(kEditor, kXtest20), std::make_tuple(kEditor, kXtest80),
+                      std::make_tuple(kEditor, kPerson));
+
+std::string client_and_typist(const ::testing::TestParamInfo<std::tuple<Outside, Typist>>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11Outside, kEveryClient, client_and_typist);
+INSTANTIATE_TEST_SUITE_P(, X11OutsideClassic, kEveryClient, client_and_typist);
 
 INSTANTIATE_TEST_SUITE_P(, X11Soak, ::testing::Values(std::make_tuple(kMousepad, kPerson)),
                          [](const auto& info) { return std::string(std::get<0>(info.param).name); });

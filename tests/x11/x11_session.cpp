@@ -283,6 +283,7 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
         error = "quillex's own window never came to the front; it wrote:\n" + quillex_.transcript();
         return false;
     }
+    quillex_window_ = std::stoul(line.substr(line.find("0x")), nullptr, 16);
     return true;
 }
 
@@ -481,6 +482,26 @@ bool X11Session::start_outside(const std::vector<std::string>& argv, const std::
     return true;
 }
 
+bool X11Session::wait_active(unsigned long window, std::chrono::seconds limit)
+{
+    return wait_property(
+        DefaultRootWindow(dpy_), "_NET_ACTIVE_WINDOW",
+        [&](const std::vector<unsigned long>& v) { return !v.empty() && v.front() == window; }, limit);
+}
+
+bool X11Session::wait_active_titled(const std::string& title, std::chrono::seconds limit)
+{
+    auto titled = [&](const std::vector<unsigned long>& v) {
+        char* name = nullptr;
+        if (v.empty() || !v.front() || !XFetchName(dpy_, v.front(), &name) || !name)
+            return false;
+        const bool same = title == name;
+        XFree(name);
+        return same;
+    };
+    return wait_property(DefaultRootWindow(dpy_), "_NET_ACTIVE_WINDOW", titled, limit);
+}
+
 namespace {
 
 // Waits until the child has ended (without a busy look); false at the limit.
@@ -560,9 +581,14 @@ void X11Session::click_in(unsigned long window)
 {
     XWindowAttributes a{};
     XGetWindowAttributes(dpy_, window, &a);
+    click_at(window, a.width - 20, a.height - 20);
+}
+
+void X11Session::click_at(unsigned long window, int at_x, int at_y)
+{
     int x = 0, y = 0;
     Window child = 0;
-    XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), a.width - 20, a.height - 20, &x, &y, &child);
+    XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), at_x, at_y, &x, &y, &child);
     XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
     XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
     XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);

@@ -53,9 +53,15 @@ public:
     void user_pref(const std::string& section, const std::string& key, const std::string& value);
     void tech_pref(const std::string& section, const std::string& key, const std::string& value);
     // A setting of the main settings file, which `start_quillex` writes ([Special Keys] and the like).
+    // A second key of a section joins the first (the program reads the first section of a name only).
     void main_pref(const std::string& section, const std::string& key, const std::string& value)
     {
-        main_settings_ += "[" + section + "]\r\n" + key + "=" + value + "\r\n";
+        const std::string header = "[" + section + "]\r\n";
+        const auto at = main_settings_.find(header);
+        if (at == std::string::npos)
+            main_settings_ += header + key + "=" + value + "\r\n";
+        else
+            main_settings_.insert(at + header.size(), key + "=" + value + "\r\n");
     }
     // Starts quillex with these glossaries active (the current one named) and waits until its main window is up.
     bool start_quillex(const std::vector<std::string>& glossaries, const std::string& current, std::string& error);
@@ -63,6 +69,9 @@ public:
     bool start_quillex(const Pairs& pairs, std::string& error);
     // Sets (or, empty, removes) a variable of the environment quillex and the clients start with.
     void set_environment(const std::string& name, const std::string& value) { extra_environment_[name] = value; }
+    // quillex's main window, the one in front when it had started (its full-screen editor, unless it starts in
+    // the lower layout).
+    unsigned long quillex_window() const { return quillex_window_; }
     // quillex's process id (-1 before it started).
     int quillex_pid() const { return quillex_.pid(); }
     // Makes the window the active one and waits until quillex has taken it as its foreground.
@@ -72,6 +81,10 @@ public:
     // window manager lists a window of `window_class` (its WM_CLASS class); its X window id.
     bool start_outside(const std::vector<std::string>& argv, const std::string& window_class, unsigned long& window,
                        std::string& error);
+    // Waits until the window manager's active window is `window`.
+    bool wait_active(unsigned long window, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Waits until the window manager's active window has this title (WM_NAME).
+    bool wait_active_titled(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the program started by `start_outside` has ended; false at the limit.
     bool wait_outside_exit(std::chrono::seconds limit = std::chrono::seconds(60));
     // Sends quillex the signal and waits until it has ended; false at the limit.
@@ -92,6 +105,8 @@ public:
     }
     // Clicks the left button near the bottom right corner of the window (past the end of a text).
     void click_in(unsigned long window);
+    // Clicks the left button at a point of the window.
+    void click_at(unsigned long window, int x, int y);
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
@@ -178,6 +193,7 @@ private:
     std::map<std::string, std::string> extra_environment_;
     std::string main_settings_;  // sections added to the main settings file
     Child quillex_;
+    unsigned long quillex_window_ = 0;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)
     int person_master_pointer_ = 0;

@@ -4,6 +4,7 @@
 #include "core/qt/text_edit_rich_edit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
+#include "platform/input/input_driver.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/virtual_keys.h"
 #include "platform/richtext/qt/rtf_document.h"
@@ -171,6 +172,12 @@ private:
                 QTextEdit::keyPressEvent(e);
             else
                 QTextEdit::keyReleaseEvent(e);
+            return;
+        }
+        // A desktop driver that records the real keyboard brings every key typed here through the chain, as it
+        // does another program's (and the program's own output); Qt's copy of it is not read again.
+        if (plat::has_input_sink()) {
+            e->accept();
             return;
         }
         const plat::VirtualKeyEvent k = plat::virtual_key_of(*e);
@@ -423,6 +430,7 @@ std::unique_ptr<EditorControl> Make_Qt_Editor_Control(plat::Hwnd form, plat::Hwn
     page->setVisible(plat::is_window_visible(form));
     plat::attach_widget(form, page, true);
     auto* text = new EditorWidget(edit, page);
+    plat::take_keys_through_chain(text, edit);
     const plat::Rect er = plat::window_rect(edit);
     text->setGeometry(er.left, er.top, er.width(), er.height());
     text->setVisible(plat::is_window_visible(edit));

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+#include <deque>
 #include <QPointer>
 #include <QThread>
 
@@ -114,5 +118,80 @@ Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc 
 }
 
 QWidget* widget_of(Hwnd hwnd) { return static_cast<QWidget*>(window_native(hwnd)); }
+
+namespace {
+
+constexpr const char* kChainKeyedProperty = "qx_chain_keyed_window";
+
+struct ReadKey {
+    unsigned keycode = 0;
+    bool down = false;
+    unsigned long time = 0;
+    bool operator==(const ReadKey&) const = default;
+};
+
+// The last keys the widgets that read their keys themselves have read.
+std::deque<ReadKey>& read_keys()
+{
+    static std::deque<ReadKey> keys;
+    return keys;
+}
+
+class KeyReader : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
+            static_cast<QWidget*>(watched)->property(kChainKeyedProperty).isValid())
+            return false;
+        const auto* k = static_cast<const QKeyEvent*>(event);
+        const ReadKey key{k->nativeScanCode(), event->type() == QEvent::KeyPress, k->timestamp()};
+        auto& keys = read_keys();
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);  // once, though the key goes on to the widget's parents
+        if (keys.size() > 256)
+            keys.pop_front();
+        return false;
+    }
+};
+
+}  // namespace
+
+void take_keys_through_chain(QWidget* widget, Hwnd hwnd)
+{
+    widget->setProperty(kChainKeyedProperty, QVariant::fromValue(static_cast<qulonglong>(hwnd)));
+    static KeyReader* reader = nullptr;
+    if (!reader) {
+        reader = new KeyReader;
+        reader->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(reader);
+    }
+}
+
+bool key_read_by_widget(unsigned keycode, bool down, unsigned long time)
+{
+    auto& keys = read_keys();
+    const auto it = std::find(keys.begin(), keys.end(), ReadKey{keycode, down, time});
+    if (it == keys.end())
+        return false;
+    keys.erase(it);
+    return true;
+}
+
+Hwnd chain_keyed_focus(unsigned long xid)
+{
+    // Qt hands a key to its own focus window whichever of its windows the server gave it to; between two
+    // windows, to the focus of the one the server focuses, as the window will when it takes the focus. A window
+    // behind a modal dialog takes no key (the server can focus it while the dialog is up).
+    const QWidget* f = QApplication::focusWidget();
+    for (const QWidget* top : QApplication::topLevelWidgets()) {
+        if (!f && top->internalWinId() && top->internalWinId() == static_cast<WId>(xid))
+            f = top->focusWidget();
+    }
+    if (!f || (QApplication::activeModalWidget() && QApplication::activeModalWidget() != f->window()))
+        return 0;
+    const auto h = static_cast<Hwnd>(f->property(kChainKeyedProperty).toULongLong());
+    return h && is_window(h) ? h : 0;
+}
 
 }  // namespace plat

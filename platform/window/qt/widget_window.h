@@ -22,4 +22,17 @@ QWidget* widget_of(Hwnd hwnd);
 void follow_native_widgets();
 void attach_widget(Hwnd hwnd, QWidget* widget, bool owned);
 
+// A widget whose keys take the road of every program's (the low-level chain, then its window's key messages)
+// instead of Qt's own handling: the full-screen editor. Where a desktop driver records the real keyboard, the
+// widget reads none of its own key events; the driver hands the chain the keys it records while the widget has
+// Qt's focus, or, while no widget has it, is the focus the top-level window of the server's keyboard focus keeps
+// for its activation (`chain_keyed_focus` of that window's X id: the widget's window then, else 0), so a key typed
+// as the window comes back to the front goes where the window will put it.
+// Qt may hand a key to another widget before the driver reads it (a dialog's nested loop holds the driver's
+// reading back): each key another widget reads is noted, and `key_read_by_widget` answers (once) whether the
+// key of this keycode, press or release and server time was read so.
+void take_keys_through_chain(QWidget* widget, Hwnd hwnd);
+Hwnd chain_keyed_focus(unsigned long xid);
+bool key_read_by_widget(unsigned keycode, bool down, unsigned long time);
+
 }  // namespace plat
