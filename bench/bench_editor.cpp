@@ -16,8 +16,8 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
-#include "windows/editor.h"
-#include "windows/qt/editor_widget.h"
+#include "windows/editor/editor.h"
+#include "windows/editor/qt/editor_widget.h"
 
 #include <QApplication>
 #include <QKeyEvent>

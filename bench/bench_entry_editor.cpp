@@ -7,7 +7,7 @@
 #include "core/line_editor.h"
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
-#include "windows/entry_editor.h"
+#include "windows/glossary/entry_editor.h"
 
 #include <benchmark/benchmark.h>
 

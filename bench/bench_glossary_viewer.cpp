@@ -9,7 +9,7 @@
 #include "core/tables/table_library.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/window/window.h"
-#include "windows/glossary_viewer.h"
+#include "windows/glossary/glossary_viewer.h"
 
 #include "bench_names.h"
 

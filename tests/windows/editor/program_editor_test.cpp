@@ -1,0 +1,246 @@
+// The whole program in full screen, on Qt's offscreen platform: a person types into its own editor, where
+// expansions work as in any client, and reaches the File, Edit, Search and View commands through the menu bar.
+#include "windows/program/program_run_fixture.h"
+
+#include "core/dialogs_module.h"
+#include "core/history_lists.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/window/qt/widget_window.h"
+#include "windows/editor/editor.h"
+#include "windows/layouts/layouts.h"
+#include "windows/editor/qt/editor_widget.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstdlib>
+
+namespace {
+
+class ProgramEditorTest : public ProgramRunTest {
+protected:
+    void SetUp() override
+    {
+        ProgramRunTest::SetUp();
+        plat::scripted_common_dialogs().reset();
+        installation_.dir().write("data/Glossary/General.glo",
+                                  "[Glossary General]\r\n[Words]\r\nt\tthanks\r\n[Phrases]\r\n"
+                                  "bt\t{\\rtf1\\ansi {\\b Bold} text}\r\n[end]\r\n");
+    }
+
+    void TearDown() override
+    {
+        plat::scripted_common_dialogs().reset();
+        ProgramRunTest::TearDown();
+    }
+
+    static QMenuBar* menu_bar(qx::TQXMainForm& form)
+    {
+        QWidget* main = plat::widget_of(form.Handle());
+        return main ? main->findChild<QMenuBar*>("MainMenu") : nullptr;
+    }
+
+    // An item chosen as a person does: its menu drops down (its handler runs), then the item's action fires.
+    static void choose(QMenuBar& bar, const char* menu_name, const char* item)
+    {
+        QMenu* menu = bar.findChild<QMenu*>(menu_name);
+        ASSERT_NE(menu, nullptr) << menu_name;
+        Q_EMIT menu->aboutToShow();
+        QAction* action = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->objectName() == item)
+                action = a;
+        ASSERT_NE(action, nullptr) << item;
+        ASSERT_TRUE(action->isVisible() && action->isEnabled()) << item;
+        action->trigger();
+        plat::run_until_idle();
+    }
+
+    static std::string text_of(QTextEdit& edit) { return edit.toPlainText().toStdString(); }
+
+    // Whether the item shows its check mark when its menu drops down.
+    static bool checked(QMenuBar& bar, const char* menu_name, const char* item)
+    {
+        QMenu* menu = bar.findChild<QMenu*>(menu_name);
+        if (!menu)
+            return false;
+        Q_EMIT menu->aboutToShow();
+        for (QAction* a : menu->actions())
+            if (a->objectName() == item)
+                return a->isChecked();
+        ADD_FAILURE() << "no item " << item;
+        return false;
+    }
+
+    static QTextCharFormat format_at(QTextEdit& edit, int position)
+    {
+        QTextCursor c(edit.document());
+        c.setPosition(position);
+        return c.charFormat();
+    }
+
+    // The keys of a person on the editor's widget, each handled before the next.
+    static void keys(QTextEdit& edit, const char* text)
+    {
+        QTest::keyClicks(&edit, QString::fromLatin1(text));
+        plat::run_until_idle();
+    }
+
+    static void ctrl_space(QTextEdit& edit)
+    {
+        QTest::keyPress(&edit, Qt::Key_Control);
+        QTest::keyClick(&edit, Qt::Key_Space, Qt::ControlModifier);
+        QTest::keyRelease(&edit, Qt::Key_Control);
+        plat::run_until_idle();
+    }
+
+    // Kept only when asked for (QX_SCREENSHOT_DIR): a look at the window, not part of the test.
+    static void screenshot(QWidget& widget, const char* name)
+    {
+        if (const char* dir = std::getenv("QX_SCREENSHOT_DIR"))
+            widget.grab().save(QString::fromLatin1(dir) + "/" + name);
+    }
+};
+
+TEST_F(ProgramEditorTest, APersonTypesExpandsSavesAndReopensThroughTheMenuBar)
+{
+    const std::string saved = installation_.dir().file("x.RTF");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        ASSERT_EQ(qx::current_layout(), qx::kFullScreenLayout);
+        QMenuBar* bar = menu_bar(form);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(bar->isVisible());
+        QTextEdit* edit = qx::Editor_Text_Edit();
+        ASSERT_NE(edit, nullptr);
+        ASSERT_TRUE(edit->isVisible());
+        EXPECT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - Untitled");
+
+        // The key road: the hook sees the keys, the engine expands into the editor as into any client.
+        keys(*edit, "we say tha[");
+        EXPECT_EQ(text_of(*edit), "we say thanks ");
+        EXPECT_TRUE(qx::engine_services().editor_has_focus());
+        ctrl_space(*edit);
+        EXPECT_EQ(text_of(*edit), "we say ");
+        keys(*edit, "bt;");
+        EXPECT_EQ(text_of(*edit), "we say Bold text");
+        {
+            QTextCursor c(edit->document());
+            c.setPosition(8);
+            EXPECT_EQ(c.charFormat().fontWeight(), QFont::Bold) << "the formatted expansion stays formatted";
+            c.setPosition(13);
+            EXPECT_NE(c.charFormat().fontWeight(), QFont::Bold);
+        }
+        screenshot(*plat::widget_of(form.Handle()), "editor_full_screen.png");
+
+        // File > Save As "x.RTF": saved as RTF (the extension in capitals), the caption follows.
+        plat::scripted_common_dialogs().push_path(saved);
+        choose(*bar, "FileItem", "FileSaveAsItem");
+        EXPECT_EQ(qxtest::read_file(saved).substr(0, 5), "{\\rtf");
+        EXPECT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - x.RTF");
+        EXPECT_FALSE(qx::Editor_Modified());
+
+        // Edit: select all and copy, a new text, paste: the text with its formatting.
+        choose(*bar, "EditItem", "EditSelectAllItem");
+        choose(*bar, "EditItem", "EditCopyItem");
+        choose(*bar, "FileItem", "FileNewItem");
+        EXPECT_EQ(text_of(*edit), "");
+        choose(*bar, "EditItem", "EditPasteItem");
+        EXPECT_EQ(text_of(*edit), "we say Bold text");
+
+        // The file history reopens the saved text; the pasted text was not saved, so the question comes first.
+        plat::scripted_message_boxes().push_answer(plat::ID_NO);
+        choose(*bar, "FileItem", "FileHistory1Item");
+        EXPECT_EQ(text_of(*edit), "we say Bold text");
+        EXPECT_FALSE(qx::Editor_Modified());
+        EXPECT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - x.RTF");
+        // Search: the find dialog's text, then Find Next selects the next place from the caret.
+        qx::QXDialogs()->FindDialog.find_text = "Bold";
+        choose(*bar, "SearchItem", "SearchFindNextItem");
+        EXPECT_EQ(edit->textCursor().selectedText().toStdString(), "Bold");
+
+        // View > Words hides the word list and shows the item unchecked the next time the menu opens.
+        ASSERT_TRUE(qx::Active_Layout().words_visible);
+        choose(*bar, "ViewItem", "ViewWordsItem");
+        EXPECT_FALSE(qx::Active_Layout().words_visible);
+
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, "Document has changed");
+}
+
+TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
+{
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        QMenuBar* bar = menu_bar(form);
+        ASSERT_NE(bar, nullptr);
+        QTextEdit* edit = qx::Editor_Text_Edit();
+        ASSERT_NE(edit, nullptr);
+        keys(*edit, "we say bt;");
+        ASSERT_EQ(text_of(*edit), "we say Bold text");
+        qx::EditorControl& control = qx::Editor_Rich_Edit()->Control();
+
+        // Cut takes the selection away to the clipboard, Paste puts it at the caret, Undo takes back one
+        // step at a time.
+        control.set_selection(3, 7);
+        choose(*bar, "EditItem", "EditCutItem");
+        EXPECT_EQ(text_of(*edit), "we Bold text");
+        control.set_selection(12, 12);
+        choose(*bar, "EditItem", "EditPasteItem");
+        EXPECT_EQ(text_of(*edit), "we Bold textsay ");
+        choose(*bar, "EditItem", "EditUndoItem");
+        EXPECT_EQ(text_of(*edit), "we Bold text");
+        choose(*bar, "EditItem", "EditUndoItem");
+        EXPECT_EQ(text_of(*edit), "we say Bold text");
+
+        // The check marks show the selection's styles as the menu drops down; each item turns its style on
+        // and off for the selection only.
+        control.set_selection(7, 11);
+        EXPECT_TRUE(checked(*bar, "EditItem", "EditBoldItem")) << "the formatted expansion is bold";
+        EXPECT_FALSE(checked(*bar, "EditItem", "EditItalicItem"));
+        const struct {
+            const char* item;
+            bool (*on)(const QTextCharFormat&);
+        } styles[] = {
+            {"EditBoldItem", [](const QTextCharFormat& f) { return f.fontWeight() > QFont::Medium; }},
+            {"EditItalicItem", [](const QTextCharFormat& f) { return f.fontItalic(); }},
+            {"EditUnderLineItem", [](const QTextCharFormat& f) { return f.fontUnderline(); }},
+        };
+        for (const auto& style : styles) {
+            control.set_selection(12, 16);
+            EXPECT_FALSE(checked(*bar, "EditItem", style.item)) << style.item;
+            choose(*bar, "EditItem", style.item);
+            EXPECT_TRUE(checked(*bar, "EditItem", style.item)) << style.item;
+            EXPECT_TRUE(style.on(format_at(*edit, 14))) << style.item;
+            EXPECT_FALSE(style.on(format_at(*edit, 2))) << style.item << ": outside the selection";
+            choose(*bar, "EditItem", style.item);
+            EXPECT_FALSE(checked(*bar, "EditItem", style.item)) << style.item;
+            EXPECT_FALSE(style.on(format_at(*edit, 14))) << style.item;
+        }
+
+        // Change Font with a selection: the chosen face for the selection only, the default font left alone.
+        plat::LogFont chosen{};
+        chosen.set_face("Courier New");
+        chosen.height = -16;
+        control.set_selection(0, 2);
+        plat::scripted_common_dialogs().push_font(chosen);
+        choose(*bar, "EditItem", "EditChangeFontItem");
+        EXPECT_EQ(format_at(*edit, 1).fontFamilies().toStringList().value(0).toStdString(), "Courier New");
+        EXPECT_NE(format_at(*edit, 5).fontFamilies().toStringList().value(0).toStdString(), "Courier New");
+        EXPECT_NE(qx::Editor_Rich_Edit()->font.face(), "Courier New");
+
+        plat::scripted_message_boxes().push_answer(plat::ID_NO);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace

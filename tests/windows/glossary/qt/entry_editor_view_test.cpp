@@ -1,0 +1,166 @@
+// The entry editor's dialog on the screen: its keys, its menu bar and its look in each state.
+// The glossary-store fixture comes before Qt, whose keywords clash with the pool's member names.
+#include "core/glossary_fixture.h"
+
+#include "windows/glossary/qt/entry_editor_view.h"
+#include "core/glossary_line.h"
+#include "core/install/environment.h"
+#include "platform/clipboard/clipboard.h"
+#include "windows/glossary/command_inputs.h"
+#include "windows/glossary/entry_menus.h"
+#include "windows/glossary/qt/entry_preview_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+class EntryEditorViewTest : public qxtest::GlossaryStoreTest {
+protected:
+    EntryEditorViewTest()
+    {
+        qx::reset_installation();
+        qx::installation().Backup_Ini = dir.file("Backup.ini");
+        qx::reset_entry_editor();
+        plat::set_clipboard_snapshot({});
+        path_ = write_lines("g.glo", {"[Phrases]", "bd\t" + rtf_, "cm\t{command}Dear Sir{Enter}{Wait}100{/Wait}",
+                                      "[end]"});
+        glossary_ = qx::Acquire_Glossary(path_, qx::kGeneralGlossary);
+    }
+    ~EntryEditorViewTest() override
+    {
+        view_.reset();
+        form_.reset();
+        qx::Release_Glossary(glossary_);
+        qx::reset_entry_editor();
+        qx::reset_installation();
+    }
+
+    qx::EntryEditorView& open(int mode, const qx::pairT* entry = nullptr)
+    {
+        qx::entry_request() = {};
+        qx::entry_request().mode = mode;
+        qx::entry_request().glossary = glossary_;
+        qx::entry_request().entry = entry;
+        form_ = std::make_unique<qx::TMaintainGlossaryForm>();
+        view_ = qx::Make_Entry_Editor_View(*form_);
+        view_->show();
+        QApplication::processEvents();
+        return *view_;
+    }
+
+    // Screenshots go where QX_SCREENSHOT_DIR says, when it is set.
+    static void screenshot(QWidget& w, const char* name)
+    {
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+            w.grab().save(QString(folder) + "/" + name + ".png");
+    }
+
+    const std::string rtf_ = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Dear \\b Doctor\\b0 ,}";
+    std::string path_;
+    qx::glossaryT* glossary_ = nullptr;
+    std::unique_ptr<qx::TMaintainGlossaryForm> form_;
+    std::unique_ptr<qx::EntryEditorView> view_;
+};
+
+TEST_F(EntryEditorViewTest, TabProposesAShortFormAndEscCancels)
+{
+    qx::EntryEditorView& view = open(qx::kEntryAdd);
+    EXPECT_EQ(view.windowTitle(), "Add Glossary Entry");
+    view.long_edit()->setFocus();
+    QTest::keyClicks(view.long_edit(), "blood pressure");
+    QTest::keyClick(view.long_edit(), Qt::Key_Tab);
+    EXPECT_EQ(view.long_edit()->toPlainText(), "blood pressure");  // no tab character
+    EXPECT_EQ(view.short_edit()->text(), "bp");
+    EXPECT_TRUE(view.short_edit()->hasFocus());
+    EXPECT_EQ(view.glossary_entry_label()->text(), "&Glossary Phrase Entry:");
+    screenshot(view, "entry_editor_plain");
+
+    QTest::keyClick(view.long_edit(), Qt::Key_Escape);
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_EQ(view.result(), QDialog::Rejected);
+}
+
+TEST_F(EntryEditorViewTest, CtrlVInACommandEntryPastesPlainText)
+{
+    const qx::pairT entry("cm", "{command}Dear Sir{Enter}{Wait}100{/Wait}", "", 0);
+    qx::EntryEditorView& view = open(qx::kEntryEdit, &entry);
+    EXPECT_EQ(view.entry_type_label()->text(), "Command entry");
+    EXPECT_FALSE(view.drop_down("formatMenuItem")->menuAction()->isEnabled());
+    screenshot(view, "entry_editor_command");
+    plat::set_clipboard_snapshot(
+        {{plat::CF_TEXT, "Yours"},
+         {plat::register_clipboard_format(plat::kRichTextFormatName), "{\\rtf1\\ansi \\b Bold\\b0}"}});
+    view.long_edit()->setFocus();
+    QTest::keyClick(view.long_edit(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(view.long_edit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(view.long_edit()->toPlainText(), "{command}Dear Sir{Enter}{Wait}100{/Wait}Yours");
+
+    // Through the menu bar: Wait 1 second at the caret.
+    QMenu* wait = view.menu_bar()->findChild<QMenu*>("waitMenuItem");
+    ASSERT_NE(wait, nullptr);
+    for (QAction* a : wait->actions())
+        if (a->objectName() == "wait1000MenuItem")
+            a->trigger();
+    EXPECT_EQ(view.long_edit()->toPlainText(), "{command}Dear Sir{Enter}{Wait}100{/Wait}Yours{Wait}1000{/Wait}");
+}
+
+TEST_F(EntryEditorViewTest, AFormattedEntryShowsFormattedWithTheCommandMenuOff)
+{
+    const qx::pairT entry("bd", rtf_, "", 0);
+    qx::EntryEditorView& view = open(qx::kEntryEdit, &entry);
+    EXPECT_EQ(view.long_edit()->toPlainText(), "Dear Doctor,");
+    EXPECT_EQ(view.entry_type_label()->text(), "Entry formatting will be kept");
+    EXPECT_FALSE(view.drop_down("commandMenuItem")->menuAction()->isEnabled());
+    EXPECT_TRUE(view.drop_down("formatMenuItem")->menuAction()->isEnabled());
+    screenshot(view, "entry_editor_formatted");
+
+    // OK without a change closes as cancelled.
+    view.ok_button()->click();
+    EXPECT_EQ(view.result(), QDialog::Rejected);
+}
+
+TEST_F(EntryEditorViewTest, DeleteShowsTheEntryReadOnlyWithoutMenus)
+{
+    const qx::pairT entry("cm", "{command}Dear Sir{Enter}{Wait}100{/Wait}", "", 0);
+    qx::EntryEditorView& view = open(qx::kEntryDelete, &entry);
+    EXPECT_EQ(view.windowTitle(), "Delete Glossary Entry");
+    EXPECT_FALSE(view.menu_bar()->isVisible());
+    EXPECT_TRUE(view.long_edit()->isReadOnly());
+    EXPECT_FALSE(view.short_edit()->isEnabled());
+    EXPECT_TRUE(view.ok_button()->hasFocus());
+    auto popup = qx::Make_Edit_Popup_Menu(*view.long_edit(), -1);
+    QStringList captions;
+    for (QAction* a : popup->actions())
+        if (!a->isSeparator())
+            captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"&Copy", "Select &All"}));
+    screenshot(view, "entry_editor_delete");
+    view.ok_button()->click();
+    EXPECT_EQ(view.result(), QDialog::Accepted);
+    EXPECT_EQ(qxtest::read_file(path_).find("{command}"), std::string::npos);
+}
+
+TEST_F(EntryEditorViewTest, ThePreviewLooksRight)
+{
+    QWidget owner;
+    owner.resize(407, 300);
+    qx::Create_Preview_Form(&owner);
+    qx::Preview_Form()->resize(407, 300);
+    owner.show();
+    qx::Preview_Show_Pair(qx::pairT("cm", "{command}Dear Sir{Enter}{Wait}100{/Wait}\xB6" "second line", "", 0));
+    QApplication::processEvents();
+    EXPECT_EQ(qx::Preview_Form()->rich_edit()->document()->blockCount(), 2);
+    screenshot(owner, "entry_preview");
+    qx::Free_Preview_Form();
+}
+
+}  // namespace

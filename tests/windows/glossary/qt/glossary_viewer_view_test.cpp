@@ -1,0 +1,247 @@
+// The glossary viewer on the screen: its keys, its buttons, its menus and its look, and the two dialogs it opens.
+// The glossary-store fixture comes before Qt, whose keywords clash with the pool's member names.
+#include "core/glossary_fixture.h"
+
+#include "core/history_lists.h"
+#include "core/install/environment.h"
+#include "core/letters.h"
+#include "core/tables/table_library.h"
+#include "glossary_tools/include_editor.h"
+#include "glossary_tools/move_pairs.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/settings/profile.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/window.h"
+#include "windows/layouts/layouts.h"
+#include "windows/glossary/qt/entry_preview_view.h"
+#include "windows/glossary/qt/glossary_viewer_view.h"
+#include "windows/glossary/qt/include_editor_view.h"
+#include "windows/layouts/qt/layout_widgets.h"
+#include "windows/glossary/qt/move_pairs_view.h"
+#include "windows/glossary/entry_editor.h"
+#include "windows/program/window_services.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cstdlib>
+
+namespace {
+
+void screenshot(QWidget& w, const char* name)
+{
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        w.grab().save(QString(folder) + "/" + name + ".png");
+}
+
+class GlossaryViewerView : public qxtest::GlossaryStoreTest {
+protected:
+    GlossaryViewerView()
+    {
+        plat::reset_window_system();
+        qx::reset_installation();
+        qx::installation().Main_Ini = dir.file("quillex.ini");
+        qx::installation().Backup_Ini = dir.file("Backup.ini");
+        qx::Build_Letter_Tables();
+        qx::reset_window_services();
+        qx::reset_entry_editor();
+        qx::Viewer_Pair_Clipboard().reset();
+        qx::Install_Layout_Widgets();
+        qx::Install_Qt_Glossary_Viewer();
+        extra_ = write_lines("extra.glo", {"[Phrases]", "zz\tfrom the included file", "[end]"});
+        std::vector<std::string> lines = {"[Glossary Clinic]", "[Words]", "a\tabdomen", "b\tbladder", "[Phrases]"};
+        for (int i = 0; i < 30; ++i)
+            lines.push_back("p" + std::to_string(100 + i) + "\tphrase number " + std::to_string(i) + " of the clinic");
+        lines.push_back("bp\tblood pressure");
+        lines.push_back("[Include " + extra_ + "]");
+        lines.push_back("[end]");
+        path_ = write_lines("clinic.glo", lines);
+    }
+    ~GlossaryViewerView() override
+    {
+        qx::Close_View_Glossary_Form();
+        QApplication::processEvents();
+        qx::Set_Viewer_Window_Maker(nullptr);
+        qx::reset_window_services();
+        qx::reset_installation();
+        plat::reset_window_system();
+    }
+
+    qx::GlossaryViewerWidget& open()
+    {
+        qx::Show_View_Glossary_File(0, path_);
+        qx::GlossaryViewerWidget* w = qx::Glossary_Viewer_Widget();
+        EXPECT_NE(w, nullptr);
+        QApplication::processEvents();
+        return *w;
+    }
+
+    std::string path_;
+    std::string extra_;
+};
+
+TEST_F(GlossaryViewerView, ShowsTheGlossaryWithItsStatusAndIncludes)
+{
+    qx::GlossaryViewerWidget& w = open();
+    EXPECT_EQ(w.windowTitle(), "Glossary Viewer - Clinic");
+    EXPECT_EQ(w.status_panel(0)->text(), "34 entries");
+    EXPECT_EQ(w.status_panel(1)->text(), "2 Words");
+    EXPECT_EQ(w.status_panel(2)->text(), "32 Phrases");
+    EXPECT_EQ(w.form().include_paths.size(), 2u);
+    ASSERT_NE(w.form().table().Current_Pair(), nullptr);
+    screenshot(w, "glossary_viewer");
+    QTest::keyClick(&w, Qt::Key_F6);
+    QApplication::processEvents();
+    EXPECT_FALSE(w.preview()->isVisible());
+    screenshot(w, "glossary_viewer_no_preview");
+}
+
+TEST_F(GlossaryViewerView, ThePreviewKeepsTheHeightTheUserDraggedItTo)
+{
+    qx::GlossaryViewerWidget& w = open();
+    EXPECT_EQ(w.preview()->height(), 30);
+    qx::TVerStationForm& station = *w.station();
+    const int bar = plat::window_rect(station.splitter(0)).top;
+    const auto at = [](int y) { return plat::make_lparam(1, static_cast<std::uint16_t>(y)); };
+    plat::send_message(station.splitter(0), plat::WM_LBUTTONDOWN, 0, at(bar + 1));
+    plat::send_message(station.splitter(0), plat::WM_MOUSEMOVE, 0, at(bar - 79));
+    plat::send_message(station.splitter(0), plat::WM_LBUTTONUP, 0, at(bar - 79));
+    QApplication::processEvents();
+    EXPECT_EQ(w.preview()->height(), 110);
+    EXPECT_EQ(plat::get_profile_int(qx::installation().Main_Ini, "Layout", "Viewer Preview height", 0), 110);
+
+    qx::Close_View_Glossary_Form();
+    EXPECT_EQ(open().preview()->height(), 110);
+}
+
+TEST_F(GlossaryViewerView, KeysInTheEditsAndTheTable)
+{
+    qx::GlossaryViewerWidget& w = open();
+    QApplication::setActiveWindow(&w);
+    EXPECT_EQ(QApplication::focusWidget(), w.table_widget()) << "an activated viewer gives the table the keys";
+    w.search_edit()->setFocus();
+    QTest::keyClicks(w.search_edit(), "clinic");
+    QTest::keyClick(w.search_edit(), Qt::Key_Home);  // the caret moves in the edit
+    EXPECT_EQ(w.search_edit()->cursorPosition(), 0);
+    EXPECT_TRUE(w.search_edit()->hasFocus());
+    // Ctrl+C outside the table is the edit's copy, not the pair clipboard's.
+    QTest::keyClick(w.search_edit(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_FALSE(qx::Viewer_Pair_Clipboard().has_value());
+    QTest::keyClick(w.search_edit(), Qt::Key_Return);  // searches: the preview's entry, then the table
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    EXPECT_EQ(qx::Read_Search_History(), std::vector<std::string>{"clinic"});
+
+    w.search_edit()->setFocus();
+    QTest::keyClick(w.search_edit(), Qt::Key_Down);  // the table moves and takes the focus
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p101");
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused, w.table_widget());
+    w.search_edit()->setFocus();
+    QTest::keyClick(w.search_edit(), Qt::Key_Up);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), focused);
+    QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(qx::Viewer_Pair_Clipboard().has_value());
+    EXPECT_EQ(qx::Viewer_Pair_Clipboard()->short_form, "p101");
+    QTest::keyClick(focused, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "zz");
+
+    w.group_edit()->setFocus();
+    QTest::keyClicks(w.group_edit(), "P1");
+    EXPECT_EQ(w.group_edit()->text(), "p1");
+    QTest::keyClick(w.group_edit(), Qt::Key_Return);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "p100");
+    EXPECT_TRUE(w.group_edit()->hasFocus());
+
+    // F7 on the included entry opens its file; Alt+Left comes back.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F7);
+    EXPECT_EQ(w.windowTitle(), "Glossary Viewer - Extra");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(w.windowTitle(), "Glossary Viewer - Clinic");
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form, "zz");
+}
+
+TEST_F(GlossaryViewerView, TheContextMenuFollowsTheClipboardAndTheKind)
+{
+    qx::GlossaryViewerWidget& w = open();
+    std::unique_ptr<QMenu> menu = w.make_context_menu();
+    QList<QAction*> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 5);
+    EXPECT_EQ(actions[2]->text(), "&Paste");
+    EXPECT_FALSE(actions[2]->isEnabled());
+    EXPECT_TRUE(actions[4]->isEnabled());
+    EXPECT_EQ(actions[4]->text(), "T&ransfer");
+    w.form().Copy_Pair();
+    w.form().SetGlossary(write_lines("picks.glo", {"[Phrases]", "colour\tred"}), qx::kPickListGlossary);
+    menu = w.make_context_menu();
+    actions = menu->actions();
+    EXPECT_TRUE(actions[2]->isEnabled());
+    EXPECT_FALSE(actions[4]->isEnabled());
+}
+
+TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
+{
+    std::vector<int> topics;
+    qx::window_services().help_topic = [&](int topic) { topics.push_back(topic); };
+    qx::glossaryT* g = qx::Acquire_Glossary(path_, qx::kGeneralGlossary);
+    {
+        qx::TEditIncludesForm form(0, *g);
+        plat::scripted_common_dialogs().push_path(dir.file("letters.glo"));
+        form.add_pressed();
+        qx::TEditIncludesView view(form, nullptr);
+        view.show();
+        QApplication::processEvents();
+        ASSERT_EQ(view.list()->count(), 3);
+        EXPECT_EQ(view.list()->currentRow(), 2);
+        EXPECT_EQ(view.windowTitle(), "Edit Includes");
+        QApplication::setActiveWindow(&view);
+        QTest::keyClick(view.button("addButton"), Qt::Key_Home);  // keys anywhere move the list
+        EXPECT_EQ(view.list()->currentRow(), 0);
+        EXPECT_TRUE(view.list()->hasFocus());
+        ASSERT_EQ(view.list()->item(0)->text(), "[Glossary clinic]");  // the marker row stays where it is
+        view.button("upButton")->click();
+        EXPECT_EQ(boxes().size(), 1u);
+        QTest::keyClick(view.list(), Qt::Key_F1);
+        view.move(40, 30);  // kept for the next opening
+        QApplication::processEvents();
+        int x = 0, y = 0, w = 0, h = 0;
+        qx::Read_Edit_Includes_Rect(view.minimumWidth(), view.minimumHeight(), 500, 300, x, y, w, h);
+        EXPECT_EQ(QRect(x, y, w, h), view.geometry());
+        screenshot(view, "include_editor");
+    }
+    {
+        qx::pairT entry("p105", "phrase number 5 of the clinic", "", 0);
+        qx::TMoveGlossaryPairsForm form(0, *g, entry);
+        qx::TMoveGlossaryPairsView view(form, nullptr);
+        view.show();
+        QApplication::processEvents();
+        EXPECT_EQ(view.windowTitle(), "Move Glossary Phrases");
+        EXPECT_EQ(view.table()->rowCount(), 30);
+        EXPECT_EQ(view.table()->currentRow(), 5);
+        view.button("topButton")->click();
+        EXPECT_EQ(view.table()->item(0, 0)->text(), "p105");
+        EXPECT_EQ(view.table()->currentRow(), 0);
+        EXPECT_TRUE(view.button("topButton")->hasFocus());
+        QTest::keyClick(view.table(), Qt::Key_F1);
+        view.resize(view.width() + 20, view.height() + 10);
+        QApplication::processEvents();
+        int x = 0, y = 0, w = 0, h = 0;
+        qx::Read_Edit_Move_Rect(view.minimumWidth(), view.minimumHeight(), 500, 300, x, y, w, h);
+        EXPECT_EQ(QRect(x, y, w, h), view.geometry());
+        screenshot(view, "move_dialog");
+    }
+    EXPECT_EQ(topics, (std::vector<int>{qx::kHelpEditIncludes, qx::kHelpMovePairs}));
+    qx::Release_Glossary(g);
+}
+
+}  // namespace

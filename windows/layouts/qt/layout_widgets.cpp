@@ -1,0 +1,639 @@
+#include "windows/layouts/qt/layout_widgets.h"
+
+#include "engine/engine_services.h"
+#include "platform/qt/ansi_text.h"
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
+#include "windows/layouts/layouts.h"
+#include "windows/layouts/panels.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPainter>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QToolButton>
+
+namespace qx {
+namespace {
+
+QColor colour_of(plat::ColorRef c) { return QColor(int(plat::red_of(c)), int(plat::green_of(c)), int(plat::blue_of(c))); }
+
+plat::LParam pack(QPoint p)
+{
+    return plat::make_lparam(static_cast<std::uint16_t>(p.x()), static_cast<std::uint16_t>(p.y()));
+}
+
+// ---- panels and splitters ----
+
+class PanelWidget : public QWidget {
+public:
+    PanelWidget(plat::Hwnd hwnd, const PanelLook& look, QWidget* parent) : QWidget(parent), hwnd_(hwnd), look_(look)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        if (look.kind == PanelKind::splitter_rows)
+            setCursor(Qt::SplitVCursor);
+        else if (look.kind == PanelKind::splitter_columns)
+            setCursor(Qt::SplitHCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), colour_of(look_.colour));
+        if (splitter()) {
+            // Bevelled: light on the top or left edge, dark on the other.
+            p.setPen(QColor(255, 255, 255));
+            if (look_.kind == PanelKind::splitter_rows)
+                p.drawLine(0, 0, width() - 1, 0);
+            else
+                p.drawLine(0, 0, 0, height() - 1);
+            p.setPen(QColor(128, 128, 128));
+            if (look_.kind == PanelKind::splitter_rows)
+                p.drawLine(0, height() - 1, width() - 1, height() - 1);
+            else
+                p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (splitter() && e->button() == Qt::LeftButton)
+            send(plat::WM_LBUTTONDOWN, e);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (splitter() && (e->buttons() & Qt::LeftButton))
+            send(plat::WM_MOUSEMOVE, e);
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (splitter() && e->button() == Qt::LeftButton)
+            send(plat::WM_LBUTTONUP, e);
+    }
+
+private:
+    bool splitter() const
+    {
+        return look_.kind == PanelKind::splitter_rows || look_.kind == PanelKind::splitter_columns;
+    }
+    // The point in the station's coordinates, where the splitter lies.
+    void send(plat::MessageId message, QMouseEvent* e)
+    {
+        if (plat::is_window(hwnd_))
+            plat::send_message(hwnd_, message, 0, pack(mapToParent(e->position().toPoint())));
+    }
+
+    plat::Hwnd hwnd_;
+    PanelLook look_;
+};
+
+void make_panel_widget(plat::Hwnd hwnd, const PanelLook& look)
+{
+    auto* parent = plat::widget_of(plat::window_parent(hwnd));
+    if (!parent)
+        return;
+    auto* w = new PanelWidget(hwnd, look, parent);
+    const plat::Rect r = plat::window_rect(hwnd);
+    w->setGeometry(r.left, r.top, r.width(), r.height());
+    w->setVisible(plat::is_window_visible(hwnd));
+    plat::attach_widget(hwnd, w, true);
+}
+
+// ---- pictures ----
+
+void draw_chain(QPainter& p, QRectF r, QColor c, bool broken)
+{
+    p.setPen(QPen(c, 1.6));
+    const qreal cx = r.center().x();
+    p.drawEllipse(QRectF(cx - 2.5, r.top() + 1, 5, 5));
+    if (broken)
+        p.drawLine(QPointF(cx - 3, r.center().y() + 1), QPointF(cx + 3, r.center().y() - 1));
+    p.drawEllipse(QRectF(cx - 2.5, r.bottom() - 6, 5, 5));
+}
+
+QPixmap blank(int w, int h)
+{
+    QPixmap pm(w, h);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+void draw_letters(QPainter& p, const QRect& r, const QString& text, QColor c, int pixel_size)
+{
+    QFont f("Sans");
+    f.setPixelSize(pixel_size);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(c);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+// The edge of the advisories within a small window picture: 0 bottom, 1 top, 2 left, 3 right.
+void draw_advisory_side(QPainter& p, const QRect& r, int side)
+{
+    p.setPen(QColor(40, 40, 40));
+    p.setBrush(Qt::white);
+    p.drawRect(r);
+    QRect bar = r.adjusted(1, 1, 0, 0);
+    switch (side) {
+    case 0: bar.setTop(r.bottom() - 5); break;
+    case 1: bar.setBottom(r.top() + 5); break;
+    case 2: bar.setRight(r.left() + 6); break;
+    default: bar.setLeft(r.right() - 6); break;
+    }
+    p.fillRect(bar, QColor(0, 0, 128));
+}
+
+}  // namespace
+
+QPixmap Mini_Picture(int picture)
+{
+    const bool wide = picture == kPictureDockingOn || picture == kPictureDockingOff;
+    const bool small = picture >= kPictureCapitalsOn;
+    QPixmap pm = blank(wide ? 13 : small ? 15 : 9, small ? 11 : 13);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect r = pm.rect();
+    const QColor on(120, 230, 120), off(230, 110, 100), grey(170, 170, 190);
+    switch (picture) {
+    case kPictureLinkOn: draw_chain(p, r, on, false); break;
+    case kPictureNotLinked: draw_chain(p, r, grey, true); break;
+    case kPictureLinkingOff: draw_chain(p, r, off, true); break;
+    case kPictureDockingOn:
+    case kPictureDockingOff: {
+        const QColor c = picture == kPictureDockingOn ? on : grey;
+        p.setPen(QPen(c, 1));
+        p.drawRect(QRectF(1.5, 1.5, 10, 6));
+        p.fillRect(QRectF(1.5, 9, 10.5, 3), c);
+        break;
+    }
+    case kPictureCapitalsOn: draw_letters(p, r, "A", on, 10); break;
+    case kPictureCapitalsOff: draw_letters(p, r, "a", grey, 10); break;
+    case kPictureSpacingOn:
+    case kPictureSpacingOff: {
+        const QColor c = picture == kPictureSpacingOn ? on : grey;
+        p.setPen(QPen(c, 1.5));
+        p.drawLine(QPointF(2, 5), QPointF(2, 9));
+        p.drawLine(QPointF(2, 9), QPointF(13, 9));
+        p.drawLine(QPointF(13, 9), QPointF(13, 5));
+        break;
+    }
+    default: break;
+    }
+    return pm;
+}
+
+QPixmap Tool_Image(int index)
+{
+    QPixmap pm = blank(23, 24);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRect r(2, 3, 19, 18);
+    switch (index) {
+    case 0:
+    case 1:
+    case 2: {
+        p.setPen(QColor(60, 60, 60));
+        p.setBrush(index == 1 ? QColor(240, 200, 90) : index == 2 ? QColor(70, 90, 170) : Qt::white);
+        if (index == 1) {
+            p.drawRect(QRect(2, 7, 19, 13));
+            p.drawRect(QRect(2, 4, 8, 3));
+        }
+        else if (index == 2) {
+            p.drawRect(QRect(3, 3, 17, 18));
+            p.fillRect(QRect(7, 4, 9, 6), Qt::white);
+        }
+        else {
+            p.drawRect(QRect(5, 2, 13, 19));
+            p.drawLine(8, 7, 15, 7);
+            p.drawLine(8, 11, 15, 11);
+        }
+        break;
+    }
+    case 3: draw_letters(p, r, "W", QColor(0, 0, 128), 14); break;
+    case 4: draw_letters(p, r, "P", QColor(0, 0, 128), 14); break;
+    case 5: draw_letters(p, r, "G", QColor(0, 0, 128), 14); break;
+    case 9: {
+        p.setPen(QColor(40, 40, 40));
+        p.setBrush(Qt::white);
+        p.drawRect(QRect(2, 3, 19, 12));
+        p.fillRect(QRect(2, 16, 20, 5), QColor(0, 0, 128));
+        break;
+    }
+    case 11: draw_letters(p, r, "Aa", QColor(0, 120, 0), 12); break;
+    case 13: draw_letters(p, r, "aa", QColor(150, 150, 150), 12); break;
+    case 12:
+    case 14: {
+        p.setPen(QPen(index == 12 ? QColor(0, 120, 0) : QColor(150, 150, 150), 2));
+        p.drawLine(5, 10, 5, 16);
+        p.drawLine(5, 16, 18, 16);
+        p.drawLine(18, 16, 18, 10);
+        break;
+    }
+    case 15: draw_advisory_side(p, r, 0); break;
+    case 16: draw_advisory_side(p, r, 1); break;
+    case 17: draw_advisory_side(p, r, 2); break;
+    case 18: draw_advisory_side(p, r, 3); break;
+    default: break;
+    }
+    return pm;
+}
+
+namespace {
+
+plat::WParam run_menu(QWidget* parent, const std::vector<MenuItem>& items, plat::Point at)
+{
+    QMenu menu(parent);
+    for (const MenuItem& item : items) {
+        if (!item.command) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* a = menu.addAction(plat::to_qstring(item.caption));
+        a->setEnabled(item.enabled);
+        a->setData(QVariant::fromValue<qulonglong>(item.command));
+    }
+    QAction* chosen = menu.exec(QPoint(at.x, at.y));
+    return chosen ? static_cast<plat::WParam>(chosen->data().toULongLong()) : 0;
+}
+
+// Right-aligned on one line, cut with an ellipsis at the end, 2 pixels inside the right edge.
+void draw_right_aligned(QPainter& p, const QRect& r, const QString& text, QColor colour)
+{
+    const QRect inner = r.adjusted(0, 0, -2, 0);
+    p.setPen(colour);
+    p.drawText(inner, Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
+               p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
+}
+
+class RightAlignedDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const bool lit = option.state & QStyle::State_Selected;
+        p->fillRect(option.rect, lit ? QColor(55, 65, 179) : QColor(0, 0, 128));
+        draw_right_aligned(*p, option.rect, index.data().toString(), Qt::white);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setHeight(14);
+        return s;
+    }
+};
+
+// The mini window's glossary combo: owner-drawn in the strip's colour.
+class MiniCombo : public QComboBox {
+public:
+    MiniCombo(TQXMiniForm& form, QWidget* parent) : QComboBox(parent), form_(form)
+    {
+        setItemDelegate(new RightAlignedDelegate(this));
+        setFocusPolicy(Qt::NoFocus);
+        QFont f = font();
+        f.setPixelSize(10);
+        setFont(f);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), colour_of(form_.strip_colour));
+        draw_right_aligned(p, rect(), currentText(), Qt::white);
+    }
+    void showPopup() override
+    {
+        form_.GlossaryComboBoxDropDown();
+        QComboBox::showPopup();
+    }
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        form_.GlossaryComboBoxCloseUp();
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override
+    {
+        const QPoint g = mapToGlobal(QPoint(0, 0));
+        form_.GlossaryComboBoxContextPopup(plat::Point{g.x(), g.y()});
+        e->accept();
+    }
+
+private:
+    TQXMiniForm& form_;
+};
+
+// The caption strip: pictures at their places, the combo in its panel, the four buttons at the right.
+class MiniStrip : public QWidget {
+public:
+    enum Part { kNone, kStrip, kIcon, kCapitals, kSpacing, kClientConfig, kHelp, kMini, kMaxi, kClose };
+
+    MiniStrip(TQXMiniForm& form, QWidget* parent) : QWidget(parent), form_(form), combo_(new MiniCombo(form, this))
+    {
+        setObjectName("SmallCaptionPanel");
+        combo_->setObjectName("GlossaryComboBox");
+        combo_->setGeometry(440, 0, 100, kMiniStripHeight);
+        connect(combo_, qOverload<int>(&QComboBox::activated), this,
+                [this](int index) { form_.GlossaryComboBoxChange(index); });
+        auto* alt_space = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), parent->window());
+        connect(alt_space, &QShortcut::activated, this, [this] {
+            if (isVisible())
+                plat::send_message(form_.Handle(), plat::WM_SYSCHAR, ' ', 0);
+        });
+        setGeometry(0, 0, parent->width(), kMiniStripHeight);
+    }
+
+    void refresh()
+    {
+        if (QWidget* p = parentWidget(); p && width() != p->width())
+            setGeometry(0, 0, p->width(), kMiniStripHeight);
+        QSignalBlocker quiet(combo_);
+        QStringList names;
+        for (const std::string& n : form_.combo_items)
+            names << plat::to_qstring(n);
+        QStringList now;
+        for (int i = 0; i < combo_->count(); ++i)
+            now << combo_->itemText(i);
+        if (now != names) {
+            combo_->clear();
+            combo_->addItems(names);
+        }
+        combo_->setCurrentIndex(form_.combo_selected);
+        combo_->setVisible(form_.combo_visible);
+        update();
+        combo_->update();
+    }
+
+    plat::WParam track_menu(const std::vector<MenuItem>& items, plat::Point at)
+    {
+        return run_menu(this, items, at);
+    }
+
+    // The part of the strip under a point.
+    Part part_at(QPoint p) const
+    {
+        const int x = p.x();
+        const int right = width();
+        if (x >= right - 15)
+            return kClose;
+        if (x >= right - 30)
+            return kMaxi;
+        if (x >= right - 45)
+            return kMini;
+        if (x >= right - 60)
+            return kHelp;
+        if (x >= 3 && x < 19)
+            return kIcon;
+        if (x >= 545 && x < 560 && form_.capitals.shown)
+            return kCapitals;
+        if (x >= 560 && x < 575 && form_.spacing.shown)
+            return kSpacing;
+        if (x >= 579 && x < 599 && form_.client_config_shown)
+            return kClientConfig;
+        return kStrip;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), colour_of(form_.strip_colour));
+        p.setRenderHint(QPainter::Antialiasing);
+        // The program's icon and its title.
+        p.setPen(QPen(Qt::white, 1.4));
+        p.drawEllipse(QRectF(5.5, 2.5, 8, 8));
+        p.drawLine(QPointF(11, 8.5), QPointF(14, 11.5));
+        QFont f("Sans");
+        f.setPixelSize(10);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(QRect(21, 0, 86, kMiniStripHeight), Qt::AlignLeft | Qt::AlignVCenter, "Quillex");
+        auto picture = [&](const Indicator& ind, int x, int y) {
+            if (ind.shown)
+                p.drawPixmap(x, y, Mini_Picture(ind.picture));
+        };
+        picture(form_.link, 107, 0);
+        picture(form_.docking, 120, 0);
+        picture(form_.capitals, 545, 1);
+        picture(form_.spacing, 560, 1);
+        if (form_.client_config_shown) {
+            p.setPen(QPen(Qt::white, 1));
+            p.drawRect(QRectF(582.5, 2.5, 12, 8));
+            p.drawLine(QPointF(585, 5.5), QPointF(592, 5.5));
+        }
+        // Help, minimise, full screen and close at the right.
+        const int right = width();
+        p.setPen(QPen(Qt::white, 1.3));
+        QFont small("Sans");
+        small.setPixelSize(10);
+        small.setBold(true);
+        p.setFont(small);
+        p.drawText(QRect(right - 60, 0, 15, kMiniStripHeight), Qt::AlignCenter, "?");
+        p.drawLine(QPointF(right - 42, 9.5), QPointF(right - 34, 9.5));
+        p.drawRect(QRectF(right - 27.5, 2.5, 9, 8));
+        p.drawLine(QPointF(right - 27.5, 3.5), QPointF(right - 18.5, 3.5));
+        p.drawLine(QPointF(right - 12, 3), QPointF(right - 4, 10));
+        p.drawLine(QPointF(right - 12, 10), QPointF(right - 4, 3));
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        const Part part = part_at(e->position().toPoint());
+        if (e->button() == Qt::RightButton) {
+            if (part == kHelp)
+                form_.HelpImageMouseDown(true);
+            return;
+        }
+        if (e->button() != Qt::LeftButton)
+            return;
+        switch (part) {
+        case kStrip: form_.SmallCaptionPanelMouseDown(); break;
+        case kIcon: form_.QXIconImageClick(); break;
+        case kCapitals: form_.CapitalizationIndicatorImageClick(); break;
+        case kSpacing: form_.SpacingIndicatorImageClick(); break;
+        case kClientConfig: form_.ClientConfigImageClick(); break;
+        case kHelp:
+            form_.HelpImageMouseDown(false);
+            form_.HelpImageClick();
+            break;
+        case kMini: form_.MiniImageClick(); break;
+        case kMaxi: form_.MaxiImageClick(); break;
+        case kClose: form_.CloseImageClick(); break;
+        default: break;
+        }
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* e) override
+    {
+        if (e->button() == Qt::LeftButton && part_at(e->position().toPoint()) == kStrip)
+            form_.SmallCaptionPanelDblClick();
+    }
+
+private:
+    TQXMiniForm& form_;
+    MiniCombo* combo_;
+};
+
+std::unique_ptr<FormView> make_mini_view(TQXMiniForm& form)
+{
+    QWidget* parent = plat::widget_of(form.Handle());
+    if (!parent)
+        return nullptr;
+    auto* strip = new MiniStrip(form, parent);
+    strip->show();
+    // The widget belongs to the form's widget; the view only points at it.
+    struct Handle : FormView {
+        QPointer<MiniStrip> strip;
+        void refresh() override
+        {
+            if (strip)
+                strip->refresh();
+        }
+        plat::WParam track_menu(const std::vector<MenuItem>& items, plat::Point at) override
+        {
+            return strip ? strip->track_menu(items, at) : 0;
+        }
+    };
+    auto h = std::make_unique<Handle>();
+    h->strip = strip;
+    return h;
+}
+
+// ---- the maxi window's tool bar ----
+
+class MaxiCombo : public QComboBox {
+public:
+    MaxiCombo(TQXMaxiForm& form, QWidget* parent) : QComboBox(parent), form_(form) {}
+
+protected:
+    void hidePopup() override
+    {
+        QComboBox::hidePopup();
+        form_.GlossaryComboBoxCloseUp();
+    }
+
+private:
+    TQXMaxiForm& form_;
+};
+
+class ToolBar : public QWidget {
+public:
+    ToolBar(TQXMaxiForm& form, QWidget* parent) : QWidget(parent), form_(form), combo_(new MaxiCombo(form, this))
+    {
+        setObjectName("Standard_IconBar");
+        setAutoFillBackground(true);
+        QPalette pal = palette();
+        pal.setColor(QPalette::Window, QColor(236, 233, 216));
+        setPalette(pal);
+        for (const ToolButton& b : form.buttons) {
+            if (!b.hint_id)
+                continue;
+            auto* button = new QToolButton(this);
+            button->setObjectName(b.name);
+            button->setAutoRaise(true);
+            button->setIconSize(QSize(23, 24));
+            button->setFocusPolicy(Qt::NoFocus);
+            const std::string name = b.name;
+            connect(button, &QToolButton::clicked, this, [this, name] { form_.Button_Click(name); });
+            buttons_.push_back(button);
+        }
+        combo_->setObjectName("GlossaryComboBox");
+        combo_->setFixedWidth(124);
+        combo_->setFocusPolicy(Qt::NoFocus);
+        connect(combo_, qOverload<int>(&QComboBox::activated), this,
+                [this](int index) { form_.GlossaryComboBoxChange(index); });
+    }
+
+    void refresh()
+    {
+        QWidget* p = parentWidget();
+        setGeometry(0, form_.menu_height, p ? p->width() : width(), kMaxiToolBarHeight);
+        setVisible(form_.tool_bar_visible);
+        // Indent 4, buttons 30 x 30 in a row, separators as wide as the table says.
+        int x = 4;
+        std::size_t i = 0;
+        for (const ToolButton& b : form_.buttons) {
+            if (!b.hint_id) {
+                x += b.width;
+                continue;
+            }
+            QToolButton* button = buttons_[i++];
+            button->setIcon(QIcon(Tool_Image(b.image)));
+            button->setToolTip(plat::to_qstring(b.hint));
+            button->setVisible(b.shown);
+            if (b.shown) {
+                button->setGeometry(x, 4, 30, 30);
+                x += 30;
+            }
+        }
+        combo_->setGeometry(x + 4, 8, 124, 22);
+        QSignalBlocker quiet(combo_);
+        QStringList names;
+        for (const std::string& n : form_.combo_items)
+            names << plat::to_qstring(n);
+        QStringList now;
+        for (int j = 0; j < combo_->count(); ++j)
+            now << combo_->itemText(j);
+        if (now != names) {
+            combo_->clear();
+            combo_->addItems(names);
+        }
+        combo_->setCurrentIndex(form_.combo_selected);
+    }
+
+private:
+    TQXMaxiForm& form_;
+    MaxiCombo* combo_;
+    std::vector<QToolButton*> buttons_;
+};
+
+std::unique_ptr<FormView> make_maxi_view(TQXMaxiForm& form)
+{
+    QWidget* parent = plat::widget_of(form.Handle());
+    if (!parent)
+        return nullptr;
+    auto* bar = new ToolBar(form, parent);
+    bar->show();
+    struct Handle : FormView {
+        QPointer<ToolBar> bar;
+        void refresh() override
+        {
+            if (bar)
+                bar->refresh();
+        }
+        plat::WParam track_menu(const std::vector<MenuItem>& items, plat::Point at) override
+        {
+            return bar ? run_menu(bar, items, at) : 0;
+        }
+    };
+    auto h = std::make_unique<Handle>();
+    h->bar = bar;
+    return h;
+}
+
+}  // namespace
+
+void Install_Layout_Widgets()
+{
+    plat::follow_native_widgets();
+    Set_Panel_Widget_Factory(make_panel_widget);
+    Set_Layout_Form_Views(make_mini_view, make_maxi_view);
+    // The advisory tables are made in a hidden window; a hidden widget of its own gives them theirs.
+    engine_services().give_widget = [](plat::Hwnd hwnd) {
+        if (plat::widget_of(hwnd))
+            return;
+        auto* host = new QWidget;
+        host->setAttribute(Qt::WA_DontShowOnScreen);
+        host->resize(1, 1);
+        plat::attach_widget(hwnd, host, true);
+    };
+}
+
+}  // namespace qx
