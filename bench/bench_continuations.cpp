@@ -2,7 +2,7 @@
 // vocabulary, so the typed words begin many clauses at once and the slot collecting runs into its limits.
 #include "core/collections.h"
 #include "core/letters.h"
-#include "engine/continuations.h"
+#include "engine/advisories/continuations.h"
 
 #include <benchmark/benchmark.h>
 

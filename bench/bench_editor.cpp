@@ -8,7 +8,7 @@
 
 #include "core/program_services.h"
 #include "engine/engine_services.h"
-#include "engine/key_hooks.h"
+#include "engine/keys/key_hooks.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"

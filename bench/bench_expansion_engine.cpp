@@ -5,9 +5,9 @@
 #include "engine_bench_setup.h"
 
 #include "core/program_services.h"
-#include "engine/advisory_tables.h"
-#include "engine/context_changed.h"
-#include "engine/key_hooks.h"
+#include "engine/advisories/advisory_tables.h"
+#include "engine/client/context_changed.h"
+#include "engine/keys/key_hooks.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"
 #include "platform/window/message_queue.h"

@@ -1,7 +1,7 @@
 // Splitting arbitrary text into command units must always move forward, cover the text exactly once, never
 // yield two text runs in a row, and read every tag the same when it stands alone.
-#include "engine/command_table.h"
-#include "engine/command_text.h"
+#include "engine/expansion/command_table.h"
+#include "engine/expansion/command_text.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,8 +5,8 @@
 // Input: one byte of resume flags, then up to four long forms separated by NUL bytes.
 #include "core/collections.h"
 #include "core/glossary.h"
-#include "engine/expansion_preparation.h"
-#include "engine/resume_stack.h"
+#include "engine/expansion/expansion_preparation.h"
+#include "engine/expansion/resume_stack.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "windows/glossary/command_colouring.h"
 
-#include "engine/command_table.h"
-#include "engine/command_text.h"
+#include "engine/expansion/command_table.h"
+#include "engine/expansion/command_text.h"
 
 #include <algorithm>
 

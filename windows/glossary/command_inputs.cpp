@@ -5,7 +5,7 @@
 #include "core/glossary.h"
 #include "core/glossary_entry.h"
 #include "core/minidos/message_boxes.h"
-#include "engine/command_text.h"
+#include "engine/expansion/command_text.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/input/keyboard_layout.h"

@@ -1,6 +1,6 @@
 #include "windows/glossary/keystroke_recorder.h"
 
-#include "engine/key_hooks.h"
+#include "engine/keys/key_hooks.h"
 #include "platform/input/vk.h"
 
 

@@ -4,7 +4,7 @@
 #include "core/glossary.h"
 #include "core/glossary_pool.h"
 #include "core/history_lists.h"
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "glossary_tools/glossary_commit.h"
 #include "glossary_tools/include_editor.h"
 #include "glossary_tools/move_pairs.h"

@@ -1,8 +1,8 @@
 #include "windows/layouts/docking.h"
 
 #include "core/program_services.h"
-#include "engine/client_context.h"
-#include "engine/context_changed.h"
+#include "engine/client/client_context.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "engine/trace.h"
 #include "platform/desktop/desktop.h"

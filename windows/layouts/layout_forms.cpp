@@ -1,8 +1,8 @@
 #include "windows/layouts/layout_forms.h"
 
 #include "core/preferences.h"
-#include "engine/client_context.h"
-#include "engine/client_link.h"
+#include "engine/client/client_context.h"
+#include "engine/client/client_link.h"
 #include "engine/engine_services.h"
 #include "platform/desktop/desktop.h"
 #include "windows/layouts/layouts.h"

@@ -10,7 +10,7 @@
 //   is 0 (full screen) until the main window is first shown; only `Set_Lower_Layout` and `Set_Full_Screen`
 //   change it (`Note_Layout_Value` is for a main window that runs without this unit's routines).
 // - The active layout settings (alignment, order, visibilities, line counts) are the engine's (Active_Layout,
-//   engine/context_changed.h); `Load_Layout_Defaults` and the line setters write them.
+//   engine/client/context_changed.h); `Load_Layout_Defaults` and the line setters write them.
 // - [Layout] values are whole numbers written with "%i"; a value that is missing or not a whole number reads
 //   as its default. Rectangles that are too small or lie off the virtual screen are replaced, never reported.
 // - Frame sizes are read from the live main window (window rectangle less client rectangle).

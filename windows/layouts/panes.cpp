@@ -2,8 +2,8 @@
 
 #include "core/active_glossaries.h"
 #include "core/preferences.h"
-#include "engine/advisory_tables.h"
-#include "engine/context_changed.h"
+#include "engine/advisories/advisory_tables.h"
+#include "engine/client/context_changed.h"
 #include "platform/window/gdi.h"
 #include "windows/layouts/panels.h"
 #include "windows/layouts/stations.h"

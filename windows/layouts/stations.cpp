@@ -1,8 +1,8 @@
 #include "windows/layouts/stations.h"
 
 #include "core/active_glossaries.h"
-#include "engine/advisory_tables.h"
-#include "engine/context_changed.h"
+#include "engine/advisories/advisory_tables.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/system_metrics.h"

@@ -3,7 +3,7 @@
 #include "core/preferences.h"
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "platform/window/window.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "core/history_lists.h"
 #include "core/letters.h"
 #include "core/preferences.h"
-#include "engine/context_changed.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "platform/input/vk.h"
 #include "windows/editor/editor.h"

@@ -1,9 +1,9 @@
 #include "windows/program/popups_module.h"
 
 #include "core/program_services.h"
-#include "engine/client_context.h"
-#include "engine/client_link.h"
-#include "engine/context_changed.h"
+#include "engine/client/client_context.h"
+#include "engine/client/client_link.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "windows/layouts/layouts.h"
 #include "windows/program/menu_commands.h"

@@ -2,7 +2,7 @@
 
 #include "core/preferences.h"
 #include "core/program_services.h"
-#include "engine/client_context.h"
+#include "engine/client/client_context.h"
 #include "engine/engine_services.h"
 #include "platform/desktop/desktop.h"
 #include "platform/window/window.h"

@@ -4,7 +4,7 @@
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
-#include "engine/context_changed.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/message_box.h"

@@ -19,7 +19,7 @@
 //   box naming the file. A copy that could not be made is not reported and is never what Cancel restores.
 // - Main thread only. The Qt view is installed with `Set_Client_Configurator_Runner`; without a runner the
 //   form is made, filled and closed again.
-#include "engine/client_context.h"
+#include "engine/client/client_context.h"
 #include "platform/window/messages.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // leave in the entry editor's long form.
 #include "windows/glossary/keystroke_recorder.h"
 
-#include "engine/key_hooks.h"
+#include "engine/keys/key_hooks.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/vk.h"
 #include "platform/window/messages.h"

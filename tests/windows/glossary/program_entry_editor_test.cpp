@@ -2,7 +2,7 @@
 // (Alt+'=' in the lower layout) and uses it at once, and right-clicks in the program's own editor.
 #include "windows/program/program_run_fixture.h"
 
-#include "engine/client_link.h"
+#include "engine/client/client_link.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"

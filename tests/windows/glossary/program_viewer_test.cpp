@@ -2,7 +2,7 @@
 // reaching the file, the loaded glossary and the client's expansions and advisories at once.
 #include "windows/program/program_run_fixture.h"
 
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "glossary_tools/include_editor.h"
 #include "glossary_tools/move_pairs.h"
 #include "platform/desktop/simulated_client.h"

@@ -2,7 +2,7 @@
 // the client still gets every key, and the keys appear as text and commands in the entry editor's long form.
 #include "windows/program/program_run_fixture.h"
 
-#include "engine/client_link.h"
+#include "engine/client/client_link.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/vk.h"

@@ -2,8 +2,8 @@
 // advisory tables, a click on a word row, the switches to full screen and back.
 #include "windows/program/program_run_fixture.h"
 
-#include "engine/advisory_tables.h"
-#include "engine/client_link.h"
+#include "engine/advisories/advisory_tables.h"
+#include "engine/client/client_link.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/layouts/layout_forms.h"

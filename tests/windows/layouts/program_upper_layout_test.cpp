@@ -2,7 +2,7 @@
 // and the advisory tables show the configured number of lines.
 #include "windows/program/program_run_fixture.h"
 
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
 #include "windows/layouts/layout_forms.h"

@@ -8,7 +8,7 @@
 #include "core/strings/string_table.h"
 #include "core/tables/decor.h"
 #include "core/tables/table_library.h"
-#include "engine/context_changed.h"
+#include "engine/client/context_changed.h"
 #include "engine/engine_services.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/message_box.h"

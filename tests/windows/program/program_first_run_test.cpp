@@ -5,7 +5,7 @@
 
 #include "core/active_glossaries.h"
 #include "core/glossary.h"
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "platform/libs/dtbl32/table_model.h"
 #include "platform/window/window.h"
 #include "windows/program/menu_module.h"

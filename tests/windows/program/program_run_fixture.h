@@ -3,7 +3,7 @@
 // platform, an installation with one glossary, and a person who types key by key.
 #include "windows/program/program_fixture.h"
 
-#include "engine/message_api.h"
+#include "engine/client/message_api.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/window/message_queue.h"

@@ -4,7 +4,7 @@
 
 #include "core/active_glossaries.h"
 #include "core/glossary_backup.h"
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/settings/profile.h"
 #include "platform/input/input.h"

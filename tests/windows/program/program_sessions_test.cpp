@@ -3,8 +3,8 @@
 #include "windows/program/program_run_fixture.h"
 
 #include "core/active_glossaries.h"
-#include "engine/advisory_tables.h"
-#include "engine/output_engine.h"
+#include "engine/advisories/advisory_tables.h"
+#include "engine/output/output_engine.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/vk.h"
 #include "platform/settings/profile.h"

@@ -1,6 +1,6 @@
 #include "windows/glossary/qt/glossary_windows.h"
 
-#include "engine/client_context.h"
+#include "engine/client/client_context.h"
 #include "glossary_tools/count_form.h"
 #include "glossary_tools/enrich.h"
 #include "glossary_tools/qt/count_form.h"

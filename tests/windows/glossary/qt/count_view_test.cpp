@@ -11,7 +11,7 @@
 #include "glossary_tools/progress_meter.h"
 #include "glossary_tools/qt/count_form.h"
 #include "core/strings/string_table.h"
-#include "engine/client_context.h"
+#include "engine/client/client_context.h"
 #include "glossary_tools/qt/edit_entry_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"

@@ -8,7 +8,7 @@
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
-#include "engine/message_api.h"
+#include "engine/client/message_api.h"
 #include "glossary_tools/merge/qt/merge_form.h"
 #include "glossary_tools/qt/glossary_merge_window.h"
 #include "glossary_tools/qt/reorder_list_form.h"

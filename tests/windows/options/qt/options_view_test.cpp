@@ -9,7 +9,7 @@
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
 #include "core/tables/table_library.h"
-#include "engine/advisory_tables.h"
+#include "engine/advisories/advisory_tables.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/libs/dtbl32/dtbl32.h"
 #include "platform/libs/dtbl32/table_model.h"

@@ -2,7 +2,7 @@
 // minimise and restore, the layout's size limits and the shortcuts reach the form.
 #include "windows/program/qt/main_widget.h"
 
-#include "engine/message_api.h"
+#include "engine/client/message_api.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/program/main_form_fixture.h"
 

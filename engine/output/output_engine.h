@@ -1,0 +1,156 @@
+#pragma once
+// The output engine: delivers an expansion to the client. An output is a stack of operations run one per
+// posted message 0x8208 on the main thread, so the program keeps its message loop going while the client
+// digests the input; the user's keys typed meanwhile are held back and replayed after the output.
+//
+// Contract:
+// - The stack holds at most 64 operations, last in first out; a push onto a full stack is lost. Compound
+//   actions push their steps in reverse order of execution.
+// - Every entry point begins an output (busy on, the stack and the held-back keys emptied), pushes and posts
+//   0x8208 to the main window; the main window calls Run_Next_Output_Step for it (and timer 2 calls it too).
+// - At most 5000 held-back keys; they are sent with one send_input call, marked 1940, when the output ends.
+// - How each step reaches the client follows the per-client methods of the focus context; tests replace the
+//   way preferences are read and the playback through `OutputHost`.
+// - The clipboard text after pilcrow conversion is a growable string: no length makes it overflow.
+// - Main thread only; the keyboard hook reads `Output_Busy` and calls `Defer_User_Key`.
+#include "core/main_window_messages.h"
+#include "engine/client/client_prefs.h"
+#include "platform/input/input.h"
+#include "platform/window/messages.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qx {
+
+constexpr plat::MessageId kMsgOutputStep = 0x8208;
+constexpr plat::MessageId kMsgAddEntryFromClipboard = 0x9A4;
+constexpr plat::MessageId kMsgRequestEnrich = 0x1999;
+constexpr plat::MessageId kMsgClipboardStatistics = 0x19C4;
+constexpr std::uintptr_t kOutputTimer = 2;
+constexpr std::size_t kOutputStackSize = 64;
+constexpr std::size_t kDeferredKeyLimit = 5000;
+// The synchronisation wait's limit, also the longest a client may hold a sent WM_COPY.
+constexpr std::uint32_t kSyncWaitLimitMs = 10000;
+
+// Internal operation ids (beside the codes of the command table).
+enum OutputOp : int {
+    kOpChangeClipboardCase = 8,
+    kOpCopySelection = 13,
+    kOpRichTextToClipboard = 14,
+    kOpTextToClipboard = 15,
+    kOpRequestEnrich = 21,
+    kOpErase = 23,
+    kOpClipboardStatistics = 31,
+    kOpPaste = 50,
+    kOpRunCommandText = 55,
+    kOpSelectAll = 66,
+    kOpThrottleWait = 73,
+    kOpPressLeft = 77,
+    kOpWaitInputIdle = 82,
+    kOpSendMessage = 84,
+};
+
+// The one shared record of operation 84.
+struct OutputMessageRecord {
+    int kind = 1;  // 1 post, 2 send, 3 send with time-out
+    plat::Hwnd window = 0;
+    plat::MessageId message = 0;
+    plat::WParam wparam = 0;
+    plat::LParam lparam = 0;
+    std::uint32_t timeout_flags = 0;
+    std::uint32_t timeout_ms = 0;
+    bool copies = false;  // it copies the client's selection: unanswered, the output that wanted it is dropped
+};
+
+struct OutputOperation {
+    int id = 0;
+    int count = 0;     // a count or a parameter
+    std::string text;  // a text
+    bool typed_final_paragraph = false;  // rich text whose closing \par was typed: its plain text ends the line
+};
+
+// What the engine asks of the program around it. Entries left empty take the defaults named.
+struct OutputHost {
+    plat::Hwnd main_window = 0;
+    std::function<int(ClientPref)> client_value;       // default: the focus context's preference
+    std::function<plat::Hwnd()> top_window;            // default: the top context's window
+    std::function<plat::Hwnd()> focus_window;          // default: the focus context's window
+    std::function<bool()> modal_open;                  // default: no
+    // The keystroke playback: input still queued; start sending it and call `done` when the client has
+    // taken it all; active; end it as the watchdog does. Default: the queue is sent at once.
+    std::function<bool()> input_queued;
+    std::function<void(std::function<void()> done)> start_playback;
+    std::function<bool()> playback_active;
+    std::function<void()> end_playback;
+    // Sends the synchronisation marker; `done` when the client has taken all input. Default: `done` at once.
+    std::function<void(std::function<void()> done)> synchronise;
+    std::function<void()> reset_typing_state;
+    std::function<void()> close_current_glossary;
+    std::function<void(const std::string& path)> load_glossary;
+    std::function<void(const std::string& path)> view_glossary;  // empty path: the current glossary
+    std::function<void()> minimize_program;
+    std::function<void()> restore_program;
+    // Waits until the process shows its first window, at most `limit_ms`.
+    std::function<void(plat::ProcessId process, std::uint32_t limit_ms)> wait_input_idle;
+    std::function<void(const std::string& program, const std::string& parameters)> launch;
+    // Told when an output begins and ends, so the keyboard hook holds the user's keys back meanwhile.
+    std::function<void(bool busy)> busy_changed;
+};
+
+struct OutputEngine {
+    OutputHost host;
+    bool busy = false;
+    std::vector<OutputOperation> stack;
+    std::vector<plat::Input> deferred;
+    OutputMessageRecord message_record;
+    std::string clipboard_buffer;
+    bool completion_is_end = false;  // the playback's completion callback is End_Output
+};
+
+OutputEngine& output_engine();
+void reset_output_engine();
+
+// A preference of the focus context, as the engine reads it.
+int Output_Client_Value(ClientPref pref);
+
+// Entry points; n is the number of characters to erase first (the typed short form).
+bool Text_Wants_Pasting(const std::string& text);
+void Output_Plain_Text(int n, const std::string& text);
+void Output_Text_By_Method(int n, const std::string& text);
+void Output_Paste_Text(int n, const std::string& text);
+void Output_Paste_Rich_Text(int n, const std::string& rtf);
+// `typed_final_paragraph`: the RTF's closing \par is a typed CR, so the plain text beside it ends with CR LF.
+void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph = false);
+void Output_Command_Text(int n, const std::string& text);
+void Output_Backspaces(int n);
+void Queue_Copy_And_Add_Entry();
+void Queue_Copy_And_Enrich();
+void Queue_Clipboard_Statistics();
+
+// Control.
+void Begin_Output();
+void Push_Output_Operation(int id, int count = 0, std::string text = {});
+bool Pop_Output_Operation(OutputOperation& out);
+void Post_Next_Output_Step();
+void Run_Next_Output_Step();
+// The main window's part: true when the message was the output's step (0x8208) and has been handled.
+bool Output_Main_Window_Message(plat::MessageId message);
+void End_Output();
+void Cancel_Output();
+bool Output_Busy();
+void Defer_User_Key(std::uint32_t vk, std::uint32_t scan, std::uint32_t flags, std::uint32_t time);
+
+// The messages that posting a text (operation 57) sends, in order, for tests and for the posting itself.
+struct PostedMessage {
+    plat::Hwnd window = 0;
+    plat::MessageId message = 0;
+    plat::WParam wparam = 0;
+    plat::LParam lparam = 0;
+};
+std::vector<PostedMessage> Post_Text_Messages(int backspaces, const std::string& text, plat::Hwnd top,
+                                              plat::Hwnd focus);
+
+}  // namespace qx
