@@ -2,12 +2,12 @@
 // bytes in the same run (the file loaded and every byte looked at once, as each converter must), and against
 // reading them and writing as many (the floor of any conversion, which writes a glossary).
 #include "core/letters.h"
-#include "importer/autocorrect_list.h"
-#include "importer/correction_converters.h"
-#include "importer/dictaphone_converter.h"
-#include "importer/flash_forward_converter.h"
-#include "importer/import_state.h"
-#include "importer/shortcut_shorthand.h"
+#include "importer/converters/autocorrect_list.h"
+#include "importer/converters/correction_converters.h"
+#include "importer/converters/dictaphone_converter.h"
+#include "importer/converters/flash_forward_converter.h"
+#include "importer/kernel/import_state.h"
+#include "importer/converters/shortcut_shorthand.h"
 #include "importer/foreign_formats.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"

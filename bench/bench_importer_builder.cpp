@@ -1,7 +1,7 @@
 // The Importer's glossary builder: 500,000 phrases added in random order against one std::sort of the same
 // records, and the writing of a glossary (Save, and its formatting alone) against plain appends of the same lines.
-#include "importer/glossary_builder.h"
-#include "importer/streams.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/streams.h"
 #include "platform/files/files.h"
 
 #include <benchmark/benchmark.h>

@@ -2,9 +2,9 @@
 // of the same pairs (a text file, one "short=expansion" a line) that builds the same entries. The vocabulary's
 // group scan and string reading should cost no more than about twice the plain line reading.
 #include "core/letters.h"
-#include "importer/import_state.h"
-#include "importer/smartype_converter.h"
-#include "importer/text_imports.h"
+#include "importer/kernel/import_state.h"
+#include "importer/documents/smartype_converter.h"
+#include "importer/tables/text_imports.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 

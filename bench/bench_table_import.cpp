@@ -3,11 +3,11 @@
 // fields; opening the table and taking every field of every record). Each import should stay within 20 times
 // its reading.
 #include "core/letters.h"
-#include "importer/csv_fields.h"
-#include "importer/dbase_table.h"
-#include "importer/import_state.h"
-#include "importer/table_import.h"
-#include "importer/text_lines.h"
+#include "importer/tables/csv_fields.h"
+#include "importer/tables/dbase_table.h"
+#include "importer/kernel/import_state.h"
+#include "importer/tables/table_import.h"
+#include "importer/tables/text_lines.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "support/dbf_builder.h"

@@ -1,8 +1,8 @@
 // The Abbreviate and SoftMed converters on generated lists of a few megabytes, against the floor of any
 // conversion: reading the same bytes and writing as many. The converters should stay within five times that.
 #include "core/letters.h"
-#include "importer/import_state.h"
-#include "importer/text_converters.h"
+#include "importer/kernel/import_state.h"
+#include "importer/converters/text_converters.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include <benchmark/benchmark.h>

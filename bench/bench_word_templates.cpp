@@ -1,6 +1,6 @@
 // Word templates on a generated one of 2,000 AutoText entries: read whole (entries, values, formats) against
 // opening its package with libzip and loading its glossary document with pugixml alone, the floor of any reading.
-#include "importer/word_template.h"
+#include "importer/documents/word_template.h"
 #include "platform/files/files.h"
 #include "support/dotx_builder.h"
 

@@ -5,7 +5,7 @@
 // same entries in shuffled order within 6x.
 #include "core/letters.h"
 #include "core/strings/string_table.h"
-#include "importer/streams.h"
+#include "importer/kernel/streams.h"
 #include "importer/strings/importer_strings.h"
 #include "importer/workshop/condense.h"
 #include "importer/workshop/exporter.h"

@@ -1,10 +1,10 @@
 #include "importer/workshop/condense.h"
 
 #include "core/letters.h"
-#include "importer/glossary_builder.h"
-#include "importer/import_kit.h"
-#include "importer/import_state.h"
-#include "importer/streams.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/conservative_glossary.h"
 #include "importer/workshop/workshop_kit.h"
 

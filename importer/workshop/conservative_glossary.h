@@ -13,7 +13,7 @@
 // - `WriteTo` lays out the file as the builder does, except that the phrase section holds each phrase in the
 //   list's own order as the builder's own phrase line ("{" count in 6 columns, weight in 6 columns, "} ", short
 //   form, TAB, expansion), not grouped.
-#include "importer/glossary_builder.h"
+#include "importer/kernel/glossary_builder.h"
 
 #include <cstdint>
 #include <vector>

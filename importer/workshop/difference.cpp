@@ -1,8 +1,8 @@
 #include "importer/workshop/difference.h"
 
 #include "core/strings/string_table.h"
-#include "importer/glossary_builder.h"
-#include "importer/importer_boxes.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/importer_boxes.h"
 #include "importer/strings/difference_strings.h"
 #include "importer/workshop/exporter.h"
 #include "importer/workshop/sweep.h"

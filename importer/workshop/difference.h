@@ -27,7 +27,7 @@
 // - The sweeps get their own handlers: the installed table is left alone.
 // - `Show_Glossary_Differences(owner)` shows the window modally through `window_runner<Difference>()`
 //   (window_runner.h); the Importer installs the Qt window (importer/workshop/qt/difference_window.h).
-#include "importer/file_kind.h"
+#include "importer/kernel/file_kind.h"
 #include "importer/workshop/window_runner.h"
 #include "platform/window/messages.h"
 

@@ -1,8 +1,8 @@
 #include "importer/workshop/exporter.h"
 
 #include "core/letters.h"
-#include "importer/importer_boxes.h"
-#include "importer/streams.h"
+#include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "importer/workshop/lowercase.h"
 
 #include "core/letters.h"
-#include "importer/glossary_builder.h"
-#include "importer/import_kit.h"
-#include "importer/line_classifier.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/line_classifier.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
 

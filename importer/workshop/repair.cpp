@@ -2,8 +2,8 @@
 
 #include "core/glossary_entry.h"
 #include "core/letters.h"
-#include "importer/phrase_writer.h"
-#include "importer/streams.h"
+#include "importer/kernel/phrase_writer.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
 

@@ -1,7 +1,7 @@
 #include "importer/workshop/small_passes.h"
 
 #include "core/letters.h"
-#include "importer/import_kit.h"
+#include "importer/kernel/import_kit.h"
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"

@@ -1,10 +1,10 @@
 #include "importer/workshop/sweep.h"
 
 #include "core/glossary_line.h"
-#include "importer/import_kit.h"
-#include "importer/line_classifier.h"
-#include "importer/phrase_writer.h"
-#include "importer/streams.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/line_classifier.h"
+#include "importer/kernel/phrase_writer.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/workshop_kit.h"
 
 #include <algorithm>

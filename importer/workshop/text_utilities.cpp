@@ -1,7 +1,7 @@
 #include "importer/workshop/text_utilities.h"
 
-#include "importer/importer_boxes.h"
-#include "importer/streams.h"
+#include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/workshop_kit.h"
 
 namespace qx::imp {

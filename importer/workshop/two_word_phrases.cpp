@@ -2,8 +2,8 @@
 
 #include "core/install/environment.h"
 #include "core/letters.h"
-#include "importer/import_kit.h"
-#include "importer/streams.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
 #include "platform/settings/profile.h"

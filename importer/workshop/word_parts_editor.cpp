@@ -1,7 +1,7 @@
 #include "importer/workshop/word_parts_editor.h"
 
-#include "importer/streams.h"
-#include "importer/text_lines.h"
+#include "importer/kernel/streams.h"
+#include "importer/tables/text_lines.h"
 
 #include <cstdint>
 

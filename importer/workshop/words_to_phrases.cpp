@@ -1,7 +1,7 @@
 #include "importer/workshop/words_to_phrases.h"
 
 #include "core/letters.h"
-#include "importer/phrase_writer.h"
+#include "importer/kernel/phrase_writer.h"
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/residuals.h"
 #include "importer/workshop/sweep.h"

@@ -2,7 +2,7 @@
 
 #include "core/letters.h"
 #include "core/minidos/message_boxes.h"
-#include "importer/importer_boxes.h"
+#include "importer/kernel/importer_boxes.h"
 #include "importer/strings/glossary_builder_strings.h"
 #include "importer/strings/workshop_strings.h"
 #include "platform/dialogs/message_box.h"

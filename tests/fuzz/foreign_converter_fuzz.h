@@ -4,8 +4,8 @@
 // the run's allocations: no single block may be larger than the input explains (a length read from the file
 // must never size one on its own). A Dictaphone run's supplemental glossary must load in the main program like
 // its target.
-#include "importer/dictaphone_converter.h"
-#include "importer/import_state.h"
+#include "importer/converters/dictaphone_converter.h"
+#include "importer/kernel/import_state.h"
 #include "text_converter_fuzz.h"
 
 #include <sanitizer/allocator_interface.h>

@@ -1,5 +1,5 @@
 // The converter of Abbreviate data files on any bytes (see text_converter_fuzz.h).
-#include "importer/text_converters.h"
+#include "importer/converters/text_converters.h"
 #include "text_converter_fuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

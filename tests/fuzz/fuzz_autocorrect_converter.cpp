@@ -1,6 +1,6 @@
 // The converter of AutoCorrect lists on any bytes (see foreign_converter_fuzz.h).
 #include "foreign_converter_fuzz.h"
-#include "importer/correction_converters.h"
+#include "importer/converters/correction_converters.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

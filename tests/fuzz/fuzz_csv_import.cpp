@@ -3,9 +3,9 @@
 // mapped from its first line and every column used: the run ends, and a glossary it writes loads whole in the
 // main program with CR LF line ends and valid short forms only. The first byte chooses the short-form way, word
 // entries and titles.
-#include "importer/csv_fields.h"
-#include "importer/table_import.h"
-#include "importer/text_lines.h"
+#include "importer/tables/csv_fields.h"
+#include "importer/tables/table_import.h"
+#include "importer/tables/text_lines.h"
 #include "text_converter_fuzz.h"
 
 namespace {

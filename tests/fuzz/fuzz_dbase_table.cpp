@@ -2,9 +2,9 @@
 // rest after the table is the memo file. The reader accepts or refuses it without crashing; an accepted table
 // gives every field of every record, finds each field by its name, and imports in both dBASE modes (the first
 // two fields chosen) to glossaries that load whole in the main program with valid short forms only.
-#include "importer/csv_fields.h"
-#include "importer/dbase_table.h"
-#include "importer/table_import.h"
+#include "importer/tables/csv_fields.h"
+#include "importer/tables/dbase_table.h"
+#include "importer/tables/table_import.h"
 #include "text_converter_fuzz.h"
 
 namespace {

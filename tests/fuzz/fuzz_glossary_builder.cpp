@@ -6,8 +6,8 @@
 #include "core/glossary_pool.h"
 #include "core/letters.h"
 #include "core/preferences.h"
-#include "importer/glossary_builder.h"
-#include "importer/import_state.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_state.h"
 #include "platform/dialogs/message_box.h"
 
 #include <cstddef>

@@ -1,10 +1,10 @@
 // Any bytes through the Importer's line readers and its glossary-line classifier: every read ends and moves on,
 // no line keeps a line end it should have taken, and every classified line has the parts its kind promises.
 #include "core/letters.h"
-#include "importer/import_kit.h"
-#include "importer/import_state.h"
-#include "importer/line_classifier.h"
-#include "importer/streams.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/line_classifier.h"
+#include "importer/kernel/streams.h"
 #include "platform/dialogs/message_box.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 // The converter of PRD+ files on any bytes (see foreign_converter_fuzz.h).
 #include "foreign_converter_fuzz.h"
-#include "importer/flash_forward_converter.h"
+#include "importer/converters/flash_forward_converter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

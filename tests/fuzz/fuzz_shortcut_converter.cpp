@@ -1,6 +1,6 @@
 // The converter of ShortCut files on any bytes (see foreign_converter_fuzz.h).
 #include "foreign_converter_fuzz.h"
-#include "importer/shortcut_shorthand.h"
+#include "importer/converters/shortcut_shorthand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

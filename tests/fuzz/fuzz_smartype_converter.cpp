@@ -1,6 +1,6 @@
 // The Smartype import on any bytes (see text_converter_fuzz.h), binary and text vocabularies alike; block
 // references name blocks that are not there, so each becomes a marked entry.
-#include "importer/smartype_converter.h"
+#include "importer/documents/smartype_converter.h"
 #include "text_converter_fuzz.h"
 
 namespace {

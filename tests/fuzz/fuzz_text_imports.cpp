@@ -1,8 +1,8 @@
 // Any bytes as a word list, a formula list or an address list: the first byte chooses the import, the short-form
 // way and the options; the rest is the source. The import ends, and a glossary it writes loads whole in the main
 // program with CR LF line ends and valid short forms only.
-#include "importer/short_builders.h"
-#include "importer/text_imports.h"
+#include "importer/kernel/short_builders.h"
+#include "importer/tables/text_imports.h"
 #include "text_converter_fuzz.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // vCard files on any bytes: the reader never fails, and what it gives holds no NUL and makes an address text.
-#include "importer/contact_folders.h"
-#include "importer/vcard.h"
+#include "importer/documents/contact_folders.h"
+#include "importer/documents/vcard.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 // Word templates: ZIP headers, relationships and the glossary document's XML from the input. Whatever the bytes,
 // the reader answers a status; the entries it gives have names and values without NULs and rich text that the
 // RTF writer can write.
-#include "importer/word_template.h"
+#include "importer/documents/word_template.h"
 #include "platform/richtext/rtf_writer.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Condense on arbitrary bytes in each of its three modes: it ends without a crash, and the file is either
 // rewritten (the result true) or left byte for byte as it was (false).
-#include "importer/import_state.h"
+#include "importer/kernel/import_state.h"
 #include "importer/workshop/condense.h"
 #include "workshop_fuzz.h"
 

@@ -8,8 +8,8 @@
 #include "core/letters.h"
 #include "core/preferences.h"
 #include "document_fuzz.h"
-#include "importer/conversion_run.h"
-#include "importer/import_state.h"
+#include "importer/kernel/conversion_run.h"
+#include "importer/kernel/import_state.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 

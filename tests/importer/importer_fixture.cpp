@@ -2,7 +2,7 @@
 
 #include "core/letters.h"
 #include "core/strings/string_table.h"
-#include "importer/input_query_box.h"
+#include "importer/program/input_query_box.h"
 #include "importer/strings/importer_strings.h"
 
 namespace qxtest {

@@ -1,7 +1,7 @@
 #pragma once
 // Every Importer test starts here: the Importer's string table installed (for the whole test program), a fresh
 // conversion state, fresh character tables and boxes, a scratch folder with its own configuration folder.
-#include "importer/import_state.h"
+#include "importer/kernel/import_state.h"
 #include "platform/dialogs/message_box.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "importer/import_state.h"
+#include "importer/kernel/import_state.h"
 #include "importer/workshop/condense.h"
 #include "importer/workshop/conservative_glossary.h"
 #include "importer/workshop/workshop_fixture.h"

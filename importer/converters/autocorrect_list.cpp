@@ -1,0 +1,165 @@
+#include "importer/converters/autocorrect_list.h"
+
+namespace qx::imp {
+
+namespace {
+
+constexpr std::size_t kEightBitData = 19;
+constexpr std::size_t kSixteenBitSearch = 16;
+constexpr std::size_t kMaxName8 = 32;
+constexpr std::size_t kMaxName16 = 33;
+constexpr std::size_t kMaxValue16 = 1001;
+constexpr unsigned char kApostropheCode = 25;
+
+unsigned char at(std::string_view bytes, std::size_t i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
+
+}  // namespace
+
+AutoCorrectLayout AutoCorrect_Layout(std::string_view bytes)
+{
+    if (bytes.size() < 3)
+        return AutoCorrectLayout::Unknown;
+    if (at(bytes, 0) == 3 && at(bytes, 1) == 0 && at(bytes, 2) == 149)
+        return AutoCorrectLayout::Eight_Bit;
+    if (at(bytes, 0) == 4 && at(bytes, 1) <= 1 && at(bytes, 2) == 150)
+        return AutoCorrectLayout::Sixteen_Bit;
+    return AutoCorrectLayout::Unknown;
+}
+
+std::size_t AutoCorrect_Header_Size(AutoCorrectLayout layout)
+{
+    switch (layout) {
+    case AutoCorrectLayout::Unknown:
+        break;
+    case AutoCorrectLayout::Eight_Bit:
+        return kEightBitData;
+    case AutoCorrectLayout::Sixteen_Bit:
+        return kSixteenBitSearch;
+    }
+    return 0;
+}
+
+AutoCorrectReader::AutoCorrectReader(std::string_view bytes) : bytes_(bytes), layout_(AutoCorrect_Layout(bytes))
+{
+    switch (layout_) {
+    case AutoCorrectLayout::Unknown:
+        end_ = AutoCorrectEnd::Rule_Broken;
+        break;
+    case AutoCorrectLayout::Eight_Bit:
+        at_ = kEightBitData;
+        break;
+    case AutoCorrectLayout::Sixteen_Bit: {
+        // The header's length is not recorded: the strings begin after its zero character.
+        at_ = bytes_.size() & ~std::size_t{1};
+        for (std::size_t i = kSixteenBitSearch; i + 1 < bytes_.size(); i += 2) {
+            if (at(bytes_, i - 2) == 0 && at(bytes_, i) < 33) {
+                at_ = i;
+                break;
+            }
+        }
+        break;
+    }
+    }
+}
+
+bool AutoCorrectReader::stop(AutoCorrectEnd how)
+{
+    end_ = how;
+    return false;
+}
+
+bool AutoCorrectReader::Next(AutoCorrectEntry& entry)
+{
+    if (end_ != AutoCorrectEnd::Not_Yet)
+        return false;
+    entry.name.clear();
+    entry.value.clear();
+    return layout_ == AutoCorrectLayout::Eight_Bit ? next_8bit(entry) : next_16bit(entry);
+}
+
+bool AutoCorrectReader::next_8bit(AutoCorrectEntry& entry)
+{
+    const std::size_t size = bytes_.size();
+    if (at_ >= size)
+        return stop(AutoCorrectEnd::End_Of_Input);
+    // A zero byte and a length opens each of the two fields.
+    auto field = [&](std::size_t max_length, std::string& out) {
+        if (at_ >= size)
+            return stop(AutoCorrectEnd::Cut_Inside_Entry);
+        if (at_ + 2 > size)
+            return stop(at(bytes_, at_) != 0 ? AutoCorrectEnd::Rule_Broken : AutoCorrectEnd::Cut_Inside_Entry);
+        const std::size_t length = at(bytes_, at_ + 1);
+        if (at(bytes_, at_) != 0 || length == 0 || length > max_length)
+            return stop(AutoCorrectEnd::Rule_Broken);
+        at_ += 2;
+        if (length > size - at_) {
+            at_ = size;
+            return stop(AutoCorrectEnd::Cut_Inside_Entry);
+        }
+        out.assign(bytes_.substr(at_, length));
+        at_ += length;
+        return true;
+    };
+    return field(kMaxName8, entry.name) && field(255, entry.value);
+}
+
+bool AutoCorrectReader::unit(unsigned char& c) const
+{
+    if (at_ + 2 > bytes_.size())
+        return false;
+    c = at(bytes_, at_);
+    return true;
+}
+
+bool AutoCorrectReader::next_16bit(AutoCorrectEntry& entry)
+{
+    unsigned char c = 0;
+    // Strings that do not open with a name marker are passed over.
+    for (;;) {
+        if (!unit(c))
+            return stop(AutoCorrectEnd::End_Of_Input);
+        at_ += 2;
+        if (c >= 1 && c <= 31)
+            break;
+        while (c != 0) {
+            if (!unit(c))
+                return stop(AutoCorrectEnd::End_Of_Input);
+            at_ += 2;
+        }
+    }
+    // A string's characters up to its terminator, at most `max_length` of them.
+    auto string = [&](std::size_t max_length, std::string& out, bool apostrophes) {
+        for (;;) {
+            if (!unit(c)) {
+                at_ = bytes_.size();
+                return stop(AutoCorrectEnd::Cut_Inside_Entry);
+            }
+            if (c == 0) {
+                at_ += 2;
+                return true;
+            }
+            if (out.size() == max_length)
+                return stop(AutoCorrectEnd::Rule_Broken);
+            out += static_cast<char>(apostrophes && c == kApostropheCode ? '\'' : c);
+            at_ += 2;
+        }
+    };
+    if (!string(kMaxName16, entry.name, false))
+        return false;
+    if (entry.name.empty())
+        return stop(AutoCorrectEnd::Rule_Broken);
+    // The value's first character is a marker of its own.
+    if (!unit(c)) {
+        at_ = bytes_.size();
+        return stop(AutoCorrectEnd::Cut_Inside_Entry);
+    }
+    at_ += 2;
+    if (c == 0)
+        return true;
+    return string(kMaxValue16, entry.value, true);
+}
+
+}  // namespace qx::imp

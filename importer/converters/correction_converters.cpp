@@ -1,0 +1,164 @@
+#include "importer/converters/correction_converters.h"
+
+#include "importer/converters/autocorrect_list.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+
+#include <array>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr const char* kBadHeader = "Incorrect file format. Conversion failed.";
+constexpr const char* kCreationFailed = "Glossary creation failed";
+constexpr const char* kSectionFailed = "Error in Glossary Creation";
+
+constexpr unsigned char kEntryStart = 1;
+constexpr std::size_t kMaxQuickCorrectShort = 54;
+constexpr unsigned char kLowestText = 20;
+
+// Set 1 of QuickCorrect characters: codes 0 to 89.
+constexpr std::array<unsigned char, 90> kSet1 = {
+    '.',  '.',  '.',  '.',  '-',  '/',  '.',  '.',  '.',  '.',                                 // 0-9
+    '.',  '.',  '.',  '.',  '.',  '.',  '.',  '.',  '.',  '.',                                 // 10-19
+    '.',  '.',  '.',  0xDF, '.',  '.',  0xC1, 0xE1, 0xC2, 0xE2,                                // 20-29
+    0xC4, 0xE4, 0xC0, 0xE0, 0xC5, 0xE5, 0xC6, 0xE6, 0xC7, 0xE7,                                // 30-39
+    0xC9, 0xE9, 0xCA, 0xEA, 0xCB, 0xEB, 0xC8, 0xE8, 0xCD, 0xED,                                // 40-49
+    0xCE, 0xEE, 0xCF, 0xEF, 0xCC, 0xEC, 0xD1, 0xF1, 0xD3, 0xF3,                                // 50-59
+    0xD4, 0xF4, 0xD6, 0xF6, 0xD2, 0xF2, 0xDA, 0xFA, 0xDB, 0xFB,                                // 60-69
+    0xDC, 0xFC, 0xD9, 0xF9, 'Y',  0xFF, 0xC3, 0xE3, 0xD0, 'd',                                 // 70-79
+    0xD8, 0xF8, 0xD5, 0xF5, 0xDD, 0xFD, 0xD0, 0xF0, 0xDE, 0xFE,                                // 80-89
+};
+
+// A correction kept by its own short form, whatever Keep_Abbreviations says. The expansion is the reader's own
+// text, changed in place and reused for the next entry (so no entry costs a heap block of its own).
+void add_correction(TGlossary& glossary, const std::string& short_form, std::string& expansion)
+{
+    Line_Breaks_To_Pilcrows(expansion);
+    // A spelling correction left out was asked for; an entry too short for the rules is a loss.
+    if (const char* reason = Too_Short(short_form, expansion)) {
+        import_state().records.Add(reason);
+        return;
+    }
+    if (!Passes_Spelling_Test(short_form.size(), expansion.size()))
+        return;
+    if (!glossary.Phrase_List_Full())
+        glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+}
+
+class AutoCorrectConverter : public TextConverter {
+public:
+    const ConverterProfile& Profile() const override
+    {
+        static const ConverterProfile profile{"Converting AutoCorrect File: ", kBadHeader, kCreationFailed,
+                                              kSectionFailed};
+        return profile;
+    }
+    bool Test_Header(TTextStream& input) const override
+    {
+        // A list cut inside its header holds no list, however it begins.
+        const std::size_t header = AutoCorrect_Header_Size(AutoCorrect_Layout(input.Bytes()));
+        return header > 0 && input.Bytes().size() >= header;
+    }
+    // The list is read whole by its own reader; its end, however it comes, is the end of the input.
+    void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
+    {
+        AutoCorrectReader list(reader.Bytes());
+        AutoCorrectEntry entry;
+        while (list.Next(entry)) {
+            std::string& short_form = reader.short_form;
+            short_form.clear();
+            Short_Form_Chars(entry.name, short_form);
+            add_correction(glossary, short_form, entry.value);
+        }
+        reader.Skip_To_End();
+        if (list.End() == AutoCorrectEnd::Cut_Inside_Entry)
+            reader.Begin_Entry();
+        throw End_Of_File();
+    }
+};
+
+class QuickCorrectConverter : public TextConverter {
+public:
+    const ConverterProfile& Profile() const override
+    {
+        static const ConverterProfile profile{"Converting QuickCorrect File: ", kBadHeader, kCreationFailed,
+                                              kSectionFailed};
+        return profile;
+    }
+    bool Test_Header(TTextStream& input) const override
+    {
+        if (input.Bytes().size() < 4 || input.Bytes().substr(1, 3) != "WPC")
+            return false;
+        input.Seek_To(4);
+        return true;
+    }
+    void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
+    {
+        reader.End_Entry();
+        while (reader.Next() != kEntryStart) {
+        }
+        reader.Next();
+        std::string& short_form = reader.short_form;
+        short_form.clear();
+        const unsigned n = reader.Next();
+        if (n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0) {
+            for (unsigned i = 0; i < (n - 4) / 2; ++i) {
+                const unsigned char code = reader.Next();
+                Short_Form_Char(QuickCorrect_Char(code, reader.Next()), short_form);
+            }
+        }
+        if (short_form.size() < 2)
+            return;
+        // From here the file has promised an entry.
+        reader.Begin_Entry();
+        const unsigned count = reader.Next() / 2u;
+        std::string& expansion = reader.expansion;
+        expansion.clear();
+        if (reader.Next() == 0) {
+            bool emptied = false;
+            for (unsigned i = 0; i < count; ++i) {
+                const unsigned char code = reader.Next();
+                const unsigned char c = QuickCorrect_Char(code, reader.Next());
+                emptied = emptied || c < kLowestText;
+                expansion += static_cast<char>(c);
+            }
+            if (emptied)
+                expansion.clear();
+        }
+        reader.End_Entry();
+        add_correction(glossary, short_form, expansion);
+    }
+};
+
+}  // namespace
+
+bool Passes_Spelling_Test(std::size_t short_length, std::size_t expansion_length)
+{
+    if (!import_state().Ignore_Spelling_Entries)
+        return true;
+    if (expansion_length < short_length + 2)
+        return false;
+    return short_length < 7 || expansion_length >= short_length + 4;
+}
+
+unsigned char QuickCorrect_Char(unsigned char code, unsigned char set)
+{
+    if (set != 1)
+        return code;
+    return code < kSet1.size() ? kSet1[code] : 0;
+}
+
+ConversionResult Convert_AutoCorrect_File(const std::string& source, const std::string& target)
+{
+    return Run_Conversion(AutoCorrectConverter(), source, target);
+}
+
+ConversionResult Convert_QuickCorrect_File(const std::string& source, const std::string& target)
+{
+    return Run_Conversion(QuickCorrectConverter(), source, target);
+}
+
+}  // namespace qx::imp

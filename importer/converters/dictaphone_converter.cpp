@@ -1,0 +1,219 @@
+#include "importer/converters/dictaphone_converter.h"
+
+#include "core/glossary_entry.h"
+#include "core/minidos/file_routines.h"
+#include "core/text/text_routines.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/importer_boxes.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr std::int64_t kRecordsStart = 112;
+constexpr std::size_t kMaxBraceGroup = 50;
+constexpr unsigned char kHyphenCode = 0x1E;
+constexpr const char* kCaption = "Converting Dictaphone File: ";
+constexpr std::string_view kMacroCall = "{Macro:";
+
+// Looked for in this order: the longer forms first, so that their " | " goes with them.
+const std::array<std::string_view, 4> kResolverMarkers = {
+    " | ?{Macro:\"Resolver\"}",
+    " | ?{Macro:\"resolver\"}",
+    "?{Macro:\"Resolver\"}",
+    "?{Macro:\"resolver\"}",
+};
+
+std::string upper_ascii(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+void add_expansion(EntryReader& reader, TGlossary& target, const std::string& short_form,
+                   const std::string& expansion)
+{
+    TGlossary* glossary = reader.Supplemental();
+    if (expansion.find(kMacroCall) == std::string::npos || !glossary)
+        glossary = &target;
+    Add_Read_Entry(*glossary, short_form, expansion);
+}
+
+class DictaphoneConverter : public TextConverter {
+public:
+    const ConverterProfile& Profile() const override
+    {
+        static const ConverterProfile profile{kCaption, "Incorrect file format. Conversion aborted.",
+                                              "Glossary creation failed", "Error in Glossary Creation"};
+        return profile;
+    }
+    bool Test_Header(TTextStream& input) const override
+    {
+        // A file cut inside its header holds no list, however it begins.
+        if (input.Get_Size() < kRecordsStart || input.Bytes().substr(0, 4) != std::string_view("ESP\0", 4))
+            return false;
+        input.Seek_To(kRecordsStart);
+        return true;
+    }
+    std::string Supplemental_Name(const std::string& target) const override { return Macro_Glossary_Name(target); }
+    void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
+};
+
+void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
+{
+    reader.End_Entry();
+    const std::size_t start = reader.Position();
+    std::uint32_t length = reader.Next();
+    reader.Begin_Entry();
+    for (int shift = 8; shift < 32; shift += 8)
+        length |= static_cast<std::uint32_t>(reader.Next()) << shift;
+
+    // Each text runs to its zero byte; without one the input ends inside the entry.
+    const std::string_view bytes = reader.Bytes();
+    auto text_end = [&reader, bytes] {
+        const std::size_t end = bytes.find('\0', reader.Position());
+        if (end == std::string_view::npos) {
+            reader.Skip_To_End();
+            throw End_Of_File();
+        }
+        return end;
+    };
+    std::string& short_form = reader.short_form;
+    short_form.clear();
+    std::size_t end = text_end();
+    Short_Form_Chars(bytes.substr(reader.Position(), end - reader.Position()), short_form);
+    reader.Skip(end + 1 - reader.Position());
+    std::string& expansion = reader.expansion;
+    expansion.clear();
+    bool braces = false;
+    bool resolver = false;
+    end = text_end();
+    for (std::size_t i = reader.Position(); i < end; ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == '\r') {
+            // CR LF is one line break.
+            expansion += kPilcrow;
+            if (i + 1 < end && bytes[i + 1] == '\n')
+                ++i;
+        } else if (c == kHyphenCode) {
+            expansion += '-';
+        } else {
+            expansion += static_cast<char>(c);
+            braces = braces || c == '{';
+            resolver = resolver || c == '@';
+        }
+    }
+    reader.Skip(end + 1 - reader.Position());
+
+    // The record's length must cover its texts: a shorter one means the file is damaged from here on, and
+    // whatever follows cannot be trusted to start a record.
+    const std::size_t used = reader.Position() - start - 4;
+    if (used > length) {
+        const std::string place = "byte " + std::to_string(start);
+        QuietMessageBox(0,
+                        "The file is damaged at " + place +
+                            ": a record is shorter than its texts. The entries before it were converted.",
+                        kCaption + import_state().current_file_name, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        reader.Note_Damage(place);
+        reader.End_Entry();
+        reader.Skip_To_End();
+        throw End_Of_File();
+    }
+    const std::size_t rest = length - used;
+    if (rest > reader.Left()) {
+        reader.Skip_To_End();
+        throw End_Of_File();
+    }
+    reader.Skip(rest);
+    reader.End_Entry();
+
+    bool command = false;
+    if (braces)
+        expansion = Translate_Dictaphone_Codes(expansion, command);
+    auto add = [&](std::string& alternative) {
+        if (alternative.empty())
+            return;
+        if (command)
+            Prefix_Command_Marker(alternative);
+        add_expansion(reader, glossary, short_form, alternative);
+    };
+    // Too long for a glossary: the builder leaves it out and names it, unsplit.
+    if (resolver && expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
+        for (std::string& alternative : Split_Resolver_Lists(expansion))
+            add(alternative);
+    add(expansion);
+}
+
+}  // namespace
+
+ConversionResult Convert_Dictaphone_File(const std::string& source, const std::string& target)
+{
+    return Run_Conversion(DictaphoneConverter(), source, target);
+}
+
+std::string Macro_Glossary_Name(const std::string& target)
+{
+    std::string folder, name, extension;
+    Split_File_Name(target, folder, name, extension);
+    return folder + name + " macros" + extension;
+}
+
+std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated)
+{
+    translated = false;
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size() && out.size() <= static_cast<std::size_t>(kMaxExpansion)) {
+        const std::size_t open = text.find('{', i);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+        if (close == std::string_view::npos) {
+            out += text.substr(i);
+            break;
+        }
+        out += text.substr(i, open - i);
+        const std::string_view group = text.substr(open + 1, close - open - 1);
+        const std::string upper = group.size() <= kMaxBraceGroup ? upper_ascii(group) : std::string();
+        const bool bksp = upper.find("BKSP") != std::string::npos;
+        const bool bold = !bksp && upper.find("BOLD") != std::string::npos;
+        const bool underline = !bksp && !bold && upper.find("UNDERLINE") != std::string::npos;
+        if (bksp)
+            out += "{BACKSPACE}";
+        else if (bold || underline)
+            Append_Key_Name(out, 4, bold ? "B" : "U");
+        else
+            out += text.substr(open, close - open + 1);
+        translated = translated || bksp || bold || underline;
+        i = close + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> Split_Resolver_Lists(std::string& expansion)
+{
+    std::vector<std::string> alternatives;
+    for (std::string_view marker : kResolverMarkers) {
+        for (std::size_t at; (at = expansion.find(marker)) != std::string::npos;) {
+            std::string list = expansion.substr(0, at);
+            // The list opens with "x@", and each "|" is followed by "x@".
+            list.erase(0, 2);
+            for (std::size_t bar; (bar = list.rfind('|')) != std::string::npos;) {
+                if (bar + 3 < list.size())
+                    alternatives.push_back(list.substr(bar + 3));
+                list.erase(bar == 0 ? 0 : bar - 1);
+            }
+            expansion = std::move(list);
+        }
+    }
+    return alternatives;
+}
+
+}  // namespace qx::imp

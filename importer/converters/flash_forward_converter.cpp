@@ -1,0 +1,230 @@
+#include "importer/converters/flash_forward_converter.h"
+
+#include "core/glossary_entry.h"
+#include "core/minidos/clipboard_cursor.h"
+#include "core/text/text_routines.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/importer_boxes.h"
+#include "platform/text/oem_codepage.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr std::int64_t kRecordsStart = 512;
+constexpr unsigned kMaxExpansionLength = 31917;
+constexpr unsigned kMaxShortLength = 55;
+constexpr unsigned char kCtrlKey = 0x1F;
+constexpr unsigned char kIgnoredPair = 0xFF;
+constexpr unsigned kCtrlLetterBase = 96;
+
+class FlashForwardConverter : public TextConverter {
+public:
+    const ConverterProfile& Profile() const override
+    {
+        static const ConverterProfile profile{"Converting Flash Forward File: ", nullptr, "Glossary creation failed.",
+                                              "Error in Glossary Creation"};
+        return profile;
+    }
+    bool Test_Header(TTextStream& input) const override
+    {
+        input.Seek_To(std::min(kRecordsStart, input.Get_Size()));
+        return true;
+    }
+    void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
+};
+
+void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
+{
+    reader.End_Entry();
+    unsigned expansion_length = 0;
+    unsigned short_length = 0;
+    for (int matched = 0; matched < 9;) {
+        const unsigned char c = reader.Next();
+        bool fits = c == 0;
+        switch (matched) {
+        case 0:
+            fits = c < 10;
+            break;
+        case 3:
+            expansion_length = c;
+            fits = true;
+            break;
+        case 4:
+            expansion_length |= static_cast<unsigned>(c) << 8;
+            fits = expansion_length <= kMaxExpansionLength;
+            break;
+        case 5:
+            short_length = c;
+            fits = c <= kMaxShortLength;
+            break;
+        default:
+            break;
+        }
+        matched = fits ? matched + 1 : 0;
+    }
+
+    reader.Begin_Entry();
+    std::string& expansion = reader.expansion;
+    expansion.clear();
+    bool command = false;
+    for (unsigned i = 0; i < expansion_length; ++i) {
+        const unsigned char c = reader.Next();
+        // A key text makes eight characters of two bytes: past the longest expansion a glossary takes, the rest
+        // is read but not kept (the builder leaves such an entry out and names it).
+        const bool keep = expansion.size() <= static_cast<std::size_t>(kMaxExpansion);
+        if (c == '\n')
+            continue;
+        if (c == '\r') {
+            if (keep)
+                expansion += kPilcrow;
+        } else if ((c == kCtrlKey || c == kIgnoredPair) && i + 1 < expansion_length) {
+            const unsigned char k = reader.Next();
+            ++i;
+            if (c == kCtrlKey && keep) {
+                Append_Key_Name(expansion, 4, std::string(1, static_cast<char>(k + kCtrlLetterBase)));
+                command = true;
+            }
+        } else if (c != kCtrlKey && c != kIgnoredPair && keep) {
+            expansion += static_cast<char>(c);
+        }
+    }
+    std::string& short_form = reader.short_form;
+    short_form.clear();
+    for (unsigned i = 0; i < short_length; ++i)
+        Short_Form_Char(reader.Next(), short_form);
+    reader.End_Entry();
+    if (command)
+        Prefix_Command_Marker(expansion);
+    Add_Read_Entry(glossary, short_form, expansion);
+}
+
+bool prd_code(char c)
+{
+    return c == '{' || c == '%';
+}
+
+void trim_trailing_spaces(std::string& text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+}
+
+bool short_form_stop(unsigned char c)
+{
+    return c < 32 || c == 0x88;
+}
+
+std::uint32_t little_endian(std::string_view bytes)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;)
+        value = (value << 8) | static_cast<unsigned char>(bytes[i]);
+    return value;
+}
+
+void add_prd_entry(TGlossary& glossary, const std::string& raw_short, std::string expansion)
+{
+    if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
+        return;
+    trim_trailing_spaces(expansion);
+    expansion = plat::oem_to_char(expansion);
+    std::replace(expansion.begin(), expansion.end(), '\xA0', kPilcrow);
+    Line_Breaks_To_Pilcrows(expansion);
+    ImportState& s = import_state();
+    if (!s.Keep_Abbreviations) {
+        Add_Read_Entry(glossary, std::string(), expansion);
+        return;
+    }
+    s.short_buffer = PRD_Short_Form(raw_short);
+    s.line_buffer = expansion;
+    Add_Phrase_Entry(&glossary);
+}
+
+}  // namespace
+
+std::string PRD_Short_Form(std::string_view raw)
+{
+    std::string text(raw);
+    trim_trailing_spaces(text);
+    const auto stop = std::find_if(text.begin() + (text.empty() ? 0 : 1), text.end(),
+                                   [](char c) { return short_form_stop(static_cast<unsigned char>(c)); });
+    text.erase(stop, text.end());
+    if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0])))
+        text[0] = '0';
+    std::string short_form;
+    Short_Form_Chars(text, short_form);
+    return short_form;
+}
+
+ConversionResult Convert_Flash_Forward_File(const std::string& source, const std::string& target)
+{
+    return Run_Conversion(FlashForwardConverter(), source, target);
+}
+
+ConversionResult Convert_PRD_File(const std::string& source, const std::string& target)
+{
+    ConversionResult result;
+    ConversionScope scope;
+    if (!Open_Conversion(source, source, result))
+        return result;
+    ImportState& s = import_state();
+    if (!Read_Input_Block(source, 6)) {
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
+    if (s.line_buffer.compare(0, 3, "PSI") != 0) {
+        Input_Error_Box("Not a PRD file.");
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
+    TGlossary glossary;
+    try {
+        glossary.Init(target);
+    } catch (const Silent_Abort&) {
+        result.reason = NotWrittenReason::Glossary_Not_Created;
+        return result;
+    }
+    Add_Title_Section(&glossary, source);
+    Show_Hourglass();
+    while (!s.input->At_End()) {
+        if (!Read_Input_Block(source, 1)) {
+            result.reason = NotWrittenReason::Read_Error;
+            return result;
+        }
+        const auto short_length = static_cast<unsigned char>(s.line_buffer[0]);
+        if (short_length == 0)
+            break;
+        std::string raw_short;
+        bool read = Read_Input_Block(source, short_length);
+        if (read) {
+            raw_short = s.line_buffer;
+            read = Read_Input_Block(source, 2) && Read_Input_Block(source, little_endian(s.line_buffer));
+        }
+        if (!read) {
+            result.reason = NotWrittenReason::Read_Error;
+            return result;
+        }
+        add_prd_entry(glossary, raw_short, s.line_buffer);
+    }
+    result.words_full = glossary.Word_List_Full();
+    result.phrases_full = glossary.Phrase_List_Full();
+    result.left_out = glossary.Left_Out().size();
+    const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+    Show_Arrow();
+    if (!written) {
+        result.reason = NotWrittenReason::Save_Failed;
+        return result;
+    }
+    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
+    result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
+    Show_Conversion_Done(target);
+    return result;
+}
+
+}  // namespace qx::imp

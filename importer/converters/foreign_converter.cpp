@@ -1,0 +1,192 @@
+#include "importer/converters/foreign_converter.h"
+
+#include "core/glossary_entry.h"
+#include "core/glossary_line.h"
+#include "core/letters.h"
+#include "core/text/text_routines.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/importer_boxes.h"
+
+#include <algorithm>
+#include <new>
+#include <string_view>
+
+namespace qx::imp {
+
+namespace {
+
+bool short_form_char(unsigned char c)
+{
+    return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+}
+
+void fail(const foreignConverterT& converter, const char* text)
+{
+    QuietMessageBox(converter.owner, text, converter.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// The entries a run keeps, their texts side by side in one buffer: no entry costs a heap block of its own, and
+// all of them go at once. They are written as Write_Converted_Glossary writes a glossary whose only entries are
+// these phrases: ordered by their short forms' bytes (entries with the same short form in reading order), an
+// empty line before each group of the same first two characters.
+class Kept_Entries {
+public:
+    explicit Kept_Entries(std::size_t source_size) { texts_.reserve(source_size + source_size / 4); }
+
+    void Add(std::string_view short_form, std::string_view display_form, std::string_view expansion)
+    {
+        // A full collection took no more: the later entries were refused.
+        if (entries_.size() >= static_cast<std::size_t>(pairCollectionT::kFullCount))
+            return;
+        Entry entry;
+        entry.at = texts_.size();
+        entry.short_size = static_cast<std::uint16_t>(short_form.size());
+        entry.display_size = static_cast<std::uint16_t>(display_form.size());
+        entry.expansion_size = static_cast<std::uint32_t>(expansion.size());
+        // The short form's first eight bytes, the first the highest: most comparisons end on these.
+        for (std::size_t i = 0; i < 8; ++i)
+            entry.key = entry.key << 8 | (i < short_form.size() ? static_cast<unsigned char>(short_form[i]) : 0u);
+        texts_ += short_form;
+        texts_ += display_form;
+        texts_ += expansion;
+        entries_.push_back(entry);
+    }
+
+    std::size_t Count() const { return entries_.size(); }
+
+    std::string Glossary_Text(const glossaryT& glossary)
+    {
+        std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            return short_form(a) < short_form(b);
+        });
+        std::string text;
+        text.reserve(texts_.size() + entries_.size() * 8 + 256);
+        text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
+        std::string_view group;
+        for (const Entry& entry : entries_) {
+            const std::string_view short_text = short_form(entry);
+            // Short forms are folded: their first two bytes are their group as they stand.
+            if (&entry == entries_.data() || short_text.substr(0, 2) != group)
+                text += "\r\n";
+            group = short_text.substr(0, 2);
+            const std::string_view texts(texts_);
+            const std::size_t display_at = entry.at + entry.short_size;
+            Append_Glossary_Line(text, {}, short_text, texts.substr(display_at, entry.display_size),
+                                 texts.substr(display_at + entry.display_size, entry.expansion_size));
+            text += "\r\n";
+        }
+        text += "\r\n";
+        return text;
+    }
+
+private:
+    struct Entry {
+        std::uint64_t key = 0;
+        std::size_t at = 0;  // the short form, the display form and the expansion follow each other from here
+        std::uint32_t expansion_size = 0;
+        std::uint16_t short_size = 0;
+        std::uint16_t display_size = 0;
+    };
+    std::string_view short_form(const Entry& entry) const
+    {
+        return std::string_view(texts_).substr(entry.at, entry.short_size);
+    }
+
+    std::string texts_;
+    std::vector<Entry> entries_;
+};
+
+}  // namespace
+
+bool foreignConverterT::Normalise_Entry()
+{
+    short_form.clear();
+    for (char raw : raw_short_form) {
+        auto c = fold_char(static_cast<unsigned char>(raw));
+        if (c == '+')
+            c = '-';
+        if (short_form_char(c) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+            short_form += static_cast<char>(c);
+    }
+    // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
+    display_form = raw_display_form;
+    Strip_Lf(display_form);
+    Cr_To_Pilcrow(display_form);
+    if (display_form.size() > static_cast<std::size_t>(kMaxDisplayForm))
+        display_form.resize(static_cast<std::size_t>(kMaxDisplayForm));
+    expansion = raw_expansion;
+    Strip_Lf(expansion);
+    Cr_To_Pilcrow(expansion);
+    if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
+        left_out.push_back(short_form);
+        expansion.clear();
+        return false;
+    }
+    return true;
+}
+
+bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target)
+{
+    converter.source = source;
+    converter.target = target;
+    converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
+    converter.left_out.clear();
+    converter.damaged.clear();
+    converter.failure = ForeignFailure::None;
+    Start_Records();
+    if (!converter.stream.Load_From_File(source)) {
+        fail(converter, "Error opening file");
+        converter.failure = ForeignFailure::Source_Unreadable;
+        return false;
+    }
+    if (!converter.Check_Header()) {
+        fail(converter, "Incorrect file format. Conversion failed.");
+        converter.failure = ForeignFailure::Bad_Header;
+        return false;
+    }
+    try {
+        converter.glossary = std::make_unique<glossaryT>(target, 0);
+    } catch (const std::bad_alloc&) {
+        fail(converter, "Failed to create Quillex glossary");
+        converter.failure = ForeignFailure::Glossary_Not_Created;
+        return false;
+    }
+    converter.Skip_Header();
+    Kept_Entries entries(static_cast<std::size_t>(converter.stream.Get_Size()));
+    while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
+        const std::int64_t before = converter.stream.Get_Pos();
+        const bool entry = converter.Read_Entry();
+        if (entry && converter.Normalise_Entry()) {
+            // A short form needs two characters; a one-character expansion will do here.
+            const std::string& short_form = converter.short_form;
+            const char* reason = short_form.empty()                        ? kShortFormEmpty
+                                 : short_form.size() == 1                  ? kShortFormOneCharacter
+                                 : converter.expansion.empty()             ? kExpansionEmpty
+                                                                           : nullptr;
+            if (reason)
+                import_state().records.Add(reason);
+            else
+                entries.Add(converter.short_form, converter.display_form, converter.expansion);
+        }
+        if (converter.stream.Get_Pos() == before)
+            break;
+    }
+    const bool written = Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path);
+    if (written) {
+        ImportState& state = import_state();
+        state.left_out = LeftOutEntries{target, converter.left_out};
+        state.written_file = target;
+        state.written_entries = entries.Count();
+        QuietMessageBox(converter.owner, Conversion_Done_Text(target) + Damaged_Entries_Note(converter.damaged),
+                        kImporterCaption, plat::MB_OK);
+    } else {
+        converter.failure = ForeignFailure::Save_Failed;
+    }
+    converter.glossary.reset();
+    converter.stream.Clear();
+    return written;
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,70 @@
+#pragma once
+// The base of the converters of binary foreign formats: the run loads the source, lets the subclass check and
+// skip its header and read one raw entry at a time, normalises each entry into the Importer's own glossary
+// object and writes it as plain entry lines (no counts).
+//
+// Contract:
+// - A subclass gives `Kind_Name` (shown in the caption "Converting <kind> File: <source>"), `Check_Header`,
+//   `Skip_Header` (positions `stream` on the first entry) and `Read_Entry`, which reads one entry from `stream`
+//   into the raw fields and answers whether they hold one. Each call must consume at least one byte: a call
+//   that consumes nothing ends the reading (a faulty source must not hang the run).
+// - Normalising: the short form folded, "+" made "-", only "-", "0"-"9", "_" and "a"-"z" kept, at most 63; the
+//   display form (at most 255 characters) and the expansion without LF and with each CR as the pilcrow. An
+//   expansion longer than 16,000 characters is left out and named in the completion message. An entry is added
+//   (to the phrases, also a one-word expansion) when its short form has 2 characters or more and its expansion
+//   is not empty.
+// - A subclass notes each damaged entry it had to leave out in `damaged` (where it was, and its short form when
+//   known); the completion message counts them and names the first 20.
+// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file", "Incorrect file
+//   format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a failed write
+//   shows its own box. All go through QuietMessageBox, owned by the converter's owner; the completion message
+//   is captioned "Importer".
+#include "importer/kernel/importer_glossary.h"
+#include "importer/kernel/streams.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qx::imp {
+
+enum class ForeignFailure { None, Source_Unreadable, Bad_Header, Glossary_Not_Created, Save_Failed };
+
+class foreignConverterT {
+public:
+    explicit foreignConverterT(std::uint32_t owner) : owner(owner) {}
+    virtual ~foreignConverterT() = default;
+    foreignConverterT(const foreignConverterT&) = delete;
+    foreignConverterT& operator=(const foreignConverterT&) = delete;
+
+    virtual std::string Kind_Name() const = 0;
+    virtual bool Check_Header() = 0;
+    virtual void Skip_Header() = 0;
+    virtual bool Read_Entry() = 0;
+
+    // The current entry into short_form, display_form and expansion; false when it is left out for its length.
+    bool Normalise_Entry();
+
+    std::uint32_t owner = 0;
+    std::string source;
+    std::string target;
+    std::string caption;
+    std::unique_ptr<glossaryT> glossary;
+    std::string short_form;
+    std::string expansion;
+    std::string display_form;
+    QX_MemoryStream stream;
+    std::string raw_short_form;
+    std::string raw_display_form;
+    std::string raw_expansion;
+    // Short forms of the entries left out for their length.
+    std::vector<std::string> left_out;
+    // The damaged entries that were left out.
+    std::vector<std::string> damaged;
+    ForeignFailure failure = ForeignFailure::None;
+};
+
+bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target);
+
+}  // namespace qx::imp

@@ -1,0 +1,172 @@
+#include "importer/converters/shortcut_shorthand.h"
+
+#include <algorithm>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr std::int64_t kIndexStart = 18;
+constexpr std::int64_t kIndexRecord = 13;
+constexpr std::int64_t kEntryCountAt = 14;
+constexpr std::int64_t kSequentialStart = 43;
+constexpr std::size_t kIndexShortForm = 10;
+constexpr unsigned kLongLength = 255;
+
+std::string place(std::int64_t offset)
+{
+    return "byte " + std::to_string(offset);
+}
+
+}  // namespace
+
+bool Read_Exactly(QX_MemoryStream& stream, std::size_t n, std::string& out)
+{
+    const std::int64_t left = stream.Get_Size() - stream.Get_Pos();
+    if (left < 0 || n > static_cast<std::uint64_t>(left))
+        return false;
+    out.resize(n);
+    stream.Read(out.data(), n);
+    return true;
+}
+
+bool Read_Little_Endian(QX_MemoryStream& stream, int size, std::uint32_t& value)
+{
+    unsigned char bytes[4] = {};
+    const std::int64_t left = stream.Get_Size() - stream.Get_Pos();
+    if (size > 4 || left < size)
+        return false;
+    stream.Read(bytes, static_cast<std::size_t>(size));
+    value = 0;
+    for (int i = size; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return true;
+}
+
+bool shortcutConverterT::Check_Header()
+{
+    const std::string_view bytes = stream.Bytes();
+    if (bytes.size() < 7 || bytes.substr(0, 6) != "HTIATr" || bytes[6] != 5)
+        return false;
+    indexed = bytes.size() > 7 && bytes[7] == 1 ? 1 : 0;
+    return true;
+}
+
+void shortcutConverterT::Skip_Header()
+{
+    const std::int64_t size = stream.Get_Size();
+    current_entry = 0;
+    if (!indexed) {
+        stream.Seek_To(std::min(kSequentialStart, size));
+        return;
+    }
+    std::uint32_t count = 0;
+    stream.Seek_To(std::min(kEntryCountAt, size));
+    Read_Little_Endian(stream, 3, count);
+    entry_count = static_cast<std::int32_t>(count);
+    data_start = static_cast<std::int32_t>(kIndexStart + kIndexRecord * entry_count);
+    stream.Seek_To(entry_count > 0 ? std::min(kIndexStart, size) : size);
+}
+
+bool shortcutConverterT::Read_Entry()
+{
+    raw_short_form.clear();
+    raw_display_form.clear();
+    raw_expansion.clear();
+    return indexed ? read_indexed() : read_sequential();
+}
+
+bool shortcutConverterT::read_indexed()
+{
+    const std::int64_t size = stream.Get_Size();
+    const std::int64_t record = stream.Get_Pos();
+    std::uint32_t offset = 0;
+    bool whole = Read_Exactly(stream, kIndexShortForm, raw_short_form) && Read_Little_Endian(stream, 3, offset);
+    if (whole) {
+        const std::int64_t entry = static_cast<std::int64_t>(data_start) + offset;
+        whole = entry < size;
+        if (whole)
+            stream.Seek_To(entry);
+        std::uint32_t blocks = 0;
+        whole = whole && Read_Little_Endian(stream, 1, blocks);
+        for (std::uint32_t i = 0; whole && i < blocks; ++i) {
+            std::uint32_t kind = 0;
+            std::uint32_t length = 0;
+            whole = Read_Little_Endian(stream, 1, kind) && Read_Little_Endian(stream, 2, length) &&
+                    length <= stream.Get_Size() - stream.Get_Pos();
+            if (whole)
+                stream.Seek_To(stream.Get_Pos() + length);
+        }
+        std::uint32_t length = 0;
+        whole = whole && Read_Little_Endian(stream, 2, length) && Read_Exactly(stream, length, raw_expansion);
+        expansion_length = static_cast<std::int32_t>(raw_expansion.size());
+    }
+    if (!whole) {
+        // An entry that cannot be read whole is left out; the index still leads to the others.
+        std::string short_form;
+        for (char c : raw_short_form)
+            Short_Form_Char(static_cast<unsigned char>(c), short_form);
+        damaged.push_back(short_form.empty() ? place(record) : short_form + " (" + place(record) + ")");
+    }
+    ++current_entry;
+    const std::int64_t next = kIndexStart + kIndexRecord * current_entry;
+    stream.Seek_To(current_entry < entry_count && next < size ? next : size);
+    return whole;
+}
+
+bool shortcutConverterT::read_sequential()
+{
+    const std::int64_t start = stream.Get_Pos();
+    std::uint32_t length = 0;
+    bool whole = Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_short_form);
+    short_length = static_cast<std::uint8_t>(length);
+    whole = whole && Read_Little_Endian(stream, 1, length);
+    if (whole && length == kLongLength)
+        whole = Read_Little_Endian(stream, 2, length);
+    whole = whole && Read_Exactly(stream, length, raw_expansion);
+    expansion_length = static_cast<std::int32_t>(raw_expansion.size());
+    if (!whole) {
+        // Without lengths to trust nothing after it can be found.
+        damaged.push_back(place(start));
+        stream.Seek_To(stream.Get_Size());
+    }
+    return whole;
+}
+
+ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, bool written)
+{
+    ConversionResult result;
+    result.left_out = converter.left_out.size();
+    result.damaged = converter.damaged;
+    result.records = import_state().records;
+    if (written) {
+        const bool lossy = result.left_out > 0 || !result.damaged.empty() || !result.records.Empty();
+        result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
+        return result;
+    }
+    switch (converter.failure) {
+    case ForeignFailure::Source_Unreadable:
+        result.reason = NotWrittenReason::Source_Unreadable;
+        break;
+    case ForeignFailure::Bad_Header:
+        result.reason = NotWrittenReason::Bad_Header;
+        break;
+    case ForeignFailure::Glossary_Not_Created:
+        result.reason = NotWrittenReason::Glossary_Not_Created;
+        break;
+    case ForeignFailure::None:
+    case ForeignFailure::Save_Failed:
+        result.reason = NotWrittenReason::Save_Failed;
+        break;
+    }
+    return result;
+}
+
+ConversionResult Convert_ShortCut_File(const std::string& source, const std::string& target)
+{
+    shortcutConverterT converter;
+    const bool written = Run_Foreign_Converter(converter, source, target);
+    return Foreign_Conversion_Result(converter, written);
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,90 @@
+#pragma once
+// Converters of two binary abbreviation formats read through the converter base (foreign_converter.h): ShortCut
+// files (".sc") and ShortHand files (".spf"). Both give phrase entries under the file's own short forms
+// whatever `Keep_Abbreviations` says, written without counts.
+//
+// Contract:
+// - ShortCut: "HTIATr" and the byte 5 open the file (else "Incorrect file format. Conversion failed."); byte 7
+//   is 1 for the indexed layout. Indexed: the number of entries N (3 bytes at 14), then N index records of a
+//   10-byte short form and a 3-byte offset into the data area at 18 + 13 N; there an entry is a byte k, k
+//   blocks (a byte, a 2-byte length and that many bytes) that are skipped, a 2-byte length and the expansion.
+//   Sequential: entries from byte 43, each a length byte and the short form, a length byte (255: a 2-byte
+//   length follows) and the expansion. An entry that runs past the end of the file is damaged and left out; an
+//   indexed file goes on with its next index record, a sequential one ends there.
+// - ShortHand: entries from byte 212, each behind four zero bytes: a length byte and the short form, a length
+//   byte and the display form, a 4-byte length and the expansion (`Translate_ShortHand_Expansion`). A bad entry
+//   header or a length running past the end is damage: reading goes on after the next five zero bytes in a row.
+//   An entry read whole is kept even when the header after it is damaged.
+// - Damaged entries are counted and named by byte offset (and short form, when known) in the completion
+//   message, and make the conversion one with losses.
+// - Every length is checked against the bytes left before anything is copied.
+#include "importer/kernel/conversion_run.h"
+#include "importer/converters/foreign_converter.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qx::imp {
+
+class shortcutConverterT : public foreignConverterT {
+public:
+    shortcutConverterT() : foreignConverterT(0) {}
+    std::string Kind_Name() const override { return "ShortCut"; }
+    bool Check_Header() override;
+    void Skip_Header() override;
+    bool Read_Entry() override;
+
+    std::int32_t indexed = 0;
+    std::int32_t entry_count = 0;
+    std::int32_t data_start = 0;
+    std::int32_t current_entry = 0;
+    std::uint8_t short_length = 0;
+    std::int32_t expansion_length = 0;
+
+private:
+    bool read_indexed();
+    bool read_sequential();
+};
+
+class shorthandConverterT : public foreignConverterT {
+public:
+    shorthandConverterT() : foreignConverterT(0) {}
+    std::string Kind_Name() const override { return "ShortHand"; }
+    bool Check_Header() override { return true; }
+    void Skip_Header() override;
+    bool Read_Entry() override;
+
+    std::int64_t entry_start = 0;
+    std::uint8_t short_length = 0;
+    std::uint8_t display_length = 0;
+    std::int32_t expansion_length = 0;
+
+private:
+    // Four zero bytes (fewer at the end of the file) at the position; false, and a resynchronisation, when not.
+    bool check_entry_header();
+    // Reads on from `from` until five zero bytes in a row have passed, or to the end.
+    void resynchronise(std::int64_t from);
+};
+
+ConversionResult Convert_ShortCut_File(const std::string& source, const std::string& target);
+ConversionResult Convert_ShortHand_File(const std::string& source, const std::string& target);
+
+// Exactly n bytes from the stream's position into `out`, or, when fewer are left, nothing (false; the position
+// does not move).
+bool Read_Exactly(QX_MemoryStream& stream, std::size_t n, std::string& out);
+// An unsigned little-endian number of `size` bytes (at most 4); false when fewer are left.
+bool Read_Little_Endian(QX_MemoryStream& stream, int size, std::uint32_t& value);
+
+// The conversion of a converter run through Run_Foreign_Converter, as the other converters report theirs.
+ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, bool written);
+
+// ShortHand's codes in braces turned into the command language: "{" and a code name (without regard to case)
+// directly followed by CR, a space, "(" (an argument runs to the next "}") or "}". Dropped: @DELETELINE,
+// @INPUT..., @KEYDOWN, @KEYUP, @REM. @KEY (a key name and an optional repeat count), @NOSPACE and @PAUSE
+// (seconds, in milliseconds up to 10,000) make a command text ("{command}" first, once); @LEFTBRACE and
+// @RIGHTBRACE are braces; the dates and times become the date tags. Anything else is copied as it stands.
+// A text that grows far beyond the longest expansion a glossary takes is given back unfinished, still too long.
+std::string Translate_ShortHand_Expansion(std::string_view raw);
+
+}  // namespace qx::imp

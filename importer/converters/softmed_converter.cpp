@@ -1,0 +1,142 @@
+#include "importer/converters/text_converters.h"
+
+#include "core/text/text_routines.h"
+#include "importer/kernel/import_kit.h"
+
+namespace qx::imp {
+
+namespace {
+
+constexpr unsigned kCtrl = 4;
+constexpr std::string_view kBackspace = "{BACKSPACE}";
+constexpr char kDel = 127;
+
+class SoftMedConverter : public TextConverter {
+public:
+    const ConverterProfile& Profile() const override
+    {
+        static const ConverterProfile profile{"Converting SoftMed File: ", nullptr, "Glossary creation failed.",
+                                              "Error in Glossary Creation."};
+        return profile;
+    }
+
+    // One line: the short form up to the first space, the expansion up to the line end. The last line may end
+    // with the input.
+    void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
+    {
+        // A list written without any CR ends its lines with LF alone.
+        const unsigned char line_end = reader.Input().Lf_Line_Ends() ? '\n' : '\r';
+        std::string& short_form = reader.short_form;
+        short_form.clear();
+        for (unsigned char c = reader.Next(); c != ' '; c = reader.Next()) {
+            if (c == line_end) {
+                skip_after_line_end(reader, line_end);
+                return;  // a line without a space holds no entry
+            }
+            Short_Form_Char(c, short_form);
+        }
+        if (short_form.empty())
+            return;
+        // The rest of the line at once, without its leading spaces.
+        const std::string_view bytes = reader.Bytes();
+        const std::size_t from = reader.Position();
+        std::size_t end = bytes.find(static_cast<char>(line_end), from);
+        const bool ended = end != std::string_view::npos;
+        if (!ended)
+            end = bytes.size();
+        std::size_t first = from;
+        while (first < end && bytes[first] == ' ')
+            ++first;
+        std::string& raw = reader.expansion;
+        raw.assign(bytes.substr(first, end - first));
+        reader.Skip(end - from + (ended ? 1 : 0));
+        if (ended)
+            skip_after_line_end(reader, line_end);
+        // Most expansions hold no code and go as they are.
+        bool command = false;
+        if (Has_SoftMed_Codes(raw))
+            Add_Read_Entry(glossary, short_form, SoftMed_Expansion(raw, command));
+        else
+            Add_Read_Entry(glossary, short_form, raw);
+    }
+
+private:
+    // The byte after a CR is the format's LF, whatever it holds.
+    static void skip_after_line_end(EntryReader& reader, unsigned char line_end)
+    {
+        unsigned char dropped = 0;
+        if (line_end == '\r')
+            reader.Try_Next(dropped);
+    }
+};
+
+}  // namespace
+
+bool Has_SoftMed_Codes(std::string_view raw)
+{
+    for (const char c : raw)
+        if (c == '^' || c == '\\' || c == kDel)
+            return true;
+    return false;
+}
+
+std::string SoftMed_Expansion(std::string_view raw, bool& command)
+{
+    command = false;
+    if (!Has_SoftMed_Codes(raw))
+        return std::string(raw);
+    // "^" and a character: that key with Ctrl.
+    std::string keys;
+    bool ctrl_codes = false;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        if (raw[i] == '^' && i + 1 < raw.size()) {
+            Append_Key_Name(keys, kCtrl, raw.substr(i + 1, 1));
+            ctrl_codes = true;
+            ++i;
+        } else {
+            keys += raw[i];
+        }
+    }
+    // Backslash codes; backspaces only where no Ctrl code was written.
+    std::string text;
+    bool backspaces = false;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const char next = i + 1 < keys.size() ? keys[i + 1] : '\0';
+        if (keys[i] == '\\' && next == 't') {
+            text += '\t';
+            ++i;
+        } else if (keys[i] == '\\' && next == 'r') {
+            text += kPilcrow;
+            ++i;
+        } else if (keys[i] == '\\' && next == 'b' && !ctrl_codes) {
+            text += kBackspace;
+            backspaces = true;
+            ++i;
+        } else {
+            text += keys[i];
+        }
+    }
+    if (!ctrl_codes && !backspaces && text.find(kDel) != std::string::npos) {
+        std::string replaced;
+        for (char c : text) {
+            if (c == kDel) {
+                replaced += kBackspace;
+                backspaces = true;
+            } else {
+                replaced += c;
+            }
+        }
+        text = std::move(replaced);
+    }
+    command = ctrl_codes || backspaces;
+    if (command)
+        Prefix_Command_Marker(text);
+    return text;
+}
+
+ConversionResult Convert_SoftMed_File(const std::string& source, const std::string& target)
+{
+    return Run_Conversion(SoftMedConverter(), source, target);
+}
+
+}  // namespace qx::imp

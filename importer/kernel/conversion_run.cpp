@@ -1,0 +1,289 @@
+#include "importer/kernel/conversion_run.h"
+
+#include "core/glossary_entry.h"
+#include "core/letters.h"
+#include "core/minidos/clipboard_cursor.h"
+#include "core/text/text_routines.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/importer_boxes.h"
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr const char* kErrorOpeningFile = "Error opening file";
+constexpr const char* kWordsPartial = "Words partially imported.";
+constexpr const char* kPhrasesPartial = "Phrases partially imported.";
+
+}  // namespace
+
+ConversionScope::ConversionScope() : state_(import_state()), phrases_by_short_(state_.Phrases_By_Short) {}
+
+ConversionScope::~ConversionScope()
+{
+    Show_Arrow();
+    state_.input.reset();
+    Free_Conversion_Buffers();
+    state_.Phrases_By_Short = phrases_by_short_;
+}
+
+bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)
+{
+    if (!Alloc_Conversion_Buffers()) {
+        result.reason = NotWrittenReason::No_Buffers;
+        return false;
+    }
+    ImportState& s = import_state();
+    Start_Records();
+    s.Phrases_By_Short = s.Keep_Abbreviations;
+    s.input = std::make_unique<TTextStream>();
+    s.current_file_name = source;
+    if (!s.input->Load_From_File(source)) {
+        QuietMessageBox(0, kErrorOpeningFile, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        result.reason = NotWrittenReason::Source_Unreadable;
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Where the text's first CR or LF stands, or its size when it holds none.
+std::size_t first_line_break(std::string_view text)
+{
+    // Eight bytes at a time: a byte equal to CR or LF is a zero byte of the word XORed with eight of them.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (has_zero(word ^ (kOnes * '\r')) | has_zero(word ^ (kOnes * '\n')))
+            break;
+    }
+    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
+        ++at;
+    return at;
+}
+
+}  // namespace
+
+void Line_Breaks_To_Pilcrows(std::string& text)
+{
+    // Most texts hold no line break and are only looked through. A break of one or two bytes becomes one, so
+    // the text is rewritten where it stands, never growing.
+    std::size_t to = first_line_break(text);
+    for (std::size_t from = to; from < text.size(); ++from) {
+        const char c = text[from];
+        if (c == '\r' || c == '\n') {
+            text[to++] = kPilcrow;
+            if (c == '\r' && from + 1 < text.size() && text[from + 1] == '\n')
+                ++from;
+        } else {
+            text[to++] = c;
+        }
+    }
+    text.resize(to);
+}
+
+namespace {
+
+bool short_form_byte(unsigned char folded)
+{
+    return folded == '-' || folded == '_' || (folded >= '0' && folded <= '9') || (folded >= 'a' && folded <= 'z');
+}
+
+}  // namespace
+
+void EntryReader::Skip_Past(unsigned char stop)
+{
+    const std::size_t found = bytes_.find(static_cast<char>(stop), at_);
+    if (found == std::string_view::npos) {
+        at_ = bytes_.size();
+        throw End_Of_File();
+    }
+    at_ = found + 1;
+}
+
+void EntryReader::Skip(std::size_t count)
+{
+    // As many Next calls: past the end, the input is used up and the reading ends.
+    if (count > Left()) {
+        at_ = bytes_.size();
+        throw End_Of_File();
+    }
+    at_ += count;
+}
+
+void Short_Form_Char(unsigned char byte, std::string& short_form)
+{
+    const unsigned char folded = fold_char(byte);
+    if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+        short_form += static_cast<char>(folded);
+}
+
+void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+{
+    const auto& fold = letters().fold;
+    for (const char byte : bytes) {
+        const unsigned char folded = fold[static_cast<unsigned char>(byte)];
+        if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
+            short_form += static_cast<char>(folded);
+    }
+}
+
+void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
+{
+    // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
+    // through (a lone LF): raw, it would break the glossary line.
+    std::string lines;
+    const bool has_breaks = first_line_break(raw_expansion) < raw_expansion.size();
+    if (has_breaks) {
+        lines = raw_expansion;
+        Line_Breaks_To_Pilcrows(lines);
+    }
+    const std::string& expansion = has_breaks ? lines : raw_expansion;
+    ImportState& s = import_state();
+    if (s.Keep_Abbreviations) {
+        if (const char* reason = Too_Short(short_form, expansion))
+            s.records.Add(reason);
+        // A full list takes nothing more, without a box per refused entry.
+        else if (!glossary.Phrase_List_Full())
+            glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+        return;
+    }
+    s.line_buffer = expansion;
+    bool added = false;
+    if (Is_Single_Word(expansion))
+        added = Add_Word_Entry(&glossary);
+    else if (Has_Blank(expansion))
+        added = Add_Phrase_Entry(&glossary);
+    Count_Unmade_Entry(glossary, added);
+}
+
+const char* Too_Short(std::string_view short_form, std::string_view expansion)
+{
+    if (short_form.empty())
+        return kShortFormEmpty;
+    if (short_form.size() == 1)
+        return kShortFormOneCharacter;
+    if (expansion.empty())
+        return kExpansionEmpty;
+    if (expansion.size() == 1)
+        return kExpansionOneCharacter;
+    return nullptr;
+}
+
+void Count_Unmade_Entry(const TGlossary& glossary, bool added)
+{
+    ImportState& s = import_state();
+    const std::string& text = s.line_buffer;
+    // A full list and a text too long for an entry are losses of their own.
+    if (!added && !text.empty() && text.size() <= static_cast<std::size_t>(kMaxExpansion) &&
+        !glossary.Word_List_Full() && !glossary.Phrase_List_Full())
+        s.records.Add(kNoShortFormMade);
+}
+
+ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
+{
+    ConversionResult result;
+    const ConverterProfile& profile = converter.Profile();
+    const std::string caption = profile.caption + source;
+    auto say = [&caption](std::string_view text) {
+        QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    };
+
+    ConversionScope scope;
+    if (!Open_Conversion(source, caption, result))
+        return result;
+    ImportState& s = import_state();
+    if (!converter.Test_Header(*s.input)) {
+        say(profile.bad_header ? profile.bad_header : "");
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
+
+    TGlossary glossary;
+    const std::string supplemental_name = converter.Supplemental_Name(target);
+    std::unique_ptr<TGlossary> supplemental;
+    try {
+        glossary.Init(target);
+        if (!supplemental_name.empty()) {
+            supplemental = std::make_unique<TGlossary>();
+            supplemental->Init(supplemental_name);
+        }
+    } catch (const Silent_Abort&) {
+        say(profile.creation_failed);
+        result.reason = NotWrittenReason::Glossary_Not_Created;
+        return result;
+    }
+    Show_Hourglass();
+    EntryReader reader(*s.input);
+    reader.Set_Supplemental(supplemental.get());
+    bool exhausted = false;
+    try {
+        if (!Add_Title_Section(&glossary, source) ||
+            (supplemental && !Add_Title_Section(supplemental.get(), supplemental_name)))
+            throw Glossary_Error(profile.section_failed);
+        for (;;)
+            converter.Read_Entry(reader, glossary);
+    } catch (const End_Of_File&) {
+        exhausted = true;
+        result.stopped_early = reader.In_Entry();
+    } catch (const File_Error& e) {
+        Show_Arrow();
+        say(e.what());
+        result.reason = NotWrittenReason::Read_Error;
+    } catch (const Glossary_Error& e) {
+        Show_Arrow();
+        say(e.what());
+        result.reason = NotWrittenReason::Read_Error;
+    }
+
+    result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
+    result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
+    result.damaged = reader.Damaged();
+    if (exhausted) {
+        auto save = [&s](TGlossary& g) { return s.Keep_Abbreviations ? g.SaveCondensed() : g.Save(); };
+        const bool written = save(glossary);
+        // The completion message names what both glossaries left out and counts what both hold.
+        std::vector<std::string> left_out = glossary.Left_Out();
+        if (written && supplemental) {
+            const std::size_t entries = s.written_entries;
+            result.supplemental_lost = !save(*supplemental);
+            left_out.insert(left_out.end(), supplemental->Left_Out().begin(), supplemental->Left_Out().end());
+            s.left_out = LeftOutEntries{target, left_out};
+            s.written_entries += entries;
+            s.written_file = target;
+        }
+        result.left_out = left_out.size();
+        result.records = s.records;
+        Show_Arrow();
+        if (written) {
+            const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
+                               result.phrases_full || !result.damaged.empty() || result.supplemental_lost ||
+                               !result.records.Empty();
+            result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
+            if (supplemental && !result.supplemental_lost)
+                Show_Macro_Conversion_Done(target, supplemental_name);
+            else
+                Show_Conversion_Done(target);
+        } else {
+            result.reason = NotWrittenReason::Save_Failed;
+        }
+    }
+    if (result.words_full)
+        say(kWordsPartial);
+    if (result.phrases_full)
+        say(kPhrasesPartial);
+    return result;
+}
+
+}  // namespace qx::imp

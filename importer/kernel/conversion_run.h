@@ -1,0 +1,205 @@
+#pragma once
+// The conversion run that every text converter shares: it loads the source, tests its header, reads entries
+// into a TGlossary until the source is exhausted and writes the glossary; what differs between converters is
+// their texts (a ConverterProfile) and their reading (a TextConverter).
+//
+// Contract:
+// - `Run_Conversion(converter, source, target)` uses the program-wide state: `Keep_Abbreviations` chooses the
+//   entry rules and the phrase order (`Phrases_By_Short` takes its value for the run and gets its own back
+//   afterwards); the conversion buffers and the current input exist only during the run. The wait cursor shows
+//   while entries are read and written.
+// - Every message is a QuietMessageBox with the exclamation icon, captioned with the profile's caption followed
+//   by the source name: "Error opening file", the profile's bad-header text, its glossary-creation text, the
+//   message of a File_Error or Glossary_Error raised while reading, and "Words partially imported." /
+//   "Phrases partially imported." when a list reached its 2,000,000 entries. The completion message
+//   (Show_Conversion_Done) follows only a glossary that was written.
+// - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
+//   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
+// - The result says whether the target was written whole, written with losses (the input ended inside an
+//   entry, entries were left out for their length, a list was full) or not written, and why.
+// - `Add_Read_Entry(glossary, short form, expansion)` turns one read entry into glossary entries. With
+//   `Keep_Abbreviations` both must have 2 characters or more and become a phrase entry (also a single word);
+//   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
+//   short form, and anything else is dropped. Each record dropped so is counted with its reason in
+//   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
+// - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
+//   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/streams.h"
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qx::imp {
+
+class TGlossary;
+struct ImportState;
+
+// The reading stops: the source is exhausted, or its format ends the reading. The glossary is written.
+class End_Of_File : public std::exception {
+public:
+    const char* what() const noexcept override { return "end of file"; }
+};
+// Failures whose message is shown; nothing is written.
+class File_Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+class Glossary_Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ConverterProfile {
+    const char* caption;          // followed by the source name
+    const char* bad_header;       // null: the format has no header to test
+    const char* creation_failed;  // the glossary object could not be made
+    const char* section_failed;   // the title section could not be added
+};
+
+enum class ConversionStatus { Written, Written_With_Losses, Not_Written };
+
+enum class NotWrittenReason {
+    None,
+    No_Buffers,
+    Source_Unreadable,
+    Bad_Header,
+    Glossary_Not_Created,
+    Read_Error,   // a File_Error or Glossary_Error ended the reading
+    Save_Failed,  // the write failed, or a read-only target was kept
+};
+
+struct ConversionResult {
+    ConversionStatus status = ConversionStatus::Not_Written;
+    NotWrittenReason reason = NotWrittenReason::None;
+    bool stopped_early = false;   // the input ended inside an entry, which was lost
+    std::size_t left_out = 0;     // entries left out for the length of their expansions
+    bool words_full = false;
+    bool phrases_full = false;
+    // Where the source is damaged: entries there were left out, or the reading stopped there.
+    std::vector<std::string> damaged;
+    bool supplemental_lost = false;  // the second glossary could not be written
+    RecordsLeftOut records;          // what the conversion's rules left out of the source
+
+    bool written() const { return status != ConversionStatus::Not_Written; }
+};
+
+// The bytes of the current input, one at a time. The converter says where an entry starts and where its last
+// field is complete, so that the end of the input inside an entry is known as a loss. The reader keeps its own
+// position (the stream's is left alone while it reads).
+class EntryReader {
+public:
+    explicit EntryReader(TTextStream& input)
+        : input_(input), bytes_(input.Bytes()), at_(static_cast<std::size_t>(input.Get_Pos()))
+    {
+    }
+
+    // The next byte; End_Of_File at the end of the input.
+    unsigned char Next()
+    {
+        if (at_ >= bytes_.size())
+            throw End_Of_File();
+        return static_cast<unsigned char>(bytes_[at_++]);
+    }
+    // The next byte, or false at the end of the input (where the end is a normal end of the entry).
+    bool Try_Next(unsigned char& byte)
+    {
+        if (at_ >= bytes_.size())
+            return false;
+        byte = static_cast<unsigned char>(bytes_[at_++]);
+        return true;
+    }
+    // Skips bytes up to and including `stop`.
+    void Skip_Past(unsigned char stop);
+    void Skip(std::size_t count);
+
+    void Begin_Entry() { in_entry_ = true; }
+    void End_Entry() { in_entry_ = false; }
+    bool In_Entry() const { return in_entry_; }
+
+    TTextStream& Input() { return input_; }
+    // Where the reader stands, the bytes left, and moves that stay within the input.
+    std::size_t Position() const { return at_; }
+    std::size_t Left() const { return bytes_.size() - at_; }
+    std::string_view Bytes() const { return bytes_; }
+    void Step_Back()
+    {
+        if (at_ > 0)
+            --at_;
+    }
+    void Skip_To_End() { at_ = bytes_.size(); }
+
+    // A damaged place of the source (say, "byte 1234"): the run counts it as a loss.
+    void Note_Damage(std::string place) { damaged_.push_back(std::move(place)); }
+    const std::vector<std::string>& Damaged() const { return damaged_; }
+
+    // The second glossary of a converter that has one (see TextConverter::Supplemental_Name), else null.
+    TGlossary* Supplemental() const { return supplemental_; }
+    void Set_Supplemental(TGlossary* glossary) { supplemental_ = glossary; }
+
+    // Texts of the entry being read, reused entry after entry.
+    std::string short_form;
+    std::string expansion;
+
+private:
+    TTextStream& input_;
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    bool in_entry_ = false;
+    std::vector<std::string> damaged_;
+    TGlossary* supplemental_ = nullptr;
+};
+
+class TextConverter {
+public:
+    virtual ~TextConverter() = default;
+    virtual const ConverterProfile& Profile() const = 0;
+    // True when the source starts as the format requires; the input is then positioned on the first entry.
+    virtual bool Test_Header(TTextStream& input) const { return true; }
+    // A converter that files some entries in a second glossary beside the target names it here (none by
+    // default). The run makes it with the target, titles it with its own base name, writes it after the target
+    // (also when it received nothing) and names both in the completion message.
+    virtual std::string Supplemental_Name(const std::string& /*target*/) const { return {}; }
+    // Reads one entry and adds what it yields to the glossary.
+    virtual void Read_Entry(EntryReader& reader, TGlossary& glossary) const = 0;
+};
+
+// What a run changes in the program-wide state comes back at every way out of it, an unexpected exception too:
+// the arrow cursor, no input, no buffers, the phrase order as it was.
+class ConversionScope {
+public:
+    ConversionScope();
+    ~ConversionScope();
+    ConversionScope(const ConversionScope&) = delete;
+    ConversionScope& operator=(const ConversionScope&) = delete;
+
+private:
+    ImportState& state_;
+    bool phrases_by_short_;
+};
+
+// The opening of a run, inside a ConversionScope: the buffers, the phrase order of `Keep_Abbreviations` and the
+// source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
+// source that cannot be read is "Error opening file", captioned with `caption`.
+bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
+
+ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
+                                const std::string& target);
+
+void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
+// The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
+// order short form, expansion; null when both will do.
+const char* Too_Short(std::string_view short_form, std::string_view expansion);
+// After the line buffer was offered as a word or phrase entry: a text that made none (`added` false), though it
+// was not empty, not too long for an entry and its list not full, is counted among the records left out.
+void Count_Unmade_Entry(const TGlossary& glossary, bool added);
+void Short_Form_Char(unsigned char byte, std::string& short_form);
+// Short_Form_Char for each byte in turn.
+void Short_Form_Chars(std::string_view bytes, std::string& short_form);
+// CR LF, and each lone CR or LF, becomes one pilcrow.
+void Line_Breaks_To_Pilcrows(std::string& text);
+
+}  // namespace qx::imp

@@ -1,0 +1,404 @@
+#pragma once
+// The glossary builder: every glossary the Importer makes from a foreign source, a table or a workshop pass is
+// collected in a TGlossary and written as a glossary file in one go. Repeated entries merge (their counts add
+// up); words and phrases keep their own ordered lists; the phrases are written through the phrase writer
+// (phrase_writer.h), which groups them by the first two characters of their short forms.
+//
+// Contract:
+// - `Init(name)` names the file to write (also the prefix of the builder's boxes); an empty name throws
+//   Silent_Abort. Every other operation needs it first.
+// - `AddWord(count, short form, expansion)`: the key is the folded first character of the short form. An entry
+//   with the same key and the very same expansion takes the count into its own; otherwise the word is added.
+//   `AddPhrase(weight, count, expansion, short form)`: an entry with the same short form and expansion takes
+//   both numbers into its own. Empty texts add nothing (false).
+// - An expansion longer than kMaxExpansion (16,000) characters is left out: the main program would refuse the
+//   line, and a line over its line limit would stop a whole load. Such entries are remembered (`Left_Out()`),
+//   and `Save` hands their short forms to the completion message of the file (importer_boxes.h).
+// - Each list takes at most kMaxListRecords records; an add beyond that shows " ... too many words." (string
+//   967) after the name, captioned "Attempt to open Glossary fails", and gives false.
+// - Adding is O(log n) amortised: records are appended and the list is sorted (and merged) once when it is
+//   read, in the order described at Compare_Word_Lines and Compare_Phrase_Lines. A record holds views of its
+//   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
+//   text nor a record is copied as the list grows. Sorting goes through one index array of ordering keys made
+//   once per record (the leading bytes of what the order compares first); only records with equal keys are
+//   compared whole, and records whose keys agree are first told apart by their next bytes. The records are then
+//   moved into that order where they are.
+// - `Save` writes the file (creating it anew, atomically, through Buffered_Text and Save_Stream_To_File with
+//   its read-only question) and gives true when it was written. A glossary without sections, words and phrases
+//   is not written: string 251 after the name. `SaveCondensed` is Save with the phrases written condensed.
+// - `WriteTo` lays out the file (CR LF line ends): the section lines, two empty lines, "[Words]" and an empty
+//   line, the word lines, an empty line and "[Phrases]", the phrase groups, an empty line, "[end]" and two empty
+//   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
+#include "importer/kernel/streams.h"
+
+#include <algorithm>
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace qx::imp {
+
+constexpr std::int32_t kMaxListRecords = 2000000;
+
+// The silent end of an action: whoever runs the action swallows it without a box.
+class Silent_Abort : public std::exception {
+public:
+    const char* what() const noexcept override { return "aborted"; }
+};
+
+struct TGlossary_Section {
+    std::string name;
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+};
+
+struct TInclude_Section {
+    std::string name;
+};
+
+// A record's texts are views: the list that holds the record keeps the bytes for as long as it lives.
+struct TWord_Line {
+    std::string_view expansion;
+    char short_form = 0;
+    std::int32_t count = 0;
+};
+
+struct TPhrase_Line {
+    std::string_view expansion;
+    std::string_view short_form;
+    std::int32_t count = 0;
+    std::int32_t weight = 0;
+    // The first two characters of the short form: the phrase writer's group.
+    std::string_view key() const { return short_form.substr(0, 2); }
+};
+
+// "[Glossary Name   5   6]": the name, then each number right-aligned in 4 columns.
+std::string Section_Line_Text(const TGlossary_Section& section);
+// "[include Name]".
+std::string Include_Line_Text(const TInclude_Section& include);
+// "{" count in 6 columns "} ", the short character, TAB, the expansion.
+std::string Word_Line_Text(const TWord_Line& line);
+// The workshop's form of a phrase line: "{" count in 6 columns, weight in 6 columns, "} ", short form, TAB,
+// expansion.
+std::string Phrase_Line_Text(const TPhrase_Line& line);
+
+// Words: by short character; then the expansions compared without case (ASCII letters as capitals), where
+// expansions that differ so are ordered by their folded first 260 characters when those differ; expansions equal
+// without case are ordered by their bytes. Zero only for identical entries.
+int Compare_Word_Lines(const TWord_Line& a, const TWord_Line& b);
+// Phrases, all in byte order: with `by_short`, short forms then expansions; otherwise keys, expansions, then short
+// forms. Zero only for the same short form and expansion.
+int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_short);
+
+// Merged counts and weights stop at the limits of their 32 bits instead of wrapping round.
+inline std::int32_t Saturated_Sum(std::int32_t a, std::int32_t b)
+{
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+// The leading bytes of what an order compares first, as two numbers compared in turn.
+struct Order_Key {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    friend auto operator<=>(const Order_Key&, const Order_Key&) = default;
+};
+
+// Texts kept in blocks that never move, so views of them hold until the store goes.
+class TText_Store {
+public:
+    std::string_view Keep(std::string_view text);
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* free_ = nullptr;
+    std::size_t left_ = 0;
+};
+
+// Records in blocks of a fixed size: growing adds a block and never moves the records already held.
+template <class Line>
+class TRecord_Store {
+public:
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    Line& operator[](std::size_t index) { return blocks_[index >> kShift][index & kMask]; }
+    const Line& operator[](std::size_t index) const { return blocks_[index >> kShift][index & kMask]; }
+    void push_back(const Line& line)
+    {
+        if (size_ == blocks_.size() << kShift)
+            blocks_.emplace_back(std::allocator<Line>().allocate(kBlock));
+        // Records are plain values (views and numbers): a block's room needs no clearing before use.
+        ::new (static_cast<void*>(&(*this)[size_])) Line(line);
+        ++size_;
+    }
+    // Only shrinks: the records from `size` on are dropped (their blocks are kept for later records).
+    void resize(std::size_t size) { size_ = std::min(size, size_); }
+    void swap(TRecord_Store& other) noexcept
+    {
+        blocks_.swap(other.blocks_);
+        std::swap(size_, other.size_);
+    }
+
+private:
+    static_assert(std::is_trivially_copyable_v<Line> && std::is_trivially_destructible_v<Line>);
+    static constexpr unsigned kShift = 14;
+    static constexpr std::size_t kBlock = std::size_t{1} << kShift;
+    static constexpr std::size_t kMask = kBlock - 1;
+    struct Free_Block {
+        void operator()(Line* block) const { std::allocator<Line>().deallocate(block, kBlock); }
+    };
+    std::vector<std::unique_ptr<Line[], Free_Block>> blocks_;
+    std::size_t size_ = 0;
+};
+
+// An ordered list of records, filled by appending and put in order (equal records merged) when read. A record's
+// address holds until the list is next changed.
+template <class Line>
+class TLine_List {
+public:
+    using Records = TRecord_Store<Line>;
+
+    // The records in order (sorting and merging what was appended since the last read).
+    std::int32_t Count() const;
+    const Line& operator[](std::int32_t index) const;
+    template <class F>
+    void For_Each(F&& f) const
+    {
+        normalise();
+        for (std::size_t i = 0; i < items_.size(); ++i)
+            f(items_[i]);
+    }
+    // Records held, counting appended ones not yet merged.
+    std::size_t Raw_Count() const { return items_.size(); }
+
+protected:
+    // The line's texts are copied into the list's own store first.
+    void append(const Line& line) { items_.push_back(line); }
+    std::string_view keep(std::string_view text) { return texts_.Keep(text); }
+    virtual int compare(const Line& a, const Line& b) const = 0;
+    // A key of the order: a record whose key is below another's comes before it in `compare`'s order; records
+    // with equal keys are compared whole.
+    virtual Order_Key order_key(const Line&) const { return {}; }
+    // For records whose keys up to `depth` - 1 (0 being order_key) are all equal: the next key of the order,
+    // the bytes that follow those the earlier keys held. False when the record's text holds none of them; and
+    // an order without further keys gives false always (records with equal keys are then compared whole).
+    virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
+    virtual void merge_into(Line& kept, const Line& equal) const = 0;
+    // True when the order itself changed since the last sort (the list is then sorted whole).
+    virtual bool order_changed() const { return false; }
+    // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
+    // A list that keeps its own order (the workshop's condense) replaces this.
+    virtual void put_in_order(Records& items, std::size_t ordered) const;
+    // A record's place in the sort: its key and where it lies.
+    struct Place {
+        Order_Key key;
+        std::uint32_t at;
+        // By key, and in the order they came among equal keys.
+        static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
+    };
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
+    void normalise() const;
+
+public:
+    virtual ~TLine_List() = default;
+
+private:
+    TText_Store texts_;
+    mutable Records items_;
+    mutable std::size_t ordered_ = 0;  // items_[0, ordered_) are in order and merged
+};
+
+class TWords_List : public TLine_List<TWord_Line> {
+public:
+    void Add(std::int32_t count, char short_form, std::string_view expansion);
+
+protected:
+    int compare(const TWord_Line& a, const TWord_Line& b) const override { return Compare_Word_Lines(a, b); }
+    Order_Key order_key(const TWord_Line& line) const override;
+    void merge_into(TWord_Line& kept, const TWord_Line& equal) const override
+    {
+        kept.count = Saturated_Sum(kept.count, equal.count);
+    }
+};
+
+// Ordered by Compare_Phrase_Lines with the program-wide Phrases_By_Short as it is when the list is read.
+class TPhrases_List : public TLine_List<TPhrase_Line> {
+public:
+    void Add(std::int32_t weight, std::int32_t count, std::string_view expansion, std::string_view short_form);
+
+protected:
+    int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
+    Order_Key order_key(const TPhrase_Line& line) const override;
+    bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
+    void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
+    bool order_changed() const override;
+
+private:
+    mutable bool by_short_ = false;
+};
+
+class TGlossary {
+public:
+    TGlossary();
+    virtual ~TGlossary();
+    TGlossary(const TGlossary&) = delete;
+    TGlossary& operator=(const TGlossary&) = delete;
+
+    void Init(const std::string& name);
+
+    // The Importer passes 6 and 5: its title lines end with 5 and 6.
+    bool AddSection(std::uint32_t second, std::uint32_t first, const std::string& name);
+    bool AddInclude(const std::string& file_name);
+    bool AddWord(std::int32_t count, std::string_view short_form, std::string_view expansion);
+    bool AddPhrase(std::int32_t weight, std::int32_t count, std::string_view expansion,
+                   std::string_view short_form);
+
+    // The list holds kMaxListRecords records (after merging); the kit's builders then add nothing, silently.
+    bool Word_List_Full() const;
+    bool Phrase_List_Full() const;
+
+    bool Save();
+    bool SaveCondensed();
+    virtual bool WriteTo(QX_MemoryStream& stream);
+
+    const std::string& Name() const { return name_; }
+    bool Condense() const { return condense_; }
+    const TWords_List& Words() const { return *words_; }
+    const TPhrases_List& Phrases() const { return *phrases_; }
+    const std::vector<TGlossary_Section>& Sections() const { return sections_; }
+    const std::vector<TInclude_Section>& Includes() const { return includes_; }
+    // Short forms of the entries left out for their length, in the order they came.
+    const std::vector<std::string>& Left_Out() const { return left_out_; }
+
+protected:
+    // A glossary class of its own may keep its phrases in a list of its own kind (made empty, before any add).
+    void Replace_Phrase_List(std::unique_ptr<TPhrases_List> list) { phrases_ = std::move(list); }
+
+private:
+    bool refuse_full(std::size_t records);
+    bool left_out(std::string_view short_form, std::string_view expansion);
+
+    std::unique_ptr<TWords_List> words_;
+    std::unique_ptr<TPhrases_List> phrases_;
+    std::vector<TGlossary_Section> sections_;
+    std::vector<TInclude_Section> includes_;
+    std::string name_;
+    bool condense_ = false;
+    std::vector<std::string> left_out_;
+};
+
+// --- template members ---
+
+template <class Line>
+void TLine_List<Line>::normalise() const
+{
+    if (order_changed())
+        ordered_ = 0;
+    if (ordered_ == items_.size())
+        return;
+    put_in_order(items_, ordered_);
+    ordered_ = items_.size();
+}
+
+template <class Line>
+void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
+{
+    // One index array of keys: the records are compared whole only where their keys are equal, and equal
+    // records keep the order they came in (the merged numbers add up in that order).
+    std::vector<Place> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        order.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
+    auto before = [&](const Place& a, const Place& b) {
+        if (a.key != b.key)
+            return a.key < b.key;
+        const int c = compare(items[a.at], items[b.at]);
+        return c != 0 ? c < 0 : a.at < b.at;
+    };
+    // The ordered part is in order already; only what came after it is sorted, then the two merged.
+    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
+    std::sort(middle, order.end(), Place::by_key);
+    order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
+    std::inplace_merge(order.begin(), middle, order.end(), before);
+    // The records moved into that order in place, a cycle of the permutation at a time (a place done points
+    // at itself), so no second store is filled: fresh pages for one would cost more than the moves.
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        if (order[start].at == start)
+            continue;
+        const Line first = items[start];
+        std::size_t to = start;
+        for (std::size_t from = order[to].at; from != start; from = order[to].at) {
+            items[to] = items[from];
+            order[to].at = static_cast<std::uint32_t>(to);
+            to = from;
+        }
+        items[to] = first;
+        order[to].at = static_cast<std::uint32_t>(to);
+    }
+    // Equal records are neighbours now: the first takes the others' numbers.
+    std::size_t kept = 0;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (order[i].key == order[kept].key && compare(items[kept], items[i]) == 0) {
+            merge_into(items[kept], items[i]);
+        } else if (++kept != i) {
+            items[kept] = items[i];
+            order[kept].key = order[i].key;
+        }
+    }
+    items.resize(order.empty() ? 0 : kept + 1);
+}
+
+template <class Line>
+void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const
+{
+    // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
+    // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
+    // as far as those go. Past kDeepestKey, or where no text goes on, the records are compared whole.
+    constexpr std::size_t kDeepestKey = 16;
+    std::vector<Place> deeper;
+    for (Place* run = first; run != last;) {
+        Place* end = run + 1;
+        while (end != last && end->key == run->key)
+            ++end;
+        if (end - run > 1) {
+            deeper.assign(run, end);
+            bool more = false;
+            for (Place& place : deeper)
+                more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            if (more) {
+                std::sort(deeper.begin(), deeper.end(), Place::by_key);
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
+                // The run keeps its own (equal) keys; only the records' order comes back.
+                for (std::size_t i = 0; i < deeper.size(); ++i)
+                    run[i].at = deeper[i].at;
+            } else {
+                std::sort(run, end, [&](const Place& a, const Place& b) {
+                    const int c = compare(items[a.at], items[b.at]);
+                    return c != 0 ? c < 0 : a.at < b.at;
+                });
+            }
+        }
+        run = end;
+    }
+}
+
+template <class Line>
+std::int32_t TLine_List<Line>::Count() const
+{
+    normalise();
+    return static_cast<std::int32_t>(items_.size());
+}
+
+template <class Line>
+const Line& TLine_List<Line>::operator[](std::int32_t index) const
+{
+    normalise();
+    return items_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,259 @@
+#include "importer/kernel/import_kit.h"
+
+#include "core/glossary_entry.h"
+#include "core/letters.h"
+#include "core/minidos/file_routines.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/importer_boxes.h"
+
+#include <new>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr std::size_t kShortBuffer = 512;
+constexpr std::string_view kCommandMarker = "{Command}";
+
+bool short_form_char(unsigned char folded)
+{
+    return folded == '-' || folded == '_' || (folded >= '0' && folded <= '9') || (folded >= 'a' && folded <= 'z');
+}
+
+bool input_error(const std::string& file_name)
+{
+    import_state().current_file_name = file_name;
+    Input_Error_Box(kImproperFileFormat);
+    return false;
+}
+
+// The text to take initials from: the line buffer, without brace groups when it has any.
+void entry_from_line()
+{
+    ImportState& s = import_state();
+    if (s.line_buffer.find('{') != std::string::npos)
+        Strip_Brace_Groups();
+    else
+        s.entry_buffer.assign(s.line_buffer, 0, kMaxEntryText);
+}
+
+}  // namespace
+
+bool Alloc_Conversion_Buffers()
+{
+    ImportState& s = import_state();
+    try {
+        s.entry_buffer.clear();
+        s.short_buffer.clear();
+        s.line_buffer.clear();
+        s.entry_buffer.reserve(kMaxEntryText + 1);
+        s.short_buffer.reserve(kShortBuffer);
+        s.line_buffer.reserve(kMaxInputLine);
+    } catch (const std::bad_alloc&) {
+        QuietMessageBox(0, "Cannot allocate Buffers", "Insufficient Memory",
+                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        return false;
+    }
+    s.buffers_allocated = true;
+    return true;
+}
+
+void Free_Conversion_Buffers()
+{
+    ImportState& s = import_state();
+    s.entry_buffer = std::string();
+    s.short_buffer = std::string();
+    s.line_buffer = std::string();
+    s.buffers_allocated = false;
+}
+
+void Input_Error_Box(std::string_view text)
+{
+    QuietMessageBox(0, text, import_state().current_file_name, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+bool Read_Input_Block(const std::string& file_name, std::size_t n)
+{
+    ImportState& s = import_state();
+    s.line_buffer.clear();
+    if (n >= kMaxInputLine || !s.input)
+        return input_error(file_name);
+    s.line_buffer.resize(n);
+    const std::size_t got = s.input->Read(s.line_buffer.data(), n);
+    s.line_buffer.resize(got);
+    if (got != n)
+        return input_error(file_name);
+    return true;
+}
+
+bool Read_Input_Line(const std::string& file_name)
+{
+    ImportState& s = import_state();
+    std::string& line = s.line_buffer;
+    line.clear();
+    if (!s.input)
+        return true;
+    TTextStream& input = *s.input;
+    const bool lf_ends = input.Lf_Line_Ends();
+    unsigned char c = 0;
+    while (input.Read_Byte(c)) {
+        if (lf_ends && c == '\n')
+            return true;
+        if (c == '\r') {
+            unsigned char next = 0;
+            if (input.Read_Byte(next)) {
+                if (next == '\n')
+                    return true;
+                input.Seek_To(input.Get_Pos() - 1);
+            }
+            continue;  // a CR without its LF is dropped
+        }
+        line += static_cast<char>(c);
+        if (line.size() >= kMaxInputLine)
+            return input_error(file_name);
+    }
+    return true;
+}
+
+void Initials_Short_Form(std::string_view text, std::string& short_form)
+{
+    // The tables are taken once for the whole text, not once a byte.
+    const Letters& table = letters();
+    auto word_char = [&table](char c) {
+        return table.char_class[static_cast<unsigned char>(c)] < kFirstSeparatorClass;
+    };
+    short_form.clear();
+    std::size_t i = 0;
+    for (;;) {
+        while (i < text.size() && !short_form_char(table.fold[static_cast<unsigned char>(text[i])]))
+            ++i;
+        if (i >= text.size() || short_form.size() >= static_cast<std::size_t>(kMaxShortForm))
+            break;
+        const auto folded = static_cast<char>(table.fold[static_cast<unsigned char>(text[i])]);
+        if (short_form.empty() && folded >= '0' && folded <= '9')
+            short_form += 'n';
+        short_form += folded;
+        // The rest of the word, then the one separator after it.
+        ++i;
+        while (i < text.size() && word_char(text[i]))
+            ++i;
+        ++i;
+    }
+}
+
+int Make_Short_Form()
+{
+    ImportState& s = import_state();
+    Initials_Short_Form(s.entry_buffer, s.short_buffer);
+    return static_cast<int>(s.short_buffer.size()) - 1;
+}
+
+bool Add_Word_Entry(TGlossary* glossary)
+{
+    ImportState& s = import_state();
+    if (!glossary || glossary->Word_List_Full() || s.line_buffer.empty())
+        return false;
+    const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(s.line_buffer[0])));
+    if (!short_form_char(static_cast<unsigned char>(key)))
+        return false;
+    return glossary->AddWord(kKitCount, std::string_view(&key, 1),
+                             std::string_view(s.line_buffer).substr(0, kMaxEntryText));
+}
+
+bool Add_Phrase_Entry(TGlossary* glossary)
+{
+    ImportState& s = import_state();
+    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+        return false;
+    entry_from_line();
+    if (!s.Keep_Abbreviations)
+        Make_Short_Form();
+    if (s.short_buffer.empty())
+        return false;
+    return glossary->AddPhrase(kKitWeight, kKitCount, s.line_buffer, s.short_buffer);
+}
+
+bool Add_Phrase_From_Line(TGlossary* glossary)
+{
+    ImportState& s = import_state();
+    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+        return false;
+    s.entry_buffer.assign(s.line_buffer, 0, kMaxEntryText);
+    Make_Short_Form();
+    if (s.short_buffer.empty())
+        return false;
+    return glossary->AddPhrase(kKitWeight, kKitCount, s.line_buffer, s.short_buffer);
+}
+
+bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
+{
+    std::string folder, name, extension;
+    Split_File_Name(file_name, folder, name, extension);
+    if (!glossary || name.empty())
+        return false;
+    return glossary->AddSection(6, 5, name);
+}
+
+void Strip_Brace_Groups()
+{
+    ImportState& s = import_state();
+    const std::string_view line = std::string_view(s.line_buffer).substr(0, kMaxStripExamined);
+    std::string& entry = s.entry_buffer;
+    entry.clear();
+    bool in_group = false;
+    for (char c : line) {
+        if (in_group) {
+            in_group = c != '}';
+            continue;
+        }
+        if (c == '{')
+            in_group = true;
+        else if (c != '}')
+            entry += c;
+    }
+}
+
+void Prefix_Command_Marker(std::string& text)
+{
+    text.insert(0, kCommandMarker);
+    std::string& line = import_state().line_buffer;
+    if (&text != &line)
+        line.clear();
+}
+
+int Append_Key_Name(std::string& text, unsigned modifiers, std::string_view key_name)
+{
+    std::string key = "{";
+    if (modifiers & 1)
+        key += "Shift ";
+    if (modifiers & 2)
+        key += "Alt ";
+    if (modifiers & 4)
+        key += "Ctrl ";
+    key += key_name;
+    key += '}';
+    text += key;
+    return static_cast<int>(key.size());
+}
+
+bool Is_Single_Word(std::string_view text)
+{
+    const auto& classes = letters().char_class;
+    for (char c : text)
+        if (classes[static_cast<unsigned char>(c)] >= kFirstSeparatorClass)
+            return false;
+    return true;
+}
+
+bool Has_Blank(std::string_view text)
+{
+    return text.find(' ') != std::string_view::npos;
+}
+
+bool Is_Command_Or_Rtf(std::string_view text)
+{
+    return starts_with_nocase(text, "{command}") || starts_with_nocase(text, "{\\rtf");
+}
+
+}  // namespace qx::imp

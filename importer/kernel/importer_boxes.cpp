@@ -1,0 +1,217 @@
+#include "importer/kernel/importer_boxes.h"
+
+#include "core/glossary_entry.h"
+#include "core/minidos/file_routines.h"
+#include "importer/kernel/import_state.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr unsigned kModality = plat::MB_TASKMODAL | plat::MB_SETFOREGROUND;
+// Short forms named in the note before it only counts the rest.
+constexpr std::size_t kNamedLeftOut = 20;
+
+constexpr const char* kConversionDone =
+    "Conversion of the glossary is completed.\r\nThe converted glossary is the file:\r\n\r\n";
+constexpr const char* kSupplemental =
+    "\n\n\r\nThe conversion also generated a supplemental glossary\r\n"
+    "containing other macros that may require further editing:\n\n";
+constexpr const char* kTransformDone =
+    "Conversion of the glossary is completed.\r\n\r\nThe resulting glossary can be used as the starting point "
+    "of other\r\ntransforms. You can also save it in its current form: \r\n\r\n";
+constexpr const char* kRepairDone =
+    "Repair of the glossary is completed.\r\n\r\nThe resulting glossary can be used as the starting point of "
+    "other\r\ntransforms. You can also save it in its current form: \r\n\r\n";
+constexpr const char* kProduceDone = "Producing of the glossary is completed.\r\nThe produced file is:\r\n\r\n";
+constexpr const char* kFileConversionDone = "Conversion of the file is completed.\r\nThe converted file is:\r\n\r\n";
+
+void show_done(const std::string& text)
+{
+    QuietMessageBox(0, text, kImporterCaption, plat::MB_OK);
+}
+
+// The first names of a list, joined by commas; "..." stands for the rest.
+std::string first_names(const std::vector<std::string>& names)
+{
+    std::string text;
+    for (std::size_t i = 0; i < names.size() && i < kNamedLeftOut; ++i) {
+        if (i > 0)
+            text += ", ";
+        text += names[i];
+    }
+    if (names.size() > kNamedLeftOut)
+        text += ", ...";
+    return text;
+}
+
+std::string name_and_extension(const std::string& path)
+{
+    std::string folder, name, extension;
+    Split_File_Name(path, folder, name, extension);
+    return name + extension;
+}
+
+}  // namespace
+
+std::string Box_Line(std::string_view caption, std::string_view text)
+{
+    // A caption that ends in its own ": " keeps one.
+    const std::size_t caption_end = caption.find_last_not_of(": ");
+    std::string report(caption.substr(0, caption_end == std::string_view::npos ? 0 : caption_end + 1));
+    report += ": ";
+    // One line per box: each run of line breaks becomes one space.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            report += text[i];
+        else if (i + 1 == text.size() || (text[i + 1] != '\r' && text[i + 1] != '\n'))
+            report += ' ';
+    }
+    while (!report.empty() && report.back() == ' ')
+        report.pop_back();
+    return report;
+}
+
+void Say_Line(const std::string& line)
+{
+    const std::string text = line + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
+{
+    if (import_state().Quiet_Mode) {
+        Say_Line(Box_Line(caption, text));
+        return plat::ID_OK;
+    }
+    return plat::message_box(owner, text, caption, flags | kModality);
+}
+
+CommandLineBoxes::CommandLineBoxes()
+{
+    plat::set_message_box_backend(this);
+}
+
+CommandLineBoxes::~CommandLineBoxes()
+{
+    plat::set_message_box_backend(nullptr);
+}
+
+int CommandLineBoxes::show(const plat::MessageBoxCall& call)
+{
+    const std::string line = Box_Line(call.caption, call.text);
+    if (holding_)
+        held_.push_back(line);
+    else
+        Say_Line(line);
+    return plat::ID_OK;
+}
+
+std::vector<std::string> CommandLineBoxes::Take_Held()
+{
+    holding_ = false;
+    return std::exchange(held_, {});
+}
+
+std::string Take_Left_Out_Note(const std::string& file)
+{
+    LeftOutEntries& left_out = import_state().left_out;
+    if (left_out.short_forms.empty() || left_out.file != file)
+        return std::string();
+    const auto& names = left_out.short_forms;
+    std::string note = "\r\n\r\n" + std::to_string(names.size()) +
+                       (names.size() == 1 ? " entry was" : " entries were") +
+                       " left out: expansions longer than " + std::to_string(kMaxExpansion) +
+                       " characters cannot be loaded. Short forms: " + first_names(names);
+    left_out = LeftOutEntries();
+    return note;
+}
+
+std::string Damaged_Entries_Note(const std::vector<std::string>& places)
+{
+    if (places.empty())
+        return std::string();
+    return "\r\n\r\n" + std::to_string(places.size()) +
+           (places.size() == 1 ? " damaged entry was" : " damaged entries were") +
+           " left out, at: " + first_names(places);
+}
+
+std::string Plural(std::size_t count, const char* one, const char* more)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : more);
+}
+
+std::string Long_Lines_Text(const std::vector<std::size_t>& lines)
+{
+    std::vector<std::string> numbers;
+    for (std::size_t line : lines)
+        numbers.push_back(std::to_string(line));
+    return (lines.size() == 1 ? "line " : "lines ") + first_names(numbers) + " (longer than " +
+           std::to_string(kMaxInputLine - 1) + " bytes)";
+}
+
+std::string Take_Records_Note(const std::string& file)
+{
+    ImportState& s = import_state();
+    if (s.records.Empty() || s.written_file != file)
+        return std::string();
+    std::string note = "\r\n\r\n" + Plural(s.written_entries, "entry was", "entries were") + " written, " +
+                       Plural(s.records.Total(), "record was", "records were") + " left out:";
+    for (const auto& [reason, count] : s.records.by_reason)
+        note += "\r\n" + Plural(count, "record: ", "records: ") + reason;
+    if (!s.records.long_lines.empty())
+        note += "\r\n" + Long_Lines_Text(s.records.long_lines);
+    // Said once; the counts stay for the run's result until the next conversion starts.
+    s.written_file.clear();
+    return note;
+}
+
+std::string Conversion_Done_Text(const std::string& file)
+{
+    return kConversionDone + file + Take_Records_Note(file) + Take_Left_Out_Note(file);
+}
+
+void Show_Conversion_Done(const std::string& file)
+{
+    show_done(Conversion_Done_Text(file));
+}
+
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
+{
+    std::string text = kConversionDone + file + kSupplemental + supplemental_file;
+    if (text.size() > 1023)
+        text.resize(1023);
+    show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file));
+}
+
+void Show_Repair_Done(const std::string& file)
+{
+    show_done(kRepairDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_Produce_Done(const std::string& file)
+{
+    show_done(kProduceDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_File_Conversion_Done(const std::string& file)
+{
+    show_done(kFileConversionDone + file + Take_Left_Out_Note(file));
+}
+
+void Show_Transform_Done(const std::string& file)
+{
+    show_done(kTransformDone + name_and_extension(file) + Take_Left_Out_Note(file));
+}
+
+void Show_Transform_Done_Count(const std::string& file, int not_converted)
+{
+    show_done(kTransformDone + name_and_extension(file) + "\r\n\r\n" + std::to_string(not_converted) +
+              " entries weren't converted." + Take_Left_Out_Note(file));
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,391 @@
+#include "importer/kernel/phrase_writer.h"
+
+#include "core/glossary_entry.h"
+#include "core/glossary_line.h"
+#include "importer/kernel/importer_boxes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace qx::imp {
+
+namespace {
+
+constexpr int kSelectedLines = 8;
+constexpr int kPlainLinesAtMost = 5;
+constexpr int kWriteThreshold = 1;
+
+// Spaces and the characters after the last one, in one pass over the text.
+struct Spacing {
+    int spaces = 0;
+    int last_word = 0;
+};
+
+Spacing spacing_of(std::string_view text)
+{
+    Spacing result;
+    // Branch-free: spaces fall anywhere in a text.
+    for (const char c : text)
+        result.spaces += c == ' ';
+    const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
+    result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
+                                             : text.size());
+    return result;
+}
+
+constexpr std::size_t kDisplayFormLimit = 255;
+
+// Only an expansion beginning with a blank, a chevron or a tag can be misread; core's writer decides those.
+bool may_need_tags(std::string_view expansion)
+{
+    const unsigned char first = expansion.empty() ? 0 : static_cast<unsigned char>(expansion[0]);
+    return first == ' ' || first == '\t' || first == kLeftChevron || first == '<';
+}
+
+}  // namespace
+
+void Append_Right_Aligned(std::string& out, std::int64_t value, int width)
+{
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    const int n = static_cast<int>(result.ptr - digits);
+    if (n < width)
+        out.append(static_cast<std::size_t>(width - n), ' ');
+    out.append(digits, result.ptr);
+}
+
+namespace {
+
+// Right-aligned in `width` columns, ending at `end`; gives where the number (or its blanks) begins.
+char* right_aligned(char* end, std::int64_t value, int width)
+{
+    if (value >= 0) {
+        // The digits from the last, straight into place (the common case, without a scratch copy).
+        char* begin = end;
+        do {
+            *--begin = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        for (char* column = end - width; column < begin; ++column)
+            *column = ' ';
+        return std::min(begin, end - width);
+    }
+    char digits[24];
+    const auto result = std::to_chars(std::begin(digits), std::end(digits), value);
+    const auto n = result.ptr - digits;
+    char* begin = end - std::max<std::ptrdiff_t>(n, width);
+    std::fill(begin, end - n, ' ');
+    std::copy(digits, result.ptr, end - n);
+    return begin;
+}
+
+void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, int count_width, int weight_width)
+{
+    // Built from the right: "}", the weight, a blank when the weight fills its column, the count, "{".
+    char text[64];
+    char* p = text + sizeof text;
+    *--p = '}';
+    p = right_aligned(p, weight, weight_width);
+    if (*p != ' ')
+        *--p = ' ';  // the numbers never run together
+    p = right_aligned(p, count, count_width);
+    *--p = '{';
+    out.append(p, text + sizeof text);
+}
+
+// The prefix of a phrase line: the widths follow the count.
+void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t weight)
+{
+    append_prefix(out, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4, count >= 100000 ? 7 : 6);
+}
+
+}  // namespace
+
+std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_t weight, int weight_width)
+{
+    std::string out;
+    append_prefix(out, count, weight, count_width, weight_width);
+    return out;
+}
+
+std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
+{
+    std::string out;
+    append_phrase_prefix(out, count, weight);
+    return out;
+}
+
+void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
+{
+    if (may_need_tags(expansion)) {
+        // A formatted entry carries its display form in chevrons before its rich text: written as a display form
+        // it reads back as one, where as part of a plain expansion it would be tagged away.
+        const std::size_t rich = expansion.substr(0, kDisplayFormLimit + 6).find("{\\rtf", 1);
+        if (static_cast<unsigned char>(expansion[0]) == kLeftChevron && rich != std::string_view::npos &&
+            rich <= kDisplayFormLimit && static_cast<unsigned char>(expansion[rich - 1]) == kRightChevron)
+            out += Format_Glossary_Line("", short_form, expansion.substr(0, rich), expansion.substr(rich));
+        else
+            out += Format_Glossary_Line("", short_form, "", expansion);
+        return;
+    }
+    out += short_form;
+    out += '\t';
+    out += expansion;
+}
+
+// --- Line_stack --------------------------------------------------------------------------------------------
+
+Line_stack::Line_stack(QX_MemoryStream& stream, bool condense) : stream_(stream), condense_(condense) {}
+
+void Line_stack::Push(std::string_view expansion, std::int32_t count, std::string_view short_form)
+{
+    const std::string_view key = short_form.substr(0, 2);
+    if (key != key_) {
+        flush();
+        key_.assign(key);
+    }
+    Line line;
+    line.expansion = expansion;
+    const Spacing spacing = spacing_of(expansion);
+    line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
+    line.count = count;
+    line.last_word = spacing.last_word;
+    line.letters = static_cast<int>(expansion.size()) - spacing.spaces;
+    line.short_form = short_form.substr(0, static_cast<std::size_t>(kMaxShortForm));
+    lines_.push_back(std::move(line));
+}
+
+void Line_stack::Close()
+{
+    if (!lines_.empty())
+        flush();
+}
+
+void Line_stack::flush()
+{
+    error_ = false;
+    text_.clear();
+    if (condense_) {
+        weigh();
+        write_condensed();
+    } else {
+        link();
+        weigh();
+        prune();
+        if (!error_)
+            write_with_selection();
+    }
+    stream_.Write(text_);
+    lines_.clear();
+}
+
+void Line_stack::link()
+{
+    std::vector<int> stack;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        Line& line = lines_[static_cast<std::size_t>(i)];
+        auto begins_line = [&](int top) {
+            const std::string_view prefix = lines_[static_cast<std::size_t>(top)].expansion;
+            return line.expansion.substr(0, prefix.size()) == prefix;
+        };
+        while (!stack.empty() && !begins_line(stack.back()))
+            stack.pop_back();
+        if (!stack.empty()) {
+            Line& parent = lines_[static_cast<std::size_t>(stack.back())];
+            if (parent.count >= line.count)
+                parent.count -= line.count;
+            line.parent = stack.back();
+            ++parent.children;
+        }
+        stack.push_back(i);
+    }
+}
+
+void Line_stack::weigh()
+{
+    for (Line& line : lines_) {
+        const std::int64_t letters = line.letters;
+        if (letters <= 5) {
+            if (line.count > 0) {
+                line.weight = line.count * letters;
+            } else {
+                if (line.words == 1)
+                    line.count = 1;
+                line.weight = letters;
+            }
+        } else {
+            if (line.count == 0 && line.words == 1)
+                line.count = 1;
+            line.weight = line.count * (letters - 5);
+        }
+    }
+}
+
+void Line_stack::prune()
+{
+    auto at = [this](int index) -> Line& { return lines_[static_cast<std::size_t>(index)]; };
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        const Line& line = at(i);
+        if (line.words <= 3 || line.count <= 0 || line.parent < 0 || at(line.parent).words < 3)
+            continue;
+        if (line.words >= kMaxPhraseWords) {
+            error_ = true;
+            QuietMessageBox(0, "An error was found in the glossary.\r\nThe faulty part was deleted",
+                            "Importer - Condense", plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            return;
+        }
+        // Ancestors by word count; a prefix never has more words than the phrase it begins.
+        std::vector<int> ancestor(static_cast<std::size_t>(line.words) + 1, -1);
+        int credited = -1;
+        int p = line.parent;
+        ancestor[static_cast<std::size_t>(at(p).words)] = p;
+        for (;;) {
+            if (at(p).count > 0 || at(p).children > 1) {
+                credited = p;
+                at(p).weight += line.weight;
+            }
+            if (at(p).parent < 0)
+                break;
+            p = at(p).parent;
+            const int words = at(p).words;
+            if (words < 2 || words > kMaxPhraseWords)
+                break;
+            ancestor[static_cast<std::size_t>(words)] = p;
+            if (words <= 3)
+                break;
+        }
+        if (credited >= 0 && credited <= 3)
+            continue;  // a line among the group's first four took the credit
+        const int three = ancestor[3];
+        const int four = ancestor[4];
+        int target = p;
+        if (three >= 0 && four >= 0)
+            target = at(three).last_word >= 4 || at(four).last_word <= at(three).last_word ? three : four;
+        else if (three >= 0)
+            target = three;
+        else if (four >= 0)
+            target = four;
+        if (target != credited)
+            at(target).weight += line.weight;
+        if (ancestor[2] >= 0)
+            at(ancestor[2]).weight += line.weight;
+    }
+}
+
+void Line_stack::select()
+{
+    // The candidates: lines of fewer than five words and some weight, in group order.
+    struct Candidate {
+        std::int64_t weight;
+        int index;
+    };
+    std::vector<Candidate> candidates;
+    for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        Line& line = lines_[static_cast<std::size_t>(i)];
+        line.selected = false;
+        line.candidate = line.words < 5 && line.weight > 0;
+        if (line.candidate)
+            candidates.push_back({line.weight, i});
+    }
+    int selected = 0;
+    while (selected < kSelectedLines) {
+        // The heaviest candidate left, the earliest of equal weights.
+        Candidate* best = nullptr;
+        for (Candidate& c : candidates)
+            if (c.weight > 0 && (!best || c.weight > best->weight))
+                best = &c;
+        if (!best)
+            return;
+        Line& line = lines_[static_cast<std::size_t>(best->index)];
+        best->weight = 0;  // no longer a candidate
+        line.candidate = false;
+        bool take = true;
+        if (line.words == 4) {
+            const bool parent_selected = line.parent >= 0 && lines_[static_cast<std::size_t>(line.parent)].selected;
+            take = !parent_selected || line.children > 1 || line.count > 0 || line.last_word >= 4;
+        }
+        if (take) {
+            line.selected = true;
+            ++selected;
+        }
+    }
+}
+
+void Line_stack::write_with_selection()
+{
+    const auto heavy = std::count_if(lines_.begin(), lines_.end(),
+                                     [](const Line& line) { return line.weight >= kWriteThreshold; });
+    if (heavy <= kPlainLinesAtMost) {
+        for (const Line& line : lines_)
+            if (line.weight >= kWriteThreshold)
+                write_line(line);
+        end_group();
+        return;
+    }
+    select();
+    for (const Line& line : lines_)
+        if (line.selected)
+            write_line(line);
+    end_group();
+    for (const Line& line : lines_)
+        if (!line.selected)
+            write_line(line);
+    end_group();
+}
+
+void Line_stack::write_condensed()
+{
+    std::vector<const Line*> order;
+    order.reserve(lines_.size());
+    for (const Line& line : lines_)
+        if (line.short_form.size() >= 2)
+            order.push_back(&line);
+    std::stable_sort(order.begin(), order.end(), [](const Line* a, const Line* b) {
+        return a->short_form.size() < b->short_form.size();
+    });
+    for (const Line* line : order)
+        write_line(*line);
+    end_group();
+}
+
+void Line_stack::write_line(const Line& line)
+{
+    append_phrase_prefix(text_, line.count, line.weight);
+    text_ += ' ';
+    Append_Entry_Tail(text_, line.short_form, line.expansion);
+    text_ += "\r\n";
+}
+
+// --- the program-wide writer -------------------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<Line_stack>& phrase_writer()
+{
+    static std::unique_ptr<Line_stack> writer;
+    return writer;
+}
+
+}  // namespace
+
+void Open_Phrase_Writer(QX_MemoryStream& stream, bool condense)
+{
+    phrase_writer() = std::make_unique<Line_stack>(stream, condense);
+}
+
+void Push_Phrase_Line(std::string_view expansion, std::int32_t count, std::string_view short_form)
+{
+    if (phrase_writer())
+        phrase_writer()->Push(expansion, count, short_form);
+}
+
+void Close_Phrase_Writer()
+{
+    if (phrase_writer()) {
+        phrase_writer()->Close();
+        phrase_writer().reset();
+    }
+}
+
+}  // namespace qx::imp

@@ -1,0 +1,164 @@
+// Flash Forward (and QuickScript) and PRD+ files written by the tests from their layouts.
+#include "importer/converters/flash_forward_converter.h"
+#include "importer/foreign_formats.h"
+#include "importer/importer_fixture.h"
+#include "importer/loaded_glossary.h"
+
+#include <filesystem>
+
+namespace qxtest {
+namespace {
+
+using namespace qx::imp;
+namespace fs = std::filesystem;
+using formats::FlashForward;
+using formats::PRD;
+
+using Converter = ConversionResult (*)(const std::string&, const std::string&);
+
+class FlashForwardConverterTest : public ImporterTest {
+protected:
+    ConversionResult convert(Converter converter, const std::string& bytes, bool keep)
+    {
+        state().Keep_Abbreviations = keep;
+        return converter(dir.write("source.ff1", bytes), target());
+    }
+    std::string source() const { return dir.file("source.ff1"); }
+    std::string target() const { return dir.file("Target.glo"); }
+    std::string done() const
+    {
+        return "Importer|Conversion of the glossary is completed.\r\nThe converted glossary is the file:\r\n\r\n" +
+               target();
+    }
+};
+
+TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool keep;
+        std::set<Entry> words, phrases;
+    };
+    const Case cases[] = {
+        {"codes", FlashForward()
+                      .add("sa", "select\x1F\x01" "all")
+                      .add("ln", "one\r\ntwo")
+                      .add("ff", "skip\xFF\x07" "ped")
+                      .bytes,
+         true, {}, {{"sa", "{Command}select{Ctrl a}all"}, {"ln", "one\xB6two"}, {"ff", "skipped"}}},
+        {"0x1F 0x02 is Ctrl b", FlashForward().add("cb", "\x1F\x02").bytes, true, {}, {{"cb", "{Command}{Ctrl b}"}}},
+        // Characters outside the short-form set are dropped, and the next record is still found.
+        {"short forms filtered", FlashForward().add("A.b!", "alpha beta").add("cd", "charlie delta").bytes, true, {},
+         {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},
+        {"new short forms", FlashForward().add("pw", "patient was seen").add("b", "bilateral").bytes, false,
+         {{"b", "bilateral"}}, {{"pws", "patient was seen"}}},
+        // Bytes between records that break the header pattern are passed over.
+        {"junk between records", FlashForward().add("ab", "alpha beta").bytes + std::string("\x03\x00\x05junk", 7) +
+                                     FlashForward::header(13, 2) + "charlie deltacd",
+         true, {}, {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},
+        // The byte that breaks the pattern is not tested again as the start of a header.
+        {"no step back", FlashForward().bytes + "\x03" + FlashForward::header(10, 2) + "alpha betaab", true, {}, {}},
+        {"an expansion length above 31,917 does not fit", FlashForward().bytes + FlashForward::header(31918, 2) + "ab",
+         true, {}, {}},
+        {"no records", std::string(600, '\x20'), true, {}, {}},
+        {"shorter than the first record", "tiny", true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::scripted_message_boxes().reset();
+        const ConversionResult result = convert(&Convert_Flash_Forward_File, c.bytes, c.keep);
+        EXPECT_EQ(result.status, ConversionStatus::Written);
+        const LoadedGlossary loaded = Load_In_Core(target());
+        EXPECT_TRUE(loaded.whole);
+        EXPECT_EQ(loaded.words, c.words);
+        EXPECT_EQ(loaded.phrases, c.phrases);
+        EXPECT_EQ(boxes(), std::vector<std::string>{done()});
+    }
+}
+
+TEST_F(FlashForwardConverterTest, RecordCutShortOrTooLongIsALoss)
+{
+    const std::string cut = FlashForward().add("ab", "alpha beta").add("cd", "charlie delta").bytes;
+    ConversionResult result = convert(&Convert_Flash_Forward_File, cut.substr(0, cut.size() - 5), true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
+
+    // 15,000 key codes make 120,000 characters: the entry is left out and named, however far it would grow.
+    std::string keys;
+    for (int i = 0; i < 15000; ++i)
+        keys += "\x1F\x03";
+    result = convert(&Convert_Flash_Forward_File, FlashForward().add("ky", keys).add("ab", "alpha beta").bytes, true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(result.left_out, 1u);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
+}
+
+TEST_F(FlashForwardConverterTest, PrdEntries)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool keep;
+        std::set<Entry> words, phrases;
+    };
+    const Case cases[] = {
+        // OEM text: 0x82 is é; 0xFF (a no-break space) is a line break; trailing spaces go.
+        {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo").end().add("xx", "after the end").bytes,
+         true, {}, {{"cafe", "caf\xE9 au lait"}, {"ln", "one\xB6two"}}},
+        {"codes skipped", PRD().add("{x", "skipped").add("%y", "skipped").add("ab", "%skipped").add("cd", "{skipped")
+                              .add("ok", "kept here").bytes,
+         true, {}, {{"ok", "kept here"}}},
+        // The short form as kept: trailing spaces go, a control character after the first ends it, a first one
+        // is "0", then it is folded and filtered.
+        {"short forms", PRD().add("AB  ", "alpha beta").add("cd\x05xyz", "charlie delta").add("\x07" "ef", "echo foxtrot")
+                            .add("gh\x88ij", "golf hotel").bytes,
+         true, {}, {{"ab", "alpha beta"}, {"cd", "charlie delta"}, {"0ef", "echo foxtrot"}, {"gh", "golf hotel"}}},
+        {"new short forms", PRD().add("zz", "patient was seen").add("y", "bilateral").bytes, false,
+         {{"b", "bilateral"}}, {{"pws", "patient was seen"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::scripted_message_boxes().reset();
+        const ConversionResult result = convert(&Convert_PRD_File, c.bytes, c.keep);
+        EXPECT_EQ(result.status, ConversionStatus::Written);
+        const LoadedGlossary loaded = Load_In_Core(target());
+        EXPECT_EQ(loaded.words, c.words);
+        EXPECT_EQ(loaded.phrases, c.phrases);
+        EXPECT_EQ(boxes(), std::vector<std::string>{done()});
+    }
+}
+
+TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
+{
+    const std::string good = PRD().add("ab", "alpha beta").bytes;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string box;
+        NotWrittenReason reason;
+    };
+    const Case cases[] = {
+        {"short header", "PSI", "Improper file format", NotWrittenReason::Bad_Header},
+        {"other header", "PSX\x01\x02\x03", "Not a PRD file.", NotWrittenReason::Bad_Header},
+        {"cut inside an entry", good.substr(0, good.size() - 2), "Improper file format", NotWrittenReason::Read_Error},
+        {"cut inside a length", good + "\x02" "cd\x05", "Improper file format", NotWrittenReason::Read_Error},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::scripted_message_boxes().reset();
+        const ConversionResult result = convert(&Convert_PRD_File, c.bytes, true);
+        EXPECT_FALSE(result.written());
+        EXPECT_EQ(result.reason, c.reason);
+        EXPECT_FALSE(fs::exists(target()));
+        EXPECT_EQ(boxes(), std::vector<std::string>{source() + "|" + c.box});
+    }
+
+    plat::scripted_message_boxes().reset();
+    const std::string missing = dir.file("missing.pp2");
+    EXPECT_EQ(Convert_PRD_File(missing, target()).reason, NotWrittenReason::Source_Unreadable);
+    EXPECT_EQ(boxes(), std::vector<std::string>{missing + "|Error opening file"});
+}
+
+}  // namespace
+}  // namespace qxtest

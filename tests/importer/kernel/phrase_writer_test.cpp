@@ -1,0 +1,141 @@
+#include "importer/kernel/phrase_writer.h"
+#include "importer/importer_fixture.h"
+
+namespace qxtest {
+namespace {
+
+using namespace qx::imp;
+
+struct Push {
+    const char* expansion;
+    std::int32_t count;
+    const char* short_form;
+};
+
+std::string write_group(const std::vector<Push>& pushes, bool condense)
+{
+    QX_MemoryStream out;
+    Open_Phrase_Writer(out, condense);
+    for (const Push& p : pushes)
+        Push_Phrase_Line(p.expansion, p.count, p.short_form);
+    Close_Phrase_Writer();
+    return std::string(out.Content());
+}
+
+class PhraseWriterTest : public ImporterTest {};
+
+// Expected texts are written out by hand from the rules: the first push ends the empty group (one empty line),
+// every group ends with an empty line.
+TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
+{
+    struct Case {
+        const char* what;
+        bool condense;
+        std::vector<Push> pushes;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"the shorter phrase only repeats the longer one's beginning",
+         false,
+         {{"patient was", 5, "pw"}, {"patient was seen", 5, "pws"}},
+         "\r\n"
+         "{   5    45} pws\tpatient was seen\r\n"
+         "\r\n"},
+        {"condensed: both, by short-form length",
+         true,
+         {{"patient was seen", 5, "pws"}, {"patient was", 5, "pw"}},
+         "\r\n"
+         "{   5    25} pw\tpatient was\r\n"
+         "{   5    45} pws\tpatient was seen\r\n"
+         "\r\n"},
+        {"more than five lines of weight: eight selected first (never five words or more), then the rest",
+         false,
+         {{"alpha", 5, "paa"},
+          {"bravo charlie", 5, "pab"},
+          {"delta echo fox", 5, "pac"},
+          {"golf hotel india juliet", 5, "pad"},
+          {"kilo lima mike november oscar", 5, "pae"},
+          {"papa", 5, "paf"},
+          {"quebec romeo", 5, "pag"},
+          {"sierra", 5, "pah"},
+          {"tango uniform victor", 5, "pai"},
+          {"xray", 5, "paj"}},
+         "\r\n"
+         "{   5    25} paa\talpha\r\n"
+         "{   5    35} pab\tbravo charlie\r\n"
+         "{   5    35} pac\tdelta echo fox\r\n"
+         "{   5    75} pad\tgolf hotel india juliet\r\n"
+         "{   5    20} paf\tpapa\r\n"
+         "{   5    30} pag\tquebec romeo\r\n"
+         "{   5    65} pai\ttango uniform victor\r\n"
+         "{   5    20} paj\txray\r\n"
+         "\r\n"
+         "{   5   100} pae\tkilo lima mike november oscar\r\n"
+         "{   5     5} pah\tsierra\r\n"
+         "\r\n"},
+        {"a four-word phrase credits its 3-word and 2-word ancestors",
+         false,
+         {{"the patient", 5, "tp"}, {"the patient was", 5, "tpw"}, {"the patient was seen", 5, "tpws"}},
+         "\r\n"
+         "{   0    60} tp\tthe patient\r\n"
+         "{   0    60} tpw\tthe patient was\r\n"
+         "{   5    60} tpws\tthe patient was seen\r\n"
+         "\r\n"},
+        {"one group after another; expansions that would not read back get the empty tags, a formatted entry's "
+         "display form stands as it is",
+         false,
+         {{"ab", 5, "ab"}, {" indented", 5, "in"}, {"\xAB" "chevron\xBB{\\rtf1 x}", 5, "ch"},
+          {"\xAB" "open {\\rtf1 x}", 5, "cx"}},
+         "\r\n"
+         "{   5    10} ab\tab\r\n"
+         "\r\n"
+         "{   5    15} in\t<displayform></displayform> indented\r\n"
+         "\r\n"
+         "{   5    60} ch\t\xAB" "chevron\xBB{\\rtf1 x}\r\n"
+         "\r\n"
+         "{   5    40} cx\t<displayform></displayform>\xAB" "open {\\rtf1 x}\r\n"
+         "\r\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(write_group(c.pushes, c.condense), c.text) << c.what;
+}
+
+// A group holds any number of phrases.
+TEST_F(PhraseWriterTest, LargeGroupIsWrittenWhole)
+{
+    std::vector<std::string> expansions;
+    for (int i = 0; i < 25000; ++i)
+        expansions.push_back("word" + std::to_string(100000 + i));
+    QX_MemoryStream out;
+    Line_stack writer(out, true);
+    for (const auto& e : expansions)
+        writer.Push(e, 5, "wwx");
+    writer.Close();
+    const std::string text(out.Content());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25000 + 2);
+    EXPECT_NE(text.find("\tword124999\r\n"), std::string::npos);
+}
+
+TEST_F(PhraseWriterTest, NumbersNeverRunTogether)
+{
+    struct Case {
+        std::int64_t count;
+        std::int64_t weight;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {5, 45, "{   5    45}"},
+        {10000, 5, "{ 10000     5}"},
+        {5, 123456, "{   5 123456}"},
+        {1234, 999999, "{1234 999999}"},
+        {100000, 2000000, "{100000 999999}"},
+        {1234567, 1, "{1234567      1}"},
+        {0, 0, "{   0     0}"},
+        {-12, -3, "{ -12    -3}"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Phrase_Prefix(c.count, c.weight), c.prefix) << c.count << " " << c.weight;
+}
+
+}  // namespace
+}  // namespace qxtest
