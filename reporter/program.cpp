@@ -2,7 +2,7 @@
 
 #include "core/install/environment.h"
 #include "core/strings/string_table.h"
-#include "importer/only_one.h"
+#include "core/only_one.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "reporter/main_form.h"

@@ -6,7 +6,7 @@
 // - `Run_Reporter(args, parts)` (the arguments after the program name) does all of it and answers the exit
 //   code; it never ends the process itself. It installs the Reporter's string table first.
 // - When another Reporter runs and shows its window (guard "Countbook_Running", window class "Countbook"),
-//   that window is told to come forward and the answer is 0 (importer/only_one.h).
+//   that window is told to come forward and the answer is 0 (core/only_one.h).
 // - A failed configuration check (core's `Check_Configuration`) shows "Quillex is not correctly installed"
 //   captioned "Countbook" (no owner, error icon, task-modal, foreground) and answers 1.
 // - Otherwise the application gets its title "Countbook" and its help pages, and the main window part runs:

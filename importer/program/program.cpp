@@ -6,7 +6,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/program/main_form.h"
-#include "importer/only_one.h"
+#include "core/only_one.h"
 #include "importer/strings/importer_strings.h"
 #include "importer/workshop/sweep.h"
 #include "platform/dialogs/message_box.h"

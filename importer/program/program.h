@@ -10,7 +10,7 @@
 //   instance step is skipped (a conversion runs while the window is open), and the exit code is the command
 //   line's (importer/program/command_line.h).
 // - Window mode: when another Importer runs and shows its window, that window is told to come forward and the
-//   answer is 0 (importer/only_one.h). Otherwise `Quiet_Mode` is cleared, the application gets its title
+//   answer is 0 (core/only_one.h). Otherwise `Quiet_Mode` is cleared, the application gets its title
 //   "Importer" and its help pages (the folder "help" in the program folder), and the main window part runs
 //   until the window closes; its code is the answer.
 // - A failed configuration check (core's `Check_Configuration`, in both modes) shows "Quillex is not correctly

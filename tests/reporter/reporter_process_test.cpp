@@ -4,7 +4,7 @@
 #include "report_fixture.h"
 
 #include "core/install/environment.h"
-#include "importer/only_one.h"
+#include "core/only_one.h"
 #include "platform/settings/profile.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"

@@ -1,6 +1,6 @@
 // The Importer program as a user runs it: build/bin/Importer in a process of its own, with an installation of
 // the test's, converting small hand-made files from its command line; what it writes is loaded by core.
-#include "importer/only_one.h"
+#include "core/only_one.h"
 #include "importer/importer_process.h"
 #include "importer/loaded_glossary.h"
 #include "platform/ipc/instance_guard.h"

@@ -3,7 +3,7 @@
 #include "core/install/environment.h"
 #include "importer/program/command_line.h"
 #include "importer/kernel/import_state.h"
-#include "importer/only_one.h"
+#include "core/only_one.h"
 #include "importer/program/program.h"
 #include "importer/importer_fixture.h"
 #include "platform/desktop/desktop.h"

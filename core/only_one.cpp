@@ -1,4 +1,4 @@
-#include "importer/only_one.h"
+#include "core/only_one.h"
 
 #include "platform/desktop/desktop.h"
 #include "platform/window/message_queue.h"
