@@ -75,8 +75,11 @@ Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map
 Order_Key with_leading_bytes(std::string_view lead, std::string_view text)
 {
     unsigned char bytes[16] = {};
-    std::memcpy(bytes, lead.data(), lead.size());
-    std::memcpy(bytes + lead.size(), text.data(), std::min(text.size(), sizeof bytes - lead.size()));
+    // An empty view may hold no address at all, which memcpy must never be given.
+    if (!lead.empty())
+        std::memcpy(bytes, lead.data(), lead.size());
+    if (!text.empty())
+        std::memcpy(bytes + lead.size(), text.data(), std::min(text.size(), sizeof bytes - lead.size()));
     auto big_endian = [](const unsigned char* at) {
         std::uint64_t value = 0;
         for (int i = 0; i < 8; ++i)
