@@ -9,6 +9,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -52,25 +53,32 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
     return true;
 }
 
+std::size_t Find_Either(std::string_view text, char a, char b, std::size_t from)
+{
+    // Eight bytes at a time: a byte equal to `a` or `b` is a zero byte of the word XORed with eight of them.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
+    const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
+    std::size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if (has_zero(word ^ as) | has_zero(word ^ bs))
+            break;
+    }
+    while (at < text.size() && text[at] != a && text[at] != b)
+        ++at;
+    return std::min(at, text.size());
+}
+
 namespace {
 
 // Where the text's first CR or LF stands, or its size when it holds none.
 std::size_t first_line_break(std::string_view text)
 {
-    // Eight bytes at a time: a byte equal to CR or LF is a zero byte of the word XORed with eight of them.
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (has_zero(word ^ (kOnes * '\r')) | has_zero(word ^ (kOnes * '\n')))
-            break;
-    }
-    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
-        ++at;
-    return at;
+    return Find_Either(text, '\r', '\n');
 }
 
 }  // namespace
@@ -110,6 +118,13 @@ void EntryReader::Skip_Past(unsigned char stop)
         throw End_Of_File();
     }
     at_ = found + 1;
+}
+
+std::string_view EntryReader::Take_Through(unsigned char stop)
+{
+    const std::size_t from = at_;
+    Skip_Past(stop);
+    return bytes_.substr(from, at_ - 1 - from);
 }
 
 void EntryReader::Skip(std::size_t count)

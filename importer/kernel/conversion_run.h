@@ -114,6 +114,9 @@ public:
     }
     // Skips bytes up to and including `stop`.
     void Skip_Past(unsigned char stop);
+    // The bytes before the next `stop`, the reader then standing past it; End_Of_File (the input used up) when
+    // no `stop` follows.
+    std::string_view Take_Through(unsigned char stop);
     void Skip(std::size_t count);
 
     void Begin_Entry() { in_entry_ = true; }
@@ -201,5 +204,7 @@ void Short_Form_Char(unsigned char byte, std::string& short_form);
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
+// Where the first `a` or `b` stands in `text` from `from` on, or the text's size when neither does.
+std::size_t Find_Either(std::string_view text, char a, char b, std::size_t from = 0);
 
 }  // namespace qx::imp
