@@ -187,6 +187,8 @@ protected:
     // the bytes that follow those the earlier keys held. False when the record's text holds none of them; and
     // an order without further keys gives false always (records with equal keys are then compared whole).
     virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
+    // Where the bytes of that key lie (a hint for reading them early; null for none).
+    virtual const void* deeper_bytes(const Line&, std::size_t /*depth*/) const { return nullptr; }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
@@ -199,6 +201,10 @@ protected:
         std::uint32_t at;
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
+        // The same as an object, which the sort inlines (a function's address it would call at every step).
+        struct By_Key {
+            bool operator()(const Place& a, const Place& b) const { return by_key(a, b); }
+        };
     };
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
@@ -235,6 +241,7 @@ protected:
     int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
     Order_Key order_key(const TPhrase_Line& line) const override;
     bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
+    const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
 
@@ -322,7 +329,7 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
     };
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), Place::by_key);
+    std::sort(middle, order.end(), typename Place::By_Key());
     order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The records moved into that order in place, a cycle of the permutation at a time (a place done points
@@ -368,10 +375,21 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
         if (end - run > 1) {
             deeper.assign(run, end);
             bool more = false;
-            for (Place& place : deeper)
+            // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
+            // bytes its key will read, so the misses overlap instead of coming one after another.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
+                __builtin_prefetch(&items[deeper[i].at]);
+            for (std::size_t i = 0; i < deeper.size(); ++i) {
+                if (i + 2 * kAhead < deeper.size())
+                    __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
+                if (i + kAhead < deeper.size())
+                    __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
+                Place& place = deeper[i];
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            }
             if (more) {
-                std::sort(deeper.begin(), deeper.end(), Place::by_key);
+                std::sort(deeper.begin(), deeper.end(), typename Place::By_Key());
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
                 // The run keeps its own (equal) keys; only the records' order comes back.
                 for (std::size_t i = 0; i < deeper.size(); ++i)
