@@ -43,7 +43,7 @@ public:
         const std::string_view bytes = reader.Bytes();
         std::size_t at = reader.Position();
         for (;;) {
-            const std::size_t stop = Find_Either(bytes, '"', '\r', at);
+            const std::size_t stop = Find_Any(bytes, at, '"', '\r');
             expansion.append(bytes.substr(at, stop - at));
             if (stop == bytes.size() || bytes[stop] == '"') {
                 // Past the closing quote; an input without one is used up.

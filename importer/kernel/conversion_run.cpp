@@ -53,32 +53,12 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
     return true;
 }
 
-std::size_t Find_Either(std::string_view text, char a, char b, std::size_t from)
-{
-    // Eight bytes at a time: a byte equal to `a` or `b` is a zero byte of the word XORed with eight of them.
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    const std::uint64_t as = kOnes * static_cast<unsigned char>(a);
-    const std::uint64_t bs = kOnes * static_cast<unsigned char>(b);
-    std::size_t at = from;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (has_zero(word ^ as) | has_zero(word ^ bs))
-            break;
-    }
-    while (at < text.size() && text[at] != a && text[at] != b)
-        ++at;
-    return std::min(at, text.size());
-}
-
 namespace {
 
 // Where the text's first CR or LF stands, or its size when it holds none.
 std::size_t first_line_break(std::string_view text)
 {
-    return Find_Either(text, '\r', '\n');
+    return Find_Any(text, 0, '\r', '\n');
 }
 
 }  // namespace
