@@ -126,12 +126,20 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
 
 void Short_Form_Chars(std::string_view bytes, std::string& short_form)
 {
+    // Gathered in place and appended once: the string's own appends check their room at every character.
     const auto& fold = letters().fold;
+    char kept[kMaxShortForm];
+    std::size_t n = 0;
+    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
+    const std::size_t room = kMost - std::min(short_form.size(), kMost);
     for (const char byte : bytes) {
+        if (n == room)
+            break;
         const unsigned char folded = fold[static_cast<unsigned char>(byte)];
-        if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
-            short_form += static_cast<char>(folded);
+        kept[n] = static_cast<char>(folded);
+        n += short_form_byte(folded);
     }
+    short_form.append(kept, n);
 }
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
