@@ -201,10 +201,6 @@ protected:
         std::uint32_t at;
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
-        // The same as an object, which the sort inlines (a function's address it would call at every step).
-        struct By_Key {
-            bool operator()(const Place& a, const Place& b) const { return by_key(a, b); }
-        };
     };
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
@@ -329,7 +325,7 @@ void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
     };
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
     const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), typename Place::By_Key());
+    std::sort(middle, order.end(), Place::by_key);
     order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
     std::inplace_merge(order.begin(), middle, order.end(), before);
     // The records moved into that order in place, a cycle of the permutation at a time (a place done points
@@ -389,7 +385,7 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
             }
             if (more) {
-                std::sort(deeper.begin(), deeper.end(), typename Place::By_Key());
+                std::sort(deeper.begin(), deeper.end(), Place::by_key);
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
                 // The run keeps its own (equal) keys; only the records' order comes back.
                 for (std::size_t i = 0; i < deeper.size(); ++i)
