@@ -28,26 +28,33 @@ public:
         return true;
     }
 
-    // "short" then "expansion", with anything between the quoted fields.
+    // "short" then "expansion", with anything between the quoted fields. Each field is taken in runs between
+    // the bytes that matter, not a byte at a time.
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         reader.Skip_Past('"');
         reader.Begin_Entry();
         std::string& short_form = reader.short_form;
         short_form.clear();
-        for (unsigned char c = reader.Next(); c != '"'; c = reader.Next())
-            Short_Form_Char(c, short_form);
+        Short_Form_Chars(reader.Take_Through('"'), short_form);
         reader.Skip_Past('"');
         std::string& expansion = reader.expansion;
         expansion.clear();
-        for (unsigned char c = reader.Next(); c != '"'; c = reader.Next()) {
-            if (c == '\r') {
-                // The format writes CR LF: the LF goes with the CR.
-                expansion += kPilcrow;
-                reader.Next();
-            } else {
-                expansion += static_cast<char>(c);
+        const std::string_view bytes = reader.Bytes();
+        std::size_t at = reader.Position();
+        for (;;) {
+            const std::size_t stop = Find_Any(bytes, at, '"', '\r');
+            expansion.append(bytes.substr(at, stop - at));
+            if (stop == bytes.size() || bytes[stop] == '"') {
+                // Past the closing quote; an input without one is used up.
+                reader.Skip(stop + 1 - reader.Position());
+                break;
             }
+            // The format writes CR LF: the LF goes with the CR, whatever it holds.
+            expansion += kPilcrow;
+            at = stop + 2;
+            if (at > bytes.size())
+                reader.Skip(at - reader.Position());
         }
         reader.End_Entry();
         Add_Read_Entry(glossary, short_form, expansion);

@@ -26,19 +26,21 @@ public:
     {
         // A list written without any CR ends its lines with LF alone.
         const unsigned char line_end = reader.Input().Lf_Line_Ends() ? '\n' : '\r';
+        const std::string_view bytes = reader.Bytes();
+        // The short form at once, up to the space (or the line's end, for a line that holds no entry).
+        const std::size_t start = reader.Position();
+        const std::size_t space = Find_Any(bytes, start, ' ', static_cast<char>(line_end));
+        reader.Skip(space + 1 - start);
+        if (bytes[space] == static_cast<char>(line_end)) {
+            skip_after_line_end(reader, line_end);
+            return;
+        }
         std::string& short_form = reader.short_form;
         short_form.clear();
-        for (unsigned char c = reader.Next(); c != ' '; c = reader.Next()) {
-            if (c == line_end) {
-                skip_after_line_end(reader, line_end);
-                return;  // a line without a space holds no entry
-            }
-            Short_Form_Char(c, short_form);
-        }
+        Short_Form_Chars(bytes.substr(start, space - start), short_form);
         if (short_form.empty())
             return;
         // The rest of the line at once, without its leading spaces.
-        const std::string_view bytes = reader.Bytes();
         const std::size_t from = reader.Position();
         std::size_t end = bytes.find(static_cast<char>(line_end), from);
         const bool ended = end != std::string_view::npos;
@@ -74,10 +76,7 @@ private:
 
 bool Has_SoftMed_Codes(std::string_view raw)
 {
-    for (const char c : raw)
-        if (c == '^' || c == '\\' || c == kDel)
-            return true;
-    return false;
+    return Find_Any(raw, 0, '^', '\\', kDel) < raw.size();
 }
 
 std::string SoftMed_Expansion(std::string_view raw, bool& command)

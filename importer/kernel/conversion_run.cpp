@@ -9,6 +9,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -57,20 +58,7 @@ namespace {
 // Where the text's first CR or LF stands, or its size when it holds none.
 std::size_t first_line_break(std::string_view text)
 {
-    // Eight bytes at a time: a byte equal to CR or LF is a zero byte of the word XORed with eight of them.
-    constexpr std::uint64_t kOnes = 0x0101010101010101;
-    constexpr std::uint64_t kHighs = 0x8080808080808080;
-    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        if (has_zero(word ^ (kOnes * '\r')) | has_zero(word ^ (kOnes * '\n')))
-            break;
-    }
-    while (at < text.size() && text[at] != '\r' && text[at] != '\n')
-        ++at;
-    return at;
+    return Find_Any(text, 0, '\r', '\n');
 }
 
 }  // namespace
@@ -112,6 +100,13 @@ void EntryReader::Skip_Past(unsigned char stop)
     at_ = found + 1;
 }
 
+std::string_view EntryReader::Take_Through(unsigned char stop)
+{
+    const std::size_t from = at_;
+    Skip_Past(stop);
+    return bytes_.substr(from, at_ - 1 - from);
+}
+
 void EntryReader::Skip(std::size_t count)
 {
     // As many Next calls: past the end, the input is used up and the reading ends.
@@ -131,12 +126,20 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
 
 void Short_Form_Chars(std::string_view bytes, std::string& short_form)
 {
+    // Gathered in place and appended once: the string's own appends check their room at every character.
     const auto& fold = letters().fold;
+    char kept[kMaxShortForm];
+    std::size_t n = 0;
+    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
+    const std::size_t room = kMost - std::min(short_form.size(), kMost);
     for (const char byte : bytes) {
+        if (n == room)
+            break;
         const unsigned char folded = fold[static_cast<unsigned char>(byte)];
-        if (short_form_byte(folded) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
-            short_form += static_cast<char>(folded);
+        kept[n] = static_cast<char>(folded);
+        n += short_form_byte(folded);
     }
+    short_form.append(kept, n);
 }
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)

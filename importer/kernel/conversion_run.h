@@ -27,7 +27,10 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -114,6 +117,9 @@ public:
     }
     // Skips bytes up to and including `stop`.
     void Skip_Past(unsigned char stop);
+    // The bytes before the next `stop`, the reader then standing past it; End_Of_File (the input used up) when
+    // no `stop` follows.
+    std::string_view Take_Through(unsigned char stop);
     void Skip(std::size_t count);
 
     void Begin_Entry() { in_entry_ = true; }
@@ -201,5 +207,24 @@ void Short_Form_Char(unsigned char byte, std::string& short_form);
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
+// Where the first of `chars` stands in `text` from `from` on, or the text's size when none does.
+template <class... Chars>
+std::size_t Find_Any(std::string_view text, std::size_t from, Chars... chars)
+{
+    // Eight bytes at a time: a byte equal to one of them is a zero byte of the word XORed with eight of it.
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    std::size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        if ((has_zero(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...))
+            break;
+    }
+    while (at < text.size() && ((text[at] != chars) && ...))
+        ++at;
+    return std::min(at, text.size());
+}
 
 }  // namespace qx::imp

@@ -8,6 +8,7 @@
 #include "importer/strings/glossary_builder_strings.h"
 #include "platform/dialogs/message_box.h"
 
+#include <bit>
 #include <cstring>
 
 
@@ -74,6 +75,15 @@ Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map
 // first bytes, zeros past its end.
 Order_Key with_leading_bytes(std::string_view lead, std::string_view text)
 {
+    if (lead.empty() && text.size() >= 16) {
+        // The common case of the deeper keys: two whole words, loaded as they lie (no call to copy them).
+        std::uint64_t words[2];
+        std::memcpy(words, text.data(), sizeof words);
+        if constexpr (std::endian::native == std::endian::little)
+            return {__builtin_bswap64(words[0]), __builtin_bswap64(words[1])};
+        else
+            return {words[0], words[1]};
+    }
     unsigned char bytes[16] = {};
     // An empty view may hold no address at all, which memcpy must never be given.
     if (!lead.empty())
@@ -240,6 +250,13 @@ bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Orde
     }
     key = with_leading_bytes({}, text.substr(from));
     return true;
+}
+
+const void* TPhrases_List::deeper_bytes(const TPhrase_Line& line, std::size_t depth) const
+{
+    const std::string_view text = by_short_ ? line.short_form : line.expansion;
+    const std::size_t from = by_short_ ? 16 * depth : 13 + 16 * (depth - 1);
+    return from < text.size() ? text.data() + from : nullptr;
 }
 
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const

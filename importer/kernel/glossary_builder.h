@@ -187,6 +187,8 @@ protected:
     // the bytes that follow those the earlier keys held. False when the record's text holds none of them; and
     // an order without further keys gives false always (records with equal keys are then compared whole).
     virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
+    // Where the bytes of that key lie (a hint for reading them early; null for none).
+    virtual const void* deeper_bytes(const Line&, std::size_t /*depth*/) const { return nullptr; }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
@@ -235,6 +237,7 @@ protected:
     int compare(const TPhrase_Line& a, const TPhrase_Line& b) const override;
     Order_Key order_key(const TPhrase_Line& line) const override;
     bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
+    const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
 
@@ -368,8 +371,19 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
         if (end - run > 1) {
             deeper.assign(run, end);
             bool more = false;
-            for (Place& place : deeper)
+            // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
+            // bytes its key will read, so the misses overlap instead of coming one after another.
+            constexpr std::size_t kAhead = 8;
+            for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
+                __builtin_prefetch(&items[deeper[i].at]);
+            for (std::size_t i = 0; i < deeper.size(); ++i) {
+                if (i + 2 * kAhead < deeper.size())
+                    __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
+                if (i + kAhead < deeper.size())
+                    __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
+                Place& place = deeper[i];
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            }
             if (more) {
                 std::sort(deeper.begin(), deeper.end(), Place::by_key);
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);

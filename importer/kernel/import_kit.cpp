@@ -118,28 +118,31 @@ bool Read_Input_Line(const std::string& file_name)
 
 void Initials_Short_Form(std::string_view text, std::string& short_form)
 {
-    // The tables are taken once for the whole text, not once a byte.
+    // The tables are taken once for the whole text, not once a byte, and the initials gathered in place.
     const Letters& table = letters();
     auto word_char = [&table](char c) {
         return table.char_class[static_cast<unsigned char>(c)] < kFirstSeparatorClass;
     };
-    short_form.clear();
+    constexpr std::size_t kMost = kMaxShortForm;
+    char initials[kMost];
+    std::size_t n = 0;
     std::size_t i = 0;
     for (;;) {
         while (i < text.size() && !short_form_char(table.fold[static_cast<unsigned char>(text[i])]))
             ++i;
-        if (i >= text.size() || short_form.size() >= static_cast<std::size_t>(kMaxShortForm))
+        if (i >= text.size() || n >= kMost)
             break;
         const auto folded = static_cast<char>(table.fold[static_cast<unsigned char>(text[i])]);
-        if (short_form.empty() && folded >= '0' && folded <= '9')
-            short_form += 'n';
-        short_form += folded;
+        if (n == 0 && folded >= '0' && folded <= '9')
+            initials[n++] = 'n';
+        initials[n++] = folded;
         // The rest of the word, then the one separator after it.
         ++i;
         while (i < text.size() && word_char(text[i]))
             ++i;
         ++i;
     }
+    short_form.assign(initials, n);
 }
 
 int Make_Short_Form()

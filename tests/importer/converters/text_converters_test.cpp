@@ -69,6 +69,13 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
         {"abbreviate, the input ends inside an expansion", &Convert_Abbreviate_File,
          kAbbreviateHeader + "\"ad\" \"as directed\"\r\n\"pw\" \"patient w", true, {}, {{"ad", "as directed"}},
          ConversionStatus::Written_With_Losses},
+        // The byte after a CR is dropped whatever it is, a quote too; runs of text lie between the CRs.
+        {"abbreviate, the byte after a CR goes with it", &Convert_Abbreviate_File,
+         kAbbreviateHeader + "\"cq\" \"one\r\"two three\rXfour\r\n\"", true, {},
+         {{"cq", "one\xB6two three\xB6" "four\xB6"}}, ConversionStatus::Written},
+        {"abbreviate, the input ends after a CR", &Convert_Abbreviate_File,
+         kAbbreviateHeader + "\"ad\" \"as directed\"\"pw\" \"patient\r", true, {}, {{"ad", "as directed"}},
+         ConversionStatus::Written_With_Losses},
         {"abbreviate, the input ends inside a short form", &Convert_Abbreviate_File,
          kAbbreviateHeader + "\"ad\" \"as directed\"\r\n\"pw", true, {}, {{"ad", "as directed"}},
          ConversionStatus::Written_With_Losses},

@@ -51,6 +51,7 @@ TEST_F(ImportKitTest, MakeShortFormTakesInitialsOfWords)
         {"a - b", "a-b"},                        // a lone hyphen is a short-form character
         {"  ", ""},
         {sixty_four_words, std::string(63, 'w')},
+        {"1 " + sixty_four_words, "n1" + std::string(61, 'w')},  // the "n" counts among the 63
     };
     for (const Case& c : cases) {
         state().entry_buffer = c.text;
