@@ -114,7 +114,7 @@ protected:
         ASSERT_TRUE(session_.start_quillex(
             {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}, {"cf", "caf\xE9"}}, error))
             << error;
-        path_ = session_.installation().dir().write("outside.txt", "");
+        path_ = session_.installation().dir().write("bookkeeper.txt", "");
         if (own()) {
             window_ = session_.quillex_window();
             ASSERT_TRUE(open_in_editor(error)) << error;
@@ -138,8 +138,8 @@ protected:
 
     bool own() const { return std::get<0>(GetParam()).argv.empty(); }
 
-    // The tool bar's Open button, the file's path in the open dialog, and the editor in front again, emptied:
-    // keys typed into a dialog of the program's can reach the editor too once the dialog has gone (README).
+    // The tool bar's Open button, the file's path typed into the open dialog in one burst (its doubled and
+    // repeated letters share their server time), and the editor in front again, as empty as the file.
     bool open_in_editor(std::string& error)
     {
         session_.click_at(window_, 49, 43);
@@ -152,8 +152,6 @@ protected:
             error = "the editor never came back after the open dialog:\n" + session_.quillex_output();
             return false;
         }
-        session_.press(XK_a, {XK_Control_L});
-        session_.press(XK_Delete);
         return true;
     }
 

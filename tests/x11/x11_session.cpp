@@ -213,12 +213,24 @@ bool X11Session::start_text_client(Child& child, const std::string& program, con
         client_window_ = window;
     if (!managed_)
         return true;
-    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST",
-                       [window](const std::vector<unsigned long>& v) {
-                           return std::find(v.begin(), v.end(), window) != v.end();
-                       },
-                       std::chrono::seconds(60))) {
-        error = "the window manager did not list the text client";
+    auto listed = [window](const std::vector<unsigned long>& v) {
+        return std::find(v.begin(), v.end(), window) != v.end();
+    };
+    // openbox, just started, can leave a first map request unanswered (about one start in twelve here): the
+    // window stays unmapped and unlisted. The request is made again, as a client does that maps its window anew.
+    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST", listed, std::chrono::seconds(2))) {
+        XWindowAttributes a{};
+        if (XGetWindowAttributes(dpy_, window, &a) && a.map_state == IsUnmapped) {
+            XMapWindow(dpy_, window);
+            XFlush(dpy_);
+        }
+    }
+    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST", listed, std::chrono::seconds(60))) {
+        XWindowAttributes a{};
+        const bool known = XGetWindowAttributes(dpy_, window, &a);
+        error = std::string("the window manager did not list the text client (its window ") +
+                (!known ? "gone" : a.map_state == IsUnmapped ? "unmapped" : "mapped") + ", openbox " +
+                (::kill(window_manager_.pid(), 0) == 0 ? "running" : "gone") + ")";
         return false;
     }
     return true;

@@ -291,7 +291,9 @@ protected:
     }
 
     // The server, openbox unless `window_manager` is false, the text client, and the driver in this process;
-    // `prepare` runs on the bare server.
+    // `prepare` runs on the bare server. A failure in a helper ends the helper alone: the tests call each in
+    // ASSERT_NO_FATAL_FAILURE, so that a session that did not come up stops the test at once instead of letting
+    // it wait out every later condition.
     void start(bool window_manager = true, const std::function<void()>& prepare = {})
     {
         std::string error;
@@ -447,11 +449,11 @@ protected:
     // and the model agrees.
     void below_own_window(bool window_manager)
     {
-        make_own_window();
+        ASSERT_NO_FATAL_FAILURE(make_own_window());
         if (window_manager) {
             ASSERT_TRUE(wait_x(dpy(), [&] { return x_below(true, own_x_, client_) || x_below(true, client_, own_x_); }))
                 << "openbox never listed the program's own window";
-            bring_forward(client_);
+            ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
         } else {
             XRaiseWindow(dpy(), client_);
             XFlush(dpy());
@@ -481,7 +483,7 @@ protected:
 // (A window restored from the minimised state comes back as it was before: the other test shows it maximised.)
 TEST_F(X11Windows, ShowCommandsAreCarriedOutByTheWindowManager)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     struct Step {
         int command;
         bool minimized;
@@ -502,7 +504,7 @@ TEST_F(X11Windows, ShowCommandsAreCarriedOutByTheWindowManager)
         EXPECT_EQ(plat::is_iconic(client_), step.minimized) << "show command " << step.command;
         EXPECT_EQ(plat::is_zoomed(client_), !step.minimized && step.maximized) << "show command " << step.command;
     }
-    drain_driver();
+    ASSERT_NO_FATAL_FAILURE(drain_driver());
     EXPECT_EQ(show_commands_,
               (std::vector<int>{plat::SW_MAXIMIZE, plat::SW_RESTORE, plat::SW_MINIMIZE, plat::SW_RESTORE}));
     EXPECT_NE(std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MINIMIZEEND), events_.end());
@@ -512,7 +514,7 @@ TEST_F(X11Windows, ShowCommandsAreCarriedOutByTheWindowManager)
 // commands and the end of a minimised state.
 TEST_F(X11Windows, TheWindowManagersShowStatesReachTheModel)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const auto max_vert = static_cast<long>(XInternAtom(dpy(), "_NET_WM_STATE_MAXIMIZED_VERT", False));
     const auto max_horz = static_cast<long>(XInternAtom(dpy(), "_NET_WM_STATE_MAXIMIZED_HORZ", False));
 
@@ -529,7 +531,7 @@ TEST_F(X11Windows, TheWindowManagersShowStatesReachTheModel)
     ask_window_manager(dpy(), client_, "_NET_WM_STATE", {0, max_vert, max_horz, 2});
     EXPECT_TRUE(pump_until([&] { return !plat::is_zoomed(client_) && !plat::is_iconic(client_); }));
 
-    drain_driver();
+    ASSERT_NO_FATAL_FAILURE(drain_driver());
     EXPECT_EQ(show_commands_,
               (std::vector<int>{plat::SW_MAXIMIZE, plat::SW_MINIMIZE, plat::SW_MAXIMIZE, plat::SW_RESTORE}));
     EXPECT_NE(std::find(events_.begin(), events_.end(), plat::EVENT_SYSTEM_MINIMIZESTART), events_.end());
@@ -539,7 +541,7 @@ TEST_F(X11Windows, TheWindowManagersShowStatesReachTheModel)
 // Moving and sizing through the window layer places the outer rectangle, frame included, where it was asked.
 TEST_F(X11Windows, MoveAndSizePlaceTheOuterRectangle)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     const plat::Rect by_pos{200, 150, 700, 450};
     ASSERT_TRUE(plat::set_window_pos(client_, 0, by_pos.left, by_pos.top, by_pos.width(), by_pos.height(),
                                      plat::SWP_NOZORDER | plat::SWP_NOACTIVATE));
@@ -557,7 +559,7 @@ TEST_F(X11Windows, MoveAndSizePlaceTheOuterRectangle)
 // A move made outside the program is taken by the model, and its end is told once the geometry has settled.
 TEST_F(X11Windows, AMoveFromOutsideEndsWithMoveSizeEnd)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     // Static gravity: the position is the client window's own, inside the frame.
     ask_window_manager(dpy(), client_, "_NET_MOVERESIZE_WINDOW", {10 | (0xF << 8) | (2 << 12), 300, 200, 400, 250});
     ASSERT_TRUE(pump_until([&] {
@@ -574,9 +576,9 @@ TEST_F(X11Windows, AMoveFromOutsideEndsWithMoveSizeEnd)
 // program's own change, settling earlier, would have come before it.
 TEST_F(X11Windows, TheProgramsOwnChangesRaiseNoMoveSizeEnd)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     unsigned long memo = 0;
-    start_other(memo);
+    ASSERT_NO_FATAL_FAILURE(start_other(memo));
     struct Step {
         const char* what;
         std::function<void()> act;
@@ -617,7 +619,7 @@ TEST_F(X11Windows, TheProgramsOwnChangesRaiseNoMoveSizeEnd)
 // monitor the window manager's work area holds. Each change reaches the model as it happens.
 TEST_F(X11Windows, MonitorsAndWorkAreasFollowTheScreenAndThePanels)
 {
-    start(true, [this] { split_screen(dpy()); });
+    ASSERT_NO_FATAL_FAILURE(start(true, [this] { split_screen(dpy()); }));
     unsigned long panel = 0;
     const MonitorStep steps[] = {
         {"two monitors, no panel", [] {}, {{kLeftMonitor, kLeftMonitor}, {kRightMonitor, kRightMonitor}}},
@@ -650,11 +652,11 @@ TEST_F(X11Windows, MonitorsAndWorkAreasFollowTheScreenAndThePanels)
 // foreground).
 TEST_F(X11Windows, TheZOrderFollowsTheStacking)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     unsigned long memo = 0;
-    start_other(memo);
-    bring_forward(client_);
-    bring_forward(memo);
+    ASSERT_NO_FATAL_FAILURE(start_other(memo));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(memo));
     EXPECT_TRUE(pump_until([&] { return plat::window_above(client_) == memo; }));
 }
 
@@ -664,11 +666,11 @@ TEST_F(X11Windows, TheZOrderFollowsTheStacking)
 // stacking and active window, not that openbox kept them.
 TEST_F(X11Windows, ARestackLeavesTheForegroundAlone)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     unsigned long memo = 0;
-    start_other(memo);
-    bring_forward(client_);
-    bring_forward(memo);
+    ASSERT_NO_FATAL_FAILURE(start_other(memo));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(memo));
     ask_window_manager(dpy(), client_, "_NET_RESTACK_WINDOW", {2, static_cast<long>(memo), Above});
     EXPECT_TRUE(pump_until([&] { return plat::window_above(memo) == client_ || upper(memo) == memo; }))
         << stacking();
@@ -678,11 +680,11 @@ TEST_F(X11Windows, ARestackLeavesTheForegroundAlone)
 // A place in the z-order asked through the window layer reaches the window manager, and the active window stays.
 TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
 {
-    start();
+    ASSERT_NO_FATAL_FAILURE(start());
     unsigned long memo = 0;
-    start_other(memo);
-    bring_forward(client_);
-    bring_forward(memo);
+    ASSERT_NO_FATAL_FAILURE(start_other(memo));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
+    ASSERT_NO_FATAL_FAILURE(bring_forward(memo));
     struct Step {
         const char* what;
         unsigned long window;
@@ -707,14 +709,14 @@ TEST_F(X11Windows, ZOrderRequestsReachTheWindowManager)
 
 TEST_F(X11Windows, AWindowPutBelowOneOfTheProgramsOwnGoesThereOnX)
 {
-    start();
-    below_own_window(true);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(below_own_window(true));
 }
 
 TEST_F(X11Windows, WithoutAWindowManagerAWindowPutBelowOneOfTheProgramsOwnGoesThereOnX)
 {
-    start(false);
-    below_own_window(false);
+    ASSERT_NO_FATAL_FAILURE(start(false));
+    ASSERT_NO_FATAL_FAILURE(below_own_window(false));
 }
 
 // The server tells of a RandR monitor set or deleted only by a ConfigureNotify of the root: without a window
@@ -722,7 +724,7 @@ TEST_F(X11Windows, WithoutAWindowManagerAWindowPutBelowOneOfTheProgramsOwnGoesTh
 // by setting it again under its name once deleted (the server refuses a second monitor of the same name).
 TEST_F(X11Windows, WithoutAWindowManagerMonitorChangesReachTheModel)
 {
-    start(false, [this] { split_screen(dpy()); });
+    ASSERT_NO_FATAL_FAILURE(start(false, [this] { split_screen(dpy()); }));
     const plat::Rect narrower{640, 0, 960, 700};
     const Window root = DefaultRootWindow(dpy());
     const MonitorStep steps[] = {
@@ -749,9 +751,9 @@ TEST_F(X11Windows, WithoutAWindowManagerMonitorChangesReachTheModel)
 // focus, and the z-order is the stacking of the top-level windows whichever has the focus.
 TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
 {
-    start(false);
+    ASSERT_NO_FATAL_FAILURE(start(false));
     unsigned long memo = 0;
-    start_other(memo);
+    ASSERT_NO_FATAL_FAILURE(start_other(memo));
     for (unsigned long w : {client_, memo, client_}) {
         XSetInputFocus(dpy(), w, RevertToPointerRoot, CurrentTime);
         XFlush(dpy());
@@ -775,8 +777,8 @@ TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
 // down, character and up is one keystroke, a key down alone is a press.
 TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
 {
-    start();
-    bring_forward(client_);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
     struct Posted {
         plat::MessageId message;
         plat::WParam wparam;
@@ -809,8 +811,8 @@ TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
 // text read next is the copied one); with nothing to copy it still goes out, after a while.
 TEST_F(X11Windows, TheSynchronisationAfterACopyWaitsForTheClipboard)
 {
-    start();
-    bring_forward(client_);
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
     session_.type("copied words");
     ASSERT_EQ(session_.wait_text("copied words"), "copied words");
     const Atom clipboard = XInternAtom(dpy(), "CLIPBOARD", False);
@@ -875,8 +877,7 @@ bool wait_raw_press(Display* watch, int device, unsigned keycode)
 // has ended, so the hold stays at its end for as long as the test looks.
 TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHandedIt)
 {
-    start(false);
-    ASSERT_FALSE(HasFailure());
+    ASSERT_NO_FATAL_FAILURE(start(false));
     std::string error;
     ASSERT_TRUE(session_.add_person(client_, error)) << error;
     const int keyboard = session_.person_keyboard();

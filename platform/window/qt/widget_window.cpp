@@ -130,29 +130,80 @@ struct ReadKey {
     bool operator==(const ReadKey&) const = default;
 };
 
-// The last keys the widgets that read their keys themselves have read.
+// The last keys the widgets that read their keys themselves have read, each as often as it was typed.
 std::deque<ReadKey>& read_keys()
 {
     static std::deque<ReadKey> keys;
     return keys;
 }
 
+// Qt hands each key of the window system to one of the program's windows first, then to the widget that window
+// gives it to, then on to that widget's parents while none takes it: one event object throughout, which the next
+// key may reuse (Qt builds it on the stack). So a key is new where it reaches a window, or a widget that is not a
+// parent of the one the same object reached last (a key sent to a widget straight); only its first widget says
+// whose it is. Two equal keys (a doubled letter typed within one millisecond) are thus noted twice.
 class KeyReader : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) || !watched->isWidgetType() ||
-            static_cast<QWidget*>(watched)->property(kChainKeyedProperty).isValid())
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto* k = static_cast<const QKeyEvent*>(event);
         const ReadKey key{k->nativeScanCode(), event->type() == QEvent::KeyPress, k->timestamp()};
-        auto& keys = read_keys();
-        if (std::find(keys.begin(), keys.end(), key) == keys.end())
-            keys.push_back(key);  // once, though the key goes on to the widget's parents
-        if (keys.size() > 256)
-            keys.pop_front();
+        if (watched->isWindowType()) {
+            // Read, unless its widget takes its keys through the chain: a window behind a modal dialog drops the
+            // key, which was typed where it does nothing.
+            note(key);
+            begin(event, watched, true);
+            return false;
+        }
+        if (!watched->isWidgetType())
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool chain_keyed = widget->property(kChainKeyedProperty).isValid();
+        if (event == event_ && from_window_) {
+            from_window_ = false;
+            last_ = widget;
+            if (chain_keyed)
+                unnote(key);
+            return false;
+        }
+        auto* last = qobject_cast<QWidget*>(last_.data());
+        if (event == event_ && last && widget != last && widget->isAncestorOf(last)) {
+            last_ = widget;
+            return false;
+        }
+        if (!chain_keyed)
+            note(key);
+        begin(event, watched, false);
         return false;
     }
+
+private:
+    void begin(const QEvent* event, QObject* watched, bool from_window)
+    {
+        event_ = event;
+        last_ = watched;
+        from_window_ = from_window;
+    }
+    static void note(const ReadKey& key)
+    {
+        auto& keys = read_keys();
+        keys.push_back(key);
+        if (keys.size() > 256)
+            keys.pop_front();
+    }
+    static void unnote(const ReadKey& key)
+    {
+        auto& keys = read_keys();
+        const auto it = std::find(keys.rbegin(), keys.rend(), key);
+        if (it != keys.rend())
+            keys.erase(std::next(it).base());
+    }
+
+    const QEvent* event_ = nullptr;  // compared, never read: it may be gone
+    QPointer<QObject> last_;         // where the event was last
+    bool from_window_ = false;       // and that was the window that took it
 };
 
 }  // namespace

@@ -29,8 +29,9 @@ void attach_widget(Hwnd hwnd, QWidget* widget, bool owned);
 // for its activation (`chain_keyed_focus` of that window's X id: the widget's window then, else 0), so a key typed
 // as the window comes back to the front goes where the window will put it.
 // Qt may hand a key to another widget before the driver reads it (a dialog's nested loop holds the driver's
-// reading back): each key another widget reads is noted, and `key_read_by_widget` answers (once) whether the
-// key of this keycode, press or release and server time was read so.
+// reading back): each key another widget reads, or a window behind a modal dialog drops, is noted, and
+// `key_read_by_widget` answers whether the key of this keycode, press or release and server time was read so,
+// true as many times as such a key was read (equal keys typed within one millisecond share their time).
 void take_keys_through_chain(QWidget* widget, Hwnd hwnd);
 Hwnd chain_keyed_focus(unsigned long xid);
 bool key_read_by_widget(unsigned keycode, bool down, unsigned long time);

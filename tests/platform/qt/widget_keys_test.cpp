@@ -1,0 +1,130 @@
+// Which keys the program's own widgets have read themselves: the desktop driver, which records every key of the
+// server, leaves those alone and hands the rest to the chain (and so to the full-screen editor). Keys reach the
+// widgets here as Qt hands on the window system's: to the top-level window first, one event object that the next
+// key may reuse, with the X keycode as scan code and the server's time in milliseconds.
+#include "platform/window/message_queue.h"
+#include "platform/window/qt/widget_window.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace plat;
+
+namespace {
+
+constexpr unsigned kKeycodeK = 45;
+
+class WidgetKeys : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        reset_window_system();
+        auto* layout = new QVBoxLayout(&top_);
+        auto* box = new QWidget;
+        new QVBoxLayout(box);
+        field_ = new QLineEdit;
+        box->layout()->addWidget(field_);
+        plain_ = new QWidget;  // takes the focus and none of its keys: Qt hands them to its parents
+        plain_->setFocusPolicy(Qt::StrongFocus);
+        box->layout()->addWidget(plain_);
+        layout->addWidget(box);
+        editor_ = new QTextEdit;
+        layout->addWidget(editor_);
+        take_keys_through_chain(editor_, register_widget(editor_, "Editor", [](Hwnd, MessageId, WParam, LParam) -> LResult {
+                                    return 0;
+                                }));
+        top_.show();
+    }
+
+    // A key press or release as Qt makes it of the server's event; each test keeps to times of its own.
+    static std::unique_ptr<QKeyEvent> key(bool down, unsigned long time)
+    {
+        auto e = std::make_unique<QKeyEvent>(down ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_K,
+                                             Qt::NoModifier, kKeycodeK, 'k', 0, QStringLiteral("k"));
+        e->setTimestamp(time);
+        return e;
+    }
+
+    void to_window(const std::unique_ptr<QKeyEvent>& e) { QCoreApplication::sendEvent(top_.windowHandle(), e.get()); }
+
+    QWidget top_;
+    QLineEdit* field_ = nullptr;
+    QWidget* plain_ = nullptr;
+    QTextEdit* editor_ = nullptr;
+};
+
+// "kk" typed within one millisecond: two equal keys, the second in the event object of the first, as Qt reuses
+// it. Each was read, so each is answered; a third is not.
+TEST_F(WidgetKeys, EqualKeysWithinOneMillisecondAreEachRead)
+{
+    struct Road {
+        const char* name;
+        bool through_window;
+        unsigned long time;
+    };
+    const Road roads[] = {{"from the window system", true, 5000}, {"sent to the widget straight", false, 5100}};
+    field_->setFocus();
+    for (const Road& r : roads) {
+        for (bool down : {true, false}) {
+            const auto e = key(down, r.time);
+            for (int copy = 0; copy < 2; ++copy) {
+                if (r.through_window)
+                    to_window(e);
+                else
+                    QCoreApplication::sendEvent(field_, e.get());
+            }
+        }
+        for (bool down : {true, false}) {
+            EXPECT_TRUE(key_read_by_widget(kKeycodeK, down, r.time)) << r.name << (down ? ", press" : ", release");
+            EXPECT_TRUE(key_read_by_widget(kKeycodeK, down, r.time)) << r.name << (down ? ", press" : ", release");
+            EXPECT_FALSE(key_read_by_widget(kKeycodeK, down, r.time)) << r.name << (down ? ", press" : ", release");
+        }
+    }
+    EXPECT_EQ(field_->text(), QStringLiteral("kkkk"));
+}
+
+// A key the focused widget leaves goes on to its parents as the same event: one key, read once.
+TEST_F(WidgetKeys, KeyPassedOnToParentsIsReadOnce)
+{
+    plain_->setFocus();
+    const auto e = key(true, 6000);
+    to_window(e);
+    EXPECT_TRUE(key_read_by_widget(kKeycodeK, true, 6000));
+    EXPECT_FALSE(key_read_by_widget(kKeycodeK, true, 6000));
+}
+
+// The full-screen editor reads none of its keys from Qt: they are the chain's.
+TEST_F(WidgetKeys, EditorsKeysAreLeftToTheChain)
+{
+    editor_->setFocus();
+    for (bool down : {true, false}) {
+        const auto e = key(down, 7000);
+        to_window(e);
+        EXPECT_FALSE(key_read_by_widget(kKeycodeK, down, 7000)) << (down ? "press" : "release");
+    }
+}
+
+// The server can give the keyboard to a window behind a modal dialog; Qt drops the keys it gets there. They were
+// typed where they do nothing, and reach the editor of that window neither then nor once the dialog has gone.
+TEST_F(WidgetKeys, KeyToAWindowBehindAModalDialogIsNotTheEditors)
+{
+    editor_->setFocus();
+    QDialog dialog(&top_);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    const auto e = key(true, 8000);
+    to_window(e);
+    dialog.hide();
+    EXPECT_TRUE(key_read_by_widget(kKeycodeK, true, 8000));
+    EXPECT_TRUE(editor_->toPlainText().isEmpty());
+}
+
+}  // namespace
