@@ -166,6 +166,7 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 std::string_view TText_Store::Keep(std::string_view text)
 {
     constexpr std::size_t kBlock = 1 << 20;
+    size_ += text.size();
     if (text.size() > left_) {
         // A text longer than a block has a block of its own; the block being filled stays in use.
         if (text.size() > kBlock / 4) {
@@ -376,13 +377,10 @@ bool TGlossary::Save()
     }
     Buffered_Text out(name_, false, 0);
     // Room for the whole file at once: a stream that grows step by step copies itself at every step.
+    // The texts kept (merged ones too) bound what the lines hold; a line adds its numbers and separators.
     std::int64_t expected = 64 * static_cast<std::int64_t>(sections_.size() + includes_.size()) + 64;
-    words_->For_Each([&expected](const TWord_Line& line) {
-        expected += static_cast<std::int64_t>(line.expansion.size()) + 16;
-    });
-    phrases_->For_Each([&expected](const TPhrase_Line& line) {
-        expected += static_cast<std::int64_t>(line.expansion.size() + line.short_form.size()) + 24;
-    });
+    expected += static_cast<std::int64_t>(words_->Text_Bytes()) + 16 * std::int64_t{words};
+    expected += static_cast<std::int64_t>(phrases_->Text_Bytes()) + 24 * std::int64_t{phrases};
     out.initial_size = static_cast<std::int32_t>(std::min<std::int64_t>(expected, 0x3FFFFFFF));
     out.growth_step = out.initial_size / 2 + 1;
     WriteTo(out);
