@@ -128,21 +128,23 @@ std::uint32_t little_endian(std::string_view bytes)
     return value;
 }
 
-void add_prd_entry(TGlossary& glossary, const std::string& raw_short, std::string expansion)
+// The expansion is the line buffer it was read into, made a glossary's text where it stands: no entry costs a
+// copy or a heap block of its own.
+void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
 {
+    ImportState& s = import_state();
+    std::string& expansion = s.line_buffer;
     if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
         return;
     trim_trailing_spaces(expansion);
-    expansion = plat::oem_to_char(expansion);
+    plat::oem_to_char_in_place(expansion);
     std::replace(expansion.begin(), expansion.end(), '\xA0', kPilcrow);
     Line_Breaks_To_Pilcrows(expansion);
-    ImportState& s = import_state();
     if (!s.Keep_Abbreviations) {
         Add_Read_Entry(glossary, std::string(), expansion);
         return;
     }
     s.short_buffer = PRD_Short_Form(raw_short);
-    s.line_buffer = expansion;
     Add_Phrase_Entry(&glossary);
 }
 
@@ -192,6 +194,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     }
     Add_Title_Section(&glossary, source);
     Show_Hourglass();
+    std::string raw_short;
     while (!s.input->At_End()) {
         if (!Read_Input_Block(source, 1)) {
             result.reason = NotWrittenReason::Read_Error;
@@ -200,7 +203,6 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         const auto short_length = static_cast<unsigned char>(s.line_buffer[0]);
         if (short_length == 0)
             break;
-        std::string raw_short;
         bool read = Read_Input_Block(source, short_length);
         if (read) {
             raw_short = s.line_buffer;
@@ -210,7 +212,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        add_prd_entry(glossary, raw_short, s.line_buffer);
+        add_prd_entry(glossary, raw_short);
     }
     result.words_full = glossary.Word_List_Full();
     result.phrases_full = glossary.Phrase_List_Full();
