@@ -29,6 +29,7 @@
 // - `WriteTo` lays out the file (CR LF line ends): the section lines, two empty lines, "[Words]" and an empty
 //   line, the word lines, an empty line and "[Phrases]", the phrase groups, an empty line, "[end]" and two empty
 //   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
+#include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/streams.h"
 
 #include <algorithm>
@@ -231,7 +232,7 @@ protected:
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
     };
-    // Sorts places by key: a pass on the key's first two bytes into buckets, then each bucket on its own.
+    // Sorts places by key (and where they lie among equal keys).
     static void sort_by_key(std::vector<Place>& places);
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
@@ -393,30 +394,11 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 template <class Line>
 void TLine_List<Line>::sort_by_key(std::vector<Place>& places)
 {
-    auto before = [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; };
-    constexpr std::size_t kFewPlaces = 4096;
-    if (places.size() < kFewPlaces) {
-        std::sort(places.begin(), places.end(), before);
-        return;
-    }
-    // A counting pass on the first two bytes (the order's group, for phrases) leaves small buckets, each sorted
-    // where it lies; the whole list would be compared over many more steps.
-    constexpr unsigned kShift = 48;
-    std::vector<std::uint32_t> start((std::size_t{1} << 16) + 1, 0);
-    for (const Place& place : places)
-        ++start[(place.key.high >> kShift) + 1];
-    for (std::size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
-    std::vector<Place> bucketed(places.size());
-    {
-        std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-        for (const Place& place : places)
-            bucketed[next[place.key.high >> kShift]++] = place;
-    }
-    for (std::size_t b = 0; b + 1 < start.size(); ++b)
-        if (start[b + 1] - start[b] > 1)
-            std::sort(bucketed.begin() + start[b], bucketed.begin() + start[b + 1], before);
-    places.swap(bucketed);
+    // The first two bytes of a key are the order's group (for phrases) or a word's short character and first
+    // letter: the buckets are small.
+    Bucket_Sort(
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); },
+        [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
 }
 
 template <class Line>
