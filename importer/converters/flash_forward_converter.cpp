@@ -40,6 +40,12 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
 };
 
+// Bytes an expansion does not take as they are: line breaks and key pairs.
+bool ff_special(unsigned char c)
+{
+    return c == '\n' || c == '\r' || c == kCtrlKey || c == kIgnoredPair;
+}
+
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
 {
     reader.End_Entry();
@@ -74,7 +80,36 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     std::string& expansion = reader.expansion;
     expansion.clear();
     bool command = false;
-    for (unsigned i = 0; i < expansion_length; ++i) {
+    // An expansion held whole by the input is read from its bytes, plain runs at once; one that the input cuts
+    // short goes byte by byte, to the end of the input where the entry is lost.
+    const bool whole = expansion_length <= reader.Left();
+    const std::string_view bytes = reader.Bytes().substr(reader.Position(), whole ? expansion_length : 0);
+    constexpr std::size_t kKeptAtMost = static_cast<std::size_t>(kMaxExpansion) + 1;
+    for (unsigned i = 0; whole && i < expansion_length;) {
+        unsigned run = i;
+        while (run < expansion_length && !ff_special(static_cast<unsigned char>(bytes[run])))
+            ++run;
+        if (expansion.size() < kKeptAtMost)
+            expansion.append(bytes.data() + i, std::min<std::size_t>(run - i, kKeptAtMost - expansion.size()));
+        if (run == expansion_length)
+            break;
+        const auto c = static_cast<unsigned char>(bytes[run]);
+        const bool keep = expansion.size() <= static_cast<std::size_t>(kMaxExpansion);
+        i = run + 1;
+        if (c == '\r') {
+            if (keep)
+                expansion += kPilcrow;
+        } else if ((c == kCtrlKey || c == kIgnoredPair) && i < expansion_length) {
+            const auto k = static_cast<unsigned char>(bytes[i++]);
+            if (c == kCtrlKey && keep) {
+                Append_Key_Name(expansion, 4, std::string(1, static_cast<char>(k + kCtrlLetterBase)));
+                command = true;
+            }
+        }
+    }
+    if (whole)
+        reader.Skip(expansion_length);
+    for (unsigned i = 0; !whole && i < expansion_length; ++i) {
         const unsigned char c = reader.Next();
         // A key text makes eight characters of two bytes: past the longest expansion a glossary takes, the rest
         // is read but not kept (the builder leaves such an entry out and names it).

@@ -187,7 +187,7 @@ public:
         // The records stay where they were appended: the walk follows the order's positions, asking for the
         // records a few steps ahead so that their scattered places are on their way by the time they are read.
         // The texts of a record are asked for once the record itself has come, half as many steps ahead.
-        constexpr std::size_t kAhead = 16;
+        constexpr std::size_t kAhead = 32;
         constexpr std::size_t kTextsAhead = kAhead / 2;
         const std::size_t n = order_.size();
         for (std::size_t i = 0; i < n; ++i) {
