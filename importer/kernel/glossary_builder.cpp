@@ -165,17 +165,20 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 
 std::string_view TText_Store::Keep(std::string_view text)
 {
-    constexpr std::size_t kBlock = 1 << 20;
+    constexpr std::size_t kBlock = kStoreBlockBytes;
+    auto block = [this](std::size_t bytes) {
+        blocks_.emplace_back(static_cast<char*>(plat::allocate_array(bytes)), Free_Store_Block{bytes});
+        return blocks_.back().get();
+    };
     size_ += text.size();
     if (text.size() > left_) {
         // A text longer than a block has a block of its own; the block being filled stays in use.
         if (text.size() > kBlock / 4) {
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
-            std::memcpy(blocks_.back().get(), text.data(), text.size());
-            return {blocks_.back().get(), text.size()};
+            char* own = block(text.size());
+            std::memcpy(own, text.data(), text.size());
+            return {own, text.size()};
         }
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-        free_ = blocks_.back().get();
+        free_ = block(kBlock);
         left_ = kBlock;
     }
     if (!text.empty())

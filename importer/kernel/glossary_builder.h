@@ -31,8 +31,10 @@
 //   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
 #include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/streams.h"
+#include "platform/system/large_arrays.h"
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <memory>
@@ -120,6 +122,16 @@ inline void prefetch_texts(const TPhrase_Line& line)
     __builtin_prefetch(line.expansion.data());
 }
 
+// A store's blocks are large arrays (platform/system/large_arrays.h): writing and sorting walk records and texts
+// in an order all over the store, which misses the address cache far less often in 2 MB pages, and fresh room
+// costs one page fault per 2 MB.
+constexpr std::size_t kStoreBlockBytes = std::size_t{2} << 20;
+
+struct Free_Store_Block {
+    std::size_t bytes;
+    void operator()(void* block) const { plat::free_array(block, bytes); }
+};
+
 // Texts kept in blocks that never move, so views of them hold until the store goes.
 class TText_Store {
 public:
@@ -129,7 +141,7 @@ public:
 
 private:
     std::size_t size_ = 0;
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::vector<std::unique_ptr<char[], Free_Store_Block>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -145,7 +157,8 @@ public:
     void push_back(const Line& line)
     {
         if (size_ == blocks_.size() << kShift)
-            blocks_.emplace_back(std::allocator<Line>().allocate(kBlock));
+            blocks_.emplace_back(static_cast<Line*>(plat::allocate_array(kBlock * sizeof(Line))),
+                                 Free_Store_Block{kBlock * sizeof(Line)});
         // Records are plain values (views and numbers): a block's room needs no clearing before use.
         ::new (static_cast<void*>(&(*this)[size_])) Line(line);
         ++size_;
@@ -160,13 +173,11 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Line> && std::is_trivially_destructible_v<Line>);
-    static constexpr unsigned kShift = 14;
+    // As many records as a 2 MB block holds, rounded down to a power of two.
+    static constexpr unsigned kShift = std::bit_width(kStoreBlockBytes / sizeof(Line)) - 1;
     static constexpr std::size_t kBlock = std::size_t{1} << kShift;
     static constexpr std::size_t kMask = kBlock - 1;
-    struct Free_Block {
-        void operator()(Line* block) const { std::allocator<Line>().deallocate(block, kBlock); }
-    };
-    std::vector<std::unique_ptr<Line[], Free_Block>> blocks_;
+    std::vector<std::unique_ptr<Line[], Free_Store_Block>> blocks_;
     std::size_t size_ = 0;
 };
 
