@@ -10,6 +10,7 @@
 #include "platform/text/oem_codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -172,8 +173,17 @@ void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
     if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
         return;
     trim_trailing_spaces(expansion);
-    plat::oem_to_char_in_place(expansion);
-    std::replace(expansion.begin(), expansion.end(), '\xA0', kPilcrow);
+    // The OEM bytes as Windows-1252, a no-break space (OEM 255) taken for the line break it stands for.
+    static const std::array<unsigned char, 256> kOemText = [] {
+        std::array<unsigned char, 256> table{};
+        for (unsigned c = 0; c < table.size(); ++c) {
+            const unsigned char text = plat::oem_to_char(static_cast<unsigned char>(c));
+            table[c] = text == 0xA0 ? static_cast<unsigned char>(kPilcrow) : text;
+        }
+        return table;
+    }();
+    for (char& c : expansion)
+        c = static_cast<char>(kOemText[static_cast<unsigned char>(c)]);
     Line_Breaks_To_Pilcrows(expansion);
     if (!s.Keep_Abbreviations) {
         Add_Read_Entry(glossary, std::string(), expansion);

@@ -129,11 +129,4 @@ std::string oem_to_char(std::string_view oem)
     return mapped(oem, tables().to_ansi);
 }
 
-void oem_to_char_in_place(std::string& text)
-{
-    const auto& table = tables().to_ansi;
-    for (char& c : text)
-        c = static_cast<char>(table[static_cast<unsigned char>(c)]);
-}
-
 }  // namespace plat

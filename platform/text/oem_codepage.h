@@ -20,7 +20,5 @@ unsigned char char_to_oem(unsigned char ansi);
 unsigned char oem_to_char(unsigned char oem);
 std::string char_to_oem(std::string_view ansi);
 std::string oem_to_char(std::string_view oem);
-// The same, changing the text where it stands (a reader's buffer keeps its room for the next text).
-void oem_to_char_in_place(std::string& text);
 
 }  // namespace plat
