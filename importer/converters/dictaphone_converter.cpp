@@ -97,20 +97,26 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     bool braces = false;
     bool resolver = false;
     end = text_end();
-    for (std::size_t i = reader.Position(); i < end; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        if (c == '\r') {
+    const std::string_view text = bytes.substr(reader.Position(), end - reader.Position());
+    braces = text.find('{') != std::string_view::npos;
+    resolver = text.find('@') != std::string_view::npos;
+    // Runs without a line break or hyphen code are taken whole.
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t run = i;
+        while (run < text.size() && text[run] != '\r' && static_cast<unsigned char>(text[run]) != kHyphenCode)
+            ++run;
+        expansion.append(text.data() + i, run - i);
+        if (run == text.size())
+            break;
+        if (text[run] == '\r') {
             // CR LF is one line break.
             expansion += kPilcrow;
-            if (i + 1 < end && bytes[i + 1] == '\n')
-                ++i;
-        } else if (c == kHyphenCode) {
-            expansion += '-';
+            if (run + 1 < text.size() && text[run + 1] == '\n')
+                ++run;
         } else {
-            expansion += static_cast<char>(c);
-            braces = braces || c == '{';
-            resolver = resolver || c == '@';
+            expansion += '-';
         }
+        i = run + 1;
     }
     reader.Skip(end + 1 - reader.Position());
 
@@ -137,8 +143,10 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     reader.End_Entry();
 
     bool command = false;
-    if (braces)
-        expansion = Translate_Dictaphone_Codes(expansion, command);
+    if (braces) {
+        Translate_Dictaphone_Codes(expansion, command, reader.scratch);
+        expansion.swap(reader.scratch);
+    }
     auto add = [&](std::string& alternative) {
         if (alternative.empty())
             return;
@@ -169,8 +177,15 @@ std::string Macro_Glossary_Name(const std::string& target)
 
 std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated)
 {
-    translated = false;
     std::string out;
+    Translate_Dictaphone_Codes(text, translated, out);
+    return out;
+}
+
+void Translate_Dictaphone_Codes(std::string_view text, bool& translated, std::string& out)
+{
+    translated = false;
+    out.clear();
     std::size_t i = 0;
     while (i < text.size() && out.size() <= static_cast<std::size_t>(kMaxExpansion)) {
         const std::size_t open = text.find('{', i);
@@ -194,7 +209,6 @@ std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated)
         translated = translated || bksp || bold || underline;
         i = close + 1;
     }
-    return out;
 }
 
 std::vector<std::string> Split_Resolver_Lists(std::string& expansion)

@@ -35,6 +35,8 @@ std::string Macro_Glossary_Name(const std::string& target);
 // and a "{" without its "}" stay text. `translated` tells whether a code was made. A text that grows beyond
 // the longest expansion a glossary takes is given back as soon as it does (longer than that, unfinished).
 std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated);
+// The same into `out` (emptied first), whose room is kept from one text to the next.
+void Translate_Dictaphone_Codes(std::string_view text, bool& translated, std::string& out);
 
 // Splits the resolver lists of an expansion ("x@Left |x@Right | ?{Macro:"Resolver"}"): each marker and what
 // follows it is dropped, then the list's "x@", and the alternatives after each "|" are taken from the end. The

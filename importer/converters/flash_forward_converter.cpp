@@ -10,6 +10,7 @@
 #include "platform/text/oem_codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,12 @@ public:
     }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
 };
+
+// Bytes an expansion does not take as they are: line breaks and key pairs.
+bool ff_special(unsigned char c)
+{
+    return c == '\n' || c == '\r' || c == kCtrlKey || c == kIgnoredPair;
+}
 
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
 {
@@ -74,7 +81,36 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     std::string& expansion = reader.expansion;
     expansion.clear();
     bool command = false;
-    for (unsigned i = 0; i < expansion_length; ++i) {
+    // An expansion held whole by the input is read from its bytes, plain runs at once; one that the input cuts
+    // short goes byte by byte, to the end of the input where the entry is lost.
+    const bool whole = expansion_length <= reader.Left();
+    const std::string_view bytes = reader.Bytes().substr(reader.Position(), whole ? expansion_length : 0);
+    constexpr std::size_t kKeptAtMost = static_cast<std::size_t>(kMaxExpansion) + 1;
+    for (unsigned i = 0; whole && i < expansion_length;) {
+        unsigned run = i;
+        while (run < expansion_length && !ff_special(static_cast<unsigned char>(bytes[run])))
+            ++run;
+        if (expansion.size() < kKeptAtMost)
+            expansion.append(bytes.data() + i, std::min<std::size_t>(run - i, kKeptAtMost - expansion.size()));
+        if (run == expansion_length)
+            break;
+        const auto c = static_cast<unsigned char>(bytes[run]);
+        const bool keep = expansion.size() <= static_cast<std::size_t>(kMaxExpansion);
+        i = run + 1;
+        if (c == '\r') {
+            if (keep)
+                expansion += kPilcrow;
+        } else if ((c == kCtrlKey || c == kIgnoredPair) && i < expansion_length) {
+            const auto k = static_cast<unsigned char>(bytes[i++]);
+            if (c == kCtrlKey && keep) {
+                Append_Key_Name(expansion, 4, std::string(1, static_cast<char>(k + kCtrlLetterBase)));
+                command = true;
+            }
+        }
+    }
+    if (whole)
+        reader.Skip(expansion_length);
+    for (unsigned i = 0; !whole && i < expansion_length; ++i) {
         const unsigned char c = reader.Next();
         // A key text makes eight characters of two bytes: past the longest expansion a glossary takes, the rest
         // is read but not kept (the builder leaves such an entry out and names it).
@@ -128,21 +164,32 @@ std::uint32_t little_endian(std::string_view bytes)
     return value;
 }
 
-void add_prd_entry(TGlossary& glossary, const std::string& raw_short, std::string expansion)
+// The expansion is the line buffer it was read into, made a glossary's text where it stands: no entry costs a
+// copy or a heap block of its own.
+void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
 {
+    ImportState& s = import_state();
+    std::string& expansion = s.line_buffer;
     if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
         return;
     trim_trailing_spaces(expansion);
-    expansion = plat::oem_to_char(expansion);
-    std::replace(expansion.begin(), expansion.end(), '\xA0', kPilcrow);
+    // The OEM bytes as Windows-1252, a no-break space (OEM 255) taken for the line break it stands for.
+    static const std::array<unsigned char, 256> kOemText = [] {
+        std::array<unsigned char, 256> table{};
+        for (unsigned c = 0; c < table.size(); ++c) {
+            const unsigned char text = plat::oem_to_char(static_cast<unsigned char>(c));
+            table[c] = text == 0xA0 ? static_cast<unsigned char>(kPilcrow) : text;
+        }
+        return table;
+    }();
+    for (char& c : expansion)
+        c = static_cast<char>(kOemText[static_cast<unsigned char>(c)]);
     Line_Breaks_To_Pilcrows(expansion);
-    ImportState& s = import_state();
     if (!s.Keep_Abbreviations) {
         Add_Read_Entry(glossary, std::string(), expansion);
         return;
     }
     s.short_buffer = PRD_Short_Form(raw_short);
-    s.line_buffer = expansion;
     Add_Phrase_Entry(&glossary);
 }
 
@@ -192,6 +239,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     }
     Add_Title_Section(&glossary, source);
     Show_Hourglass();
+    std::string raw_short;
     while (!s.input->At_End()) {
         if (!Read_Input_Block(source, 1)) {
             result.reason = NotWrittenReason::Read_Error;
@@ -200,7 +248,6 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         const auto short_length = static_cast<unsigned char>(s.line_buffer[0]);
         if (short_length == 0)
             break;
-        std::string raw_short;
         bool read = Read_Input_Block(source, short_length);
         if (read) {
             raw_short = s.line_buffer;
@@ -210,7 +257,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        add_prd_entry(glossary, raw_short, s.line_buffer);
+        add_prd_entry(glossary, raw_short);
     }
     result.words_full = glossary.Word_List_Full();
     result.phrases_full = glossary.Phrase_List_Full();

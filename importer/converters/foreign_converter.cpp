@@ -4,6 +4,7 @@
 #include "core/glossary_line.h"
 #include "core/letters.h"
 #include "core/text/text_routines.h"
+#include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 
@@ -20,6 +21,18 @@ bool short_form_char(unsigned char c)
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
+// The text without its LFs, each CR a pilcrow, in one pass into `out` (whose room is reused).
+void lines_to_pilcrows(std::string_view raw, std::string& out)
+{
+    out.resize(raw.size());
+    char* to = out.data();
+    for (const char c : raw) {
+        *to = c == '\r' ? static_cast<char>(kPilcrow) : c;
+        to += c != '\n';
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
 void fail(const foreignConverterT& converter, const char* text)
 {
     QuietMessageBox(converter.owner, text, converter.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
@@ -31,7 +44,12 @@ void fail(const foreignConverterT& converter, const char* text)
 // empty line before each group of the same first two characters.
 class Kept_Entries {
 public:
-    explicit Kept_Entries(std::size_t source_size) { texts_.reserve(source_size + source_size / 4); }
+    explicit Kept_Entries(std::size_t source_size)
+    {
+        texts_.reserve(source_size + source_size / 4);
+        // Entries of fewer bytes are rare: the records seldom move while the list grows.
+        entries_.reserve(source_size / kLeastEntryBytes + 1);
+    }
 
     void Add(std::string_view short_form, std::string_view display_form, std::string_view expansion)
     {
@@ -56,16 +74,29 @@ public:
 
     std::string Glossary_Text(const glossaryT& glossary)
     {
-        std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
-            if (a.key != b.key)
-                return a.key < b.key;
-            return short_form(a) < short_form(b);
-        });
+        // Entries came in reading order, each further on in the texts: where they are is their tie-break, so a
+        // plain sort keeps equal short forms in reading order. Short forms hold no zero byte, so equal keys mean
+        // equal short forms unless one of them goes on past the key.
+        Bucket_Sort(
+            entries_, [](const Entry& entry) { return static_cast<std::size_t>(entry.key >> 48); },
+            [this](const Entry& a, const Entry& b) {
+                if (a.key != b.key)
+                    return a.key < b.key;
+                if (a.short_size > 8 || b.short_size > 8)
+                    if (const int c = short_form(a).compare(short_form(b)))
+                        return c < 0;
+                return a.at < b.at;
+            });
         std::string text;
         text.reserve(texts_.size() + entries_.size() * 8 + 256);
         text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
         std::string_view group;
-        for (const Entry& entry : entries_) {
+        // The texts lie in reading order, the entries now in another: each is asked for a few entries ahead.
+        constexpr std::size_t kAhead = 8;
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (i + kAhead < entries_.size())
+                __builtin_prefetch(texts_.data() + entries_[i + kAhead].at);
+            const Entry& entry = entries_[i];
             const std::string_view short_text = short_form(entry);
             // Short forms are folded: their first two bytes are their group as they stand.
             if (&entry == entries_.data() || short_text.substr(0, 2) != group)
@@ -82,6 +113,7 @@ public:
     }
 
 private:
+    static constexpr std::size_t kLeastEntryBytes = 16;
     struct Entry {
         std::uint64_t key = 0;
         std::size_t at = 0;  // the short form, the display form and the expansion follow each other from here
@@ -111,14 +143,10 @@ bool foreignConverterT::Normalise_Entry()
             short_form += static_cast<char>(c);
     }
     // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
-    display_form = raw_display_form;
-    Strip_Lf(display_form);
-    Cr_To_Pilcrow(display_form);
+    lines_to_pilcrows(raw_display_form, display_form);
     if (display_form.size() > static_cast<std::size_t>(kMaxDisplayForm))
         display_form.resize(static_cast<std::size_t>(kMaxDisplayForm));
-    expansion = raw_expansion;
-    Strip_Lf(expansion);
-    Cr_To_Pilcrow(expansion);
+    lines_to_pilcrows(raw_expansion, expansion);
     if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
         left_out.push_back(short_form);
         expansion.clear();

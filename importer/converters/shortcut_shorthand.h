@@ -65,6 +65,8 @@ private:
     bool check_entry_header();
     // Reads on from `from` until five zero bytes in a row have passed, or to the end.
     void resynchronise(std::int64_t from);
+    // The translated expansion, swapped with the raw one: both keep their room from entry to entry.
+    std::string translated_;
 };
 
 ConversionResult Convert_ShortCut_File(const std::string& source, const std::string& target);
@@ -86,5 +88,7 @@ ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, b
 // @RIGHTBRACE are braces; the dates and times become the date tags. Anything else is copied as it stands.
 // A text that grows far beyond the longest expansion a glossary takes is given back unfinished, still too long.
 std::string Translate_ShortHand_Expansion(std::string_view raw);
+// The same into `out` (emptied first).
+void Translate_ShortHand_Expansion(std::string_view raw, std::string& out);
 
 }  // namespace qx::imp

@@ -225,6 +225,13 @@ void apply(std::string& out, Code code, std::string_view argument)
 std::string Translate_ShortHand_Expansion(std::string_view raw)
 {
     std::string out;
+    Translate_ShortHand_Expansion(raw, out);
+    return out;
+}
+
+void Translate_ShortHand_Expansion(std::string_view raw, std::string& out)
+{
+    out.clear();
     // Where the next "}" stands (searched once per stretch, so many codes cost no more than one pass).
     std::size_t close = 0;
     std::size_t i = 0;
@@ -260,7 +267,6 @@ std::string Translate_ShortHand_Expansion(std::string_view raw)
         out.append(raw.substr(i, next - i));
         i = next;
     }
-    return out;
 }
 
 void shorthandConverterT::Skip_Header()
@@ -320,7 +326,8 @@ bool shorthandConverterT::Read_Entry()
         return false;
     }
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    raw_expansion = Translate_ShortHand_Expansion(raw_expansion);
+    Translate_ShortHand_Expansion(raw_expansion, translated_);
+    raw_expansion.swap(translated_);
     if (!stream.At_End())
         check_entry_header();
     return true;

@@ -149,6 +149,8 @@ public:
     // Texts of the entry being read, reused entry after entry.
     std::string short_form;
     std::string expansion;
+    // Room for rebuilding the expansion (swapped with it afterwards), reused as well.
+    std::string scratch;
 
 private:
     TTextStream& input_;

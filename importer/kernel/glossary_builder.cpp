@@ -175,16 +175,20 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 
 std::string_view TText_Store::Keep(std::string_view text)
 {
-    constexpr std::size_t kBlock = 1 << 20;
+    constexpr std::size_t kBlock = kStoreBlockBytes;
+    auto block = [this](std::size_t bytes) {
+        blocks_.emplace_back(static_cast<char*>(plat::allocate_array(bytes)), Free_Store_Block{bytes});
+        return blocks_.back().get();
+    };
+    size_ += text.size();
     if (text.size() > left_) {
         // A text longer than a block has a block of its own; the block being filled stays in use.
         if (text.size() > kBlock / 4) {
-            blocks_.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
-            std::memcpy(blocks_.back().get(), text.data(), text.size());
-            return {blocks_.back().get(), text.size()};
+            char* own = block(text.size());
+            std::memcpy(own, text.data(), text.size());
+            return {own, text.size()};
         }
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-        free_ = blocks_.back().get();
+        free_ = block(kBlock);
         left_ = kBlock;
     }
     if (!text.empty())
@@ -393,13 +397,10 @@ bool TGlossary::Save()
     }
     Buffered_Text out(name_, false, 0);
     // Room for the whole file at once: a stream that grows step by step copies itself at every step.
+    // The texts kept (merged ones too) bound what the lines hold; a line adds its numbers and separators.
     std::int64_t expected = 64 * static_cast<std::int64_t>(sections_.size() + includes_.size()) + 64;
-    words_->For_Each([&expected](const TWord_Line& line) {
-        expected += static_cast<std::int64_t>(line.expansion.size()) + 16;
-    });
-    phrases_->For_Each([&expected](const TPhrase_Line& line) {
-        expected += static_cast<std::int64_t>(line.expansion.size() + line.short_form.size()) + 24;
-    });
+    expected += static_cast<std::int64_t>(words_->Text_Bytes()) + 16 * std::int64_t{words};
+    expected += static_cast<std::int64_t>(phrases_->Text_Bytes()) + 24 * std::int64_t{phrases};
     out.initial_size = static_cast<std::int32_t>(std::min<std::int64_t>(expected, 0x3FFFFFFF));
     out.growth_step = out.initial_size / 2 + 1;
     WriteTo(out);

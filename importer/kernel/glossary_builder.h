@@ -21,17 +21,20 @@
 //   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
 //   text nor a record is copied as the list grows. Sorting goes through one index array of ordering keys made
 //   once per record (the leading bytes of what the order compares first); only records with equal keys are
-//   compared whole, and records whose keys agree are first told apart by their next bytes. The records are then
-//   moved into that order where they are.
+//   compared whole, and records whose keys agree are first told apart by their next bytes. The records never
+//   move: the list's order is an array of their positions, which reading and writing walk.
 // - `Save` writes the file (creating it anew, atomically, through Buffered_Text and Save_Stream_To_File with
 //   its read-only question) and gives true when it was written. A glossary without sections, words and phrases
 //   is not written: string 251 after the name. `SaveCondensed` is Save with the phrases written condensed.
 // - `WriteTo` lays out the file (CR LF line ends): the section lines, two empty lines, "[Words]" and an empty
 //   line, the word lines, an empty line and "[Phrases]", the phrase groups, an empty line, "[end]" and two empty
 //   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
+#include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/streams.h"
+#include "platform/system/large_arrays.h"
 
 #include <algorithm>
+#include <bit>
 #include <compare>
 #include <cstdint>
 #include <memory>
@@ -108,13 +111,37 @@ struct Order_Key {
     friend auto operator<=>(const Order_Key&, const Order_Key&) = default;
 };
 
+inline void prefetch_texts(const TWord_Line& line)
+{
+    __builtin_prefetch(line.expansion.data());
+}
+
+inline void prefetch_texts(const TPhrase_Line& line)
+{
+    __builtin_prefetch(line.short_form.data());
+    __builtin_prefetch(line.expansion.data());
+}
+
+// A store's blocks are large arrays (platform/system/large_arrays.h): writing and sorting walk records and texts
+// in an order all over the store, which misses the address cache far less often in 2 MB pages, and fresh room
+// costs one page fault per 2 MB.
+constexpr std::size_t kStoreBlockBytes = std::size_t{2} << 20;
+
+struct Free_Store_Block {
+    std::size_t bytes;
+    void operator()(void* block) const { plat::free_array(block, bytes); }
+};
+
 // Texts kept in blocks that never move, so views of them hold until the store goes.
 class TText_Store {
 public:
     std::string_view Keep(std::string_view text);
+    // The bytes of every text kept.
+    std::size_t Size() const { return size_; }
 
 private:
-    std::vector<std::unique_ptr<char[]>> blocks_;
+    std::size_t size_ = 0;
+    std::vector<std::unique_ptr<char[], Free_Store_Block>> blocks_;
     char* free_ = nullptr;
     std::size_t left_ = 0;
 };
@@ -130,7 +157,8 @@ public:
     void push_back(const Line& line)
     {
         if (size_ == blocks_.size() << kShift)
-            blocks_.emplace_back(std::allocator<Line>().allocate(kBlock));
+            blocks_.emplace_back(static_cast<Line*>(plat::allocate_array(kBlock * sizeof(Line))),
+                                 Free_Store_Block{kBlock * sizeof(Line)});
         // Records are plain values (views and numbers): a block's room needs no clearing before use.
         ::new (static_cast<void*>(&(*this)[size_])) Line(line);
         ++size_;
@@ -145,13 +173,11 @@ public:
 
 private:
     static_assert(std::is_trivially_copyable_v<Line> && std::is_trivially_destructible_v<Line>);
-    static constexpr unsigned kShift = 14;
+    // As many records as a 2 MB block holds, rounded down to a power of two.
+    static constexpr unsigned kShift = std::bit_width(kStoreBlockBytes / sizeof(Line)) - 1;
     static constexpr std::size_t kBlock = std::size_t{1} << kShift;
     static constexpr std::size_t kMask = kBlock - 1;
-    struct Free_Block {
-        void operator()(Line* block) const { std::allocator<Line>().deallocate(block, kBlock); }
-    };
-    std::vector<std::unique_ptr<Line[], Free_Block>> blocks_;
+    std::vector<std::unique_ptr<Line[], Free_Store_Block>> blocks_;
     std::size_t size_ = 0;
 };
 
@@ -169,11 +195,24 @@ public:
     void For_Each(F&& f) const
     {
         normalise();
-        for (std::size_t i = 0; i < items_.size(); ++i)
-            f(items_[i]);
+        // The records stay where they were appended: the walk follows the order's positions, asking for the
+        // records a few steps ahead so that their scattered places are on their way by the time they are read.
+        // The texts of a record are asked for once the record itself has come, half as many steps ahead.
+        constexpr std::size_t kAhead = 32;
+        constexpr std::size_t kTextsAhead = kAhead / 2;
+        const std::size_t n = order_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n)
+                __builtin_prefetch(&items_[order_[i + kAhead]]);
+            if (i + kTextsAhead < n)
+                prefetch_texts(items_[order_[i + kTextsAhead]]);
+            f(items_[order_[i]]);
+        }
     }
     // Records held, counting appended ones not yet merged.
-    std::size_t Raw_Count() const { return items_.size(); }
+    std::size_t Raw_Count() const { return order_.size() + (items_.size() - seen_); }
+    // The bytes of the texts kept, merged ones included: room enough for writing every record's texts.
+    std::size_t Text_Bytes() const { return texts_.Size(); }
 
 protected:
     // The line's texts are copied into the list's own store first.
@@ -192,9 +231,13 @@ protected:
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
-    // Puts items[ordered, end) into the list: by default sorted into place, equal records merged into one.
+    // The list's order: the positions of its records in `items`, in order. A record merged into another stays in
+    // the store, but no position points at it.
+    using Order = std::vector<std::uint32_t>;
+    // Puts items[first_new, end) into `order`, which holds the others in order (with `again`, the order itself
+    // changed: every record the order holds is placed anew). By default sorted, equal records merged into one.
     // A list that keeps its own order (the workshop's condense) replaces this.
-    virtual void put_in_order(Records& items, std::size_t ordered) const;
+    virtual void put_in_order(Records& items, Order& order, std::size_t first_new, bool again) const;
     // A record's place in the sort: its key and where it lies.
     struct Place {
         Order_Key key;
@@ -202,8 +245,12 @@ protected:
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
     };
+    // Sorts places by key (and where they lie among equal keys).
+    static void sort_by_key(std::vector<Place>& places);
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
+    // Drops the records no position points at, when they are many: the rest keep their order of appending.
+    static void drop_merged(Records& items, Order& order);
     void normalise() const;
 
 public:
@@ -212,7 +259,8 @@ public:
 private:
     TText_Store texts_;
     mutable Records items_;
-    mutable std::size_t ordered_ = 0;  // items_[0, ordered_) are in order and merged
+    mutable Order order_;
+    mutable std::size_t seen_ = 0;  // items_[0, seen_) are in order_ or merged away
 };
 
 class TWords_List : public TLine_List<TWord_Line> {
@@ -300,60 +348,95 @@ private:
 template <class Line>
 void TLine_List<Line>::normalise() const
 {
-    if (order_changed())
-        ordered_ = 0;
-    if (ordered_ == items_.size())
+    const bool again = order_changed();
+    if (!again && seen_ == items_.size())
         return;
-    put_in_order(items_, ordered_);
-    ordered_ = items_.size();
+    put_in_order(items_, order_, seen_, again);
+    seen_ = items_.size();
 }
 
 template <class Line>
-void TLine_List<Line>::put_in_order(Records& items, std::size_t ordered) const
+void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t first_new, bool again) const
 {
     // One index array of keys: the records are compared whole only where their keys are equal, and equal
-    // records keep the order they came in (the merged numbers add up in that order).
-    std::vector<Place> order;
-    order.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        order.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
-    auto before = [&](const Place& a, const Place& b) {
-        if (a.key != b.key)
-            return a.key < b.key;
-        const int c = compare(items[a.at], items[b.at]);
-        return c != 0 ? c < 0 : a.at < b.at;
-    };
+    // records keep the order they came in (the merged numbers add up in that order). The records themselves
+    // never move: the order is a list of their positions, which is what the writer walks.
+    std::vector<Place> placed;
+    std::vector<Place> fresh;
+    fresh.reserve(items.size() - first_new + (again ? order.size() : 0));
+    if (again) {
+        for (const std::uint32_t at : order)
+            fresh.push_back({order_key(items[at]), at});
+    } else {
+        placed.reserve(order.size() + items.size() - first_new);
+        for (const std::uint32_t at : order)
+            placed.push_back({order_key(items[at]), at});
+    }
+    for (std::size_t i = first_new; i < items.size(); ++i)
+        fresh.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
+    sort_by_key(fresh);
+    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items);
     // The ordered part is in order already; only what came after it is sorted, then the two merged.
-    const auto middle = order.begin() + static_cast<std::ptrdiff_t>(ordered);
-    std::sort(middle, order.end(), Place::by_key);
-    order_equal_keys(order.data() + ordered, order.data() + order.size(), 1, items);
-    std::inplace_merge(order.begin(), middle, order.end(), before);
-    // The records moved into that order in place, a cycle of the permutation at a time (a place done points
-    // at itself), so no second store is filled: fresh pages for one would cost more than the moves.
-    for (std::size_t start = 0; start < order.size(); ++start) {
-        if (order[start].at == start)
-            continue;
-        const Line first = items[start];
-        std::size_t to = start;
-        for (std::size_t from = order[to].at; from != start; from = order[to].at) {
-            items[to] = items[from];
-            order[to].at = static_cast<std::uint32_t>(to);
-            to = from;
-        }
-        items[to] = first;
-        order[to].at = static_cast<std::uint32_t>(to);
+    if (placed.empty()) {
+        placed.swap(fresh);
+    } else {
+        auto before = [&](const Place& a, const Place& b) {
+            if (a.key != b.key)
+                return a.key < b.key;
+            const int c = compare(items[a.at], items[b.at]);
+            return c != 0 ? c < 0 : a.at < b.at;
+        };
+        const auto middle = static_cast<std::ptrdiff_t>(placed.size());
+        placed.insert(placed.end(), fresh.begin(), fresh.end());
+        std::inplace_merge(placed.begin(), placed.begin() + middle, placed.end(), before);
     }
     // Equal records are neighbours now: the first takes the others' numbers.
+    order.clear();
+    order.reserve(placed.size());
     std::size_t kept = 0;
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        if (order[i].key == order[kept].key && compare(items[kept], items[i]) == 0) {
-            merge_into(items[kept], items[i]);
-        } else if (++kept != i) {
-            items[kept] = items[i];
-            order[kept].key = order[i].key;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i > 0 && placed[i].key == placed[kept].key && compare(items[placed[kept].at], items[placed[i].at]) == 0) {
+            merge_into(items[placed[kept].at], items[placed[i].at]);
+        } else {
+            kept = i;
+            order.push_back(placed[i].at);
         }
     }
-    items.resize(order.empty() ? 0 : kept + 1);
+    drop_merged(items, order);
+}
+
+template <class Line>
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places)
+{
+    // The first two bytes of a key are the order's group (for phrases) or a word's short character and first
+    // letter: the buckets are small.
+    Bucket_Sort(
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); },
+        [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+}
+
+template <class Line>
+void TLine_List<Line>::drop_merged(Records& items, Order& order)
+{
+    // Merged records only cost room; once they outnumber the others, the rest move down over them.
+    const std::size_t merged = items.size() - order.size();
+    if (merged <= order.size() + (std::size_t{1} << 16))
+        return;
+    std::vector<std::uint32_t> moved_to(items.size(), UINT32_MAX);
+    for (const std::uint32_t at : order)
+        moved_to[at] = 0;
+    std::uint32_t kept = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (moved_to[i] == UINT32_MAX)
+            continue;
+        moved_to[i] = kept;
+        if (kept != i)
+            items[kept] = items[i];
+        ++kept;
+    }
+    items.resize(kept);
+    for (std::uint32_t& at : order)
+        at = moved_to[at];
 }
 
 template <class Line>
@@ -385,7 +468,7 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
             }
             if (more) {
-                std::sort(deeper.begin(), deeper.end(), Place::by_key);
+                sort_by_key(deeper);
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
                 // The run keeps its own (equal) keys; only the records' order comes back.
                 for (std::size_t i = 0; i < deeper.size(); ++i)
@@ -405,14 +488,14 @@ template <class Line>
 std::int32_t TLine_List<Line>::Count() const
 {
     normalise();
-    return static_cast<std::int32_t>(items_.size());
+    return static_cast<std::int32_t>(order_.size());
 }
 
 template <class Line>
 const Line& TLine_List<Line>::operator[](std::int32_t index) const
 {
     normalise();
-    return items_[static_cast<std::size_t>(index)];
+    return items_[order_[static_cast<std::size_t>(index)]];
 }
 
 }  // namespace qx::imp

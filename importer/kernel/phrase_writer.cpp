@@ -5,6 +5,7 @@
 #include "importer/kernel/importer_boxes.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -336,15 +337,20 @@ void Line_stack::write_with_selection()
 
 void Line_stack::write_condensed()
 {
-    std::vector<const Line*> order;
-    order.reserve(lines_.size());
+    // By short-form length, group order within a length: one counting pass over the lengths (a short form is
+    // held to kMaxShortForm characters), into room kept from group to group.
+    constexpr std::size_t kLengths = static_cast<std::size_t>(kMaxShortForm) + 1;
+    std::array<std::uint32_t, kLengths + 1> start{};
     for (const Line& line : lines_)
         if (line.short_form.size() >= 2)
-            order.push_back(&line);
-    std::stable_sort(order.begin(), order.end(), [](const Line* a, const Line* b) {
-        return a->short_form.size() < b->short_form.size();
-    });
-    for (const Line* line : order)
+            ++start[line.short_form.size() + 1];
+    for (std::size_t length = 1; length <= kLengths; ++length)
+        start[length] += start[length - 1];
+    order_.resize(start[kLengths]);
+    for (const Line& line : lines_)
+        if (line.short_form.size() >= 2)
+            order_[start[line.short_form.size()]++] = &line;
+    for (const Line* line : order_)
         write_line(*line);
     end_group();
 }

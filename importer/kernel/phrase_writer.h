@@ -75,6 +75,7 @@ private:
     bool error_ = false;
     std::string key_;
     std::vector<Line> lines_;
+    std::vector<const Line*> order_;  // the condensed group's writing order
 };
 
 // The program-wide writer that TGlossary::WriteTo uses.

@@ -23,8 +23,8 @@ Conservative_Phrases_List::Conservative_Phrases_List(std::int32_t limit, std::in
     positions_.reserve(static_cast<std::size_t>(std::max(limit, 0)));
 }
 
-void Conservative_Phrases_List::put_in_order(Records& items,
-                                             std::size_t /*ordered*/) const
+void Conservative_Phrases_List::put_in_order(Records& items, Order& order, std::size_t /*first_new*/,
+                                             bool /*again*/) const
 {
     // The index is made again over all items: of equal phrases the earliest comes first (a stable sort of
     // positions), and the later ones merge into it.
@@ -58,6 +58,9 @@ void Conservative_Phrases_List::put_in_order(Records& items,
         ++kept;
     }
     items.resize(kept);
+    // Merged phrases are gone from the store, so the list's order is the store's.
+    order.resize(kept);
+    std::iota(order.begin(), order.end(), 0u);
     positions_.clear();
     for (std::int32_t old : index)
         if (!merged[static_cast<std::size_t>(old)])

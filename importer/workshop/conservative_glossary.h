@@ -29,7 +29,7 @@ public:
     std::int32_t Delta() const { return delta_; }
 
 protected:
-    void put_in_order(Records& items, std::size_t ordered) const override;
+    void put_in_order(Records& items, Order& order, std::size_t first_new, bool again) const override;
 
 private:
     std::int32_t limit_;

@@ -4,6 +4,7 @@
 #include "importer/importer_fixture.h"
 #include "test_converter.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <vector>
@@ -86,6 +87,26 @@ TEST_F(ConverterTest, EntriesAreOrderedByShortFormAndGroupedByTheirFirstTwoChara
               "\r\n"
               "zz9\tlast group\r\n"
               "\r\n");
+
+    // A list of thousands, read backwards and twice over: short forms that agree in their first eight bytes and
+    // more, in many groups.
+    std::vector<std::array<std::string, 3>> many;
+    std::vector<std::string> shorts;
+    for (int i = 0; i < 3000; ++i)
+        shorts.push_back(std::string{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26 % 26)} +
+                         "-same-start-" + std::to_string(i % 7) + std::string(i % 3, '_') + std::to_string(i));
+    for (const char* round : {"first ", "second "})
+        for (auto it = shorts.rbegin(); it != shorts.rend(); ++it)
+            many.push_back({*it, "", round + *it});
+    std::sort(shorts.begin(), shorts.end());
+    std::string expected = "[Glossary Many]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
+    for (std::size_t i = 0; i < shorts.size(); ++i) {
+        if (i == 0 || shorts[i].compare(0, 2, shorts[i - 1], 0, 2) != 0)
+            expected += "\r\n";
+        for (const char* round : {"first ", "second "})
+            expected += shorts[i] + "\t" + round + shorts[i] + "\r\n";
+    }
+    EXPECT_EQ(converted("Many", many), expected + "\r\n");
 
     // Nothing to keep still makes a glossary, with its headings only.
     EXPECT_EQ(converted("None", {{"x", "", "one character"}}),

@@ -48,6 +48,9 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
                       .bytes,
          true, {}, {{"sa", "{Command}select{Ctrl a}all"}, {"ln", "one\xB6two"}, {"ff", "skipped"}}},
         {"0x1F 0x02 is Ctrl b", FlashForward().add("cb", "\x1F\x02").bytes, true, {}, {{"cb", "{Command}{Ctrl b}"}}},
+        // A lone LF is dropped, and so is a pair's first byte that ends the expansion.
+        {"ends", FlashForward().add("lf", "one\ntwo").add("tr", "trail\x1F").add("tf", "trail\xFF").bytes, true, {},
+         {{"lf", "onetwo"}, {"tr", "trail"}, {"tf", "trail"}}},
         // Characters outside the short-form set are dropped, and the next record is still found.
         {"short forms filtered", FlashForward().add("A.b!", "alpha beta").add("cd", "charlie delta").bytes, true, {},
          {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},

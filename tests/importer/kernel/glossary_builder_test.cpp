@@ -130,6 +130,44 @@ TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFir
     }
 }
 
+// A list read while it is being filled takes what comes later into the order it has: repeats merge into the
+// entry read before, a changed phrase order sorts it anew, and very many repeats leave the entries whole.
+TEST_F(GlossaryBuilderTest, EntriesAddedAfterAReadJoinTheOrderRead)
+{
+    state().Phrases_By_Short = false;
+    TGlossary g;
+    g.Init(dir.file("later.glo"));
+    auto listed = [&g] {
+        std::vector<std::string> out;
+        for (std::int32_t i = 0; i < g.Phrases().Count(); ++i) {
+            const TPhrase_Line& line = g.Phrases()[i];
+            out.push_back(std::string(line.short_form) + "=" + std::string(line.expansion) + ":" +
+                          std::to_string(line.count));
+        }
+        return out;
+    };
+    g.AddPhrase(0, 5, "beta", "ab");
+    g.AddPhrase(0, 5, "alpha", "ab");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"ab=alpha:5", "ab=beta:5"}));
+    g.AddPhrase(0, 5, "alpha", "ab");
+    g.AddPhrase(0, 5, "gamma", "aa");
+    g.AddPhrase(0, 5, "alpha", "abc");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"aa=gamma:5", "ab=alpha:10", "abc=alpha:5", "ab=beta:5"})) << "by key";
+    state().Phrases_By_Short = true;
+    g.AddPhrase(0, 5, "zeta", "a");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a=zeta:5", "aa=gamma:5", "ab=alpha:10", "ab=beta:5",
+                                                  "abc=alpha:5"}))
+        << "by short form";
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 100000; ++i)
+            g.AddPhrase(0, 1, i % 2 ? "beta" : "zeta", i % 2 ? "ab" : "a");
+        ASSERT_EQ(g.Phrases().Count(), 5);
+    }
+    g.AddPhrase(0, 5, "delta", "b");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"a=zeta:150005", "aa=gamma:5", "ab=alpha:10", "ab=beta:150005",
+                                                  "abc=alpha:5", "b=delta:5"}));
+}
+
 TEST_F(GlossaryBuilderTest, EmptyGlossaryIsNotWritten)
 {
     const std::string path = dir.file("Empty.glo");
