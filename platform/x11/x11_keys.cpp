@@ -401,6 +401,9 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     }
     grab(kVkSpace, ShiftMask);
     grab(kVkSpace, ControlMask);
+    // Return alone: the chain takes it back right after an expansion (with the automatic space before it), and a
+    // terminal hands a line on the moment it gets its Return, too early to take anything back.
+    grab(kVkReturn, 0);
     return grabs;
 }
 

@@ -61,8 +61,8 @@ class KeyTable;
 // The keys the dispatcher may swallow outright, as X grabs them (keycode, modifier mask of Shift, Control and
 // Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, each with
 // Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
-// / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space
-// and Ctrl+Space.
+// / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space,
+// Ctrl+Space and Return alone (on the lowest keycode that has it, never the driver's own spare one).
 std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
                                                       HotKeyChoice choice = {});
 

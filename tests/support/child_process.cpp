@@ -121,6 +121,12 @@ int Child::wait_exit()
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void Child::set_pipe_size(int bytes)
+{
+    if (fd_ >= 0)
+        ::fcntl(fd_, F_SETPIPE_SZ, bytes);
+}
+
 void Child::stop()
 {
     if (pid_ > 0) {

@@ -27,6 +27,9 @@ public:
     bool next_line(std::string& line, std::chrono::steady_clock::time_point deadline);
     // Reads lines until one starts with `prefix` (answered in `line`).
     bool wait_line(const std::string& prefix, std::string& line, std::chrono::seconds limit);
+    // Sets how much the pipe of the stream read holds (no less than what it holds now): a child that writes more
+    // than that before the test reads it waits in its write.
+    void set_pipe_size(int bytes);
     void stop();
     // Waits for the child to end; its exit status (-1 when it did not exit normally).
     int wait_exit();

@@ -127,6 +127,25 @@ TEST_F(X11Expansion, CtrlDigitReachesAClientWithLinkingOff)
     EXPECT_TRUE(session_.client_got_key("Ctrl+1"));
 }
 
+// A quillex whose main thread stands still never holds the desktop's keyboard for long: a Return, which it grabs
+// to take back the space after an expansion, reaches the client after a bound of seconds with the keys after it;
+// once quillex reads its keys again, its short forms and its Return work as before.
+TEST_F(X11Expansion, AStuckProgramHoldsAReturnOnlyForABoundedTime)
+{
+    session_.set_environment("QX_X11_TRACE", "2");
+    start({{"ty", "thank you"}});
+    session_.choke_quillex_output(true);
+    const std::string filler(300, 'x');  // every key traced: the pipe fills and the main thread stands still
+    // Digits after each Return: the automatic capitals leave them alone.
+    session_.type(filler + "\n42");
+    const std::string stuck = filler + "\n42";
+    EXPECT_EQ(session_.wait_text(stuck, std::chrono::seconds(20)), stuck);
+    session_.choke_quillex_output(false);
+    session_.quillex_output();
+    session_.type("\nty;\n7");
+    expect_text(stuck + "\nThank you\n7");
+}
+
 // With "Change Glossary Key" 1 the glossary keys take Shift: Ctrl+Shift+1 changes the glossary and never reaches a
 // linked client, while Ctrl+1 is the client's own key.
 TEST_F(X11Expansion, WithShiftAskedForCtrlShiftDigitChangesTheGlossaryAndCtrlDigitReachesTheClient)

@@ -50,10 +50,6 @@ struct Case {
     // Whether the case is also typed on the server's own XTEST keyboard, which the output cannot hold: its keys
     // typed meanwhile reach the client, are erased there and typed again after the output.
     bool for_shared_keyboard = true;
-    // A Return that the program takes back (right after an expansion, or after punctuation that gained an
-    // automatic space) reaches a terminal, which hands the line on at once, before the program can take it back
-    // (README).
-    bool for_terminal = true;
 };
 
 // A short form and a long one; the cases overlap the typist's keys with an output in every way a quick typist
@@ -66,17 +62,17 @@ const char* const kLong =
 
 const Case kCases[] = {
     {"Hello brb; there", "Hello be right back there"},
-    {"Hello brb;\b!", "Hello be right back!", true, true, false},
-    {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today.", true, true, false},
-    {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false, true, false},  // capitals on the new line
+    {"Hello brb;\b!", "Hello be right back!"},
+    {"Dear Ann, thank you. We met today.", "Dear Ann, thank you. We met today."},
+    {"Hello brb;\nbrb;ok", "Hello be right back\nBe right back ok", false},  // capitals on the new line
     {"cl; ok", "Note: see the letter of June: it came today ok"},  // ':' is the marker's key with Shift
     {"lp;and more", nullptr},  // the long expansion, then "and more"
     {"Hello brb] there", "Hello be right back there"},  // the word marker
     {"brb] ok", "Be right back ok"},  // a capital at the start of the line, then the expansion
     // A character of no key of the layout (typed through a spare key; the editors save UTF-8)
-    {"A cf; ok", "A caf\xC3\xA9 ok", true, true, false},
+    {"A cf; ok", "A caf\xC3\xA9 ok"},
     // Each mark with its automatic spaces, which the typed space takes back, and the capitals after . : ? !
-    {"today. next line. a, b; c: d? e! f.", "Today. Next line. A, b; c: D? E! F.", true, true, false},
+    {"today. next line. a, b; c: d? e! f.", "Today. Next line. A, b; c: D? E! F."},
 };
 
 // The "Classic" markers: a space (and most marks) ends a short form, '/' and '`' the rest.
@@ -160,8 +156,7 @@ protected:
     {
         const Typist& typist = std::get<1>(GetParam());
         for (const Case& c : cases) {
-            if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard) ||
-                (std::get<0>(GetParam()).terminal && !c.for_terminal))
+            if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard))
                 continue;
             session_.type_paced(typist.person, std::string(c.typed) + "\n", typist.pace_ms, typist.rollover);
             expected += (c.expected ? std::string(c.expected) : std::string(kLong) + " and more") + "\n";

@@ -798,6 +798,13 @@ std::string X11Session::quillex_output()
     return quillex_.transcript() + "client:\n" + client_.transcript();
 }
 
+void X11Session::choke_quillex_output(bool choked)
+{
+    if (choked)
+        quillex_output();  // a pipe that holds more than the new size cannot shrink
+    quillex_.set_pipe_size(choked ? 4096 : 1 << 20);
+}
+
 void X11Session::take_client_line(const std::string& line)
 {
     if (line.rfind("TEXT ", 0) == 0)

@@ -147,6 +147,10 @@ public:
     std::string wait_text_until(const std::function<bool(const std::string&)>& done,
                                 std::chrono::seconds limit = std::chrono::seconds(60));
 
+    // Choked, quillex's standard error holds little until the test reads it (`quillex_output` does): with every
+    // key traced, quillex's main thread soon stands still in its write, as a busy one does. Unchoked, it holds
+    // plenty again.
+    void choke_quillex_output(bool choked);
     // What quillex wrote on standard error so far (for failure messages).
     std::string quillex_output();
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
