@@ -41,6 +41,8 @@ TEST_F(ShortCutShortHandTest, ShortHandCodes)
     const Case cases[] = {
         {"{@KEY ctrl+alt+del}", "{command}{Ctrl Alt Delete}"},
         {"{@KEY tab 3}", "{command}{tab}{tab}{tab}"},
+        {"{@KEY CTRL+Del 2}", "{command}{Ctrl Delete}{Ctrl Delete}"},
+        {"{@KEY tab 0}", "{command}"},
         {"{@key shift+pgdn x}", "{command}{Shift PageDown}"},
         {"{@KEY(numpad+)}", "{command}{NumPlus}"},
         {"{@KEY numpad/}{@KEY numpad5}{@KEY esc}{@KEY bksp}", "{command}{NumDivide}{Num5}{Escape}{Backspace}"},
