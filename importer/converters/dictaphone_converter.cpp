@@ -30,13 +30,16 @@ const std::array<std::string_view, 4> kResolverMarkers = {
     "?{Macro:\"resolver\"}",
 };
 
-std::string upper_ascii(std::string_view text)
+// A brace group in capitals, kept in `room` (a group longer than it is taken as none).
+std::string_view upper_ascii(std::string_view text, std::array<char, kMaxBraceGroup>& room)
 {
-    std::string out(text);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    return out;
+    if (text.size() > room.size())
+        return {};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        room[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    return std::string_view(room.data(), text.size());
 }
 
 void add_expansion(EntryReader& reader, TGlossary& target, const std::string& short_form,
@@ -100,11 +103,9 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     const std::string_view text = bytes.substr(reader.Position(), end - reader.Position());
     braces = text.find('{') != std::string_view::npos;
     resolver = text.find('@') != std::string_view::npos;
-    // Runs without a line break or hyphen code are taken whole.
+    // Runs without a line break or hyphen code are taken whole, found eight bytes at a time.
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t run = i;
-        while (run < text.size() && text[run] != '\r' && static_cast<unsigned char>(text[run]) != kHyphenCode)
-            ++run;
+        std::size_t run = Find_Any(text, i, '\r', static_cast<char>(kHyphenCode));
         expansion.append(text.data() + i, run - i);
         if (run == text.size())
             break;
@@ -196,10 +197,11 @@ void Translate_Dictaphone_Codes(std::string_view text, bool& translated, std::st
         }
         out += text.substr(i, open - i);
         const std::string_view group = text.substr(open + 1, close - open - 1);
-        const std::string upper = group.size() <= kMaxBraceGroup ? upper_ascii(group) : std::string();
-        const bool bksp = upper.find("BKSP") != std::string::npos;
-        const bool bold = !bksp && upper.find("BOLD") != std::string::npos;
-        const bool underline = !bksp && !bold && upper.find("UNDERLINE") != std::string::npos;
+        std::array<char, kMaxBraceGroup> room;
+        const std::string_view upper = upper_ascii(group, room);
+        const bool bksp = upper.find("BKSP") != std::string_view::npos;
+        const bool bold = !bksp && upper.find("BOLD") != std::string_view::npos;
+        const bool underline = !bksp && !bold && upper.find("UNDERLINE") != std::string_view::npos;
         if (bksp)
             out += "{BACKSPACE}";
         else if (bold || underline)

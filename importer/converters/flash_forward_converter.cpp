@@ -164,6 +164,30 @@ std::uint32_t little_endian(std::string_view bytes)
     return value;
 }
 
+// An entry the input holds whole (its short form's length, the short form, the expansion's length and the
+// expansion) is taken from the input's bytes at once, the input then past it; false, with nothing taken, for
+// the end of the list, an entry cut short or one too long for a block, which the block reads then meet.
+bool take_whole_prd_entry(TTextStream& input, std::string& raw_short, std::string& expansion)
+{
+    const std::string_view bytes = input.Bytes();
+    const auto at = static_cast<std::size_t>(input.Get_Pos());
+    const std::size_t end = std::min(bytes.size(), static_cast<std::size_t>(input.Get_Size()));
+    if (at >= end || bytes[at] == 0)
+        return false;
+    const std::size_t short_at = at + 1;
+    const std::size_t length_at = short_at + static_cast<unsigned char>(bytes[at]);
+    if (length_at + 2 > end)
+        return false;
+    const std::size_t expansion_at = length_at + 2;
+    const std::size_t expansion_length = little_endian(bytes.substr(length_at, 2));
+    if (expansion_length >= kMaxInputLine || expansion_at + expansion_length > end)
+        return false;
+    raw_short.assign(bytes.substr(short_at, length_at - short_at));
+    expansion.assign(bytes.substr(expansion_at, expansion_length));
+    input.Seek_To(static_cast<std::int64_t>(expansion_at + expansion_length));
+    return true;
+}
+
 // The expansion is the line buffer it was read into, made a glossary's text where it stands: no entry costs a
 // copy or a heap block of its own.
 void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
@@ -241,6 +265,10 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     Show_Hourglass();
     std::string raw_short;
     while (!s.input->At_End()) {
+        if (take_whole_prd_entry(*s.input, raw_short, s.line_buffer)) {
+            add_prd_entry(glossary, raw_short);
+            continue;
+        }
         if (!Read_Input_Block(source, 1)) {
             result.reason = NotWrittenReason::Read_Error;
             return result;

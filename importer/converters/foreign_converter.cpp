@@ -5,6 +5,7 @@
 #include "core/letters.h"
 #include "core/text/text_routines.h"
 #include "importer/kernel/bucket_sort.h"
+#include "importer/kernel/conversion_run.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 
@@ -21,16 +22,20 @@ bool short_form_char(unsigned char c)
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// The text without its LFs, each CR a pilcrow, in one pass into `out` (whose room is reused).
+// The text without its LFs, each CR a pilcrow, into `out` (whose room is reused). Most texts hold no line
+// break at all: the runs between breaks are copied whole, found eight bytes at a time.
 void lines_to_pilcrows(std::string_view raw, std::string& out)
 {
-    out.resize(raw.size());
-    char* to = out.data();
-    for (const char c : raw) {
-        *to = c == '\r' ? static_cast<char>(kPilcrow) : c;
-        to += c != '\n';
+    out.clear();
+    for (std::size_t from = 0; from < raw.size();) {
+        const std::size_t line_break = Find_Any(raw, from, '\r', '\n');
+        out.append(raw.data() + from, line_break - from);
+        if (line_break == raw.size())
+            break;
+        if (raw[line_break] == '\r')
+            out += static_cast<char>(kPilcrow);
+        from = line_break + 1;
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
 }
 
 void fail(const foreignConverterT& converter, const char* text)

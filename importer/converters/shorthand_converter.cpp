@@ -96,8 +96,13 @@ bool all_digits(std::string_view text)
 // Where `from` first stands in the text from `at` on, found without regard to case, or npos.
 std::size_t find_nocase(std::string_view text, std::string_view from, std::size_t at)
 {
+    if (from.empty())
+        return at <= text.size() ? at : std::string_view::npos;
+    // Most places differ in their first character already: only those that agree are compared whole.
+    const int first = ascii_upper(static_cast<unsigned char>(from[0]));
     for (; at + from.size() <= text.size(); ++at)
-        if (compare_nocase(text.substr(at, from.size()), from) == 0)
+        if (ascii_upper(static_cast<unsigned char>(text[at])) == first &&
+            compare_nocase(text.substr(at, from.size()), from) == 0)
             return at;
     return std::string_view::npos;
 }
@@ -154,10 +159,18 @@ void append_key(std::string& out, std::string_view argument)
     std::string key(name);
     for (const auto& [from, to] : kKeyNames)
         replace_nocase(key, from, to);
-    key = "{" + key + "}";
     add_marker(out);
-    for (unsigned i = 0; i < repeat && out.size() <= kTranslationLimit; ++i)
-        out += key;
+    // The key in braces once, then copies of it: no text of its own for each.
+    const std::size_t first = out.size();
+    for (unsigned i = 0; i < repeat && out.size() <= kTranslationLimit; ++i) {
+        if (i == 0) {
+            out += '{';
+            out += key;
+            out += '}';
+        } else {
+            out.append(out, first, key.size() + 2);
+        }
+    }
 }
 
 // Seconds with an optional fraction; 1 second when the text is not such a number.

@@ -93,6 +93,7 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                   .add("dx", "{BOLD}Diagnosis{BOLD}")
                                   .add("hy", "well\x1E" "known", 0)
                                   .add("br", "line\r\nbreak\rnext")
+                                  .add("lb", "sixteen bytes of\r\ntext, then a well\x1E" "known one")
                                   .add("LR", "x@Left |x@Right" + kResolver)
                                   .add("bl", "x@{BOLD}Yes |x@No" + kResolver)
                                   .add("mc", "{Macro:\"Letterhead\"} Dear")
@@ -106,6 +107,7 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                            {"dx", "{Command}{Ctrl B}Diagnosis{Ctrl B}"},
                                            {"hy", "well-known"},
                                            {"br", "line\xB6" "break\xB6next"},
+                                           {"lb", "sixteen bytes of\xB6text, then a well-known one"},
                                            {"lr", "Left"},
                                            {"lr", "Right"},
                                            {"bl", "{Command}{Ctrl B}Yes"},

@@ -146,6 +146,8 @@ TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
         {"other header", "PSX\x01\x02\x03", "Not a PRD file.", NotWrittenReason::Bad_Header},
         {"cut inside an entry", good.substr(0, good.size() - 2), "Improper file format", NotWrittenReason::Read_Error},
         {"cut inside a length", good + "\x02" "cd\x05", "Improper file format", NotWrittenReason::Read_Error},
+        {"an expansion too long for a block", PRD().add("ab", "alpha beta").add("lg", std::string(32001, 'l')).bytes,
+         "Improper file format", NotWrittenReason::Read_Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -41,6 +41,8 @@ TEST_F(ShortCutShortHandTest, ShortHandCodes)
     const Case cases[] = {
         {"{@KEY ctrl+alt+del}", "{command}{Ctrl Alt Delete}"},
         {"{@KEY tab 3}", "{command}{tab}{tab}{tab}"},
+        {"{@KEY CTRL+Del 2}", "{command}{Ctrl Delete}{Ctrl Delete}"},
+        {"{@KEY tab 0}", "{command}"},
         {"{@key shift+pgdn x}", "{command}{Shift PageDown}"},
         {"{@KEY(numpad+)}", "{command}{NumPlus}"},
         {"{@KEY numpad/}{@KEY numpad5}{@KEY esc}{@KEY bksp}", "{command}{NumDivide}{Num5}{Escape}{Backspace}"},
@@ -91,8 +93,16 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
          "\r\n\r\n3 entries were written, 1 record was left out:\r\n1 record: the short form is one character long"},
         {"ShortCut indexed without entries", &Convert_ShortCut_File, ShortCutIndexed().bytes() + "\x01\x00\x00xyz", {}},
         {"ShortCut sequential", &Convert_ShortCut_File,
-         ShortCutSequential().add("ab", "alpha beta").add("lg", std::string(300, 'l')).add("cd", "charlie").bytes,
-         {{"ab", "alpha beta"}, {"lg", std::string(300, 'l')}, {"cd", "charlie"}}},
+         ShortCutSequential()
+             .add("ab", "alpha beta")
+             .add("lg", std::string(300, 'l'))
+             .add("cd", "charlie")
+             .add("lf", "a lone LF is\ndropped, a lone CR\r\ror CR LF\r\n\nis a pilcrow")
+             .bytes,
+         {{"ab", "alpha beta"},
+          {"lg", std::string(300, 'l')},
+          {"cd", "charlie"},
+          {"lf", "a lone LF isdropped, a lone CR\xB6\xB6or CR LF\xB6is a pilcrow"}}},
         {"ShortHand", &Convert_ShortHand_File,
          ShortHand()
              .add("ab", "alpha {@KEY tab 2}", "Alpha")
