@@ -59,6 +59,46 @@ TEST_F(X11Expansion, TwoExpansionsInQuickSuccessionBothArrive)
     expect_text("thank you the patient thank you ");
 }
 
+// The typist still holds a key on the server's own XTEST keyboard, which quillex types on too, while the output
+// that key started is typed: the marker's key, which the expansion types itself, or a Return, which takes back
+// the automatic space and ends the line. The output arrives whole and in order, the keys after it follow, and
+// the typist's release leaves nothing down.
+struct HeldKeyCase {
+    const char* name;
+    const char* short_form;
+    const char* expansion;
+    const char* typed;
+    unsigned long held;
+    const char* while_held;
+    const char* after;
+};
+
+const HeldKeyCase kHeldKeyCases[] = {
+    {"MarkerTypedByTheExpansion", "cl", "Note: see the letter; it came", "cl", XK_semicolon,
+     "Note: see the letter; it came ", "Note: see the letter; it came 42"},
+    {"ReturnAfterAnExpansion", "brb", "be right back", "Hello brb;", XK_Return, "Hello be right back\n",
+     "Hello be right back\n42"},
+};
+
+class X11HeldKey : public X11Expansion, public ::testing::WithParamInterface<HeldKeyCase> {};
+
+TEST_P(X11HeldKey, TheOutputItStartsArrivesInPlace)
+{
+    const HeldKeyCase& c = GetParam();
+    start({{c.short_form, c.expansion}});
+    session_.auto_repeat(false);  // held for as long as the output takes, on any machine
+    session_.type(c.typed);
+    session_.key(c.held, true);
+    expect_text(c.while_held);
+    session_.key(c.held, false);
+    session_.type("42");
+    expect_text(c.after);
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11HeldKey, ::testing::ValuesIn(kHeldKeyCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // A click in the client starts a new word: what was typed before it is no longer part of a short form.
 TEST_F(X11Expansion, ClickInTheClientStartsANewWord)
 {

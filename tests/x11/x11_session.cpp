@@ -580,6 +580,14 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
         send_key(person, up_next, false);
 }
 
+void X11Session::auto_repeat(bool on)
+{
+    XKeyboardControl control{};
+    control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+    XChangeKeyboardControl(dpy_, KBAutoRepeatMode, &control);
+    XSync(dpy_, False);
+}
+
 bool X11Session::keyboard_grabbable()
 {
     const int status = XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync, CurrentTime);

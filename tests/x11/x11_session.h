@@ -109,6 +109,9 @@ public:
     void click_at(unsigned long window, int x, int y);
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
+    // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test
+    // waits would otherwise be repeated on a slow machine).
+    void auto_repeat(bool on);
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
     // the test's stand-in for a person's own keyboard, which quillex holds during an output.
     bool add_person(unsigned long window, std::string& error);
