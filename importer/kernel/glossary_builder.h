@@ -242,13 +242,27 @@ protected:
     struct Place {
         Order_Key key;
         std::uint32_t at;
+        // Whether the record may equal the one placed before it: false once a key of theirs differs.
+        bool tied = true;
         // By key, and in the order they came among equal keys.
-        static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
+        static bool by_key(const Place& a, const Place& b)
+        {
+            if (a.key.high != b.key.high)
+                return a.key.high < b.key.high;
+            if (a.key.low != b.key.low)
+                return a.key.low < b.key.low;
+            return a.at < b.at;
+        }
     };
-    // Sorts places by key (and where they lie among equal keys).
-    static void sort_by_key(std::vector<Place>& places);
-    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
-    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
+    // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
+    virtual bool key_begins_with_group() const { return false; }
+    // Sorts places by key (and where they lie among equal keys), in room kept in `scratch`; with `group`, the
+    // keys begin with a group (above).
+    static void sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group = false);
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
+    // marks which places may be tied with the one before.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
+                          std::vector<Place>& scratch) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
     static void drop_merged(Records& items, Order& order);
     void normalise() const;
@@ -288,6 +302,7 @@ protected:
     const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
+    bool key_begins_with_group() const override { return !by_short_; }
 
 private:
     mutable bool by_short_ = false;
@@ -374,10 +389,15 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
         fresh.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
-    sort_by_key(fresh);
-    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items);
-    // The ordered part is in order already; only what came after it is sorted, then the two merged.
-    if (placed.empty()) {
+    {
+        std::vector<Place> scratch;
+        sort_by_key(fresh, scratch, key_begins_with_group());
+        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, scratch);
+    }
+    // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
+    // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
+    const bool ties_marked = placed.empty();
+    if (ties_marked) {
         placed.swap(fresh);
     } else {
         auto before = [&](const Place& a, const Place& b) {
@@ -395,7 +415,8 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     order.reserve(placed.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (i > 0 && placed[i].key == placed[kept].key && compare(items[placed[kept].at], items[placed[i].at]) == 0) {
+        const bool tied = ties_marked ? placed[i].tied : placed[i].key == placed[kept].key;
+        if (i > 0 && tied && compare(items[placed[kept].at], items[placed[i].at]) == 0) {
             merge_into(items[placed[kept].at], items[placed[i].at]);
         } else {
             kept = i;
@@ -406,13 +427,25 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places)
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group)
 {
-    // The first two bytes of a key are the order's group (for phrases) or a word's short character and first
-    // letter: the buckets are small.
+    const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
+    if (group) {
+        // A bucket a group: the first character (a byte and one, 0 for none) above the second, each held to
+        // 255 so that the buckets keep the order (all groups from a first byte of 254 on share the last).
+        Bucket_Sort(
+            places,
+            [](const Place& place) -> std::size_t {
+                const auto first = static_cast<std::size_t>(place.key.high >> 52);
+                const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
+                return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
+            },
+            less, scratch);
+        return;
+    }
+    // The first two bytes of a key: a word's short character and first letter, or two bytes of a text.
     Bucket_Sort(
-        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); },
-        [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, scratch);
 }
 
 template <class Line>
@@ -440,7 +473,8 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
 }
 
 template <class Line>
-void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const
+void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
+                                        std::vector<Place>& scratch) const
 {
     // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
     // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
@@ -451,6 +485,8 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
         Place* end = run + 1;
         while (end != last && end->key == run->key)
             ++end;
+        // A run's first record differs from the one before (their keys do); the others are told apart below.
+        run->tied = false;
         if (end - run > 1) {
             deeper.assign(run, end);
             bool more = false;
@@ -468,16 +504,20 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
             }
             if (more) {
-                sort_by_key(deeper);
-                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
-                // The run keeps its own (equal) keys; only the records' order comes back.
-                for (std::size_t i = 0; i < deeper.size(); ++i)
+                sort_by_key(deeper, scratch);
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, scratch);
+                // The run keeps its own (equal) keys; only the records' order and ties come back.
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
                     run[i].at = deeper[i].at;
+                    run[i].tied = deeper[i].tied;
+                }
             } else {
                 std::sort(run, end, [&](const Place& a, const Place& b) {
                     const int c = compare(items[a.at], items[b.at]);
                     return c != 0 ? c < 0 : a.at < b.at;
                 });
+                for (Place* place = run + 1; place != end; ++place)
+                    place->tied = true;
             }
         }
         run = end;
