@@ -243,7 +243,7 @@ protected:
         Order_Key key;
         std::uint32_t at;
         // Whether the record may equal the one placed before it: false once a key of theirs differs.
-        bool tied = true;
+        std::uint32_t tied = true;  // a whole word: records are copied in two even pieces
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b)
         {
@@ -257,8 +257,8 @@ protected:
     // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
     virtual bool key_begins_with_group() const { return false; }
     // Sorts places by key (and where they lie among equal keys), in room kept in `scratch`; with `group`, the
-    // keys begin with a group (above).
-    static void sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group = false);
+    // keys begin with a group (above). `arrival`: how the places come (bucket_sort.h).
+    static void sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group, Arrival arrival);
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
     // marks which places may be tied with the one before.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
@@ -391,7 +391,10 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
         fresh.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
     {
         std::vector<Place> scratch;
-        sort_by_key(fresh, scratch, key_begins_with_group());
+        // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
+        // and words often do.
+        const bool group = key_begins_with_group();
+        sort_by_key(fresh, scratch, group, group ? Arrival::Scattered : Arrival::Near_Order);
         order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, scratch);
     }
     // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
@@ -427,7 +430,8 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group)
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group,
+                                   Arrival arrival)
 {
     const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
     if (group) {
@@ -440,12 +444,13 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place
                 const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
                 return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
             },
-            less, scratch);
+            less, scratch, arrival);
         return;
     }
     // The first two bytes of a key: a word's short character and first letter, or two bytes of a text.
     Bucket_Sort(
-        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, scratch);
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, scratch,
+        arrival);
 }
 
 template <class Line>
@@ -504,7 +509,8 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
             }
             if (more) {
-                sort_by_key(deeper, scratch);
+                // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
+                sort_by_key(deeper, scratch, false, Arrival::Scattered);
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, scratch);
                 // The run keeps its own (equal) keys; only the records' order and ties come back.
                 for (std::size_t i = 0; i < deeper.size(); ++i) {
