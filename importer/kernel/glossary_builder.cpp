@@ -267,6 +267,12 @@ const void* TPhrases_List::deeper_bytes(const TPhrase_Line& line, std::size_t de
     return from < text.size() ? text.data() + from : nullptr;
 }
 
+void TPhrases_List::keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const
+{
+    for (std::size_t depth = 1; depth <= kKeysAhead; ++depth)
+        deeper_key(line, depth, keys[depth - 1]);
+}
+
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const
 {
     return Compare_Phrase_Lines(a, b, by_short_);

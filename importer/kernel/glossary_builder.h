@@ -228,6 +228,13 @@ protected:
     virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
     // Where the bytes of that key lie (a hint for reading them early; null for none).
     virtual const void* deeper_bytes(const Line&, std::size_t /*depth*/) const { return nullptr; }
+    // The first kKeysAhead deeper keys at once (depths 1, 2, ...; zero keys past the text's end), taken while
+    // the records are read in the order they lie: the deep levels then read them from one array instead of each
+    // record's text in scattered order. Only for an order with further keys (has_keys_ahead).
+    static constexpr std::size_t kKeysAhead = 2;
+    using Keys_Ahead = Order_Key[kKeysAhead];
+    virtual bool has_keys_ahead() const { return false; }
+    virtual void keys_ahead(const Line&, Keys_Ahead& /*keys*/) const {}
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
@@ -261,8 +268,13 @@ protected:
     static void sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group, Arrival arrival);
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
     // marks which places may be tied with the one before.
+    // The keys taken ahead of the records from `from` on, by position.
+    struct Ahead {
+        std::size_t from = 0;
+        std::unique_ptr<Keys_Ahead[]> keys;
+    };
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                          std::vector<Place>& scratch) const;
+                          std::vector<Place>& scratch, const Ahead& ahead) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
     static void drop_merged(Records& items, Order& order);
     void normalise() const;
@@ -300,6 +312,9 @@ protected:
     Order_Key order_key(const TPhrase_Line& line) const override;
     bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
     const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
+    // Short forms seldom run past the first key; expansions by group often do.
+    bool has_keys_ahead() const override { return !by_short_; }
+    void keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
     bool key_begins_with_group() const override { return !by_short_; }
@@ -379,23 +394,34 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     std::vector<Place> placed;
     std::vector<Place> fresh;
     fresh.reserve(items.size() - first_new + (again ? order.size() : 0));
+    Ahead ahead;
+    if (has_keys_ahead()) {
+        ahead.from = again ? 0 : first_new;
+        ahead.keys.reset(new Keys_Ahead[items.size() - ahead.from]);
+    }
+    // The records to sort, with their keys (all of them from the record's text while it is at hand).
+    auto place = [&](std::uint32_t at) {
+        if (ahead.keys)
+            keys_ahead(items[at], ahead.keys[at - ahead.from]);
+        return Place{order_key(items[at]), at};
+    };
     if (again) {
         for (const std::uint32_t at : order)
-            fresh.push_back({order_key(items[at]), at});
+            fresh.push_back(place(at));
     } else {
         placed.reserve(order.size() + items.size() - first_new);
         for (const std::uint32_t at : order)
             placed.push_back({order_key(items[at]), at});
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
-        fresh.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
+        fresh.push_back(place(static_cast<std::uint32_t>(i)));
     {
         std::vector<Place> scratch;
         // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
         // and words often do.
         const bool group = key_begins_with_group();
         sort_by_key(fresh, scratch, group, group ? Arrival::Scattered : Arrival::Near_Order);
-        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, scratch);
+        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, scratch, ahead);
     }
     // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
     // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
@@ -479,7 +505,7 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
 
 template <class Line>
 void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                                        std::vector<Place>& scratch) const
+                                        std::vector<Place>& scratch, const Ahead& ahead) const
 {
     // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
     // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
@@ -495,23 +521,37 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
         if (end - run > 1) {
             deeper.assign(run, end);
             bool more = false;
-            // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
-            // bytes its key will read, so the misses overlap instead of coming one after another.
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
-                __builtin_prefetch(&items[deeper[i].at]);
-            for (std::size_t i = 0; i < deeper.size(); ++i) {
-                if (i + 2 * kAhead < deeper.size())
-                    __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
-                if (i + kAhead < deeper.size())
-                    __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
-                Place& place = deeper[i];
-                more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            if (ahead.keys && depth <= kKeysAhead) {
+                // One read each, in one array, asked for a few places ahead. A key of zeros also stands for no
+                // bytes left: where all are zero, the records are compared whole (a text of zero bytes there
+                // is only compared the slower way).
+                constexpr std::size_t kKeysEarly = 16;
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
+                    if (i + kKeysEarly < deeper.size())
+                        __builtin_prefetch(&ahead.keys[deeper[i + kKeysEarly].at - ahead.from][depth - 1]);
+                    Place& place = deeper[i];
+                    place.key = ahead.keys[place.at - ahead.from][depth - 1];
+                    more = more || (place.key.high | place.key.low) != 0;
+                }
+            } else {
+                // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
+                // bytes its key will read, so the misses overlap instead of coming one after another.
+                constexpr std::size_t kAhead = 8;
+                for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
+                    __builtin_prefetch(&items[deeper[i].at]);
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
+                    if (i + 2 * kAhead < deeper.size())
+                        __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
+                    if (i + kAhead < deeper.size())
+                        __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
+                    Place& place = deeper[i];
+                    more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+                }
             }
             if (more) {
                 // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
                 sort_by_key(deeper, scratch, false, Arrival::Scattered);
-                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, scratch);
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, scratch, ahead);
                 // The run keeps its own (equal) keys; only the records' order and ties come back.
                 for (std::size_t i = 0; i < deeper.size(); ++i) {
                     run[i].at = deeper[i].at;
