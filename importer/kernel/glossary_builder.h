@@ -202,8 +202,12 @@ public:
         constexpr std::size_t kTextsAhead = kAhead / 2;
         const std::size_t n = order_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                __builtin_prefetch(&items_[order_[i + kAhead]]);
+            if (i + kAhead < n) {
+                // A record may straddle two cache lines: both are asked for.
+                const Line& ahead = items_[order_[i + kAhead]];
+                __builtin_prefetch(&ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead + 1) - 1);
+            }
             if (i + kTextsAhead < n)
                 prefetch_texts(items_[order_[i + kTextsAhead]]);
             f(items_[order_[i]]);
