@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace qx::imp {
@@ -23,12 +24,36 @@ struct Spacing {
     int last_word = 0;
 };
 
-Spacing spacing_of(std::string_view text)
+// The spaces of a text, eight bytes at a time: a space is a zero byte of the word XORed with eight spaces, and a
+// byte is zero exactly when adding 0x7F to its low seven bits leaves its high bit clear, as its own high bit is
+// (no carry crosses into the next byte, so each byte is told apart). The flags, one a byte, add up in one
+// multiplication.
+int spaces_in(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    int spaces = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        word ^= kOnes * ' ';
+        const std::uint64_t zero_flags = ~(((word & kLows) + kLows) | word) & ~kLows;
+        spaces += static_cast<int>(((zero_flags >> 7) * kOnes) >> 56);
+    }
+    // Branch-free: spaces fall anywhere in a text.
+    for (; at < text.size(); ++at)
+        spaces += text[at] == ' ';
+    return spaces;
+}
+
+// `with_last_word`: the characters after the last space too (only selection asks for them).
+Spacing spacing_of(std::string_view text, bool with_last_word)
 {
     Spacing result;
-    // Branch-free: spaces fall anywhere in a text.
-    for (const char c : text)
-        result.spaces += c == ' ';
+    result.spaces = spaces_in(text);
+    if (!with_last_word)
+        return result;
     const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
     result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
                                              : text.size());
@@ -170,7 +195,8 @@ void Line_stack::Push(std::string_view expansion, std::int32_t count, std::strin
     }
     Line line;
     line.expansion = expansion;
-    const Spacing spacing = spacing_of(expansion);
+    // A condensed group is not selected from: the last word's length is not needed there.
+    const Spacing spacing = spacing_of(expansion, !condense_);
     line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
     line.count = count;
     line.last_word = spacing.last_word;

@@ -96,6 +96,14 @@ TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
          "\r\n"
          "{   5    40} cx\t<displayform></displayform>\xAB" "open {\\rtf1 x}\r\n"
          "\r\n"},
+        {"a long phrase whose ancestors took no credit credits its 4-word ancestor when that one's last word is "
+         "longer than the 3-word one's",
+         false,
+         {{"aa bb cc", 5, "aaa"}, {"aa bb cc dddd", 5, "aab"}, {"aa bb cc dddd ee", 5, "aac"}},
+         "\r\n"
+         "{   0    35} aab\taa bb cc dddd\r\n"
+         "{   5    35} aac\taa bb cc dddd ee\r\n"
+         "\r\n"},
         {"a one-character short form is a group of its own; a short form is cut to 63 characters, and the widest "
          "numbers go before it",
          false,
