@@ -6,8 +6,7 @@
 //
 // Contract: `Bucket_Sort(records, top, less)` leaves `records` ordered by `less`, which must order by `top`
 // (a value below 65,536) first. Lists under a few thousand records are sorted directly. The order among records
-// equal under `less` is not kept: a caller that needs it makes `less` say it. A caller sorting again and again
-// passes `scratch`, room kept from sort to sort (its contents are left undefined), and may say how the records
+// equal under `less` is not kept: a caller that needs it makes `less` say it. A caller may say how the records
 // come (Arrival).
 #include <algorithm>
 #include <bit>
@@ -90,8 +89,7 @@ void Sort_Part(Record* first, Record* last, Less less, Arrival arrival)
 }
 
 template <class Record, class Top, class Less>
-void Bucket_Sort(std::vector<Record>& records, Top top, Less less, std::vector<Record>& scratch,
-                 Arrival arrival = Arrival::Near_Order)
+void Bucket_Sort(std::vector<Record>& records, Top top, Less less, Arrival arrival = Arrival::Near_Order)
 {
     constexpr std::size_t kFewRecords = 4096;
     if (records.size() < kFewRecords) {
@@ -106,7 +104,7 @@ void Bucket_Sort(std::vector<Record>& records, Top top, Less less, std::vector<R
         ++end[top(record) + 1];
     for (std::size_t b = 1; b <= kBuckets; ++b)
         end[b] += end[b - 1];
-    scratch.resize(records.size());
+    std::vector<Record> scratch(records.size());
     for (const Record& record : records)
         scratch[end[top(record)]++] = record;
     for (std::size_t b = 0; b < kBuckets; ++b) {
@@ -115,14 +113,6 @@ void Bucket_Sort(std::vector<Record>& records, Top top, Less less, std::vector<R
             Sort_Part(scratch.data() + first, scratch.data() + end[b], less, arrival);
     }
     records.swap(scratch);
-}
-
-// The same with room of its own for the buckets.
-template <class Record, class Top, class Less>
-void Bucket_Sort(std::vector<Record>& records, Top top, Less less)
-{
-    std::vector<Record> scratch;
-    Bucket_Sort(records, top, less, scratch);
 }
 
 }  // namespace qx::imp

@@ -267,9 +267,9 @@ protected:
     };
     // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
     virtual bool key_begins_with_group() const { return false; }
-    // Sorts places by key (and where they lie among equal keys), in room kept in `scratch`; with `group`, the
-    // keys begin with a group (above). `arrival`: how the places come (bucket_sort.h).
-    static void sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group, Arrival arrival);
+    // Sorts places by key (and where they lie among equal keys); with `group`, the keys begin with a group
+    // (above). `arrival`: how the places come (bucket_sort.h).
+    static void sort_by_key(std::vector<Place>& places, bool group, Arrival arrival);
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
     // marks which places may be tied with the one before.
     // The keys taken ahead of the records from `from` on, by position.
@@ -278,7 +278,7 @@ protected:
         std::unique_ptr<Keys_Ahead[]> keys;
     };
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                          std::vector<Place>& scratch, const Ahead& ahead) const;
+                          const Ahead& ahead) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
     static void drop_merged(Records& items, Order& order);
     void normalise() const;
@@ -419,14 +419,11 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
         fresh.push_back(place(static_cast<std::uint32_t>(i)));
-    {
-        std::vector<Place> scratch;
-        // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
-        // and words often do.
-        const bool group = key_begins_with_group();
-        sort_by_key(fresh, scratch, group, group ? Arrival::Scattered : Arrival::Near_Order);
-        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, scratch, ahead);
-    }
+    // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
+    // and words often do.
+    const bool group = key_begins_with_group();
+    sort_by_key(fresh, group, group ? Arrival::Scattered : Arrival::Near_Order);
+    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead);
     // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
     // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
     const bool ties_marked = placed.empty();
@@ -460,8 +457,7 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place>& scratch, bool group,
-                                   Arrival arrival)
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arrival arrival)
 {
     const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
     if (group) {
@@ -474,13 +470,12 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, std::vector<Place
                 const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
                 return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
             },
-            less, scratch, arrival);
+            less, arrival);
         return;
     }
-    // The first two bytes of a key: a word's short character and first letter, or two bytes of a text.
+    // The first two bytes of a key: a word's short character and first letter, or a short form's first two.
     Bucket_Sort(
-        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, scratch,
-        arrival);
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, arrival);
 }
 
 template <class Line>
@@ -509,7 +504,7 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
 
 template <class Line>
 void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                                        std::vector<Place>& scratch, const Ahead& ahead) const
+                                        const Ahead& ahead) const
 {
     // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
     // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
@@ -554,8 +549,11 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
             }
             if (more) {
                 // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
-                sort_by_key(deeper, scratch, false, Arrival::Scattered);
-                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, scratch, ahead);
+                // A run is seldom large, and its keys' first bytes spread less than a group's: one sort, without
+                // buckets (whose 65,536 counts would cost more than they save).
+                Sort_Distinct(deeper.data(), deeper.data() + deeper.size(),
+                              [](const Place& a, const Place& b) { return Place::by_key(a, b); });
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, ahead);
                 // The run keeps its own (equal) keys; only the records' order and ties come back.
                 for (std::size_t i = 0; i < deeper.size(); ++i) {
                     run[i].at = deeper[i].at;
