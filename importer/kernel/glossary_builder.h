@@ -254,7 +254,9 @@ protected:
         Order_Key key;
         std::uint32_t at;
         // Whether the record may equal the one placed before it: false once a key of theirs differs.
-        std::uint32_t tied = true;  // a whole word: records are copied in two even pieces
+        // (A whole word, so that a place is copied in two even pieces: an odd piece stalls the sort's reads of
+        // what it has just written.)
+        std::uint32_t tied = true;
         // By key, and in the order they came among equal keys.
         static bool by_key(const Place& a, const Place& b)
         {
@@ -270,13 +272,13 @@ protected:
     // Sorts places by key (and where they lie among equal keys); with `group`, the keys begin with a group
     // (above). `arrival`: how the places come (bucket_sort.h).
     static void sort_by_key(std::vector<Place>& places, bool group, Arrival arrival);
-    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
-    // marks which places may be tied with the one before.
     // The keys taken ahead of the records from `from` on, by position.
     struct Ahead {
         std::size_t from = 0;
         std::unique_ptr<Keys_Ahead[]> keys;
     };
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
+    // marks which places may be tied with the one before.
     void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
                           const Ahead& ahead) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
