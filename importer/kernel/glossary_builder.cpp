@@ -71,32 +71,37 @@ Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map
     return key;
 }
 
-// The same for bytes taken as they are, copied at once: the `lead` bytes (at most 8) first, then the text's
-// first bytes, zeros past its end.
-Order_Key with_leading_bytes(std::string_view lead, std::string_view text)
+// A word of the text as a number, its first byte highest.
+std::uint64_t big_endian_word(const char* at)
 {
-    if (lead.empty() && text.size() >= 16) {
-        // The common case of the deeper keys: two whole words, loaded as they lie (no call to copy them).
-        std::uint64_t words[2];
-        std::memcpy(words, text.data(), sizeof words);
-        if constexpr (std::endian::native == std::endian::little)
-            return {__builtin_bswap64(words[0]), __builtin_bswap64(words[1])};
-        else
-            return {words[0], words[1]};
-    }
-    unsigned char bytes[16] = {};
-    // An empty view may hold no address at all, which memcpy must never be given.
-    if (!lead.empty())
-        std::memcpy(bytes, lead.data(), lead.size());
-    if (!text.empty())
-        std::memcpy(bytes + lead.size(), text.data(), std::min(text.size(), sizeof bytes - lead.size()));
-    auto big_endian = [](const unsigned char* at) {
-        std::uint64_t value = 0;
-        for (int i = 0; i < 8; ++i)
-            value = value << 8 | at[i];
-        return value;
-    };
-    return {big_endian(bytes), big_endian(bytes + 8)};
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if constexpr (std::endian::native == std::endian::little)
+        word = __builtin_bswap64(word);
+    return word;
+}
+
+// The text's first 16 bytes taken as they are, as one number with the first byte highest and zeros for bytes
+// past the text's end (as with_leading_bytes above). A shorter text is read in two words that overlap rather
+// than byte by byte: the bytes both words hold are the same, so joining them with OR keeps them.
+unsigned __int128 leading_bytes(std::string_view text)
+{
+    const char* at = text.data();
+    const std::size_t n = text.size();
+    using Wide = unsigned __int128;
+    if (n >= 16)
+        return Wide{big_endian_word(at)} << 64 | big_endian_word(at + 8);
+    if (n >= 8)
+        return Wide{big_endian_word(at)} << 64 | Wide{big_endian_word(at + n - 8)} << (8 * (16 - n));
+    std::uint64_t value = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * (7 - i));
+    return Wide{value} << 64;
+}
+
+Order_Key order_key_of(unsigned __int128 value)
+{
+    return {static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value)};
 }
 
 void append_word_line(std::string& out, const TWord_Line& line)
@@ -233,14 +238,13 @@ void TPhrases_List::Add(std::int32_t weight, std::int32_t count, std::string_vie
 Order_Key TPhrases_List::order_key(const TPhrase_Line& line) const
 {
     if (by_short_)
-        return with_leading_bytes({}, line.short_form);
+        return order_key_of(leading_bytes(line.short_form));
     // The group key's two characters, each one above its byte so that a missing one (0) sorts first whatever
-    // the byte (three places), then the expansion's first bytes.
+    // the byte (three places), then the expansion's first 13 bytes.
     std::uint32_t group = 0;
     for (std::size_t i = 0; i < 2; ++i)
         group = group << 12 | (i < line.short_form.size() ? static_cast<unsigned char>(line.short_form[i]) + 1u : 0u);
-    const char lead[3] = {static_cast<char>(group >> 16), static_cast<char>(group >> 8), static_cast<char>(group)};
-    return with_leading_bytes(std::string_view(lead, 3), line.expansion);
+    return order_key_of(static_cast<unsigned __int128>(group) << 104 | leading_bytes(line.expansion) >> 24);
 }
 
 bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const
@@ -252,7 +256,7 @@ bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Orde
         key = {};
         return false;
     }
-    key = with_leading_bytes({}, text.substr(from));
+    key = order_key_of(leading_bytes(text.substr(from)));
     return true;
 }
 
@@ -261,6 +265,12 @@ const void* TPhrases_List::deeper_bytes(const TPhrase_Line& line, std::size_t de
     const std::string_view text = by_short_ ? line.short_form : line.expansion;
     const std::size_t from = by_short_ ? 16 * depth : 13 + 16 * (depth - 1);
     return from < text.size() ? text.data() + from : nullptr;
+}
+
+void TPhrases_List::keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const
+{
+    for (std::size_t depth = 1; depth <= kKeysAhead; ++depth)
+        deeper_key(line, depth, keys[depth - 1]);
 }
 
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const

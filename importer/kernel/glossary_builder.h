@@ -202,8 +202,12 @@ public:
         constexpr std::size_t kTextsAhead = kAhead / 2;
         const std::size_t n = order_.size();
         for (std::size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n)
-                __builtin_prefetch(&items_[order_[i + kAhead]]);
+            if (i + kAhead < n) {
+                // A record may straddle two cache lines: both are asked for.
+                const Line& ahead = items_[order_[i + kAhead]];
+                __builtin_prefetch(&ahead);
+                __builtin_prefetch(reinterpret_cast<const char*>(&ahead + 1) - 1);
+            }
             if (i + kTextsAhead < n)
                 prefetch_texts(items_[order_[i + kTextsAhead]]);
             f(items_[order_[i]]);
@@ -228,6 +232,13 @@ protected:
     virtual bool deeper_key(const Line&, std::size_t /*depth*/, Order_Key& /*key*/) const { return false; }
     // Where the bytes of that key lie (a hint for reading them early; null for none).
     virtual const void* deeper_bytes(const Line&, std::size_t /*depth*/) const { return nullptr; }
+    // The first kKeysAhead deeper keys at once (depths 1, 2, ...; zero keys past the text's end), taken while
+    // the records are read in the order they lie: the deep levels then read them from one array instead of each
+    // record's text in scattered order. Only for an order with further keys (has_keys_ahead).
+    static constexpr std::size_t kKeysAhead = 2;
+    using Keys_Ahead = Order_Key[kKeysAhead];
+    virtual bool has_keys_ahead() const { return false; }
+    virtual void keys_ahead(const Line&, Keys_Ahead& /*keys*/) const {}
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
@@ -242,13 +253,34 @@ protected:
     struct Place {
         Order_Key key;
         std::uint32_t at;
+        // Whether the record may equal the one placed before it: false once a key of theirs differs.
+        // (A whole word, so that a place is copied in two even pieces: an odd piece stalls the sort's reads of
+        // what it has just written.)
+        std::uint32_t tied = true;
         // By key, and in the order they came among equal keys.
-        static bool by_key(const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; }
+        static bool by_key(const Place& a, const Place& b)
+        {
+            if (a.key.high != b.key.high)
+                return a.key.high < b.key.high;
+            if (a.key.low != b.key.low)
+                return a.key.low < b.key.low;
+            return a.at < b.at;
+        }
     };
-    // Sorts places by key (and where they lie among equal keys).
-    static void sort_by_key(std::vector<Place>& places);
-    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records.
-    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const;
+    // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
+    virtual bool key_begins_with_group() const { return false; }
+    // Sorts places by key (and where they lie among equal keys); with `group`, the keys begin with a group
+    // (above). `arrival`: how the places come (bucket_sort.h).
+    static void sort_by_key(std::vector<Place>& places, bool group, Arrival arrival);
+    // The keys taken ahead of the records from `from` on, by position.
+    struct Ahead {
+        std::size_t from = 0;
+        std::unique_ptr<Keys_Ahead[]> keys;
+    };
+    // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
+    // marks which places may be tied with the one before.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
+                          const Ahead& ahead) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
     static void drop_merged(Records& items, Order& order);
     void normalise() const;
@@ -286,8 +318,12 @@ protected:
     Order_Key order_key(const TPhrase_Line& line) const override;
     bool deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const override;
     const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
+    // Short forms seldom run past the first key; expansions by group often do.
+    bool has_keys_ahead() const override { return !by_short_; }
+    void keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
+    bool key_begins_with_group() const override { return !by_short_; }
 
 private:
     mutable bool by_short_ = false;
@@ -364,20 +400,36 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     std::vector<Place> placed;
     std::vector<Place> fresh;
     fresh.reserve(items.size() - first_new + (again ? order.size() : 0));
+    Ahead ahead;
+    if (has_keys_ahead()) {
+        ahead.from = again ? 0 : first_new;
+        ahead.keys.reset(new Keys_Ahead[items.size() - ahead.from]);
+    }
+    // The records to sort, with their keys (all of them from the record's text while it is at hand).
+    auto place = [&](std::uint32_t at) {
+        if (ahead.keys)
+            keys_ahead(items[at], ahead.keys[at - ahead.from]);
+        return Place{order_key(items[at]), at};
+    };
     if (again) {
         for (const std::uint32_t at : order)
-            fresh.push_back({order_key(items[at]), at});
+            fresh.push_back(place(at));
     } else {
         placed.reserve(order.size() + items.size() - first_new);
         for (const std::uint32_t at : order)
             placed.push_back({order_key(items[at]), at});
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
-        fresh.push_back({order_key(items[i]), static_cast<std::uint32_t>(i)});
-    sort_by_key(fresh);
-    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items);
-    // The ordered part is in order already; only what came after it is sorted, then the two merged.
-    if (placed.empty()) {
+        fresh.push_back(place(static_cast<std::uint32_t>(i)));
+    // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
+    // and words often do.
+    const bool group = key_begins_with_group();
+    sort_by_key(fresh, group, group ? Arrival::Scattered : Arrival::Near_Order);
+    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead);
+    // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
+    // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
+    const bool ties_marked = placed.empty();
+    if (ties_marked) {
         placed.swap(fresh);
     } else {
         auto before = [&](const Place& a, const Place& b) {
@@ -395,7 +447,8 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     order.reserve(placed.size());
     std::size_t kept = 0;
     for (std::size_t i = 0; i < placed.size(); ++i) {
-        if (i > 0 && placed[i].key == placed[kept].key && compare(items[placed[kept].at], items[placed[i].at]) == 0) {
+        const bool tied = ties_marked ? placed[i].tied : placed[i].key == placed[kept].key;
+        if (i > 0 && tied && compare(items[placed[kept].at], items[placed[i].at]) == 0) {
             merge_into(items[placed[kept].at], items[placed[i].at]);
         } else {
             kept = i;
@@ -406,13 +459,25 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places)
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arrival arrival)
 {
-    // The first two bytes of a key are the order's group (for phrases) or a word's short character and first
-    // letter: the buckets are small.
+    const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
+    if (group) {
+        // A bucket a group: the first character (a byte and one, 0 for none) above the second, each held to
+        // 255 so that the buckets keep the order (all groups from a first byte of 254 on share the last).
+        Bucket_Sort(
+            places,
+            [](const Place& place) -> std::size_t {
+                const auto first = static_cast<std::size_t>(place.key.high >> 52);
+                const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
+                return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
+            },
+            less, arrival);
+        return;
+    }
+    // The first two bytes of a key: a word's short character and first letter, or a short form's first two.
     Bucket_Sort(
-        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); },
-        [](const Place& a, const Place& b) { return a.key != b.key ? a.key < b.key : a.at < b.at; });
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, arrival);
 }
 
 template <class Line>
@@ -440,7 +505,8 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
 }
 
 template <class Line>
-void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items) const
+void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
+                                        const Ahead& ahead) const
 {
     // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
     // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
@@ -451,33 +517,57 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
         Place* end = run + 1;
         while (end != last && end->key == run->key)
             ++end;
+        // A run's first record differs from the one before (their keys do); the others are told apart below.
+        run->tied = false;
         if (end - run > 1) {
             deeper.assign(run, end);
             bool more = false;
-            // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
-            // bytes its key will read, so the misses overlap instead of coming one after another.
-            constexpr std::size_t kAhead = 8;
-            for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
-                __builtin_prefetch(&items[deeper[i].at]);
-            for (std::size_t i = 0; i < deeper.size(); ++i) {
-                if (i + 2 * kAhead < deeper.size())
-                    __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
-                if (i + kAhead < deeper.size())
-                    __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
-                Place& place = deeper[i];
-                more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+            if (ahead.keys && depth <= kKeysAhead) {
+                // One read each, in one array, asked for a few places ahead. A key of zeros also stands for no
+                // bytes left: where all are zero, the records are compared whole (a text of zero bytes there
+                // is only compared the slower way).
+                constexpr std::size_t kKeysEarly = 16;
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
+                    if (i + kKeysEarly < deeper.size())
+                        __builtin_prefetch(&ahead.keys[deeper[i + kKeysEarly].at - ahead.from][depth - 1]);
+                    Place& place = deeper[i];
+                    place.key = ahead.keys[place.at - ahead.from][depth - 1];
+                    more = more || (place.key.high | place.key.low) != 0;
+                }
+            } else {
+                // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
+                // bytes its key will read, so the misses overlap instead of coming one after another.
+                constexpr std::size_t kAhead = 8;
+                for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
+                    __builtin_prefetch(&items[deeper[i].at]);
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
+                    if (i + 2 * kAhead < deeper.size())
+                        __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
+                    if (i + kAhead < deeper.size())
+                        __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
+                    Place& place = deeper[i];
+                    more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
+                }
             }
             if (more) {
-                sort_by_key(deeper);
-                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items);
-                // The run keeps its own (equal) keys; only the records' order comes back.
-                for (std::size_t i = 0; i < deeper.size(); ++i)
+                // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
+                // A run is seldom large, and its keys' first bytes spread less than a group's: one sort, without
+                // buckets (whose 65,536 counts would cost more than they save).
+                Sort_Distinct(deeper.data(), deeper.data() + deeper.size(),
+                              [](const Place& a, const Place& b) { return Place::by_key(a, b); });
+                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, ahead);
+                // The run keeps its own (equal) keys; only the records' order and ties come back.
+                for (std::size_t i = 0; i < deeper.size(); ++i) {
                     run[i].at = deeper[i].at;
+                    run[i].tied = deeper[i].tied;
+                }
             } else {
                 std::sort(run, end, [&](const Place& a, const Place& b) {
                     const int c = compare(items[a.at], items[b.at]);
                     return c != 0 ? c < 0 : a.at < b.at;
                 });
+                for (Place* place = run + 1; place != end; ++place)
+                    place->tied = true;
             }
         }
         run = end;

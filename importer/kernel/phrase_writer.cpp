@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace qx::imp {
@@ -23,12 +24,36 @@ struct Spacing {
     int last_word = 0;
 };
 
-Spacing spacing_of(std::string_view text)
+// The spaces of a text, eight bytes at a time: a space is a zero byte of the word XORed with eight spaces, and a
+// byte is zero exactly when adding 0x7F to its low seven bits leaves its high bit clear, as its own high bit is
+// (no carry crosses into the next byte, so each byte is told apart). The flags, one a byte, add up in one
+// multiplication.
+int spaces_in(std::string_view text)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    int spaces = 0;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        word ^= kOnes * ' ';
+        const std::uint64_t zero_flags = ~(((word & kLows) + kLows) | word) & ~kLows;
+        spaces += static_cast<int>(((zero_flags >> 7) * kOnes) >> 56);
+    }
+    // Branch-free: spaces fall anywhere in a text.
+    for (; at < text.size(); ++at)
+        spaces += text[at] == ' ';
+    return spaces;
+}
+
+// `with_last_word`: the characters after the last space too (only selection asks for them).
+Spacing spacing_of(std::string_view text, bool with_last_word)
 {
     Spacing result;
-    // Branch-free: spaces fall anywhere in a text.
-    for (const char c : text)
-        result.spaces += c == ' ';
+    result.spaces = spaces_in(text);
+    if (!with_last_word)
+        return result;
     const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
     result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
                                              : text.size());
@@ -81,24 +106,42 @@ char* right_aligned(char* end, std::int64_t value, int width)
     return begin;
 }
 
-void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, int count_width, int weight_width)
+// The room a prefix may take: braces, two numbers of at most 20 characters, a blank.
+constexpr std::size_t kPrefixRoom = 64;
+
+// Built from the right, ending at `end`: "}", the weight, a blank when the weight fills its column, the count,
+// "{". Gives where the prefix begins.
+char* prefix_ending_at(char* end, std::int64_t count, std::int64_t weight, int count_width, int weight_width)
 {
-    // Built from the right: "}", the weight, a blank when the weight fills its column, the count, "{".
-    char text[64];
-    char* p = text + sizeof text;
+    char* p = end;
     *--p = '}';
     p = right_aligned(p, weight, weight_width);
     if (*p != ' ')
         *--p = ' ';  // the numbers never run together
     p = right_aligned(p, count, count_width);
     *--p = '{';
-    out.append(p, text + sizeof text);
+    return p;
 }
 
-// The prefix of a phrase line: the widths follow the count.
+void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, int count_width, int weight_width)
+{
+    char text[kPrefixRoom];
+    const char* begin = prefix_ending_at(text + sizeof text, count, weight, count_width, weight_width);
+    out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
+}
+
+// The prefix of a phrase line, ending at `end`: the widths follow the count.
+char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
+{
+    return prefix_ending_at(end, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4,
+                            count >= 100000 ? 7 : 6);
+}
+
 void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t weight)
 {
-    append_prefix(out, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4, count >= 100000 ? 7 : 6);
+    char text[kPrefixRoom];
+    const char* begin = phrase_prefix_ending_at(text + sizeof text, count, weight);
+    out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
 }
 
 }  // namespace
@@ -142,13 +185,18 @@ Line_stack::Line_stack(QX_MemoryStream& stream, bool condense) : stream_(stream)
 void Line_stack::Push(std::string_view expansion, std::int32_t count, std::string_view short_form)
 {
     const std::string_view key = short_form.substr(0, 2);
-    if (key != key_) {
+    // At most two characters: compared where they lie, without a call.
+    const bool same_key = key.size() == key_size_ && (key_size_ < 1 || key[0] == key_[0]) &&
+                          (key_size_ < 2 || key[1] == key_[1]);
+    if (!same_key) {
         flush();
-        key_.assign(key);
+        key_size_ = key.size();
+        std::copy(key.begin(), key.end(), key_);
     }
     Line line;
     line.expansion = expansion;
-    const Spacing spacing = spacing_of(expansion);
+    // A condensed group is not selected from: the last word's length is not needed there.
+    const Spacing spacing = spacing_of(expansion, !condense_);
     line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
     line.count = count;
     line.last_word = spacing.last_word;
@@ -357,10 +405,25 @@ void Line_stack::write_condensed()
 
 void Line_stack::write_line(const Line& line)
 {
-    append_phrase_prefix(text_, line.count, line.weight);
-    text_ += ' ';
-    Append_Entry_Tail(text_, line.short_form, line.expansion);
-    text_ += "\r\n";
+    if (may_need_tags(line.expansion)) {
+        append_phrase_prefix(text_, line.count, line.weight);
+        text_ += ' ';
+        Append_Entry_Tail(text_, line.short_form, line.expansion);
+        text_ += "\r\n";
+        return;
+    }
+    // The common line in three appends: the prefix, blank, short form and TAB made in place; the expansion;
+    // the line end. (A short form holds at most kMaxShortForm characters.)
+    char head[kPrefixRoom + 1 + kMaxShortForm + 1];
+    char* end = head + kPrefixRoom;
+    const char* begin = phrase_prefix_ending_at(end, line.count, line.weight);
+    *end++ = ' ';
+    std::memcpy(end, line.short_form.data(), line.short_form.size());
+    end += line.short_form.size();
+    *end++ = '\t';
+    text_.append(begin, static_cast<std::size_t>(end - begin));
+    text_ += line.expansion;
+    text_.append("\r\n", 2);
 }
 
 // --- the program-wide writer -------------------------------------------------------------------------------

@@ -73,7 +73,9 @@ private:
     std::string text_;  // the group's lines, written to the stream in one piece
     bool condense_;
     bool error_ = false;
-    std::string key_;
+    // The group held: the first two characters of its short forms (none before the first phrase).
+    char key_[2] = {};
+    std::size_t key_size_ = 0;
     std::vector<Line> lines_;
     std::vector<const Line*> order_;  // the condensed group's writing order
 };

@@ -96,18 +96,20 @@ TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFir
     const std::vector<std::string> shorts = {"a", "ab", "a\xFF", "\xFFa", "b", "abcdefghijklmnopq",
                                              "abcdefghijklmnopr", std::string("a\0", 2), long_short + "b",
                                              long_short + "a", long_short};
-    for (const bool by_short : {false, true}) {
-        SCOPED_TRACE(by_short ? "by short forms" : "by keys");
+    // Twice, and often enough that the lists are sorted in buckets (by group, for phrases by keys).
+    for (const auto& [by_short, rounds] : {std::pair{false, 2}, std::pair{true, 2}, std::pair{false, 14},
+                                           std::pair{true, 14}}) {
+        SCOPED_TRACE((by_short ? "by short forms, " : "by keys, ") + std::to_string(rounds) + " rounds");
         state().Phrases_By_Short = by_short;
         TGlossary g;
         g.Init(dir.file("order.glo"));
         std::int64_t added = 0;
-        // Every text with every short form, twice, from both ends, so that the same entries come apart.
-        for (int round = 0; round < 2; ++round)
+        // Every text with every short form, from both ends in turn, so that the same entries come apart.
+        for (int round = 0; round < rounds; ++round)
             for (std::size_t i = 0; i < texts.size(); ++i)
                 for (std::size_t j = 0; j < shorts.size(); ++j) {
-                    const std::string& text = texts[round ? texts.size() - 1 - i : i];
-                    const std::string& short_form = shorts[round ? j : shorts.size() - 1 - j];
+                    const std::string& text = texts[round % 2 ? texts.size() - 1 - i : i];
+                    const std::string& short_form = shorts[round % 2 ? j : shorts.size() - 1 - j];
                     ASSERT_TRUE(g.AddPhrase(1, 1, text, short_form));
                     ASSERT_TRUE(g.AddWord(1, short_form, text));
                     ++added;

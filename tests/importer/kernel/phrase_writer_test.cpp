@@ -28,6 +28,7 @@ class PhraseWriterTest : public ImporterTest {};
 // every group ends with an empty line.
 TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
 {
+    const std::string kLongShortForm = "ab" + std::string(70, 'x');
     struct Case {
         const char* what;
         bool condense;
@@ -94,6 +95,24 @@ TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
          "{   5    60} ch\t\xAB" "chevron\xBB{\\rtf1 x}\r\n"
          "\r\n"
          "{   5    40} cx\t<displayform></displayform>\xAB" "open {\\rtf1 x}\r\n"
+         "\r\n"},
+        {"a long phrase whose ancestors took no credit credits its 4-word ancestor when that one's last word is "
+         "longer than the 3-word one's",
+         false,
+         {{"aa bb cc", 5, "aaa"}, {"aa bb cc dddd", 5, "aab"}, {"aa bb cc dddd ee", 5, "aac"}},
+         "\r\n"
+         "{   0    35} aab\taa bb cc dddd\r\n"
+         "{   5    35} aac\taa bb cc dddd ee\r\n"
+         "\r\n"},
+        {"a one-character short form is a group of its own; a short form is cut to 63 characters, and the widest "
+         "numbers go before it",
+         false,
+         {{"alpha", 5, "a"}, {"beta", 5, "ab"}, {"gamma", 200000, kLongShortForm.c_str()}},
+         "\r\n"
+         "{   5    25} a\talpha\r\n"
+         "\r\n"
+         "{   5    20} ab\tbeta\r\n"
+         "{200000 999999} " + kLongShortForm.substr(0, 63) + "\tgamma\r\n"
          "\r\n"},
     };
     for (const Case& c : cases)
