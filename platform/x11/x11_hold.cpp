@@ -24,6 +24,7 @@ bool Driver::open_hold()
     hold_wake_ = XCreateWindow(hold_, DefaultRootWindow(hold_), -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
                                &attributes);
     XSync(hold_, False);
+    record_.hold_base = xcb_get_setup(XGetXCBConnection(hold_))->resource_id_base;
     hold_thread_ = std::thread([this] { hold_loop(); });
     return true;
 }
