@@ -295,16 +295,17 @@ void shorthandConverterT::Skip_Header()
 bool shorthandConverterT::check_entry_header()
 {
     const std::int64_t at = stream.Get_Pos();
-    for (int i = 0; i < kEntryHeader; ++i) {
-        unsigned char c = 0;
-        if (!stream.Read_Byte(c))
-            return true;
-        if (c != 0) {
+    const std::string_view bytes = stream.Bytes();
+    // Fewer than four bytes left are read to the end.
+    const auto end = static_cast<std::size_t>(std::min<std::int64_t>(at + kEntryHeader, stream.Get_Size()));
+    for (auto i = static_cast<std::size_t>(at); i < end; ++i) {
+        if (i < bytes.size() && bytes[i] != 0) {
             damaged.push_back("byte " + std::to_string(at));
             resynchronise(at);
             return false;
         }
     }
+    stream.Seek_To(static_cast<std::int64_t>(end));
     return true;
 }
 
@@ -320,15 +321,16 @@ void shorthandConverterT::resynchronise(std::int64_t from)
 bool shorthandConverterT::Read_Entry()
 {
     entry_start = stream.Get_Pos();
-    raw_short_form.clear();
-    raw_display_form.clear();
-    raw_expansion.clear();
+    raw_short_form = {};
+    raw_display_form = {};
+    raw_expansion = {};
+    Field_Cursor in(stream);
     std::uint32_t length = 0;
-    bool whole = Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_short_form);
+    bool whole = in.Number(1, length) && in.Take(length, raw_short_form);
     short_length = static_cast<std::uint8_t>(length);
-    whole = whole && Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_display_form);
+    whole = whole && in.Number(1, length) && in.Take(length, raw_display_form);
     display_length = static_cast<std::uint8_t>(length);
-    whole = whole && Read_Little_Endian(stream, 4, length) && Read_Exactly(stream, length, raw_expansion);
+    whole = whole && in.Number(4, length) && in.Take(length, raw_expansion);
     if (!whole) {
         std::string short_form;
         for (char c : raw_short_form)
@@ -338,9 +340,13 @@ bool shorthandConverterT::Read_Entry()
         resynchronise(entry_start);
         return false;
     }
+    stream.Seek_To(static_cast<std::int64_t>(in.At()));
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    Translate_ShortHand_Expansion(raw_expansion, translated_);
-    raw_expansion.swap(translated_);
+    // Without a brace there is no code: the text stays as it stands in the source.
+    if (raw_expansion.find('{') != std::string_view::npos) {
+        Translate_ShortHand_Expansion(raw_expansion, translated_);
+        raw_expansion = translated_;
+    }
     if (!stream.At_End())
         check_entry_header();
     return true;
