@@ -128,7 +128,8 @@ ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, b
 // @RIGHTBRACE are braces; the dates and times become the date tags. Anything else is copied as it stands.
 // A text that grows far beyond the longest expansion a glossary takes is given back unfinished, still too long.
 std::string Translate_ShortHand_Expansion(std::string_view raw);
-// The same into `out` (emptied first).
-void Translate_ShortHand_Expansion(std::string_view raw, std::string& out);
+// The same, made in `room` (whose room is reused): the text is the view given back, valid while `room` stays as
+// it is.
+std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string& room);
 
 }  // namespace qx::imp
