@@ -146,11 +146,6 @@ bool prd_code(char c)
     return c == '{' || c == '%';
 }
 
-void trim_trailing_spaces(std::string& text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-}
-
 bool short_form_stop(unsigned char c)
 {
     return c < 32 || c == 0x88;
@@ -165,9 +160,9 @@ std::uint32_t little_endian(std::string_view bytes)
 }
 
 // An entry the input holds whole (its short form's length, the short form, the expansion's length and the
-// expansion) is taken from the input's bytes at once, the input then past it; false, with nothing taken, for
+// expansion) is taken as views of the input's bytes, the input then past it; false, with nothing taken, for
 // the end of the list, an entry cut short or one too long for a block, which the block reads then meet.
-bool take_whole_prd_entry(TTextStream& input, std::string& raw_short, std::string& expansion)
+bool take_whole_prd_entry(TTextStream& input, std::string_view& raw_short, std::string_view& expansion)
 {
     const std::string_view bytes = input.Bytes();
     const auto at = static_cast<std::size_t>(input.Get_Pos());
@@ -182,21 +177,24 @@ bool take_whole_prd_entry(TTextStream& input, std::string& raw_short, std::strin
     const std::size_t expansion_length = little_endian(bytes.substr(length_at, 2));
     if (expansion_length >= kMaxInputLine || expansion_at + expansion_length > end)
         return false;
-    raw_short.assign(bytes.substr(short_at, length_at - short_at));
-    expansion.assign(bytes.substr(expansion_at, expansion_length));
+    raw_short = bytes.substr(short_at, length_at - short_at);
+    expansion = bytes.substr(expansion_at, expansion_length);
     input.Seek_To(static_cast<std::int64_t>(expansion_at + expansion_length));
     return true;
 }
 
-// The expansion is the line buffer it was read into, made a glossary's text where it stands: no entry costs a
-// copy or a heap block of its own.
-void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
+std::string_view without_trailing_spaces(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The expansion is made a glossary's text in the line buffer, where the phrase is taken from: no entry costs a
+// heap block of its own.
+void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_view raw_expansion)
 {
     ImportState& s = import_state();
-    std::string& expansion = s.line_buffer;
-    if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
+    if ((!raw_short.empty() && prd_code(raw_short[0])) || (!raw_expansion.empty() && prd_code(raw_expansion[0])))
         return;
-    trim_trailing_spaces(expansion);
     // The OEM bytes as Windows-1252, a no-break space (OEM 255) taken for the line break it stands for.
     static const std::array<unsigned char, 256> kOemText = [] {
         std::array<unsigned char, 256> table{};
@@ -206,6 +204,8 @@ void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
         }
         return table;
     }();
+    std::string& expansion = s.line_buffer;
+    expansion.assign(without_trailing_spaces(raw_expansion));
     for (char& c : expansion)
         c = static_cast<char>(kOemText[static_cast<unsigned char>(c)]);
     Line_Breaks_To_Pilcrows(expansion);
@@ -213,24 +213,36 @@ void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
         Add_Read_Entry(glossary, std::string(), expansion);
         return;
     }
-    s.short_buffer = PRD_Short_Form(raw_short);
-    Add_Phrase_Entry(&glossary);
+    // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
+    // is the file's own, so nothing else of the line is needed.
+    PRD_Short_Form(raw_short, s.short_buffer);
+    if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
+        return;
+    glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
 }
 
 }  // namespace
 
 std::string PRD_Short_Form(std::string_view raw)
 {
-    std::string text(raw);
-    trim_trailing_spaces(text);
+    std::string short_form;
+    PRD_Short_Form(raw, short_form);
+    return short_form;
+}
+
+void PRD_Short_Form(std::string_view raw, std::string& short_form)
+{
+    short_form.clear();
+    std::string_view text = without_trailing_spaces(raw);
     const auto stop = std::find_if(text.begin() + (text.empty() ? 0 : 1), text.end(),
                                    [](char c) { return short_form_stop(static_cast<unsigned char>(c)); });
-    text.erase(stop, text.end());
-    if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0])))
-        text[0] = '0';
-    std::string short_form;
+    text = text.substr(0, static_cast<std::size_t>(stop - text.begin()));
+    // A stop byte in front stands for the digit 0.
+    if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0]))) {
+        Short_Form_Char('0', short_form);
+        text.remove_prefix(1);
+    }
     Short_Form_Chars(text, short_form);
-    return short_form;
 }
 
 ConversionResult Convert_Flash_Forward_File(const std::string& source, const std::string& target)
@@ -265,8 +277,10 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     Show_Hourglass();
     std::string raw_short;
     while (!s.input->At_End()) {
-        if (take_whole_prd_entry(*s.input, raw_short, s.line_buffer)) {
-            add_prd_entry(glossary, raw_short);
+        std::string_view whole_short;
+        std::string_view whole_expansion;
+        if (take_whole_prd_entry(*s.input, whole_short, whole_expansion)) {
+            add_prd_entry(glossary, whole_short, whole_expansion);
             continue;
         }
         if (!Read_Input_Block(source, 1)) {
@@ -285,7 +299,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        add_prd_entry(glossary, raw_short);
+        add_prd_entry(glossary, raw_short, s.line_buffer);
     }
     result.words_full = glossary.Word_List_Full();
     result.phrases_full = glossary.Phrase_List_Full();
