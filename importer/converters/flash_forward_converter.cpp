@@ -41,18 +41,23 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
 };
 
-// Bytes an expansion does not take as they are: line breaks and key pairs.
-bool ff_special(unsigned char c)
-{
-    return c == '\n' || c == '\r' || c == kCtrlKey || c == kIgnoredPair;
-}
-
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
 {
     reader.End_Entry();
     unsigned expansion_length = 0;
     unsigned short_length = 0;
-    for (int matched = 0; matched < 9;) {
+    // Most records follow each other: a header that stands whole where the reader is, is taken at once.
+    const std::string_view ahead = reader.Bytes().substr(reader.Position(), 9);
+    auto byte = [&ahead](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(ahead[i])); };
+    const bool header_here = ahead.size() == 9 && byte(0) < 10 && byte(1) == 0 && byte(2) == 0 &&
+                             (byte(3) | byte(4) << 8) <= kMaxExpansionLength && byte(5) <= kMaxShortLength &&
+                             byte(6) == 0 && byte(7) == 0 && byte(8) == 0;
+    if (header_here) {
+        expansion_length = byte(3) | byte(4) << 8;
+        short_length = byte(5);
+        reader.Skip(9);
+    }
+    for (int matched = header_here ? 9 : 0; matched < 9;) {
         const unsigned char c = reader.Next();
         bool fits = c == 0;
         switch (matched) {
@@ -81,15 +86,14 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     std::string& expansion = reader.expansion;
     expansion.clear();
     bool command = false;
-    // An expansion held whole by the input is read from its bytes, plain runs at once; one that the input cuts
-    // short goes byte by byte, to the end of the input where the entry is lost.
+    // An expansion held whole by the input is read from its bytes, plain runs (without line breaks or key
+    // pairs) at once; one that the input cuts short goes byte by byte, to the end of the input where the entry is lost.
     const bool whole = expansion_length <= reader.Left();
     const std::string_view bytes = reader.Bytes().substr(reader.Position(), whole ? expansion_length : 0);
     constexpr std::size_t kKeptAtMost = static_cast<std::size_t>(kMaxExpansion) + 1;
     for (unsigned i = 0; whole && i < expansion_length;) {
-        unsigned run = i;
-        while (run < expansion_length && !ff_special(static_cast<unsigned char>(bytes[run])))
-            ++run;
+        const auto run = static_cast<unsigned>(
+            Find_Any(bytes, i, '\n', '\r', static_cast<char>(kCtrlKey), static_cast<char>(kIgnoredPair)));
         if (expansion.size() < kKeptAtMost)
             expansion.append(bytes.data() + i, std::min<std::size_t>(run - i, kKeptAtMost - expansion.size()));
         if (run == expansion_length)
@@ -133,8 +137,14 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     }
     std::string& short_form = reader.short_form;
     short_form.clear();
-    for (unsigned i = 0; i < short_length; ++i)
-        Short_Form_Char(reader.Next(), short_form);
+    if (short_length <= reader.Left()) {
+        Short_Form_Chars(reader.Bytes().substr(reader.Position(), short_length), short_form);
+        reader.Skip(short_length);
+    } else {
+        // Cut short by the end of the input: read to it, where the entry is lost.
+        for (unsigned i = 0; i < short_length; ++i)
+            Short_Form_Char(reader.Next(), short_form);
+    }
     reader.End_Entry();
     if (command)
         Prefix_Command_Marker(expansion);

@@ -45,8 +45,13 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
                       .add("sa", "select\x1F\x01" "all")
                       .add("ln", "one\r\ntwo")
                       .add("ff", "skip\xFF\x07" "ped")
+                      .add("lr", "a long run, then a code\x1F\x01 and a long run, then a break\r\nand a pair\xFF\x07.")
                       .bytes,
-         true, {}, {{"sa", "{Command}select{Ctrl a}all"}, {"ln", "one\xB6two"}, {"ff", "skipped"}}},
+         true, {},
+         {{"sa", "{Command}select{Ctrl a}all"},
+          {"ln", "one\xB6two"},
+          {"ff", "skipped"},
+          {"lr", "{Command}a long run, then a code{Ctrl a} and a long run, then a break\xB6" "and a pair."}}},
         {"0x1F 0x02 is Ctrl b", FlashForward().add("cb", "\x1F\x02").bytes, true, {}, {{"cb", "{Command}{Ctrl b}"}}},
         // A lone LF is dropped, and so is a pair's first byte that ends the expansion.
         {"ends", FlashForward().add("lf", "one\ntwo").add("tr", "trail\x1F").add("tf", "trail\xFF").bytes, true, {},
@@ -84,6 +89,10 @@ TEST_F(FlashForwardConverterTest, RecordCutShortOrTooLongIsALoss)
 {
     const std::string cut = FlashForward().add("ab", "alpha beta").add("cd", "charlie delta").bytes;
     ConversionResult result = convert(&Convert_Flash_Forward_File, cut.substr(0, cut.size() - 5), true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
+    // The end inside a short form.
+    result = convert(&Convert_Flash_Forward_File, cut.substr(0, cut.size() - 1), true);
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
 
