@@ -108,22 +108,19 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     reader.Skip(end + 1 - reader.Position());
     std::string& expansion = reader.expansion;
     expansion.clear();
-    bool braces = false;
-    bool resolver = false;
     end = text_end();
     const std::string_view text = bytes.substr(reader.Position(), end - reader.Position());
-    // Runs without a line break or hyphen code are taken whole, found many bytes at a time; the same pass notes
-    // the braces of codes and the "@" of resolver lists.
+    // The braces of codes and the "@" of resolver lists are looked for by the library's search, quicker here than
+    // one pass that also stops at them.
+    const bool braces = text.find('{') != std::string_view::npos;
+    const bool resolver = text.find('@') != std::string_view::npos;
+    // Runs without a line break or hyphen code are taken whole, found eight bytes at a time.
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t run = Find_Any(text, i, '\r', static_cast<char>(kHyphenCode), '{', '@');
+        std::size_t run = Find_Any(text, i, '\r', static_cast<char>(kHyphenCode));
         expansion.append(text.data() + i, run - i);
         if (run == text.size())
             break;
-        if (text[run] == '{' || text[run] == '@') {
-            braces = braces || text[run] == '{';
-            resolver = resolver || text[run] == '@';
-            expansion += text[run];
-        } else if (text[run] == '\r') {
+        if (text[run] == '\r') {
             // CR LF is one line break.
             expansion += kPilcrow;
             if (run + 1 < text.size() && text[run + 1] == '\n')
@@ -203,9 +200,9 @@ void Translate_Dictaphone_Codes(std::string_view text, bool& translated, std::st
     out.clear();
     std::size_t i = 0;
     while (i < text.size() && out.size() <= static_cast<std::size_t>(kMaxExpansion)) {
-        const std::size_t open = Find_Any(text, i, '{');
-        const std::size_t close = open == text.size() ? open : Find_Any(text, open + 1, '}');
-        if (close == text.size()) {
+        const std::size_t open = text.find('{', i);
+        const std::size_t close = open == std::string_view::npos ? open : text.find('}', open + 1);
+        if (close == std::string_view::npos) {
             out += text.substr(i);
             break;
         }
