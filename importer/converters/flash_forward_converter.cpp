@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace qx::imp {
@@ -214,10 +215,29 @@ void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_
         }
         return table;
     }();
+    // Where the table leaves every byte below 128 as it is, eight of them are passed over at once.
+    static const bool kAsciiKept = [] {
+        for (unsigned c = 0; c < 128; ++c)
+            if (kOemText[c] != c)
+                return false;
+        return true;
+    }();
     std::string& expansion = s.line_buffer;
     expansion.assign(without_trailing_spaces(raw_expansion));
-    for (char& c : expansion)
-        c = static_cast<char>(kOemText[static_cast<unsigned char>(c)]);
+    char* const text = expansion.data();
+    const std::size_t size = expansion.size();
+    auto map = [text](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            text[i] = static_cast<char>(kOemText[static_cast<unsigned char>(text[i])]);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (!kAsciiKept || (word & 0x8080808080808080) != 0)
+            map(i, i + 8);
+    }
+    map(i, size);
     Line_Breaks_To_Pilcrows(expansion);
     if (!s.Keep_Abbreviations) {
         Add_Read_Entry(glossary, std::string(), expansion);

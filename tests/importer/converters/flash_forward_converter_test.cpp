@@ -116,8 +116,14 @@ TEST_F(FlashForwardConverterTest, PrdEntries)
     };
     const Case cases[] = {
         // OEM text: 0x82 is é; 0xFF (a no-break space) is a line break; trailing spaces go.
-        {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo").end().add("xx", "after the end").bytes,
-         true, {}, {{"cafe", "caf\xE9 au lait"}, {"ln", "one\xB6two"}}},
+        {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo")
+                     // Plain ASCII for eight bytes and more before the OEM ones, and after them.
+                     .add("lg", "a longer text, then caf\x82 and na\x8Bve, then plain again\xFF" "end")
+                     .end().add("xx", "after the end").bytes,
+         true, {},
+         {{"cafe", "caf\xE9 au lait"},
+          {"ln", "one\xB6two"},
+          {"lg", "a longer text, then caf\xE9 and na\xEFve, then plain again\xB6" "end"}}},
         {"codes skipped", PRD().add("{x", "skipped").add("%y", "skipped").add("ab", "%skipped").add("cd", "{skipped")
                               .add("ok", "kept here").bytes,
          true, {}, {{"ok", "kept here"}}},
