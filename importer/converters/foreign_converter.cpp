@@ -111,7 +111,9 @@ public:
         std::string text;
         text.reserve(texts_.size() + source_.size() + entries_.size() * 8 + 256);
         text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
-        std::string_view group;
+        // Short forms are folded, of two characters or more: their first two bytes, the key's top ones, are their
+        // group as they stand.
+        auto group = [](const Entry& entry) { return entry.key >> 48; };
         // The texts lie in reading order, the entries now in another: each is asked for a few entries ahead.
         constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -120,12 +122,9 @@ public:
                 __builtin_prefetch(expansion(entries_[i + kAhead]).data());
             }
             const Entry& entry = entries_[i];
-            const std::string_view short_text = short_form(entry);
-            // Short forms are folded: their first two bytes are their group as they stand.
-            if (&entry == entries_.data() || short_text.substr(0, 2) != group)
+            if (i == 0 || group(entry) != group(entries_[i - 1]))
                 text += "\r\n";
-            group = short_text.substr(0, 2);
-            Append_Glossary_Line(text, {}, short_text,
+            Append_Glossary_Line(text, {}, short_form(entry),
                                  std::string_view(texts_).substr(entry.at + entry.short_size, entry.display_size),
                                  expansion(entry));
             text += "\r\n";
