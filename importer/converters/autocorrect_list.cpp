@@ -73,20 +73,41 @@ bool AutoCorrectReader::stop(AutoCorrectEnd how)
 
 bool AutoCorrectReader::Next(AutoCorrectEntry& entry)
 {
-    if (end_ != AutoCorrectEnd::Not_Yet)
+    std::string_view name;
+    std::string_view value;
+    if (!Next(entry, name, value))
         return false;
-    entry.name.clear();
-    entry.value.clear();
-    return layout_ == AutoCorrectLayout::Eight_Bit ? next_8bit(entry) : next_16bit(entry);
+    if (layout_ == AutoCorrectLayout::Eight_Bit) {
+        entry.name.assign(name);
+        entry.value.assign(value);
+    }
+    return true;
 }
 
-bool AutoCorrectReader::next_8bit(AutoCorrectEntry& entry)
+bool AutoCorrectReader::Next(AutoCorrectEntry& room, std::string_view& name, std::string_view& value)
+{
+    room.name.clear();
+    room.value.clear();
+    name = {};
+    value = {};
+    if (end_ != AutoCorrectEnd::Not_Yet)
+        return false;
+    if (layout_ == AutoCorrectLayout::Eight_Bit)
+        return next_8bit(name, value);
+    if (!next_16bit(room))
+        return false;
+    name = room.name;
+    value = room.value;
+    return true;
+}
+
+bool AutoCorrectReader::next_8bit(std::string_view& name, std::string_view& value)
 {
     const std::size_t size = bytes_.size();
     if (at_ >= size)
         return stop(AutoCorrectEnd::End_Of_Input);
     // A zero byte and a length opens each of the two fields.
-    auto field = [&](std::size_t max_length, std::string& out) {
+    auto field = [&](std::size_t max_length, std::string_view& out) {
         if (at_ >= size)
             return stop(AutoCorrectEnd::Cut_Inside_Entry);
         if (at_ + 2 > size)
@@ -99,11 +120,11 @@ bool AutoCorrectReader::next_8bit(AutoCorrectEntry& entry)
             at_ = size;
             return stop(AutoCorrectEnd::Cut_Inside_Entry);
         }
-        out.assign(bytes_.substr(at_, length));
+        out = bytes_.substr(at_, length);
         at_ += length;
         return true;
     };
-    return field(kMaxName8, entry.name) && field(255, entry.value);
+    return field(kMaxName8, name) && field(255, value);
 }
 
 bool AutoCorrectReader::unit(unsigned char& c) const

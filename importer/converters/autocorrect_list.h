@@ -42,12 +42,15 @@ public:
     AutoCorrectLayout Layout() const { return layout_; }
     // The next entry; false when the list has ended (`End` says how).
     bool Next(AutoCorrectEntry& entry);
+    // The same as views, valid until the next call: of the list's own bytes in the 8-bit layout (which holds the
+    // texts as they are, so nothing is copied), of `room`'s texts in the 16-bit one.
+    bool Next(AutoCorrectEntry& room, std::string_view& name, std::string_view& value);
     AutoCorrectEnd End() const { return end_; }
     // The byte at which reading stands (where it stopped, once ended).
     std::size_t Offset() const { return at_; }
 
 private:
-    bool next_8bit(AutoCorrectEntry& entry);
+    bool next_8bit(std::string_view& name, std::string_view& value);
     bool next_16bit(AutoCorrectEntry& entry);
     bool stop(AutoCorrectEnd how);
     // The low byte of the 16-bit character at `at_`; false when no whole character is left.

@@ -6,6 +6,7 @@
 #include "importer/kernel/import_state.h"
 
 #include <array>
+#include <string_view>
 
 namespace qx::imp {
 
@@ -32,11 +33,17 @@ constexpr std::array<unsigned char, 90> kSet1 = {
     0xD8, 0xF8, 0xD5, 0xF5, 0xDD, 0xFD, 0xD0, 0xF0, 0xDE, 0xFE,                                // 80-89
 };
 
-// A correction kept by its own short form, whatever Keep_Abbreviations says. The expansion is the reader's own
-// text, changed in place and reused for the next entry (so no entry costs a heap block of its own).
-void add_correction(TGlossary& glossary, const std::string& short_form, std::string& expansion)
+// A correction kept by its own short form, whatever Keep_Abbreviations says. An expansion holding a line break
+// is made a glossary's text in `room` (reused from entry to entry); most hold none and are taken as they stand,
+// so no entry costs a copy or a heap block of its own.
+void add_correction(TGlossary& glossary, const std::string& short_form, std::string_view expansion,
+                    std::string& room)
 {
-    Line_Breaks_To_Pilcrows(expansion);
+    if (Find_Any(expansion, 0, '\r', '\n') < expansion.size()) {
+        room.assign(expansion);
+        Line_Breaks_To_Pilcrows(room);
+        expansion = room;
+    }
     // A spelling correction left out was asked for; an entry too short for the rules is a loss.
     if (const char* reason = Too_Short(short_form, expansion)) {
         import_state().records.Add(reason);
@@ -66,12 +73,14 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         AutoCorrectReader list(reader.Bytes());
-        AutoCorrectEntry entry;
-        while (list.Next(entry)) {
+        AutoCorrectEntry room;
+        std::string_view name;
+        std::string_view value;
+        while (list.Next(room, name, value)) {
             std::string& short_form = reader.short_form;
             short_form.clear();
-            Short_Form_Chars(entry.name, short_form);
-            add_correction(glossary, short_form, entry.value);
+            Short_Form_Chars(name, short_form);
+            add_correction(glossary, short_form, value, reader.expansion);
         }
         reader.Skip_To_End();
         if (list.End() == AutoCorrectEnd::Cut_Inside_Entry)
@@ -129,7 +138,7 @@ public:
                 expansion.clear();
         }
         reader.End_Entry();
-        add_correction(glossary, short_form, expansion);
+        add_correction(glossary, short_form, expansion, reader.scratch);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace qx::imp {
 
@@ -42,13 +43,23 @@ std::string_view upper_ascii(std::string_view text, std::array<char, kMaxBraceGr
     return std::string_view(room.data(), text.size());
 }
 
+// `braces`: the raw text held a brace (without one it can call no macro).
 void add_expansion(EntryReader& reader, TGlossary& target, const std::string& short_form,
-                   const std::string& expansion)
+                   const std::string& expansion, bool braces)
 {
     TGlossary* glossary = reader.Supplemental();
-    if (expansion.find(kMacroCall) == std::string::npos || !glossary)
+    if (!glossary || !braces || expansion.find(kMacroCall) == std::string::npos)
         glossary = &target;
     Add_Read_Entry(*glossary, short_form, expansion);
+}
+
+// Whether `word` stands in the text.
+bool holds(std::string_view text, std::string_view word)
+{
+    for (std::size_t at = 0; at + word.size() <= text.size(); ++at)
+        if (text[at] == word[0] && std::memcmp(text.data() + at, word.data(), word.size()) == 0)
+            return true;
+    return false;
 }
 
 class DictaphoneConverter : public TextConverter {
@@ -97,12 +108,12 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     reader.Skip(end + 1 - reader.Position());
     std::string& expansion = reader.expansion;
     expansion.clear();
-    bool braces = false;
-    bool resolver = false;
     end = text_end();
     const std::string_view text = bytes.substr(reader.Position(), end - reader.Position());
-    braces = text.find('{') != std::string_view::npos;
-    resolver = text.find('@') != std::string_view::npos;
+    // The braces of codes and the "@" of resolver lists are looked for by the library's search, quicker here than
+    // one pass that also stops at them.
+    const bool braces = text.find('{') != std::string_view::npos;
+    const bool resolver = text.find('@') != std::string_view::npos;
     // Runs without a line break or hyphen code are taken whole, found eight bytes at a time.
     for (std::size_t i = 0; i < text.size();) {
         std::size_t run = Find_Any(text, i, '\r', static_cast<char>(kHyphenCode));
@@ -153,7 +164,7 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
             return;
         if (command)
             Prefix_Command_Marker(alternative);
-        add_expansion(reader, glossary, short_form, alternative);
+        add_expansion(reader, glossary, short_form, alternative, braces);
     };
     // Too long for a glossary: the builder leaves it out and names it, unsplit.
     if (resolver && expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
@@ -199,13 +210,16 @@ void Translate_Dictaphone_Codes(std::string_view text, bool& translated, std::st
         const std::string_view group = text.substr(open + 1, close - open - 1);
         std::array<char, kMaxBraceGroup> room;
         const std::string_view upper = upper_ascii(group, room);
-        const bool bksp = upper.find("BKSP") != std::string_view::npos;
-        const bool bold = !bksp && upper.find("BOLD") != std::string_view::npos;
-        const bool underline = !bksp && !bold && upper.find("UNDERLINE") != std::string_view::npos;
+        const bool bksp = holds(upper, "BKSP");
+        const bool bold = !bksp && holds(upper, "BOLD");
+        const bool underline = !bksp && !bold && holds(upper, "UNDERLINE");
+        // The key commands as Append_Key_Name makes them, with Ctrl.
         if (bksp)
             out += "{BACKSPACE}";
-        else if (bold || underline)
-            Append_Key_Name(out, 4, bold ? "B" : "U");
+        else if (bold)
+            out += "{Ctrl B}";
+        else if (underline)
+            out += "{Ctrl U}";
         else
             out += text.substr(open, close - open + 1);
         translated = translated || bksp || bold || underline;

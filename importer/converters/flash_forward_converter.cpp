@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace qx::imp {
@@ -41,18 +42,23 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
 };
 
-// Bytes an expansion does not take as they are: line breaks and key pairs.
-bool ff_special(unsigned char c)
-{
-    return c == '\n' || c == '\r' || c == kCtrlKey || c == kIgnoredPair;
-}
-
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
 {
     reader.End_Entry();
     unsigned expansion_length = 0;
     unsigned short_length = 0;
-    for (int matched = 0; matched < 9;) {
+    // Most records follow each other: a header that stands whole where the reader is, is taken at once.
+    const std::string_view ahead = reader.Bytes().substr(reader.Position(), 9);
+    auto byte = [&ahead](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(ahead[i])); };
+    const bool header_here = ahead.size() == 9 && byte(0) < 10 && byte(1) == 0 && byte(2) == 0 &&
+                             (byte(3) | byte(4) << 8) <= kMaxExpansionLength && byte(5) <= kMaxShortLength &&
+                             byte(6) == 0 && byte(7) == 0 && byte(8) == 0;
+    if (header_here) {
+        expansion_length = byte(3) | byte(4) << 8;
+        short_length = byte(5);
+        reader.Skip(9);
+    }
+    for (int matched = header_here ? 9 : 0; matched < 9;) {
         const unsigned char c = reader.Next();
         bool fits = c == 0;
         switch (matched) {
@@ -81,15 +87,14 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     std::string& expansion = reader.expansion;
     expansion.clear();
     bool command = false;
-    // An expansion held whole by the input is read from its bytes, plain runs at once; one that the input cuts
-    // short goes byte by byte, to the end of the input where the entry is lost.
+    // An expansion held whole by the input is read from its bytes, plain runs (without line breaks or key
+    // pairs) at once; one that the input cuts short goes byte by byte, to the end of the input where the entry is lost.
     const bool whole = expansion_length <= reader.Left();
     const std::string_view bytes = reader.Bytes().substr(reader.Position(), whole ? expansion_length : 0);
     constexpr std::size_t kKeptAtMost = static_cast<std::size_t>(kMaxExpansion) + 1;
     for (unsigned i = 0; whole && i < expansion_length;) {
-        unsigned run = i;
-        while (run < expansion_length && !ff_special(static_cast<unsigned char>(bytes[run])))
-            ++run;
+        const auto run = static_cast<unsigned>(
+            Find_Any(bytes, i, '\n', '\r', static_cast<char>(kCtrlKey), static_cast<char>(kIgnoredPair)));
         if (expansion.size() < kKeptAtMost)
             expansion.append(bytes.data() + i, std::min<std::size_t>(run - i, kKeptAtMost - expansion.size()));
         if (run == expansion_length)
@@ -133,8 +138,14 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     }
     std::string& short_form = reader.short_form;
     short_form.clear();
-    for (unsigned i = 0; i < short_length; ++i)
-        Short_Form_Char(reader.Next(), short_form);
+    if (short_length <= reader.Left()) {
+        Short_Form_Chars(reader.Bytes().substr(reader.Position(), short_length), short_form);
+        reader.Skip(short_length);
+    } else {
+        // Cut short by the end of the input: read to it, where the entry is lost.
+        for (unsigned i = 0; i < short_length; ++i)
+            Short_Form_Char(reader.Next(), short_form);
+    }
     reader.End_Entry();
     if (command)
         Prefix_Command_Marker(expansion);
@@ -144,11 +155,6 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
 bool prd_code(char c)
 {
     return c == '{' || c == '%';
-}
-
-void trim_trailing_spaces(std::string& text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
 }
 
 bool short_form_stop(unsigned char c)
@@ -165,9 +171,9 @@ std::uint32_t little_endian(std::string_view bytes)
 }
 
 // An entry the input holds whole (its short form's length, the short form, the expansion's length and the
-// expansion) is taken from the input's bytes at once, the input then past it; false, with nothing taken, for
+// expansion) is taken as views of the input's bytes, the input then past it; false, with nothing taken, for
 // the end of the list, an entry cut short or one too long for a block, which the block reads then meet.
-bool take_whole_prd_entry(TTextStream& input, std::string& raw_short, std::string& expansion)
+bool take_whole_prd_entry(TTextStream& input, std::string_view& raw_short, std::string_view& expansion)
 {
     const std::string_view bytes = input.Bytes();
     const auto at = static_cast<std::size_t>(input.Get_Pos());
@@ -182,21 +188,24 @@ bool take_whole_prd_entry(TTextStream& input, std::string& raw_short, std::strin
     const std::size_t expansion_length = little_endian(bytes.substr(length_at, 2));
     if (expansion_length >= kMaxInputLine || expansion_at + expansion_length > end)
         return false;
-    raw_short.assign(bytes.substr(short_at, length_at - short_at));
-    expansion.assign(bytes.substr(expansion_at, expansion_length));
+    raw_short = bytes.substr(short_at, length_at - short_at);
+    expansion = bytes.substr(expansion_at, expansion_length);
     input.Seek_To(static_cast<std::int64_t>(expansion_at + expansion_length));
     return true;
 }
 
-// The expansion is the line buffer it was read into, made a glossary's text where it stands: no entry costs a
-// copy or a heap block of its own.
-void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
+std::string_view without_trailing_spaces(std::string_view text)
+{
+    return text.substr(0, text.find_last_not_of(' ') + 1);
+}
+
+// The expansion is made a glossary's text in the line buffer, where the phrase is taken from: no entry costs a
+// heap block of its own.
+void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_view raw_expansion)
 {
     ImportState& s = import_state();
-    std::string& expansion = s.line_buffer;
-    if ((!raw_short.empty() && prd_code(raw_short[0])) || (!expansion.empty() && prd_code(expansion[0])))
+    if ((!raw_short.empty() && prd_code(raw_short[0])) || (!raw_expansion.empty() && prd_code(raw_expansion[0])))
         return;
-    trim_trailing_spaces(expansion);
     // The OEM bytes as Windows-1252, a no-break space (OEM 255) taken for the line break it stands for.
     static const std::array<unsigned char, 256> kOemText = [] {
         std::array<unsigned char, 256> table{};
@@ -206,31 +215,64 @@ void add_prd_entry(TGlossary& glossary, const std::string& raw_short)
         }
         return table;
     }();
-    for (char& c : expansion)
-        c = static_cast<char>(kOemText[static_cast<unsigned char>(c)]);
+    // Where the table leaves every byte below 128 as it is, eight of them are passed over at once.
+    static const bool kAsciiKept = [] {
+        for (unsigned c = 0; c < 128; ++c)
+            if (kOemText[c] != c)
+                return false;
+        return true;
+    }();
+    std::string& expansion = s.line_buffer;
+    expansion.assign(without_trailing_spaces(raw_expansion));
+    char* const text = expansion.data();
+    const std::size_t size = expansion.size();
+    auto map = [text](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            text[i] = static_cast<char>(kOemText[static_cast<unsigned char>(text[i])]);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text + i, sizeof word);
+        if (!kAsciiKept || (word & 0x8080808080808080) != 0)
+            map(i, i + 8);
+    }
+    map(i, size);
     Line_Breaks_To_Pilcrows(expansion);
     if (!s.Keep_Abbreviations) {
         Add_Read_Entry(glossary, std::string(), expansion);
         return;
     }
-    s.short_buffer = PRD_Short_Form(raw_short);
-    Add_Phrase_Entry(&glossary);
+    // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
+    // is the file's own, so nothing else of the line is needed.
+    PRD_Short_Form(raw_short, s.short_buffer);
+    if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
+        return;
+    glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
 }
 
 }  // namespace
 
 std::string PRD_Short_Form(std::string_view raw)
 {
-    std::string text(raw);
-    trim_trailing_spaces(text);
+    std::string short_form;
+    PRD_Short_Form(raw, short_form);
+    return short_form;
+}
+
+void PRD_Short_Form(std::string_view raw, std::string& short_form)
+{
+    short_form.clear();
+    std::string_view text = without_trailing_spaces(raw);
     const auto stop = std::find_if(text.begin() + (text.empty() ? 0 : 1), text.end(),
                                    [](char c) { return short_form_stop(static_cast<unsigned char>(c)); });
-    text.erase(stop, text.end());
-    if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0])))
-        text[0] = '0';
-    std::string short_form;
+    text = text.substr(0, static_cast<std::size_t>(stop - text.begin()));
+    // A stop byte in front stands for the digit 0.
+    if (!text.empty() && short_form_stop(static_cast<unsigned char>(text[0]))) {
+        Short_Form_Char('0', short_form);
+        text.remove_prefix(1);
+    }
     Short_Form_Chars(text, short_form);
-    return short_form;
 }
 
 ConversionResult Convert_Flash_Forward_File(const std::string& source, const std::string& target)
@@ -265,8 +307,10 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     Show_Hourglass();
     std::string raw_short;
     while (!s.input->At_End()) {
-        if (take_whole_prd_entry(*s.input, raw_short, s.line_buffer)) {
-            add_prd_entry(glossary, raw_short);
+        std::string_view whole_short;
+        std::string_view whole_expansion;
+        if (take_whole_prd_entry(*s.input, whole_short, whole_expansion)) {
+            add_prd_entry(glossary, whole_short, whole_expansion);
             continue;
         }
         if (!Read_Input_Block(source, 1)) {
@@ -285,7 +329,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        add_prd_entry(glossary, raw_short);
+        add_prd_entry(glossary, raw_short, s.line_buffer);
     }
     result.words_full = glossary.Word_List_Full();
     result.phrases_full = glossary.Phrase_List_Full();

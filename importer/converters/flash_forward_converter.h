@@ -31,5 +31,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
 
 // The short form of a PRD+ entry as kept with `Keep_Abbreviations`.
 std::string PRD_Short_Form(std::string_view raw);
+// The same into `short_form` (emptied first), whose room is kept from one entry to the next.
+void PRD_Short_Form(std::string_view raw, std::string& short_form);
 
 }  // namespace qx::imp

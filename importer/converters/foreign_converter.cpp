@@ -10,6 +10,7 @@
 #include "importer/kernel/importer_boxes.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 #include <string_view>
 
@@ -22,20 +23,25 @@ bool short_form_char(unsigned char c)
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// The text without its LFs, each CR a pilcrow, into `out` (whose room is reused). Most texts hold no line
-// break at all: the runs between breaks are copied whole, found eight bytes at a time.
-void lines_to_pilcrows(std::string_view raw, std::string& out)
+// The text without its LFs, each CR a pilcrow: the text itself when it holds no line break (most hold none),
+// else made in `room`, whose room is reused. The runs between breaks are copied whole, found eight bytes at a
+// time.
+std::string_view lines_to_pilcrows(std::string_view raw, std::string& room)
 {
-    out.clear();
-    for (std::size_t from = 0; from < raw.size();) {
-        const std::size_t line_break = Find_Any(raw, from, '\r', '\n');
-        out.append(raw.data() + from, line_break - from);
+    std::size_t line_break = Find_Any(raw, 0, '\r', '\n');
+    if (line_break == raw.size())
+        return raw;
+    room.clear();
+    for (std::size_t from = 0;;) {
+        room.append(raw.data() + from, line_break - from);
         if (line_break == raw.size())
             break;
         if (raw[line_break] == '\r')
-            out += static_cast<char>(kPilcrow);
+            room += static_cast<char>(kPilcrow);
         from = line_break + 1;
+        line_break = Find_Any(raw, from, '\r', '\n');
     }
+    return room;
 }
 
 void fail(const foreignConverterT& converter, const char* text)
@@ -44,16 +50,19 @@ void fail(const foreignConverterT& converter, const char* text)
 }
 
 // The entries a run keeps, their texts side by side in one buffer: no entry costs a heap block of its own, and
-// all of them go at once. They are written as Write_Converted_Glossary writes a glossary whose only entries are
-// these phrases: ordered by their short forms' bytes (entries with the same short form in reading order), an
-// empty line before each group of the same first two characters.
+// all of them go at once. An expansion that stands in the source as it is kept is not copied: the entry names
+// its place there. They are written as Write_Converted_Glossary writes a glossary whose only entries are these
+// phrases: ordered by their short forms' bytes (entries with the same short form in reading order), an empty
+// line before each group of the same first two characters.
 class Kept_Entries {
 public:
-    explicit Kept_Entries(std::size_t source_size)
+    // `source`: the bytes that stay as they are for the whole run.
+    explicit Kept_Entries(std::string_view source) : source_(source)
     {
-        texts_.reserve(source_size + source_size / 4);
+        // Room for every text, should the format rewrite them all; what is not used is never touched.
+        texts_.reserve(source.size() + source.size() / 4);
         // Entries of fewer bytes are rare: the records seldom move while the list grows.
-        entries_.reserve(source_size / kLeastEntryBytes + 1);
+        entries_.reserve(source.size() / kLeastEntryBytes + 1);
     }
 
     void Add(std::string_view short_form, std::string_view display_form, std::string_view expansion)
@@ -71,7 +80,14 @@ public:
             entry.key = entry.key << 8 | (i < short_form.size() ? static_cast<unsigned char>(short_form[i]) : 0u);
         texts_ += short_form;
         texts_ += display_form;
-        texts_ += expansion;
+        const std::less_equal<const char*> not_after;
+        if (not_after(source_.data(), expansion.data()) &&
+            not_after(expansion.data() + expansion.size(), source_.data() + source_.size())) {
+            entry.expansion_at = static_cast<std::uint64_t>(expansion.data() - source_.data()) | kInSource;
+        } else {
+            entry.expansion_at = texts_.size();
+            texts_ += expansion;
+        }
         entries_.push_back(entry);
     }
 
@@ -93,24 +109,24 @@ public:
                 return a.at < b.at;
             });
         std::string text;
-        text.reserve(texts_.size() + entries_.size() * 8 + 256);
+        text.reserve(texts_.size() + source_.size() + entries_.size() * 8 + 256);
         text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
-        std::string_view group;
+        // Short forms are folded, of two characters or more: their first two bytes, the key's top ones, are their
+        // group as they stand.
+        auto group = [](const Entry& entry) { return entry.key >> 48; };
         // The texts lie in reading order, the entries now in another: each is asked for a few entries ahead.
         constexpr std::size_t kAhead = 8;
         for (std::size_t i = 0; i < entries_.size(); ++i) {
-            if (i + kAhead < entries_.size())
+            if (i + kAhead < entries_.size()) {
                 __builtin_prefetch(texts_.data() + entries_[i + kAhead].at);
+                __builtin_prefetch(expansion(entries_[i + kAhead]).data());
+            }
             const Entry& entry = entries_[i];
-            const std::string_view short_text = short_form(entry);
-            // Short forms are folded: their first two bytes are their group as they stand.
-            if (&entry == entries_.data() || short_text.substr(0, 2) != group)
+            if (i == 0 || group(entry) != group(entries_[i - 1]))
                 text += "\r\n";
-            group = short_text.substr(0, 2);
-            const std::string_view texts(texts_);
-            const std::size_t display_at = entry.at + entry.short_size;
-            Append_Glossary_Line(text, {}, short_text, texts.substr(display_at, entry.display_size),
-                                 texts.substr(display_at + entry.display_size, entry.expansion_size));
+            Append_Glossary_Line(text, {}, short_form(entry),
+                                 std::string_view(texts_).substr(entry.at + entry.short_size, entry.display_size),
+                                 expansion(entry));
             text += "\r\n";
         }
         text += "\r\n";
@@ -119,9 +135,11 @@ public:
 
 private:
     static constexpr std::size_t kLeastEntryBytes = 16;
+    static constexpr std::uint64_t kInSource = std::uint64_t{1} << 63;
     struct Entry {
         std::uint64_t key = 0;
-        std::size_t at = 0;  // the short form, the display form and the expansion follow each other from here
+        std::size_t at = 0;  // the short form, then the display form
+        std::uint64_t expansion_at = 0;  // in the texts, or in the source (kInSource)
         std::uint32_t expansion_size = 0;
         std::uint16_t short_size = 0;
         std::uint16_t display_size = 0;
@@ -130,7 +148,14 @@ private:
     {
         return std::string_view(texts_).substr(entry.at, entry.short_size);
     }
+    std::string_view expansion(const Entry& entry) const
+    {
+        if (entry.expansion_at & kInSource)
+            return source_.substr(entry.expansion_at & ~kInSource, entry.expansion_size);
+        return std::string_view(texts_).substr(entry.expansion_at, entry.expansion_size);
+    }
 
+    std::string_view source_;
     std::string texts_;
     std::vector<Entry> entries_;
 };
@@ -139,22 +164,27 @@ private:
 
 bool foreignConverterT::Normalise_Entry()
 {
-    short_form.clear();
-    for (char raw : raw_short_form) {
-        auto c = fold_char(static_cast<unsigned char>(raw));
+    // Gathered in place and appended once: the string's own appends check their room at every character.
+    const auto& fold = letters().fold;
+    char kept[kMaxShortForm];
+    std::size_t n = 0;
+    for (const char raw : raw_short_form) {
+        auto c = fold[static_cast<unsigned char>(raw)];
         if (c == '+')
             c = '-';
-        if (short_form_char(c) && short_form.size() < static_cast<std::size_t>(kMaxShortForm))
-            short_form += static_cast<char>(c);
+        kept[n] = static_cast<char>(c);
+        n += short_form_char(c);
+        if (n == sizeof kept)
+            break;
     }
+    short_form.assign(kept, n);
     // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
-    lines_to_pilcrows(raw_display_form, display_form);
-    if (display_form.size() > static_cast<std::size_t>(kMaxDisplayForm))
-        display_form.resize(static_cast<std::size_t>(kMaxDisplayForm));
-    lines_to_pilcrows(raw_expansion, expansion);
+    display_form = lines_to_pilcrows(raw_display_form, display_room_);
+    display_form = display_form.substr(0, static_cast<std::size_t>(kMaxDisplayForm));
+    expansion = lines_to_pilcrows(raw_expansion, expansion_room_);
     if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
         left_out.push_back(short_form);
-        expansion.clear();
+        expansion = {};
         return false;
     }
     return true;
@@ -187,7 +217,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         return false;
     }
     converter.Skip_Header();
-    Kept_Entries entries(static_cast<std::size_t>(converter.stream.Get_Size()));
+    Kept_Entries entries(converter.stream.Bytes());
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
         const bool entry = converter.Read_Entry();

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qx::imp {
@@ -51,18 +52,27 @@ public:
     std::string target;
     std::string caption;
     std::unique_ptr<glossaryT> glossary;
+    // The entry normalised: the short form made here; the display form and the expansion are the raw fields
+    // themselves when they need no change (most do not), else texts of the converter's own.
     std::string short_form;
-    std::string expansion;
-    std::string display_form;
+    std::string_view expansion;
+    std::string_view display_form;
+    // The source as loaded (its size is that of its bytes); the readers take their fields from its bytes.
     QX_MemoryStream stream;
-    std::string raw_short_form;
-    std::string raw_display_form;
-    std::string raw_expansion;
+    // The entry as Read_Entry found it: views of the stream's bytes, or of texts the subclass keeps, valid until
+    // the next Read_Entry.
+    std::string_view raw_short_form;
+    std::string_view raw_display_form;
+    std::string_view raw_expansion;
     // Short forms of the entries left out for their length.
     std::vector<std::string> left_out;
     // The damaged entries that were left out.
     std::vector<std::string> damaged;
     ForeignFailure failure = ForeignFailure::None;
+
+private:
+    std::string display_room_;
+    std::string expansion_room_;
 };
 
 bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& source, const std::string& target);

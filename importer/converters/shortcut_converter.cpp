@@ -20,29 +20,6 @@ std::string place(std::int64_t offset)
 
 }  // namespace
 
-bool Read_Exactly(QX_MemoryStream& stream, std::size_t n, std::string& out)
-{
-    const std::int64_t left = stream.Get_Size() - stream.Get_Pos();
-    if (left < 0 || n > static_cast<std::uint64_t>(left))
-        return false;
-    out.resize(n);
-    stream.Read(out.data(), n);
-    return true;
-}
-
-bool Read_Little_Endian(QX_MemoryStream& stream, int size, std::uint32_t& value)
-{
-    unsigned char bytes[4] = {};
-    const std::int64_t left = stream.Get_Size() - stream.Get_Pos();
-    if (size > 4 || left < size)
-        return false;
-    stream.Read(bytes, static_cast<std::size_t>(size));
-    value = 0;
-    for (int i = size; i-- > 0;)
-        value = (value << 8) | bytes[i];
-    return true;
-}
-
 bool shortcutConverterT::Check_Header()
 {
     const std::string_view bytes = stream.Bytes();
@@ -62,7 +39,7 @@ void shortcutConverterT::Skip_Header()
     }
     std::uint32_t count = 0;
     stream.Seek_To(std::min(kEntryCountAt, size));
-    Read_Little_Endian(stream, 3, count);
+    Field_Cursor(stream).Number(3, count);
     entry_count = static_cast<std::int32_t>(count);
     data_start = static_cast<std::int32_t>(kIndexStart + kIndexRecord * entry_count);
     stream.Seek_To(entry_count > 0 ? std::min(kIndexStart, size) : size);
@@ -70,9 +47,9 @@ void shortcutConverterT::Skip_Header()
 
 bool shortcutConverterT::Read_Entry()
 {
-    raw_short_form.clear();
-    raw_display_form.clear();
-    raw_expansion.clear();
+    raw_short_form = {};
+    raw_display_form = {};
+    raw_expansion = {};
     return indexed ? read_indexed() : read_sequential();
 }
 
@@ -80,25 +57,23 @@ bool shortcutConverterT::read_indexed()
 {
     const std::int64_t size = stream.Get_Size();
     const std::int64_t record = stream.Get_Pos();
+    Field_Cursor in(stream);
     std::uint32_t offset = 0;
-    bool whole = Read_Exactly(stream, kIndexShortForm, raw_short_form) && Read_Little_Endian(stream, 3, offset);
+    bool whole = in.Take(kIndexShortForm, raw_short_form) && in.Number(3, offset);
     if (whole) {
         const std::int64_t entry = static_cast<std::int64_t>(data_start) + offset;
         whole = entry < size;
         if (whole)
-            stream.Seek_To(entry);
+            in.Move_To(static_cast<std::size_t>(entry));
         std::uint32_t blocks = 0;
-        whole = whole && Read_Little_Endian(stream, 1, blocks);
+        whole = whole && in.Number(1, blocks);
         for (std::uint32_t i = 0; whole && i < blocks; ++i) {
             std::uint32_t kind = 0;
             std::uint32_t length = 0;
-            whole = Read_Little_Endian(stream, 1, kind) && Read_Little_Endian(stream, 2, length) &&
-                    length <= stream.Get_Size() - stream.Get_Pos();
-            if (whole)
-                stream.Seek_To(stream.Get_Pos() + length);
+            whole = in.Number(1, kind) && in.Number(2, length) && in.Skip(length);
         }
         std::uint32_t length = 0;
-        whole = whole && Read_Little_Endian(stream, 2, length) && Read_Exactly(stream, length, raw_expansion);
+        whole = whole && in.Number(2, length) && in.Take(length, raw_expansion);
         expansion_length = static_cast<std::int32_t>(raw_expansion.size());
     }
     if (!whole) {
@@ -117,15 +92,18 @@ bool shortcutConverterT::read_indexed()
 bool shortcutConverterT::read_sequential()
 {
     const std::int64_t start = stream.Get_Pos();
+    Field_Cursor in(stream);
     std::uint32_t length = 0;
-    bool whole = Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_short_form);
+    bool whole = in.Number(1, length) && in.Take(length, raw_short_form);
     short_length = static_cast<std::uint8_t>(length);
-    whole = whole && Read_Little_Endian(stream, 1, length);
+    whole = whole && in.Number(1, length);
     if (whole && length == kLongLength)
-        whole = Read_Little_Endian(stream, 2, length);
-    whole = whole && Read_Exactly(stream, length, raw_expansion);
+        whole = in.Number(2, length);
+    whole = whole && in.Take(length, raw_expansion);
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    if (!whole) {
+    if (whole) {
+        stream.Seek_To(static_cast<std::int64_t>(in.At()));
+    } else {
         // Without lengths to trust nothing after it can be found.
         damaged.push_back(place(start));
         stream.Seek_To(stream.Get_Size());

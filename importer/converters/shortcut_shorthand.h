@@ -21,6 +21,7 @@
 #include "importer/kernel/conversion_run.h"
 #include "importer/converters/foreign_converter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -65,18 +66,57 @@ private:
     bool check_entry_header();
     // Reads on from `from` until five zero bytes in a row have passed, or to the end.
     void resynchronise(std::int64_t from);
-    // The translated expansion, swapped with the raw one: both keep their room from entry to entry.
+    // The translated expansion (the raw one is a view of the source), its room kept from entry to entry.
     std::string translated_;
 };
 
 ConversionResult Convert_ShortCut_File(const std::string& source, const std::string& target);
 ConversionResult Convert_ShortHand_File(const std::string& source, const std::string& target);
 
-// Exactly n bytes from the stream's position into `out`, or, when fewer are left, nothing (false; the position
-// does not move).
-bool Read_Exactly(QX_MemoryStream& stream, std::size_t n, std::string& out);
-// An unsigned little-endian number of `size` bytes (at most 4); false when fewer are left.
-bool Read_Little_Endian(QX_MemoryStream& stream, int size, std::uint32_t& value);
+// Fields read one after the other from the bytes of a loaded stream, from a place of the cursor's own (the
+// stream's position is left alone). A read that asks for more than is left takes nothing and answers false.
+class Field_Cursor {
+public:
+    explicit Field_Cursor(const QX_MemoryStream& stream)
+        : bytes_(stream.Bytes()), at_(static_cast<std::size_t>(stream.Get_Pos()))
+    {
+    }
+    // An unsigned little-endian number of `size` bytes (at most 4).
+    bool Number(int size, std::uint32_t& value)
+    {
+        const auto n = static_cast<std::size_t>(size);
+        if (size > 4 || n > Left())
+            return false;
+        value = 0;
+        for (std::size_t i = n; i-- > 0;)
+            value = value << 8 | static_cast<unsigned char>(bytes_[at_ + i]);
+        at_ += n;
+        return true;
+    }
+    // The next n bytes, as a view of the stream's.
+    bool Take(std::size_t n, std::string_view& out)
+    {
+        if (n > Left())
+            return false;
+        out = bytes_.substr(at_, n);
+        at_ += n;
+        return true;
+    }
+    bool Skip(std::size_t n)
+    {
+        if (n > Left())
+            return false;
+        at_ += n;
+        return true;
+    }
+    void Move_To(std::size_t at) { at_ = std::min(at, bytes_.size()); }
+    std::size_t At() const { return at_; }
+    std::size_t Left() const { return at_ < bytes_.size() ? bytes_.size() - at_ : 0; }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_;
+};
 
 // The conversion of a converter run through Run_Foreign_Converter, as the other converters report theirs.
 ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, bool written);
@@ -88,7 +128,8 @@ ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, b
 // @RIGHTBRACE are braces; the dates and times become the date tags. Anything else is copied as it stands.
 // A text that grows far beyond the longest expansion a glossary takes is given back unfinished, still too long.
 std::string Translate_ShortHand_Expansion(std::string_view raw);
-// The same into `out` (emptied first).
-void Translate_ShortHand_Expansion(std::string_view raw, std::string& out);
+// The same, made in `room` (whose room is reused): the text is the view given back, valid while `room` stays as
+// it is.
+std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string& room);
 
 }  // namespace qx::imp

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 
 namespace qx::imp {
 
@@ -20,11 +22,6 @@ constexpr std::size_t kTranslationLimit = 2 * static_cast<std::size_t>(kMaxExpan
 constexpr unsigned kMaxRepeat = 100000;
 
 enum class Code { Drop, Key, LeftBrace, LongDate, LongTime, NoSpace, Pause, RightBrace, ShortDate, ShortTime };
-
-struct CodeName {
-    std::string_view name;
-    Code code;
-};
 
 int ascii_upper(unsigned char c)
 {
@@ -45,34 +42,54 @@ int compare_nocase(std::string_view a, std::string_view b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// Sorted by name without regard to case, for the binary search.
-const std::array<CodeName, 18>& code_names()
-{
-    static const std::array<CodeName, 18> names = [] {
-        std::array<CodeName, 18> table = {{
-            {"@DELETELINE", Code::Drop}, {"@INPUTDATE", Code::Drop},    {"@INPUTFILE", Code::Drop},
-            {"@INPUTMSG", Code::Drop},   {"@INPUTTCL", Code::Drop},     {"@INPUT", Code::Drop},
-            {"@KEYDOWN", Code::Drop},    {"@KEYUP", Code::Drop},        {"@KEY", Code::Key},
-            {"@LEFTBRACE", Code::LeftBrace}, {"@LONGDATE", Code::LongDate}, {"@LONGTIME", Code::LongTime},
-            {"@NOSPACE", Code::NoSpace}, {"@PAUSE", Code::Pause},       {"@REM", Code::Drop},
-            {"@RIGHTBRACE", Code::RightBrace}, {"@SHORTDATE", Code::ShortDate}, {"@SHORTTIME", Code::ShortTime},
-        }};
-        std::sort(table.begin(), table.end(),
-                  [](const CodeName& a, const CodeName& b) { return compare_nocase(a.name, b.name) < 0; });
-        return table;
-    }();
-    return names;
-}
-
 constexpr std::size_t kLongestName = 11;
 
-const CodeName* find_code(std::string_view name)
+// A name of at most kLongestName characters in capitals, packed into two words (zeros after its end) with its
+// size: names are then told apart by three comparisons of whole numbers.
+struct PackedName {
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    std::size_t size = 0;
+
+    explicit PackedName(std::string_view name) : size(name.size())
+    {
+        for (std::size_t i = 0; i < name.size(); ++i) {
+            const auto upper = static_cast<std::uint64_t>(ascii_upper(static_cast<unsigned char>(name[i])));
+            (i < 8 ? head : tail) |= upper << (8 * (i % 8));
+        }
+    }
+    bool operator==(const PackedName& other) const
+    {
+        return head == other.head && tail == other.tail && size == other.size;
+    }
+};
+
+struct Code_Entry {
+    PackedName name;
+    Code code;
+};
+
+// The code a name (without regard to case) stands for, or null.
+const Code* find_code(std::string_view name)
 {
-    const auto& names = code_names();
-    const auto it = std::lower_bound(names.begin(), names.end(), name, [](const CodeName& entry, std::string_view n) {
-        return compare_nocase(entry.name, n) < 0;
-    });
-    return it != names.end() && compare_nocase(it->name, name) == 0 ? &*it : nullptr;
+    static const std::array<Code_Entry, 18> codes = {{
+        {PackedName("@DELETELINE"), Code::Drop},  {PackedName("@INPUTDATE"), Code::Drop},
+        {PackedName("@INPUTFILE"), Code::Drop},   {PackedName("@INPUTMSG"), Code::Drop},
+        {PackedName("@INPUTTCL"), Code::Drop},    {PackedName("@INPUT"), Code::Drop},
+        {PackedName("@KEYDOWN"), Code::Drop},     {PackedName("@KEYUP"), Code::Drop},
+        {PackedName("@KEY"), Code::Key},          {PackedName("@LEFTBRACE"), Code::LeftBrace},
+        {PackedName("@LONGDATE"), Code::LongDate}, {PackedName("@LONGTIME"), Code::LongTime},
+        {PackedName("@NOSPACE"), Code::NoSpace},  {PackedName("@PAUSE"), Code::Pause},
+        {PackedName("@REM"), Code::Drop},         {PackedName("@RIGHTBRACE"), Code::RightBrace},
+        {PackedName("@SHORTDATE"), Code::ShortDate}, {PackedName("@SHORTTIME"), Code::ShortTime},
+    }};
+    if (name.size() > kLongestName)
+        return nullptr;
+    const PackedName packed(name);
+    for (const Code_Entry& entry : codes)
+        if (entry.name == packed)
+            return &entry.code;
+    return nullptr;
 }
 
 bool terminator(char c)
@@ -108,12 +125,12 @@ std::size_t find_nocase(std::string_view text, std::string_view from, std::size_
 }
 
 // Each occurrence of `from`, found without regard to case, becomes `to`; one pass, left to right. A text
-// without one is left as it is (most key names hold none of the names replaced).
-void replace_nocase(std::string& text, std::string_view from, std::string_view to)
+// without one is left as it is (most key names hold none of the names replaced): false.
+bool replace_nocase(std::string& text, std::string_view from, std::string_view to)
 {
     std::size_t i = find_nocase(text, from, 0);
     if (i == std::string_view::npos)
-        return;
+        return false;
     std::string out(text, 0, i);
     while (i < text.size()) {
         if (i + from.size() <= text.size() && compare_nocase(std::string_view(text).substr(i, from.size()), from) == 0) {
@@ -124,6 +141,7 @@ void replace_nocase(std::string& text, std::string_view from, std::string_view t
         }
     }
     text = std::move(out);
+    return true;
 }
 
 // The key names ShortHand writes, as this system names them, in the order the replacements must run.
@@ -135,13 +153,45 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kKeyName
     {"scroll", "ScrollLock"},
 }};
 
-void add_marker(std::string& out)
+// The text being made, behind room for the command marker: a code that asks for the marker in front costs no
+// move of what it follows. The marker goes in front once, unless the text began with one already; from then
+// on the text begins with one, so later codes ask nothing more.
+struct Translation {
+    std::string& text;  // kMarker.size() bytes of room, then the translation
+    enum { Not_Asked, Not_Needed, In_Front } marker = Not_Asked;
+
+    // The size of the translation, the marker counted once it is in front.
+    std::size_t size() const { return text.size() - (marker == In_Front ? 0 : kMarker.size()); }
+    std::string_view body() const { return std::string_view(text).substr(kMarker.size()); }
+};
+
+// The key names (bits by their places in kKeyNames) whose first letter, without regard to case, stands in the
+// text.
+std::uint32_t key_names_led_by_letters_of(std::string_view text)
 {
-    if (!starts_with_nocase(out, kMarker))
-        out.insert(0, kMarker);
+    static const std::array<std::uint32_t, 26> kLedBy = [] {
+        std::array<std::uint32_t, 26> led{};
+        for (std::size_t k = 0; k < kKeyNames.size(); ++k)
+            led[static_cast<std::size_t>(ascii_upper(static_cast<unsigned char>(kKeyNames[k].first[0])) - 'A')] |=
+                std::uint32_t{1} << k;
+        return led;
+    }();
+    std::uint32_t names = 0;
+    for (const char c : text) {
+        const int upper = ascii_upper(static_cast<unsigned char>(c));
+        if (upper >= 'A' && upper <= 'Z')
+            names |= kLedBy[static_cast<std::size_t>(upper - 'A')];
+    }
+    return names;
 }
 
-void append_key(std::string& out, std::string_view argument)
+void add_marker(Translation& out)
+{
+    if (out.marker == Translation::Not_Asked)
+        out.marker = starts_with_nocase(out.body(), kMarker) ? Translation::Not_Needed : Translation::In_Front;
+}
+
+void append_key(Translation& out, std::string_view argument)
 {
     argument = trim_blanks(argument);
     std::string_view name = argument;
@@ -157,18 +207,27 @@ void append_key(std::string& out, std::string_view argument)
         }
     }
     std::string key(name);
-    for (const auto& [from, to] : kKeyNames)
-        replace_nocase(key, from, to);
+    // Only the names that begin with a letter the key holds can be in it; a replacement brings the letters of its
+    // text for the names after it.
+    std::uint32_t candidates = key_names_led_by_letters_of(key);
+    while (candidates != 0) {
+        const int k = std::countr_zero(candidates);
+        candidates &= candidates - 1;
+        const auto& [from, to] = kKeyNames[static_cast<std::size_t>(k)];
+        if (replace_nocase(key, from, to))
+            candidates |= key_names_led_by_letters_of(to) & ~((std::uint32_t{2} << k) - 1);
+    }
     add_marker(out);
     // The key in braces once, then copies of it: no text of its own for each.
-    const std::size_t first = out.size();
+    std::string& text = out.text;
+    const std::size_t first = text.size();
     for (unsigned i = 0; i < repeat && out.size() <= kTranslationLimit; ++i) {
         if (i == 0) {
-            out += '{';
-            out += key;
-            out += '}';
+            text += '{';
+            text += key;
+            text += '}';
         } else {
-            out.append(out, first, key.size() + 2);
+            text.append(text, first, key.size() + 2);
         }
     }
 }
@@ -196,8 +255,9 @@ int pause_milliseconds(std::string_view argument)
     return static_cast<int>(std::min<long long>(ms, kMaxPause));
 }
 
-void apply(std::string& out, Code code, std::string_view argument)
+void apply(Translation& out, Code code, std::string_view argument)
 {
+    std::string& text = out.text;
     switch (code) {
     case Code::Drop:
         break;
@@ -205,30 +265,30 @@ void apply(std::string& out, Code code, std::string_view argument)
         append_key(out, argument);
         break;
     case Code::LeftBrace:
-        out += '{';
+        text += '{';
         break;
     case Code::RightBrace:
-        out += '}';
+        text += '}';
         break;
     case Code::LongDate:
-        out += "<Long_Date>0</Long_Date>";
+        text += "<Long_Date>0</Long_Date>";
         break;
     case Code::ShortDate:
-        out += "<Short_Date>0</Short_Date>";
+        text += "<Short_Date>0</Short_Date>";
         break;
     case Code::LongTime:
-        out += "<LongTime>";
+        text += "<LongTime>";
         break;
     case Code::ShortTime:
-        out += "<ShortTime>";
+        text += "<ShortTime>";
         break;
     case Code::NoSpace:
         add_marker(out);
-        out += "{NoSpacing}";
+        text += "{NoSpacing}";
         break;
     case Code::Pause:
         add_marker(out);
-        out += "{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}";
+        text += "{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}";
         break;
     }
 }
@@ -237,14 +297,14 @@ void apply(std::string& out, Code code, std::string_view argument)
 
 std::string Translate_ShortHand_Expansion(std::string_view raw)
 {
-    std::string out;
-    Translate_ShortHand_Expansion(raw, out);
-    return out;
+    std::string room;
+    return std::string(Translate_ShortHand_Expansion(raw, room));
 }
 
-void Translate_ShortHand_Expansion(std::string_view raw, std::string& out)
+std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string& room)
 {
-    out.clear();
+    room.assign(kMarker.size(), ' ');
+    Translation out{room};
     // Where the next "}" stands (searched once per stretch, so many codes cost no more than one pass).
     std::size_t close = 0;
     std::size_t i = 0;
@@ -254,9 +314,9 @@ void Translate_ShortHand_Expansion(std::string_view raw, std::string& out)
             std::size_t term = i + 1;
             while (term < end && !terminator(raw[term]))
                 ++term;
-            const CodeName* code = term < end ? find_code(raw.substr(i + 1, term - i - 1)) : nullptr;
+            const Code* code = term < end ? find_code(raw.substr(i + 1, term - i - 1)) : nullptr;
             if (code && raw[term] == '}') {
-                apply(out, code->code, {});
+                apply(out, *code, {});
                 i = term + 1;
                 continue;
             }
@@ -267,19 +327,23 @@ void Translate_ShortHand_Expansion(std::string_view raw, std::string& out)
                     std::string_view argument = raw.substr(term + 1, close - term - 1);
                     if (raw[term] == '(' && !argument.empty() && argument.back() == ')')
                         argument.remove_suffix(1);
-                    apply(out, code->code, argument);
+                    apply(out, *code, argument);
                     i = close + 1;
                     continue;
                 }
             }
-            out += '{';
+            room += '{';
             ++i;
             continue;
         }
         const std::size_t next = std::min(raw.find('{', i), raw.size());
-        out.append(raw.substr(i, next - i));
+        room.append(raw.substr(i, next - i));
         i = next;
     }
+    if (out.marker != Translation::In_Front)
+        return out.body();
+    room.replace(0, kMarker.size(), kMarker);
+    return room;
 }
 
 void shorthandConverterT::Skip_Header()
@@ -295,16 +359,17 @@ void shorthandConverterT::Skip_Header()
 bool shorthandConverterT::check_entry_header()
 {
     const std::int64_t at = stream.Get_Pos();
-    for (int i = 0; i < kEntryHeader; ++i) {
-        unsigned char c = 0;
-        if (!stream.Read_Byte(c))
-            return true;
-        if (c != 0) {
+    const std::string_view bytes = stream.Bytes();
+    // Fewer than four bytes left are read to the end.
+    const auto end = static_cast<std::size_t>(std::min<std::int64_t>(at + kEntryHeader, stream.Get_Size()));
+    for (auto i = static_cast<std::size_t>(at); i < end; ++i) {
+        if (i < bytes.size() && bytes[i] != 0) {
             damaged.push_back("byte " + std::to_string(at));
             resynchronise(at);
             return false;
         }
     }
+    stream.Seek_To(static_cast<std::int64_t>(end));
     return true;
 }
 
@@ -320,15 +385,16 @@ void shorthandConverterT::resynchronise(std::int64_t from)
 bool shorthandConverterT::Read_Entry()
 {
     entry_start = stream.Get_Pos();
-    raw_short_form.clear();
-    raw_display_form.clear();
-    raw_expansion.clear();
+    raw_short_form = {};
+    raw_display_form = {};
+    raw_expansion = {};
+    Field_Cursor in(stream);
     std::uint32_t length = 0;
-    bool whole = Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_short_form);
+    bool whole = in.Number(1, length) && in.Take(length, raw_short_form);
     short_length = static_cast<std::uint8_t>(length);
-    whole = whole && Read_Little_Endian(stream, 1, length) && Read_Exactly(stream, length, raw_display_form);
+    whole = whole && in.Number(1, length) && in.Take(length, raw_display_form);
     display_length = static_cast<std::uint8_t>(length);
-    whole = whole && Read_Little_Endian(stream, 4, length) && Read_Exactly(stream, length, raw_expansion);
+    whole = whole && in.Number(4, length) && in.Take(length, raw_expansion);
     if (!whole) {
         std::string short_form;
         for (char c : raw_short_form)
@@ -338,9 +404,11 @@ bool shorthandConverterT::Read_Entry()
         resynchronise(entry_start);
         return false;
     }
+    stream.Seek_To(static_cast<std::int64_t>(in.At()));
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    Translate_ShortHand_Expansion(raw_expansion, translated_);
-    raw_expansion.swap(translated_);
+    // Without a brace there is no code: the text stays as it stands in the source.
+    if (raw_expansion.find('{') != std::string_view::npos)
+        raw_expansion = Translate_ShortHand_Expansion(raw_expansion, translated_);
     if (!stream.At_End())
         check_entry_header();
     return true;

@@ -97,6 +97,9 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                   .add("LR", "x@Left |x@Right" + kResolver)
                                   .add("bl", "x@{BOLD}Yes |x@No" + kResolver)
                                   .add("mc", "{Macro:\"Letterhead\"} Dear")
+                                  // Codes found only after a long run of plain text.
+                                  .add("lt", "a lead-in of some length, {bold}then")
+                                  .add("sg", "a lead-in of some length, then {Macro:\"Signature\"}")
                                   .add(std::string(70, 'k'), "kept to 63")
                                   .bytes;
     const ConversionResult result = convert(bytes, true);
@@ -112,9 +115,12 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                            {"lr", "Right"},
                                            {"bl", "{Command}{Ctrl B}Yes"},
                                            {"bl", "{Command}No"},
+                                           {"lt", "{Command}a lead-in of some length, {Ctrl B}then"},
                                            {std::string(63, 'k'), "kept to 63"},
                                        }));
-    EXPECT_EQ(Load_In_Core(macros()).phrases, (std::set<Entry>{{"mc", "{Macro:\"Letterhead\"} Dear"}}));
+    EXPECT_EQ(Load_In_Core(macros()).phrases,
+              (std::set<Entry>{{"mc", "{Macro:\"Letterhead\"} Dear"},
+                               {"sg", "a lead-in of some length, then {Macro:\"Signature\"}"}}));
     EXPECT_EQ(read_file(macros()).substr(0, 26), "[Glossary Med macros   5  ");
     EXPECT_EQ(boxes(), std::vector<std::string>{done_text()});
 }

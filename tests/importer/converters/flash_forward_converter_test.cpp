@@ -45,8 +45,13 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
                       .add("sa", "select\x1F\x01" "all")
                       .add("ln", "one\r\ntwo")
                       .add("ff", "skip\xFF\x07" "ped")
+                      .add("lr", "a long run, then a code\x1F\x01 and a long run, then a break\r\nand a pair\xFF\x07.")
                       .bytes,
-         true, {}, {{"sa", "{Command}select{Ctrl a}all"}, {"ln", "one\xB6two"}, {"ff", "skipped"}}},
+         true, {},
+         {{"sa", "{Command}select{Ctrl a}all"},
+          {"ln", "one\xB6two"},
+          {"ff", "skipped"},
+          {"lr", "{Command}a long run, then a code{Ctrl a} and a long run, then a break\xB6" "and a pair."}}},
         {"0x1F 0x02 is Ctrl b", FlashForward().add("cb", "\x1F\x02").bytes, true, {}, {{"cb", "{Command}{Ctrl b}"}}},
         // A lone LF is dropped, and so is a pair's first byte that ends the expansion.
         {"ends", FlashForward().add("lf", "one\ntwo").add("tr", "trail\x1F").add("tf", "trail\xFF").bytes, true, {},
@@ -86,6 +91,10 @@ TEST_F(FlashForwardConverterTest, RecordCutShortOrTooLongIsALoss)
     ConversionResult result = convert(&Convert_Flash_Forward_File, cut.substr(0, cut.size() - 5), true);
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
+    // The end inside a short form.
+    result = convert(&Convert_Flash_Forward_File, cut.substr(0, cut.size() - 1), true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
 
     // 15,000 key codes make 120,000 characters: the entry is left out and named, however far it would grow.
     std::string keys;
@@ -107,8 +116,14 @@ TEST_F(FlashForwardConverterTest, PrdEntries)
     };
     const Case cases[] = {
         // OEM text: 0x82 is é; 0xFF (a no-break space) is a line break; trailing spaces go.
-        {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo").end().add("xx", "after the end").bytes,
-         true, {}, {{"cafe", "caf\xE9 au lait"}, {"ln", "one\xB6two"}}},
+        {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo")
+                     // Plain ASCII for eight bytes and more before the OEM ones, and after them.
+                     .add("lg", "a longer text, then caf\x82 and na\x8Bve, then plain again\xFF" "end")
+                     .end().add("xx", "after the end").bytes,
+         true, {},
+         {{"cafe", "caf\xE9 au lait"},
+          {"ln", "one\xB6two"},
+          {"lg", "a longer text, then caf\xE9 and na\xEFve, then plain again\xB6" "end"}}},
         {"codes skipped", PRD().add("{x", "skipped").add("%y", "skipped").add("ab", "%skipped").add("cd", "{skipped")
                               .add("ok", "kept here").bytes,
          true, {}, {{"ok", "kept here"}}},

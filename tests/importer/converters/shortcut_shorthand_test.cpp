@@ -108,9 +108,15 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
              .add("ab", "alpha {@KEY tab 2}", "Alpha")
              .add("ln", "one\r\ntwo", "Two\r\nlines")
              .add("em", "")
+             .add("pl", "plain, without a code")
+             // The marker goes in front before the key, though the key then reads as one.
+             .add("cm", "{@KEY command}")
              .bytes,
-         {{"ab", "{command}alpha {tab}{tab}"}, {"ln", "one\xB6two"}},
-         "\r\n\r\n2 entries were written, 1 record was left out:\r\n1 record: the expansion is empty"},
+         {{"ab", "{command}alpha {tab}{tab}"},
+          {"ln", "one\xB6two"},
+          {"pl", "plain, without a code"},
+          {"cm", "{command}{command}"}},
+         "\r\n\r\n4 entries were written, 1 record was left out:\r\n1 record: the expansion is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -21,7 +21,11 @@ public:
     {
         if (stall)
             return false;
-        return field(raw_short_form) && field(raw_display_form) && field(raw_expansion);
+        const bool whole = field(fields_[0]) && field(fields_[1]) && field(fields_[2]);
+        raw_short_form = fields_[0];
+        raw_display_form = fields_[1];
+        raw_expansion = fields_[2];
+        return whole;
     }
 
     // The bytes of a source holding these entries.
@@ -35,6 +39,8 @@ public:
     }
 
 private:
+    // The fields of the entry being read (the raw fields are views of them).
+    std::array<std::string, 3> fields_;
     bool field(std::string& out)
     {
         out.clear();
