@@ -70,14 +70,16 @@ struct HeldKeyCase {
     const char* typed;
     unsigned long held;
     const char* while_held;
+    const char* typed_after;
     const char* after;
 };
 
 const HeldKeyCase kHeldKeyCases[] = {
     {"MarkerTypedByTheExpansion", "cl", "Note: see the letter; it came", "cl", XK_semicolon,
-     "Note: see the letter; it came ", "Note: see the letter; it came 42"},
-    {"ReturnAfterAnExpansion", "brb", "be right back", "Hello brb;", XK_Return, "Hello be right back\n",
-     "Hello be right back\n42"},
+     "Note: see the letter; it came ", "ok", "Note: see the letter; it came ok"},
+    // The line the Return began starts with a capital.
+    {"ReturnAfterAnExpansion", "brb", "be right back", "Hello brb;", XK_Return, "Hello be right back\n", "ok",
+     "Hello be right back\nOk"},
 };
 
 class X11HeldKey : public X11Expansion, public ::testing::WithParamInterface<HeldKeyCase> {};
@@ -91,7 +93,7 @@ TEST_P(X11HeldKey, TheOutputItStartsArrivesInPlace)
     session_.key(c.held, true);
     expect_text(c.while_held);
     session_.key(c.held, false);
-    session_.type("42");
+    session_.type(c.typed_after);
     expect_text(c.after);
     EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
 }
