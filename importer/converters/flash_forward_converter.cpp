@@ -41,6 +41,13 @@ public:
         return true;
     }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
+    std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
+                                                     std::size_t source_bytes) const override
+    {
+        // Each record has its nine header bytes.
+        constexpr std::size_t kLeastEntryBytes = 9;
+        return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
+    }
 };
 
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
@@ -150,7 +157,7 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     reader.End_Entry();
     if (command)
         Prefix_Command_Marker(expansion);
-    Add_Read_Entry(glossary, short_form, expansion);
+    Add_Read_Entry(reader, glossary, short_form, expansion);
 }
 
 bool prd_code(char c)
@@ -246,7 +253,7 @@ bool prd_expansion(std::string_view raw_short, std::string_view raw_expansion)
 // cannot fill a list, the lighter glossary of kept phrases.
 struct PRD_Target {
     TGlossary& glossary;
-    std::unique_ptr<Kept_Phrases> kept;
+    std::unique_ptr<Kept_Glossary> kept;
 
     void Add(std::string_view raw_short, std::string_view raw_expansion)
     {
@@ -329,8 +336,8 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     constexpr std::size_t kLeastEntryBytes = 5;
     const auto source_bytes = static_cast<std::size_t>(s.input->Get_Size());
     PRD_Target into{glossary, nullptr};
-    if (s.Keep_Abbreviations && Kept_Phrases::Fits(source_bytes, kLeastEntryBytes))
-        into.kept = std::make_unique<Kept_Phrases>(target, source, source_bytes);
+    if (s.Keep_Abbreviations)
+        into.kept = Kept_Phrases_For(target, source, source_bytes, kLeastEntryBytes);
     Show_Hourglass();
     std::string raw_short;
     while (!s.input->At_End()) {

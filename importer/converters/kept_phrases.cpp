@@ -206,3 +206,15 @@ bool Kept_Phrases::Save()
 }
 
 }  // namespace qx::imp
+
+namespace qx::imp {
+
+std::unique_ptr<Kept_Glossary> Kept_Phrases_For(const std::string& name, const std::string& title_file,
+                                                std::size_t source_bytes, std::size_t least_entry_bytes)
+{
+    if (!Kept_Phrases::Fits(source_bytes, least_entry_bytes))
+        return nullptr;
+    return std::make_unique<Kept_Phrases>(name, title_file, source_bytes);
+}
+
+}  // namespace qx::imp

@@ -18,10 +18,12 @@
 //   Save_Stream_To_File (with its read-only question). Without a title section and phrases, nothing is written
 //   and the builder's box says the file is no glossary. The completion message's state (left out, written file,
 //   entries) is set as the builder sets it.
+#include "importer/kernel/conversion_run.h"
 #include "platform/system/large_arrays.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,7 +32,7 @@ namespace qx::imp {
 
 class QX_MemoryStream;
 
-class Kept_Phrases {
+class Kept_Phrases : public Kept_Glossary {
 public:
     // `name`: the file to write; `title_file`: the file whose base name titles it; `source_bytes`: the size of the
     // source, which bounds the texts.
@@ -38,9 +40,9 @@ public:
 
     static bool Fits(std::size_t source_bytes, std::size_t least_entry_bytes);
 
-    bool Add(std::string_view short_form, std::string_view expansion);
-    const std::vector<std::string>& Left_Out() const { return left_out_; }
-    bool Save();
+    bool Add(std::string_view short_form, std::string_view expansion) override;
+    const std::vector<std::string>& Left_Out() const override { return left_out_; }
+    bool Save() override;
 
 private:
     struct Entry {
@@ -66,5 +68,10 @@ private:
     std::vector<Entry> entries_;
     std::vector<std::string> left_out_;
 };
+
+// A converter's TextConverter::Kept_Glossary_For: kept phrases where the source `Fits` (its entries taking
+// `least_entry_bytes` at least), else none.
+std::unique_ptr<Kept_Glossary> Kept_Phrases_For(const std::string& name, const std::string& title_file,
+                                                std::size_t source_bytes, std::size_t least_entry_bytes);
 
 }  // namespace qx::imp
