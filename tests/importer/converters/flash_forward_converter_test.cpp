@@ -7,6 +7,7 @@
 #include "importer/loaded_glossary.h"
 
 #include <filesystem>
+#include <random>
 
 namespace qxtest {
 namespace {
@@ -185,6 +186,41 @@ TEST_F(FlashForwardConverterTest, PrdKeptShortFormsAreWrittenAsTheBuilderWritesT
     EXPECT_EQ(written, read_file(dir.file("Builder.glo")));
     EXPECT_NE(written.find("\r\n{ 10000 999999} hv\t" + heavy + "\r\n"), std::string::npos);
     EXPECT_NE(written.find("[Phrases]\r\n\r\n\r\n{   5    25} ab\talpha\r\n"), std::string::npos);
+}
+
+// Many short forms that share their first bytes and lengths, many repeats: the same bytes as the builder's.
+TEST_F(FlashForwardConverterTest, PrdKeptShortFormsOfManyAlikeAreWrittenAsTheBuilderWritesThem)
+{
+    std::mt19937 random(57);
+    auto pick = [&random](std::string_view from, std::size_t most) {
+        std::string text(1 + random() % most, ' ');
+        for (char& c : text)
+            c = from[random() % from.size()];
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 3000; ++i) {
+        // Short forms of 1 to 12 characters, mostly "a" and "b": long runs of the same first seven bytes.
+        std::string short_form = pick("aab", 12);
+        // Expansions of few letters, some beginning with a blank or a chevron.
+        entries.push_back({std::move(short_form), pick("xy <", 4)});
+    }
+    PRD prd;
+    for (const auto& [short_form, expansion] : entries)
+        prd.add(short_form, expansion);
+    ASSERT_TRUE(convert(&Convert_PRD_File, prd.end().bytes, true).written());
+
+    state().Phrases_By_Short = true;
+    TGlossary builder;
+    builder.Init(dir.file("Builder.glo"));
+    Add_Title_Section(&builder, source());
+    for (auto& [short_form, expansion] : entries) {
+        // As the conversion makes them: without trailing blanks.
+        expansion.erase(expansion.find_last_not_of(' ') + 1);
+        builder.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+    }
+    ASSERT_TRUE(builder.SaveCondensed());
+    EXPECT_EQ(read_file(target()), read_file(dir.file("Builder.glo")));
 }
 
 TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
