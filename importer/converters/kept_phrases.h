@@ -9,10 +9,11 @@
 // - `Kept_Phrases::Fits(source bytes, least entry bytes)`: whether a source of that size, whose entries take at
 //   least that many bytes each, cannot fill a list (kMaxListRecords entries). Only such a source may be
 //   converted here: this list is never full, and a conversion that might fill one goes through the builder.
+//   `Kept_Phrases_For` gives a list where the source fits and none (the builder's) where it does not.
 // - `Add(short form, expansion)` is TGlossary::AddPhrase with weight 0 and count 5: empty texts add nothing
 //   (false); an expansion longer than kMaxExpansion is left out and its short form remembered (`Left_Out`); the
 //   same short form with the same expansion again adds its count to the first. Short forms hold short-form
-//   characters only (no zero byte); both texts are copied.
+//   characters only (no zero byte), at most kMaxShortForm of them; both texts are copied.
 // - `Save()` is TGlossary::SaveCondensed: the title section "[Glossary <base name of the title file>   5   6]"
 //   (none for a name without a base name), no words, the phrase groups, "[end]"; written through
 //   Save_Stream_To_File (with its read-only question). Without a title section and phrases, nothing is written
