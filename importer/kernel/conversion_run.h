@@ -22,6 +22,9 @@
 //   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
 //   short form, and anything else is dropped. Each record dropped so is counted with its reason in
 //   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
+// - With Keep_Abbreviations a converter may offer glossaries of its own (`Kept_Glossary`, for the target and the
+//   second glossary alike) that take the entries of the run in place of the builder's and write the same bytes;
+//   the converter then adds through `Add_Read_Entry(reader, glossary, ...)` or `EntryReader::Kept`.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
 #include "importer/kernel/import_state.h"
