@@ -1,6 +1,7 @@
 #include "importer/converters/correction_converters.h"
 
 #include "importer/converters/autocorrect_list.h"
+#include "importer/converters/kept_phrases.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -36,8 +37,8 @@ constexpr std::array<unsigned char, 90> kSet1 = {
 // A correction kept by its own short form, whatever Keep_Abbreviations says. An expansion holding a line break
 // is made a glossary's text in `room` (reused from entry to entry); most hold none and are taken as they stand,
 // so no entry costs a copy or a heap block of its own.
-void add_correction(TGlossary& glossary, const std::string& short_form, std::string_view expansion,
-                    std::string& room)
+void add_correction(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
+                    std::string_view expansion, std::string& room)
 {
     if (Find_Any(expansion, 0, '\r', '\n') < expansion.size()) {
         room.assign(expansion);
@@ -51,7 +52,9 @@ void add_correction(TGlossary& glossary, const std::string& short_form, std::str
     }
     if (!Passes_Spelling_Test(short_form.size(), expansion.size()))
         return;
-    if (!glossary.Phrase_List_Full())
+    if (Kept_Glossary* kept = reader.Kept(glossary))
+        kept->Add(short_form, expansion);
+    else if (!glossary.Phrase_List_Full())
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
 }
 
@@ -80,12 +83,19 @@ public:
             std::string& short_form = reader.short_form;
             short_form.clear();
             Short_Form_Chars(name, short_form);
-            add_correction(glossary, short_form, value, reader.expansion);
+            add_correction(reader, glossary, short_form, value, reader.expansion);
         }
         reader.Skip_To_End();
         if (list.End() == AutoCorrectEnd::Cut_Inside_Entry)
             reader.Begin_Entry();
         throw End_Of_File();
+    }
+    std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
+                                                     std::size_t source_bytes) const override
+    {
+        // 8-bit: a zero byte, a length and a byte at least for the name and again for the value; 16-bit more.
+        constexpr std::size_t kLeastEntryBytes = 6;
+        return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
     }
 };
 
@@ -138,7 +148,14 @@ public:
                 expansion.clear();
         }
         reader.End_Entry();
-        add_correction(glossary, short_form, expansion, reader.scratch);
+        add_correction(reader, glossary, short_form, expansion, reader.scratch);
+    }
+    std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
+                                                     std::size_t source_bytes) const override
+    {
+        // The entry's mark, two length bytes and a zero, and two characters of two bytes each at least.
+        constexpr std::size_t kLeastEntryBytes = 8;
+        return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"
+#include "importer/converters/kept_phrases.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -50,7 +51,7 @@ void add_expansion(EntryReader& reader, TGlossary& target, const std::string& sh
     TGlossary* glossary = reader.Supplemental();
     if (!glossary || !braces || expansion.find(kMacroCall) == std::string::npos)
         glossary = &target;
-    Add_Read_Entry(*glossary, short_form, expansion);
+    Add_Read_Entry(reader, *glossary, short_form, expansion);
 }
 
 // Whether `word` stands in the text.
@@ -80,6 +81,14 @@ public:
     }
     std::string Supplemental_Name(const std::string& target) const override { return Macro_Glossary_Name(target); }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
+    std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
+                                                     std::size_t source_bytes) const override
+    {
+        // A record holds its length and two zero-terminated texts; each alternative of a resolver list after
+        // the first takes a "|", the list's "x@" and a character at least.
+        constexpr std::size_t kLeastEntryBytes = 4;
+        return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
+    }
 };
 
 void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const

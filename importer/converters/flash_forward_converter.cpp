@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/text/text_routines.h"
+#include "importer/converters/kept_phrases.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -40,6 +41,13 @@ public:
         return true;
     }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
+    std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
+                                                     std::size_t source_bytes) const override
+    {
+        // Each record has its nine header bytes.
+        constexpr std::size_t kLeastEntryBytes = 9;
+        return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
+    }
 };
 
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
@@ -149,7 +157,7 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
     reader.End_Entry();
     if (command)
         Prefix_Command_Marker(expansion);
-    Add_Read_Entry(glossary, short_form, expansion);
+    Add_Read_Entry(reader, glossary, short_form, expansion);
 }
 
 bool prd_code(char c)
@@ -199,13 +207,12 @@ std::string_view without_trailing_spaces(std::string_view text)
     return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
-// The expansion is made a glossary's text in the line buffer, where the phrase is taken from: no entry costs a
-// heap block of its own.
-void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_view raw_expansion)
+// The expansion made a glossary's text in the line buffer, where the entry is taken from: no entry costs a heap
+// block of its own. False for an entry the format skips.
+bool prd_expansion(std::string_view raw_short, std::string_view raw_expansion)
 {
-    ImportState& s = import_state();
     if ((!raw_short.empty() && prd_code(raw_short[0])) || (!raw_expansion.empty() && prd_code(raw_expansion[0])))
-        return;
+        return false;
     // The OEM bytes as Windows-1252, a no-break space (OEM 255) taken for the line break it stands for.
     static const std::array<unsigned char, 256> kOemText = [] {
         std::array<unsigned char, 256> table{};
@@ -222,7 +229,7 @@ void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_
                 return false;
         return true;
     }();
-    std::string& expansion = s.line_buffer;
+    std::string& expansion = import_state().line_buffer;
     expansion.assign(without_trailing_spaces(raw_expansion));
     char* const text = expansion.data();
     const std::size_t size = expansion.size();
@@ -239,17 +246,37 @@ void add_prd_entry(TGlossary& glossary, std::string_view raw_short, std::string_
     }
     map(i, size);
     Line_Breaks_To_Pilcrows(expansion);
-    if (!s.Keep_Abbreviations) {
-        Add_Read_Entry(glossary, std::string(), expansion);
-        return;
-    }
-    // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
-    // is the file's own, so nothing else of the line is needed.
-    PRD_Short_Form(raw_short, s.short_buffer);
-    if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
-        return;
-    glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
+    return true;
 }
+
+// Where a PRD+ run puts its entries: the builder's glossary, or with Keep_Abbreviations and a source that
+// cannot fill a list, the lighter glossary of kept phrases.
+struct PRD_Target {
+    TGlossary& glossary;
+    std::unique_ptr<Kept_Glossary> kept;
+
+    void Add(std::string_view raw_short, std::string_view raw_expansion)
+    {
+        ImportState& s = import_state();
+        if (!prd_expansion(raw_short, raw_expansion))
+            return;
+        const std::string& expansion = s.line_buffer;
+        if (!s.Keep_Abbreviations) {
+            Add_Read_Entry(glossary, std::string(), expansion);
+            return;
+        }
+        // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
+        // is the file's own, so nothing else of the line is needed.
+        PRD_Short_Form(raw_short, s.short_buffer);
+        if (kept) {
+            kept->Add(s.short_buffer, expansion);
+            return;
+        }
+        if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
+            return;
+        glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
+    }
+};
 
 }  // namespace
 
@@ -304,13 +331,20 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         return result;
     }
     Add_Title_Section(&glossary, source);
+    // An entry takes five bytes at least: its short form's length, a short form, the expansion's length (two)
+    // and an expansion.
+    constexpr std::size_t kLeastEntryBytes = 5;
+    const auto source_bytes = static_cast<std::size_t>(s.input->Get_Size());
+    PRD_Target into{glossary, nullptr};
+    if (s.Keep_Abbreviations)
+        into.kept = Kept_Phrases_For(target, source, source_bytes, kLeastEntryBytes);
     Show_Hourglass();
     std::string raw_short;
     while (!s.input->At_End()) {
         std::string_view whole_short;
         std::string_view whole_expansion;
         if (take_whole_prd_entry(*s.input, whole_short, whole_expansion)) {
-            add_prd_entry(glossary, whole_short, whole_expansion);
+            into.Add(whole_short, whole_expansion);
             continue;
         }
         if (!Read_Input_Block(source, 1)) {
@@ -329,12 +363,18 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        add_prd_entry(glossary, raw_short, s.line_buffer);
+        into.Add(raw_short, s.line_buffer);
     }
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
-    result.left_out = glossary.Left_Out().size();
-    const bool written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+    bool written = false;
+    if (into.kept) {
+        result.left_out = into.kept->Left_Out().size();
+        written = into.kept->Save();
+    } else {
+        result.words_full = glossary.Word_List_Full();
+        result.phrases_full = glossary.Phrase_List_Full();
+        result.left_out = glossary.Left_Out().size();
+        written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
+    }
     Show_Arrow();
     if (!written) {
         result.reason = NotWrittenReason::Save_Failed;

@@ -142,17 +142,42 @@ void Short_Form_Chars(std::string_view bytes, std::string& short_form)
     short_form.append(kept, n);
 }
 
+namespace {
+
+// A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let through
+// (a lone LF): raw, it would break the glossary line. The text itself when it holds none, else made in `lines`.
+const std::string& with_pilcrows(const std::string& raw_expansion, std::string& lines)
+{
+    if (first_line_break(raw_expansion) == raw_expansion.size())
+        return raw_expansion;
+    lines = raw_expansion;
+    Line_Breaks_To_Pilcrows(lines);
+    return lines;
+}
+
+}  // namespace
+
+void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
+                    const std::string& raw_expansion)
+{
+    Kept_Glossary* kept = reader.Kept(glossary);
+    if (!kept) {
+        Add_Read_Entry(glossary, short_form, raw_expansion);
+        return;
+    }
+    // Only a run with Keep_Abbreviations has one: its entry rules.
+    std::string lines;
+    const std::string& expansion = with_pilcrows(raw_expansion, lines);
+    if (const char* reason = Too_Short(short_form, expansion))
+        import_state().records.Add(reason);
+    else
+        kept->Add(short_form, expansion);
+}
+
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
 {
-    // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
-    // through (a lone LF): raw, it would break the glossary line.
     std::string lines;
-    const bool has_breaks = first_line_break(raw_expansion) < raw_expansion.size();
-    if (has_breaks) {
-        lines = raw_expansion;
-        Line_Breaks_To_Pilcrows(lines);
-    }
-    const std::string& expansion = has_breaks ? lines : raw_expansion;
+    const std::string& expansion = with_pilcrows(raw_expansion, lines);
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
         if (const char* reason = Too_Short(short_form, expansion))
@@ -227,9 +252,21 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Glossary_Not_Created;
         return result;
     }
+    // The converter's own glossaries, when it has them for this run: both, or the builder's for both.
+    std::unique_ptr<Kept_Glossary> kept;
+    std::unique_ptr<Kept_Glossary> kept_supplemental;
+    if (s.Keep_Abbreviations) {
+        const auto source_bytes = static_cast<std::size_t>(s.input->Get_Size());
+        kept = converter.Kept_Glossary_For(target, source, source_bytes);
+        if (kept && supplemental)
+            kept_supplemental = converter.Kept_Glossary_For(supplemental_name, supplemental_name, source_bytes);
+        if (supplemental && !kept_supplemental)
+            kept.reset();
+    }
     Show_Hourglass();
     EntryReader reader(*s.input);
     reader.Set_Supplemental(supplemental.get());
+    reader.Set_Kept(kept.get(), kept_supplemental.get());
     bool exhausted = false;
     try {
         if (!Add_Title_Section(&glossary, source) ||
@@ -254,14 +291,23 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
     result.damaged = reader.Damaged();
     if (exhausted) {
-        auto save = [&s](TGlossary& g) { return s.Keep_Abbreviations ? g.SaveCondensed() : g.Save(); };
+        auto save = [&s, &reader](TGlossary& g) {
+            if (Kept_Glossary* own = reader.Kept(g))
+                return own->Save();
+            return s.Keep_Abbreviations ? g.SaveCondensed() : g.Save();
+        };
+        auto left_out_of = [&reader](const TGlossary& g) -> const std::vector<std::string>& {
+            const Kept_Glossary* own = reader.Kept(g);
+            return own ? own->Left_Out() : g.Left_Out();
+        };
         const bool written = save(glossary);
         // The completion message names what both glossaries left out and counts what both hold.
-        std::vector<std::string> left_out = glossary.Left_Out();
+        std::vector<std::string> left_out = left_out_of(glossary);
         if (written && supplemental) {
             const std::size_t entries = s.written_entries;
             result.supplemental_lost = !save(*supplemental);
-            left_out.insert(left_out.end(), supplemental->Left_Out().begin(), supplemental->Left_Out().end());
+            const std::vector<std::string>& more = left_out_of(*supplemental);
+            left_out.insert(left_out.end(), more.begin(), more.end());
             s.left_out = LeftOutEntries{target, left_out};
             s.written_entries += entries;
             s.written_file = target;

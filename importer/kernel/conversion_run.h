@@ -22,6 +22,9 @@
 //   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
 //   short form, and anything else is dropped. Each record dropped so is counted with its reason in
 //   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
+// - With Keep_Abbreviations a converter may offer glossaries of its own (`Kept_Glossary`, for the target and the
+//   second glossary alike) that take the entries of the run in place of the builder's and write the same bytes;
+//   the converter then adds through `Add_Read_Entry(reader, glossary, ...)` or `EntryReader::Kept`.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
 #include "importer/kernel/import_state.h"
@@ -31,6 +34,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -40,6 +44,19 @@ namespace qx::imp {
 
 class TGlossary;
 struct ImportState;
+
+// A glossary of phrases under their sources' own short forms, written condensed, that a converter may offer for
+// a run with Keep_Abbreviations in place of the builder's (TextConverter::Kept_Glossary_For): it takes and
+// writes what a TGlossary would through AddPhrase (with the kit's numbers) and SaveCondensed, with less work, and
+// is never full.
+class Kept_Glossary {
+public:
+    virtual ~Kept_Glossary() = default;
+    virtual bool Add(std::string_view short_form, std::string_view expansion) = 0;
+    // Short forms of the entries left out for their length, in the order they came.
+    virtual const std::vector<std::string>& Left_Out() const = 0;
+    virtual bool Save() = 0;
+};
 
 // The reading stops: the source is exhausted, or its format ends the reading. The glossary is written.
 class End_Of_File : public std::exception {
@@ -145,6 +162,17 @@ public:
     // The second glossary of a converter that has one (see TextConverter::Supplemental_Name), else null.
     TGlossary* Supplemental() const { return supplemental_; }
     void Set_Supplemental(TGlossary* glossary) { supplemental_ = glossary; }
+    // The converter's own glossary that stands for `glossary` (the target or the second one) in this run, else
+    // null: the entries then go there.
+    Kept_Glossary* Kept(const TGlossary& glossary) const
+    {
+        return &glossary == supplemental_ ? kept_supplemental_ : kept_;
+    }
+    void Set_Kept(Kept_Glossary* target, Kept_Glossary* supplemental)
+    {
+        kept_ = target;
+        kept_supplemental_ = supplemental;
+    }
 
     // Texts of the entry being read, reused entry after entry.
     std::string short_form;
@@ -159,6 +187,8 @@ private:
     bool in_entry_ = false;
     std::vector<std::string> damaged_;
     TGlossary* supplemental_ = nullptr;
+    Kept_Glossary* kept_ = nullptr;
+    Kept_Glossary* kept_supplemental_ = nullptr;
 };
 
 class TextConverter {
@@ -173,6 +203,15 @@ public:
     virtual std::string Supplemental_Name(const std::string& /*target*/) const { return {}; }
     // Reads one entry and adds what it yields to the glossary.
     virtual void Read_Entry(EntryReader& reader, TGlossary& glossary) const = 0;
+    // With Keep_Abbreviations, a glossary of the converter's own for the file `name`, titled after `title_file`,
+    // from a source of `source_bytes`; null (the default) for the builder's. Asked for the target and the second
+    // glossary alike: both are the converter's own or neither.
+    virtual std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& /*name*/,
+                                                             const std::string& /*title_file*/,
+                                                             std::size_t /*source_bytes*/) const
+    {
+        return nullptr;
+    }
 };
 
 // What a run changes in the program-wide state comes back at every way out of it, an unexpected exception too:
@@ -198,6 +237,9 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
                                 const std::string& target);
 
 void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
+// The same into the converter's own glossary standing for `glossary` in the reader's run, when there is one.
+void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
+                    const std::string& raw_expansion);
 // The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
 // order short form, expansion; null when both will do.
 const char* Too_Short(std::string_view short_form, std::string_view expansion);

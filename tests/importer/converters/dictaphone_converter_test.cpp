@@ -125,6 +125,34 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
     EXPECT_EQ(boxes(), std::vector<std::string>{done_text()});
 }
 
+// Each glossary merges its own repeats and leaves out its own long expansions; the completion message names those
+// of both, the target's first.
+TEST_F(DictaphoneConverterTest, KeptShortFormsGoToTheirOwnGlossaryWithTheirRepeatsAndLosses)
+{
+    const std::string lead = "{Macro:\"Exam\"} ";
+    const std::string bytes = Dictaphone()
+                                  .add("mc", lead + "normal")
+                                  .add("ab", "alpha beta")
+                                  .add("lm", lead + std::string(16001, 'm'))
+                                  .add("mc", lead + "normal")
+                                  .add("lg", std::string(16001, 'g'))
+                                  .add("ab", "alpha beta")
+                                  .add("x", "one character")
+                                  .bytes;
+    const ConversionResult result = convert(bytes, true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(result.left_out, 2u);
+    EXPECT_EQ(read_file(target()), "[Glossary med   5   6]\r\n\r\n\r\n[Words]\r\n\r\n\r\n[Phrases]\r\n\r\n"
+                                   "{  10    40} ab\talpha beta\r\n\r\n\r\n[end]\r\n\r\n\r\n");
+    EXPECT_EQ(read_file(macros()), "[Glossary Med macros   5   6]\r\n\r\n\r\n[Words]\r\n\r\n\r\n[Phrases]\r\n\r\n"
+                                   "{  10   150} mc\t" + lead + "normal\r\n\r\n\r\n[end]\r\n\r\n\r\n");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].ends_with("macros.glo\r\n\r\n2 entries were written, 1 record was left out:\r\n1 record: the "
+                                     "short form is one character long\r\n\r\n2 entries were left out: expansions "
+                                     "longer than 16000 characters cannot be loaded. Short forms: lg, lm"))
+        << boxes()[0];
+}
+
 TEST_F(DictaphoneConverterTest, NewShortFormsWithoutTheKeepFlag)
 {
     const std::string bytes = Dictaphone()

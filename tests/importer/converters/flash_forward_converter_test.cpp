@@ -1,10 +1,13 @@
 // Flash Forward (and QuickScript) and PRD+ files written by the tests from their layouts.
 #include "importer/converters/flash_forward_converter.h"
+#include "importer/kernel/glossary_builder.h"
+#include "importer/kernel/import_kit.h"
 #include "importer/foreign_formats.h"
 #include "importer/importer_fixture.h"
 #include "importer/loaded_glossary.h"
 
 #include <filesystem>
+#include <random>
 
 namespace qxtest {
 namespace {
@@ -145,6 +148,79 @@ TEST_F(FlashForwardConverterTest, PrdEntries)
         EXPECT_EQ(loaded.phrases, c.phrases);
         EXPECT_EQ(boxes(), std::vector<std::string>{done()});
     }
+}
+
+// Kept short forms are written as the glossary builder writes the same phrases condensed: repeats merged, groups
+// by short-form length, a one-character short form's group empty, the widths of large counts, the tags of an
+// expansion that begins with a blank, an expansion too long left out.
+TEST_F(FlashForwardConverterTest, PrdKeptShortFormsAreWrittenAsTheBuilderWritesThem)
+{
+    const std::string heavy(120, 'h');
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"bb", "second"},        {"ab", "zulu"},          {"abc", "alpha beta"}, {"ab", "alpha"},
+        {"ab", "zulu"},          {"a", "one character"},  {"abcdefghij", "ten"}, {"abcdefghia", "ten too"},
+        {"abcdefghij", "ten"},   {"sp", "  two blanks"},  {"lg", std::string(16001, 'l')},
+        {"b-", "hyphen"},        {"ws", "a b c d e f g"},
+    };
+    // 2,000 of the same: a count of 10,000 takes six columns, and a weight over 999,999 is written as that.
+    for (int i = 0; i < 2000; ++i)
+        entries.push_back({"hv", heavy});
+    PRD prd;
+    for (const auto& [short_form, expansion] : entries)
+        prd.add(short_form, expansion);
+    const ConversionResult result = convert(&Convert_PRD_File, prd.end().bytes, true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(result.left_out, 1u);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_TRUE(boxes()[0].ends_with("Short forms: lg")) << boxes()[0];
+    EXPECT_EQ(state().written_entries, 11u);
+
+    state().Phrases_By_Short = true;
+    TGlossary builder;
+    builder.Init(dir.file("Builder.glo"));
+    Add_Title_Section(&builder, source());
+    for (const auto& [short_form, expansion] : entries)
+        builder.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+    ASSERT_TRUE(builder.SaveCondensed());
+    const std::string written = read_file(target());
+    EXPECT_EQ(written, read_file(dir.file("Builder.glo")));
+    EXPECT_NE(written.find("\r\n{ 10000 999999} hv\t" + heavy + "\r\n"), std::string::npos);
+    EXPECT_NE(written.find("[Phrases]\r\n\r\n\r\n{   5    25} ab\talpha\r\n"), std::string::npos);
+}
+
+// Many short forms that share their first bytes and lengths, many repeats: the same bytes as the builder's.
+TEST_F(FlashForwardConverterTest, PrdKeptShortFormsOfManyAlikeAreWrittenAsTheBuilderWritesThem)
+{
+    std::mt19937 random(57);
+    auto pick = [&random](std::string_view from, std::size_t most) {
+        std::string text(1 + random() % most, ' ');
+        for (char& c : text)
+            c = from[random() % from.size()];
+        return text;
+    };
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (int i = 0; i < 3000; ++i) {
+        // Short forms of 1 to 12 characters, mostly "a" and "b": long runs of the same first seven bytes.
+        std::string short_form = pick("aab", 12);
+        // Expansions of few letters, some beginning with a blank or a chevron.
+        entries.push_back({std::move(short_form), pick("xy <", 4)});
+    }
+    PRD prd;
+    for (const auto& [short_form, expansion] : entries)
+        prd.add(short_form, expansion);
+    ASSERT_TRUE(convert(&Convert_PRD_File, prd.end().bytes, true).written());
+
+    state().Phrases_By_Short = true;
+    TGlossary builder;
+    builder.Init(dir.file("Builder.glo"));
+    Add_Title_Section(&builder, source());
+    for (auto& [short_form, expansion] : entries) {
+        // As the conversion makes them: without trailing blanks.
+        expansion.erase(expansion.find_last_not_of(' ') + 1);
+        builder.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
+    }
+    ASSERT_TRUE(builder.SaveCondensed());
+    EXPECT_EQ(read_file(target()), read_file(dir.file("Builder.glo")));
 }
 
 TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
