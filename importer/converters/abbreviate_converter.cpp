@@ -38,10 +38,18 @@ public:
         short_form.clear();
         Short_Form_Chars(reader.Take_Through('"'), short_form);
         reader.Skip_Past('"');
-        std::string& expansion = reader.expansion;
-        expansion.clear();
         const std::string_view bytes = reader.Bytes();
         std::size_t at = reader.Position();
+        // Most expansions hold no CR and no lone LF: they go as they lie in the source, not looked through again.
+        const std::size_t plain = Find_Any(bytes, at, '"', '\r', '\n');
+        if (plain < bytes.size() && bytes[plain] == '"') {
+            reader.Skip(plain + 1 - at);
+            reader.End_Entry();
+            Add_Read_Entry(glossary, short_form, bytes.substr(at, plain - at), false);
+            return;
+        }
+        std::string& expansion = reader.expansion;
+        expansion.clear();
         for (;;) {
             const std::size_t stop = Find_Any(bytes, at, '"', '\r');
             expansion.append(bytes.substr(at, stop - at));

@@ -49,12 +49,16 @@ public:
         std::size_t first = from;
         while (first < end && bytes[first] == ' ')
             ++first;
-        std::string& raw = reader.expansion;
-        raw.assign(bytes.substr(first, end - first));
+        const std::string_view raw = bytes.substr(first, end - first);
         reader.Skip(end - from + (ended ? 1 : 0));
         if (ended)
             skip_after_line_end(reader, line_end);
-        // Most expansions hold no code and go as they are.
+        // Most expansions hold no code and no line break (a lone CR or LF of the other kind): one look through
+        // them finds neither, and they go as they lie in the source.
+        if (Find_Any(raw, 0, '^', '\\', kDel, '\r', '\n') == raw.size()) {
+            Add_Read_Entry(glossary, short_form, raw, false);
+            return;
+        }
         bool command = false;
         if (Has_SoftMed_Codes(raw))
             Add_Read_Entry(glossary, short_form, SoftMed_Expansion(raw, command));

@@ -142,17 +142,18 @@ void Short_Form_Chars(std::string_view bytes, std::string& short_form)
     short_form.append(kept, n);
 }
 
-void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
+void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
+                    bool may_hold_breaks)
 {
     // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let
     // through (a lone LF): raw, it would break the glossary line.
     std::string lines;
-    const bool has_breaks = first_line_break(raw_expansion) < raw_expansion.size();
-    if (has_breaks) {
+    std::string_view expansion = raw_expansion;
+    if (may_hold_breaks && first_line_break(raw_expansion) < raw_expansion.size()) {
         lines = raw_expansion;
         Line_Breaks_To_Pilcrows(lines);
+        expansion = lines;
     }
-    const std::string& expansion = has_breaks ? lines : raw_expansion;
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
         if (const char* reason = Too_Short(short_form, expansion))
@@ -162,13 +163,13 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
-    s.line_buffer = expansion;
+    // The entry is made where the text lies, not from a copy in the line buffer.
     bool added = false;
     if (Is_Single_Word(expansion))
-        added = Add_Word_Entry(&glossary);
+        added = Add_Word_Entry(&glossary, expansion);
     else if (Has_Blank(expansion))
-        added = Add_Phrase_Entry(&glossary);
-    Count_Unmade_Entry(glossary, added);
+        added = Add_Phrase_With_Initials(&glossary, expansion);
+    Count_Unmade_Entry(glossary, added, expansion);
 }
 
 const char* Too_Short(std::string_view short_form, std::string_view expansion)
@@ -186,12 +187,15 @@ const char* Too_Short(std::string_view short_form, std::string_view expansion)
 
 void Count_Unmade_Entry(const TGlossary& glossary, bool added)
 {
-    ImportState& s = import_state();
-    const std::string& text = s.line_buffer;
+    Count_Unmade_Entry(glossary, added, import_state().line_buffer);
+}
+
+void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view text)
+{
     // A full list and a text too long for an entry are losses of their own.
     if (!added && !text.empty() && text.size() <= static_cast<std::size_t>(kMaxExpansion) &&
         !glossary.Word_List_Full() && !glossary.Phrase_List_Full())
-        s.records.Add(kNoShortFormMade);
+        import_state().records.Add(kNoShortFormMade);
 }
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)

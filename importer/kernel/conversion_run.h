@@ -197,13 +197,18 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
 
-void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
+// Either text may lie in the source itself. `may_hold_breaks` false: the reader knows the expansion holds no CR
+// or LF, and it is not looked through for them.
+void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
+                    bool may_hold_breaks = true);
 // The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
 // order short form, expansion; null when both will do.
 const char* Too_Short(std::string_view short_form, std::string_view expansion);
 // After the line buffer was offered as a word or phrase entry: a text that made none (`added` false), though it
 // was not empty, not too long for an entry and its list not full, is counted among the records left out.
 void Count_Unmade_Entry(const TGlossary& glossary, bool added);
+// The same for a text offered from elsewhere.
+void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view text);
 void Short_Form_Char(unsigned char byte, std::string& short_form);
 // Short_Form_Char for each byte in turn.
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);

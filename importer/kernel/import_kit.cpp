@@ -28,6 +28,24 @@ bool input_error(const std::string& file_name)
     return false;
 }
 
+// The text without any text from a "{" up to its "}" (a stray "}" is dropped too), of its first
+// kMaxStripExamined bytes.
+void strip_brace_groups(std::string_view text, std::string& entry)
+{
+    entry.clear();
+    bool in_group = false;
+    for (char c : text.substr(0, kMaxStripExamined)) {
+        if (in_group) {
+            in_group = c != '}';
+            continue;
+        }
+        if (c == '{')
+            in_group = true;
+        else if (c != '}')
+            entry += c;
+    }
+}
+
 // The text to take initials from: the line buffer, without brace groups when it has any.
 void entry_from_line()
 {
@@ -154,14 +172,17 @@ int Make_Short_Form()
 
 bool Add_Word_Entry(TGlossary* glossary)
 {
-    ImportState& s = import_state();
-    if (!glossary || glossary->Word_List_Full() || s.line_buffer.empty())
+    return Add_Word_Entry(glossary, import_state().line_buffer);
+}
+
+bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
+{
+    if (!glossary || glossary->Word_List_Full() || text.empty())
         return false;
-    const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(s.line_buffer[0])));
+    const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(text[0])));
     if (!short_form_char(static_cast<unsigned char>(key)))
         return false;
-    return glossary->AddWord(kKitCount, std::string_view(&key, 1),
-                             std::string_view(s.line_buffer).substr(0, kMaxEntryText));
+    return glossary->AddWord(kKitCount, std::string_view(&key, 1), text.substr(0, kMaxEntryText));
 }
 
 bool Add_Phrase_Entry(TGlossary* glossary)
@@ -175,6 +196,23 @@ bool Add_Phrase_Entry(TGlossary* glossary)
     if (s.short_buffer.empty())
         return false;
     return glossary->AddPhrase(kKitWeight, kKitCount, s.line_buffer, s.short_buffer);
+}
+
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text)
+{
+    ImportState& s = import_state();
+    if (!glossary || glossary->Phrase_List_Full() || text.empty())
+        return false;
+    // The initials are taken where the text lies; only a text with brace groups is copied, without them.
+    if (text.find('{') != std::string_view::npos) {
+        strip_brace_groups(text, s.entry_buffer);
+        Initials_Short_Form(s.entry_buffer, s.short_buffer);
+    } else {
+        Initials_Short_Form(text.substr(0, kMaxEntryText), s.short_buffer);
+    }
+    if (s.short_buffer.empty())
+        return false;
+    return glossary->AddPhrase(kKitWeight, kKitCount, text, s.short_buffer);
 }
 
 bool Add_Phrase_From_Line(TGlossary* glossary)
@@ -201,20 +239,7 @@ bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
 void Strip_Brace_Groups()
 {
     ImportState& s = import_state();
-    const std::string_view line = std::string_view(s.line_buffer).substr(0, kMaxStripExamined);
-    std::string& entry = s.entry_buffer;
-    entry.clear();
-    bool in_group = false;
-    for (char c : line) {
-        if (in_group) {
-            in_group = c != '}';
-            continue;
-        }
-        if (c == '{')
-            in_group = true;
-        else if (c != '}')
-            entry += c;
-    }
+    strip_brace_groups(s.line_buffer, s.entry_buffer);
 }
 
 void Prefix_Command_Marker(std::string& text)

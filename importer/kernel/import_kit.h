@@ -43,6 +43,10 @@ int Make_Short_Form();
 void Initials_Short_Form(std::string_view text, std::string& short_form);
 bool Add_Word_Entry(TGlossary* glossary);
 bool Add_Phrase_Entry(TGlossary* glossary);
+// The same entries of a text that is not in the line buffer (which is left alone): a word under its folded first
+// character; a phrase under the initials of the text without brace groups, as Make_Short_Form makes them.
+bool Add_Word_Entry(TGlossary* glossary, std::string_view text);
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text);
 bool Add_Phrase_From_Line(TGlossary* glossary);
 // A "[Glossary " section named after the file (its name without folder and extension), numbers 5 and 6.
 bool Add_Title_Section(TGlossary* glossary, const std::string& file_name);

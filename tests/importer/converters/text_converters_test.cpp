@@ -90,6 +90,12 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
          {{"ab", "as before"}, {"bp", "blood pressure"}}, ConversionStatus::Written},
         {"softmed, LF line ends", &Convert_SoftMed_File, "pt patient\nwn within normal limits\n", true, {},
          {{"pt", "patient"}, {"wn", "within normal limits"}}, ConversionStatus::Written},
+        // A line break of the other kind inside a line is the pilcrow; initials pass over brace groups.
+        {"softmed, a lone LF inside a line is a line break", &Convert_SoftMed_File,
+         "lf first\nsecond half\r\nab as before\r\n", false, {},
+         {{"fsh", "first\xB6second half"}, {"ab", "as before"}}, ConversionStatus::Written},
+        {"softmed, new short forms without brace groups", &Convert_SoftMed_File, "bt {x}as before\r\n", false, {},
+         {{"ab", "{x}as before"}}, ConversionStatus::Written},
         {"softmed, codes", &Convert_SoftMed_File, "cp ^p print\r\nts one\\ttwo\\rthree\r\n", true, {},
          {{"cp", "{Command}{Ctrl p} print"}, {"ts", "one\ttwo\xB6three"}}, ConversionStatus::Written},
 
