@@ -35,10 +35,14 @@ public:
             skip_after_line_end(reader, line_end);
             return;
         }
+        // Where short forms are made, the source's own only has to hold a character that a short form keeps.
+        const std::string_view field = bytes.substr(start, space - start);
+        const bool keep = import_state().Keep_Abbreviations;
         std::string& short_form = reader.short_form;
         short_form.clear();
-        Short_Form_Chars(bytes.substr(start, space - start), short_form);
-        if (short_form.empty())
+        if (keep)
+            Short_Form_Chars(field, short_form);
+        if (keep ? short_form.empty() : !Holds_Short_Form_Char(field))
             return;
         // The rest of the line at once, without its leading spaces.
         const std::size_t from = reader.Position();

@@ -142,6 +142,13 @@ void Short_Form_Chars(std::string_view bytes, std::string& short_form)
     short_form.append(kept, n);
 }
 
+bool Holds_Short_Form_Char(std::string_view bytes)
+{
+    const auto& fold = letters().fold;
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [&fold](char byte) { return short_form_byte(fold[static_cast<unsigned char>(byte)]); });
+}
+
 void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
                     bool may_hold_breaks)
 {

@@ -212,6 +212,9 @@ void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view 
 void Short_Form_Char(unsigned char byte, std::string& short_form);
 // Short_Form_Char for each byte in turn.
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
+// Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
+// that the source's one is not empty).
+bool Holds_Short_Form_Char(std::string_view bytes);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
 // Where the first of `chars` stands in `text` from `from` on, or the text's size when none does.

@@ -90,6 +90,10 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
          {{"ab", "as before"}, {"bp", "blood pressure"}}, ConversionStatus::Written},
         {"softmed, LF line ends", &Convert_SoftMed_File, "pt patient\nwn within normal limits\n", true, {},
          {{"pt", "patient"}, {"wn", "within normal limits"}}, ConversionStatus::Written},
+        // A short form that keeps no character ends the entry without reading further, also where short forms
+        // are made: the rest of its line is read as the next entry.
+        {"softmed, a short form of nothing", &Convert_SoftMed_File, "?? as before\r\npt patient\r\n", false,
+         {{"b", "before"}, {"p", "patient"}}, {}, ConversionStatus::Written},
         // A line break of the other kind inside a line is the pilcrow; initials pass over brace groups.
         {"softmed, a lone LF inside a line is a line break", &Convert_SoftMed_File,
          "lf first\nsecond half\r\nab as before\r\n", false, {},
