@@ -170,12 +170,20 @@ void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::strin
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
-    // The entry is made where the text lies, not from a copy in the line buffer.
+    // The entry is made where the text lies, not from a copy in the line buffer. One look through a text that
+    // fits the entry buffer makes its initials and tells what kind of entry it makes.
     bool added = false;
-    if (Is_Single_Word(expansion))
+    if (expansion.size() <= kMaxEntryText) {
+        const Text_Shape shape = Initials_And_Shape(expansion, s.short_buffer);
+        if (!shape.separator)
+            added = Add_Word_Entry(&glossary, expansion);
+        else if (shape.blank)
+            added = Add_Phrase_With_Initials(&glossary, expansion, shape);
+    } else if (Is_Single_Word(expansion)) {
         added = Add_Word_Entry(&glossary, expansion);
-    else if (Has_Blank(expansion))
+    } else if (Has_Blank(expansion)) {
         added = Add_Phrase_With_Initials(&glossary, expansion);
+    }
     Count_Unmade_Entry(glossary, added, expansion);
 }
 
