@@ -266,6 +266,13 @@ protected:
                 return a.key.low < b.key.low;
             return a.at < b.at;
         }
+        // By key alone: where records with equal keys are put in order afterwards (order_equal_keys).
+        static bool by_key_alone(const Place& a, const Place& b)
+        {
+            if (a.key.high != b.key.high)
+                return a.key.high < b.key.high;
+            return a.key.low < b.key.low;
+        }
     };
     // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
     virtual bool key_begins_with_group() const { return false; }
@@ -463,6 +470,8 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arriv
 {
     const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
     if (group) {
+        // Places with equal keys are put in order by order_equal_keys, which follows: the sort leaves them as
+        // they fall.
         // A bucket a group: the first character (a byte and one, 0 for none) above the second, each held to
         // 255 so that the buckets keep the order (all groups from a first byte of 254 on share the last).
         Bucket_Sort(
@@ -472,7 +481,7 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arriv
                 const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
                 return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
             },
-            less, arrival);
+            [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); }, arrival);
         return;
     }
     // The first two bytes of a key: a word's short character and first letter, or a short form's first two.
@@ -550,11 +559,13 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 }
             }
             if (more) {
-                // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
-                // A run is seldom large, and its keys' first bytes spread less than a group's: one sort, without
-                // buckets (whose 65,536 counts would cost more than they save).
-                Sort_Distinct(deeper.data(), deeper.data() + deeper.size(),
-                              [](const Place& a, const Place& b) { return Place::by_key(a, b); });
+                // Records whose keys so far are equal: their next bytes are in no order. A run is seldom large,
+                // and its keys' first bytes spread less than a group's: one sort, without buckets (whose 65,536
+                // counts would cost more than they save). Records whose next keys are equal too are put in order
+                // one level down, so the sort leaves them as they fall: texts that go on alike for a long way
+                // (phrases of the same words) are then gathered in one pass at each level, not sorted again.
+                Sort_Grouping_Equal(deeper.data(), deeper.data() + deeper.size(),
+                                    [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); });
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, ahead);
                 // The run keeps its own (equal) keys; only the records' order and ties come back.
                 for (std::size_t i = 0; i < deeper.size(); ++i) {
