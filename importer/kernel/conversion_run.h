@@ -28,6 +28,7 @@
 #include "importer/kernel/streams.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -221,20 +222,39 @@ void Line_Breaks_To_Pilcrows(std::string& text);
 template <class... Chars>
 std::size_t Find_Any(std::string_view text, std::size_t from, Chars... chars)
 {
-    // Eight bytes at a time: a byte equal to one of them is a zero byte of the word XORed with eight of it.
+    // Eight bytes at a time: a byte equal to one of them is a zero byte of the word XORed with eight of it. The
+    // quick test of a zero byte may flag a byte above a zero byte too, but never one below it: the lowest flag
+    // is the first byte found.
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t at = from;
-    for (; at + 8 <= text.size(); at += 8) {
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    auto load = [&text](std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
-        if ((has_zero(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...))
-            break;
+        return word;
+    };
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    const std::size_t n = text.size();
+    std::size_t at = from;
+    for (; at + 8 <= n; at += 8) {
+        const std::uint64_t word = load(at);
+        if (const std::uint64_t found = (has_zero(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...))
+            return at + static_cast<std::size_t>(std::countr_zero(found) / 8);
     }
-    while (at < text.size() && ((text[at] != chars) && ...))
+    if (at >= n)
+        return n;
+    if (n >= 8) {
+        // The last eight bytes, of which those before `at` were looked through already: the exact test of a
+        // zero byte (no flag spills over from a byte left out).
+        auto zero_bytes = [](std::uint64_t word) { return ~(((word & kLows) + kLows) | word) & kHighs; };
+        const std::uint64_t word = load(n - 8);
+        const std::uint64_t found = (zero_bytes(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...) &
+                                    (~std::uint64_t{0} << (8 * (at - (n - 8))));
+        return found ? n - 8 + static_cast<std::size_t>(std::countr_zero(found) / 8) : n;
+    }
+    while (at < n && ((text[at] != chars) && ...))
         ++at;
-    return std::min(at, text.size());
+    return at;
 }
 
 }  // namespace qx::imp
