@@ -44,22 +44,24 @@ public:
             Short_Form_Chars(field, short_form);
         if (keep ? short_form.empty() : !Holds_Short_Form_Char(field))
             return;
-        // The rest of the line at once, without its leading spaces.
+        // The rest of the line at once, without its leading spaces. Most expansions hold no code and no line
+        // break (a lone CR or LF of the other kind): the look for the line's end finds none of those on the way,
+        // and the expansion goes as it lies in the source.
         const std::size_t from = reader.Position();
-        std::size_t end = bytes.find(static_cast<char>(line_end), from);
-        const bool ended = end != std::string_view::npos;
+        std::size_t first = from;
+        while (first < bytes.size() && bytes[first] == ' ')
+            ++first;
+        const std::size_t stop = Find_Any(bytes, first, '^', '\\', kDel, '\r', '\n');
+        const bool plain = stop == bytes.size() || bytes[stop] == static_cast<char>(line_end);
+        std::size_t end = plain ? stop : bytes.find(static_cast<char>(line_end), stop);
+        const bool ended = end < bytes.size();
         if (!ended)
             end = bytes.size();
-        std::size_t first = from;
-        while (first < end && bytes[first] == ' ')
-            ++first;
         const std::string_view raw = bytes.substr(first, end - first);
         reader.Skip(end - from + (ended ? 1 : 0));
         if (ended)
             skip_after_line_end(reader, line_end);
-        // Most expansions hold no code and no line break (a lone CR or LF of the other kind): one look through
-        // them finds neither, and they go as they lie in the source.
-        if (Find_Any(raw, 0, '^', '\\', kDel, '\r', '\n') == raw.size()) {
+        if (plain) {
             Add_Read_Entry(glossary, short_form, raw, false);
             return;
         }
