@@ -219,16 +219,17 @@ void Line_stack::Push(std::string_view expansion, std::int32_t count, std::strin
         key_size_ = key.size();
         std::copy(key.begin(), key.end(), key_);
     }
-    Line line;
-    line.expansion = expansion;
     // A condensed group is not selected from: the last word's length is not needed there.
     const Spacing spacing = spacing_of(expansion, !condense_);
+    // Made where it stays: a record put together aside and then copied is read back in pieces other than those
+    // it was written in, which stalls the copy.
+    Line& line = lines_.emplace_back();
+    line.expansion = expansion;
     line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
     line.count = count;
     line.last_word = spacing.last_word;
     line.letters = static_cast<int>(expansion.size()) - spacing.spaces;
     line.short_form = short_form.substr(0, static_cast<std::size_t>(kMaxShortForm));
-    lines_.push_back(std::move(line));
 }
 
 void Line_stack::Close()
