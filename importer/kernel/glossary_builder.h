@@ -37,6 +37,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,11 +136,24 @@ struct Free_Store_Block {
 // Texts kept in blocks that never move, so views of them hold until the store goes.
 class TText_Store {
 public:
-    std::string_view Keep(std::string_view text);
+    std::string_view Keep(std::string_view text)
+    {
+        // Most texts fit in the block being filled: kept at once, without a call.
+        if (text.size() > left_ || text.empty())
+            return keep_elsewhere(text);
+        std::memcpy(free_, text.data(), text.size());
+        const std::string_view kept(free_, text.size());
+        free_ += text.size();
+        left_ -= text.size();
+        size_ += text.size();
+        return kept;
+    }
     // The bytes of every text kept.
     std::size_t Size() const { return size_; }
 
 private:
+    std::string_view keep_elsewhere(std::string_view text);
+
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<char[], Free_Store_Block>> blocks_;
     char* free_ = nullptr;
@@ -353,8 +367,15 @@ public:
                    std::string_view short_form);
 
     // The list holds kMaxListRecords records (after merging); the kit's builders then add nothing, silently.
-    bool Word_List_Full() const;
-    bool Phrase_List_Full() const;
+    // (Asked at every entry: a list holding fewer records, merged ones counted, is not full, without a call.)
+    bool Word_List_Full() const
+    {
+        return words_->Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && full_after_merging(*words_);
+    }
+    bool Phrase_List_Full() const
+    {
+        return phrases_->Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && full_after_merging(*phrases_);
+    }
 
     bool Save();
     bool SaveCondensed();
@@ -374,6 +395,11 @@ protected:
     void Replace_Phrase_List(std::unique_ptr<TPhrases_List> list) { phrases_ = std::move(list); }
 
 private:
+    template <class List>
+    static bool full_after_merging(const List& list)
+    {
+        return list.Count() >= kMaxListRecords;
+    }
     bool refuse_full(std::size_t records);
     bool left_out(std::string_view short_form, std::string_view expansion);
 
