@@ -35,11 +35,9 @@ public:
         reader.Skip_Past('"');
         reader.Begin_Entry();
         // Where short forms are made, the source's own is passed over.
-        std::string& short_form = reader.short_form;
-        short_form.clear();
         const std::string_view field = reader.Take_Through('"');
-        if (import_state().Keep_Abbreviations)
-            Short_Form_Chars(field, short_form);
+        const std::string_view short_form =
+            import_state().Keep_Abbreviations ? Short_Form_In(field, reader.short_room) : std::string_view();
         reader.Skip_Past('"');
         const std::string_view bytes = reader.Bytes();
         std::size_t at = reader.Position();

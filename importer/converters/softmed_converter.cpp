@@ -38,10 +38,7 @@ public:
         // Where short forms are made, the source's own only has to hold a character that a short form keeps.
         const std::string_view field = bytes.substr(start, space - start);
         const bool keep = import_state().Keep_Abbreviations;
-        std::string& short_form = reader.short_form;
-        short_form.clear();
-        if (keep)
-            Short_Form_Chars(field, short_form);
+        const std::string_view short_form = keep ? Short_Form_In(field, reader.short_room) : std::string_view();
         if (keep ? short_form.empty() : !Holds_Short_Form_Char(field))
             return;
         // The rest of the line at once, without its leading spaces. Most expansions hold no code and no line

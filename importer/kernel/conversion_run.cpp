@@ -124,14 +124,13 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
         short_form += static_cast<char>(folded);
 }
 
-void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+namespace {
+
+// The bytes of a short form, folded, that it keeps, gathered in `kept` (up to `room` of them); gives how many.
+std::size_t gather_short_form(std::string_view bytes, std::size_t room, char* kept)
 {
-    // Gathered in place and appended once: the string's own appends check their room at every character.
     const auto& fold = letters().fold;
-    char kept[kMaxShortForm];
     std::size_t n = 0;
-    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
-    const std::size_t room = kMost - std::min(short_form.size(), kMost);
     for (const char byte : bytes) {
         if (n == room)
             break;
@@ -139,7 +138,23 @@ void Short_Form_Chars(std::string_view bytes, std::string& short_form)
         kept[n] = static_cast<char>(folded);
         n += short_form_byte(folded);
     }
-    short_form.append(kept, n);
+    return n;
+}
+
+}  // namespace
+
+void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+{
+    // Gathered in place and appended once: the string's own appends check their room at every character.
+    char kept[kMaxShortForm];
+    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
+    const std::size_t room = kMost - std::min(short_form.size(), kMost);
+    short_form.append(kept, gather_short_form(bytes, room, kept));
+}
+
+std::string_view Short_Form_In(std::string_view bytes, char* room)
+{
+    return {room, gather_short_form(bytes, static_cast<std::size_t>(kMaxShortForm), room)};
 }
 
 bool Holds_Short_Form_Char(std::string_view bytes)

@@ -24,6 +24,7 @@
 //   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
+#include "core/glossary_entry.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
 
@@ -149,6 +150,8 @@ public:
 
     // Texts of the entry being read, reused entry after entry.
     std::string short_form;
+    // Room for a short form gathered by Short_Form_In.
+    char short_room[kMaxShortForm];
     std::string expansion;
     // Room for rebuilding the expansion (swapped with it afterwards), reused as well.
     std::string scratch;
@@ -213,6 +216,8 @@ void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view 
 void Short_Form_Char(unsigned char byte, std::string& short_form);
 // Short_Form_Char for each byte in turn.
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
+// The same for a short form read afresh, gathered in `room` (kMaxShortForm characters): a view of it there.
+std::string_view Short_Form_In(std::string_view bytes, char* room);
 // Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
 // that the source's one is not empty).
 bool Holds_Short_Form_Char(std::string_view bytes);
