@@ -219,7 +219,7 @@ Order_Key TWords_List::order_key(const TWord_Line& line) const
 {
     // The short character, then the expansion's first folded bytes: the order compares those first.
     const auto& fold = letters().fold;
-    Order_Key key;
+    Order_Key key{};
     key.high = std::uint64_t{static_cast<unsigned char>(line.short_form)} << 56;
     return with_leading_bytes(key, 1, line.expansion, [&fold](unsigned char c) { return fold[c]; });
 }

@@ -105,10 +105,11 @@ inline std::int32_t Saturated_Sum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-// The leading bytes of what an order compares first, as two numbers compared in turn.
+// The leading bytes of what an order compares first, as two numbers compared in turn. (Not cleared when made
+// without values: room for keys that are all written before they are read is not cleared first.)
 struct Order_Key {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
+    std::uint64_t high;
+    std::uint64_t low;
     friend auto operator<=>(const Order_Key&, const Order_Key&) = default;
 };
 
@@ -436,7 +437,7 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     Ahead ahead;
     if (has_keys_ahead()) {
         ahead.from = again ? 0 : first_new;
-        ahead.keys.reset(new Keys_Ahead[items.size() - ahead.from]);
+        ahead.keys = std::make_unique_for_overwrite<Keys_Ahead[]>(items.size() - ahead.from);
     }
     // The records to sort, with their keys (all of them from the record's text while it is at hand).
     auto place = [&](std::uint32_t at) {
