@@ -92,8 +92,9 @@ bool short_form_byte(unsigned char folded)
 
 void EntryReader::Skip_Past(unsigned char stop)
 {
-    const std::size_t found = bytes_.find(static_cast<char>(stop), at_);
-    if (found == std::string_view::npos) {
+    // The byte is mostly a few bytes on: looked for in place, not through a call that suits long runs.
+    const std::size_t found = Find_Any(bytes_, at_, static_cast<char>(stop));
+    if (found == bytes_.size()) {
         at_ = bytes_.size();
         throw End_Of_File();
     }
