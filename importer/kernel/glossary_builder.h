@@ -439,22 +439,29 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
         ahead.from = again ? 0 : first_new;
         ahead.keys = std::make_unique_for_overwrite<Keys_Ahead[]>(items.size() - ahead.from);
     }
-    // The records to sort, with their keys (all of them from the record's text while it is at hand).
-    auto place = [&](std::uint32_t at) {
+    // The records to sort, with their keys (all of them from the record's text while it is at hand). A place is
+    // made where it stays: one made aside and copied is read back in other pieces than it was written in, which
+    // stalls the copy.
+    auto place = [&](std::vector<Place>& places, std::uint32_t at) {
+        Place& made = places.emplace_back();
+        made.key = order_key(items[at]);
+        made.at = at;
+    };
+    auto place_ahead = [&](std::uint32_t at) {
         if (ahead.keys)
             keys_ahead(items[at], ahead.keys[at - ahead.from]);
-        return Place{order_key(items[at]), at};
+        place(fresh, at);
     };
     if (again) {
         for (const std::uint32_t at : order)
-            fresh.push_back(place(at));
+            place_ahead(at);
     } else {
         placed.reserve(order.size() + items.size() - first_new);
         for (const std::uint32_t at : order)
-            placed.push_back({order_key(items[at]), at});
+            place(placed, at);
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
-        fresh.push_back(place(static_cast<std::uint32_t>(i)));
+        place_ahead(static_cast<std::uint32_t>(i));
     // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
     // and words often do.
     const bool group = key_begins_with_group();
