@@ -34,14 +34,23 @@ public:
     {
         reader.Skip_Past('"');
         reader.Begin_Entry();
-        std::string& short_form = reader.short_form;
-        short_form.clear();
-        Short_Form_Chars(reader.Take_Through('"'), short_form);
+        // Where short forms are made, the source's own is passed over.
+        const std::string_view field = reader.Take_Through('"');
+        const std::string_view short_form =
+            import_state().Keep_Abbreviations ? Short_Form_In(field, reader.short_room) : std::string_view();
         reader.Skip_Past('"');
-        std::string& expansion = reader.expansion;
-        expansion.clear();
         const std::string_view bytes = reader.Bytes();
         std::size_t at = reader.Position();
+        // Most expansions hold no CR and no lone LF: they go as they lie in the source, not looked through again.
+        const std::size_t plain = Find_Any(bytes, at, '"', '\r', '\n');
+        if (plain < bytes.size() && bytes[plain] == '"') {
+            reader.Skip(plain + 1 - at);
+            reader.End_Entry();
+            Add_Read_Entry(glossary, short_form, bytes.substr(at, plain - at), false);
+            return;
+        }
+        std::string& expansion = reader.expansion;
+        expansion.clear();
         for (;;) {
             const std::size_t stop = Find_Any(bytes, at, '"', '\r');
             expansion.append(bytes.substr(at, stop - at));

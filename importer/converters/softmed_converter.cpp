@@ -35,26 +35,33 @@ public:
             skip_after_line_end(reader, line_end);
             return;
         }
-        std::string& short_form = reader.short_form;
-        short_form.clear();
-        Short_Form_Chars(bytes.substr(start, space - start), short_form);
-        if (short_form.empty())
+        // Where short forms are made, the source's own only has to hold a character that a short form keeps.
+        const std::string_view field = bytes.substr(start, space - start);
+        const bool keep = import_state().Keep_Abbreviations;
+        const std::string_view short_form = keep ? Short_Form_In(field, reader.short_room) : std::string_view();
+        if (keep ? short_form.empty() : !Holds_Short_Form_Char(field))
             return;
-        // The rest of the line at once, without its leading spaces.
+        // The rest of the line at once, without its leading spaces. Most expansions hold no code and no line
+        // break (a lone CR or LF of the other kind): the look for the line's end finds none of those on the way,
+        // and the expansion goes as it lies in the source.
         const std::size_t from = reader.Position();
-        std::size_t end = bytes.find(static_cast<char>(line_end), from);
-        const bool ended = end != std::string_view::npos;
+        std::size_t first = from;
+        while (first < bytes.size() && bytes[first] == ' ')
+            ++first;
+        const std::size_t stop = Find_Any(bytes, first, '^', '\\', kDel, '\r', '\n');
+        const bool plain = stop == bytes.size() || bytes[stop] == static_cast<char>(line_end);
+        std::size_t end = plain ? stop : bytes.find(static_cast<char>(line_end), stop);
+        const bool ended = end < bytes.size();
         if (!ended)
             end = bytes.size();
-        std::size_t first = from;
-        while (first < end && bytes[first] == ' ')
-            ++first;
-        std::string& raw = reader.expansion;
-        raw.assign(bytes.substr(first, end - first));
+        const std::string_view raw = bytes.substr(first, end - first);
         reader.Skip(end - from + (ended ? 1 : 0));
         if (ended)
             skip_after_line_end(reader, line_end);
-        // Most expansions hold no code and go as they are.
+        if (plain) {
+            Add_Read_Entry(glossary, short_form, raw, false);
+            return;
+        }
         bool command = false;
         if (Has_SoftMed_Codes(raw))
             Add_Read_Entry(glossary, short_form, SoftMed_Expansion(raw, command));

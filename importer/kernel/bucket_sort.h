@@ -16,18 +16,31 @@
 
 namespace qx::imp {
 
-// Sorts [first, last) by `less`, a strict order with no two records equal under it (so that the order is the
-// same whatever sort makes it). A quicksort whose partition does not branch on the comparisons: a sort's
-// comparisons go either way as often as not, and each wrong guess costs a processor more than a few
-// comparisons do.
+// Sorts [first, last) by `less`; records equal under it (neither below the other) end up side by side in no
+// particular order, which the caller settles where it matters. A quicksort whose partition does not branch on the
+// comparisons: a sort's comparisons go either way as often as not, and each wrong guess costs a processor more
+// than a few comparisons do. Where the samples for the pivot hold equal records, many records may equal it (texts
+// that begin alike): one more pass gathers them beside it, and they are not sorted any further.
 template <class Record, class Less>
-void Sort_Distinct(Record* first, Record* last, Less less)
+void Sort_Grouping_Equal(Record* first, Record* last, Less less)
 {
     constexpr std::ptrdiff_t kFew = 16;
     // Records often come in order already (keys alike, and the records in the order they came).
     if (std::is_sorted(first, last, less))
         return;
     int depth = 2 * std::bit_width(static_cast<std::size_t>(last - first));
+    // Moves the records for which `front` holds to the front of [from, to), in one pass; gives where they end.
+    auto gather = [](Record* from, Record* to, auto front) {
+        Record* front_end = from;
+        for (Record* at = from; at != to; ++at) {
+            const Record record = *at;
+            const bool ahead = front(record);
+            *at = *front_end;
+            *front_end = record;
+            front_end += ahead;
+        }
+        return front_end;
+    };
     while (last - first > kFew) {
         if (depth-- == 0) {
             // Partitions gone wrong (a bad pivot again and again): a sort bounded in any case.
@@ -43,26 +56,22 @@ void Sort_Distinct(Record* first, Record* last, Less less)
         order(first, middle);
         order(middle, last - 1);
         order(first, middle);
+        const bool equal_samples = !less(*first, *middle) || !less(*middle, *(last - 1));
         std::swap(*first, *middle);
         const Record pivot = *first;
-        // Records below the pivot gather at the front: each record is swapped with the first one not below,
-        // which moves on only when the record was below.
-        Record* below_end = first + 1;
-        for (Record* at = first + 1; at != last; ++at) {
-            const Record record = *at;
-            const bool below = less(record, pivot);
-            *at = *below_end;
-            *below_end = record;
-            below_end += below;
-        }
-        Record* split = below_end - 1;
+        // Records below the pivot gather at the front, then the pivot goes after them.
+        Record* split = gather(first + 1, last, [&](const Record& record) { return less(record, pivot); }) - 1;
         std::swap(*first, *split);
+        // The records equal to the pivot, when there may be many, gather after it.
+        Record* above = split + 1;
+        if (equal_samples)
+            above = gather(above, last, [&](const Record& record) { return !less(pivot, record); });
         // The smaller side first, the larger one in this loop: the stack stays shallow.
-        if (split - first < last - split) {
-            Sort_Distinct(first, split, less);
-            first = split + 1;
+        if (split - first < last - above) {
+            Sort_Grouping_Equal(first, split, less);
+            first = above;
         } else {
-            Sort_Distinct(split + 1, last, less);
+            Sort_Grouping_Equal(above, last, less);
             last = split;
         }
     }
@@ -76,14 +85,14 @@ void Sort_Distinct(Record* first, Record* last, Less less)
 }
 
 // How the records come: near their order (a source listed by short form, say), where a sort that guesses
-// comparisons right does best; or scattered (records distinct under `less`), for Sort_Distinct.
+// comparisons right does best; or scattered, for Sort_Grouping_Equal.
 enum class Arrival { Near_Order, Scattered };
 
 template <class Record, class Less>
 void Sort_Part(Record* first, Record* last, Less less, Arrival arrival)
 {
     if (arrival == Arrival::Scattered)
-        Sort_Distinct(first, last, less);
+        Sort_Grouping_Equal(first, last, less);
     else
         std::sort(first, last, less);
 }

@@ -92,8 +92,9 @@ bool short_form_byte(unsigned char folded)
 
 void EntryReader::Skip_Past(unsigned char stop)
 {
-    const std::size_t found = bytes_.find(static_cast<char>(stop), at_);
-    if (found == std::string_view::npos) {
+    // The byte is mostly a few bytes on: looked for in place, not through a call that suits long runs.
+    const std::size_t found = Find_Any(bytes_, at_, static_cast<char>(stop));
+    if (found == bytes_.size()) {
         at_ = bytes_.size();
         throw End_Of_File();
     }
@@ -124,14 +125,13 @@ void Short_Form_Char(unsigned char byte, std::string& short_form)
         short_form += static_cast<char>(folded);
 }
 
-void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+namespace {
+
+// The bytes of a short form, folded, that it keeps, gathered in `kept` (up to `room` of them); gives how many.
+std::size_t gather_short_form(std::string_view bytes, std::size_t room, char* kept)
 {
-    // Gathered in place and appended once: the string's own appends check their room at every character.
     const auto& fold = letters().fold;
-    char kept[kMaxShortForm];
     std::size_t n = 0;
-    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
-    const std::size_t room = kMost - std::min(short_form.size(), kMost);
     for (const char byte : bytes) {
         if (n == room)
             break;
@@ -139,16 +139,40 @@ void Short_Form_Chars(std::string_view bytes, std::string& short_form)
         kept[n] = static_cast<char>(folded);
         n += short_form_byte(folded);
     }
-    short_form.append(kept, n);
+    return n;
+}
+
+}  // namespace
+
+void Short_Form_Chars(std::string_view bytes, std::string& short_form)
+{
+    // Gathered in place and appended once: the string's own appends check their room at every character.
+    char kept[kMaxShortForm];
+    constexpr auto kMost = static_cast<std::size_t>(kMaxShortForm);
+    const std::size_t room = kMost - std::min(short_form.size(), kMost);
+    short_form.append(kept, gather_short_form(bytes, room, kept));
+}
+
+std::string_view Short_Form_In(std::string_view bytes, char* room)
+{
+    return {room, gather_short_form(bytes, static_cast<std::size_t>(kMaxShortForm), room)};
+}
+
+bool Holds_Short_Form_Char(std::string_view bytes)
+{
+    const auto& fold = letters().fold;
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [&fold](char byte) { return short_form_byte(fold[static_cast<unsigned char>(byte)]); });
 }
 
 namespace {
 
 // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let through
-// (a lone LF): raw, it would break the glossary line. The text itself when it holds none, else made in `lines`.
-const std::string& with_pilcrows(const std::string& raw_expansion, std::string& lines)
+// (a lone LF): raw, it would break the glossary line. The text itself when it holds none (or the reader knows it
+// holds none), else made in `lines`.
+std::string_view with_pilcrows(std::string_view raw_expansion, bool may_hold_breaks, std::string& lines)
 {
-    if (first_line_break(raw_expansion) == raw_expansion.size())
+    if (!may_hold_breaks || first_line_break(raw_expansion) == raw_expansion.size())
         return raw_expansion;
     lines = raw_expansion;
     Line_Breaks_To_Pilcrows(lines);
@@ -157,27 +181,28 @@ const std::string& with_pilcrows(const std::string& raw_expansion, std::string& 
 
 }  // namespace
 
-void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
-                    const std::string& raw_expansion)
+void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, std::string_view short_form,
+                    std::string_view raw_expansion, bool may_hold_breaks)
 {
     Kept_Glossary* kept = reader.Kept(glossary);
     if (!kept) {
-        Add_Read_Entry(glossary, short_form, raw_expansion);
+        Add_Read_Entry(glossary, short_form, raw_expansion, may_hold_breaks);
         return;
     }
     // Only a run with Keep_Abbreviations has one: its entry rules.
     std::string lines;
-    const std::string& expansion = with_pilcrows(raw_expansion, lines);
+    const std::string_view expansion = with_pilcrows(raw_expansion, may_hold_breaks, lines);
     if (const char* reason = Too_Short(short_form, expansion))
         import_state().records.Add(reason);
     else
         kept->Add(short_form, expansion);
 }
 
-void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion)
+void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
+                    bool may_hold_breaks)
 {
     std::string lines;
-    const std::string& expansion = with_pilcrows(raw_expansion, lines);
+    const std::string_view expansion = with_pilcrows(raw_expansion, may_hold_breaks, lines);
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
         if (const char* reason = Too_Short(short_form, expansion))
@@ -187,13 +212,21 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
-    s.line_buffer = expansion;
+    // The entry is made where the text lies, not from a copy in the line buffer. One look through a text that
+    // fits the entry buffer makes its initials and tells what kind of entry it makes.
     bool added = false;
-    if (Is_Single_Word(expansion))
-        added = Add_Word_Entry(&glossary);
-    else if (Has_Blank(expansion))
-        added = Add_Phrase_Entry(&glossary);
-    Count_Unmade_Entry(glossary, added);
+    if (expansion.size() <= kMaxEntryText) {
+        const Text_Shape shape = Initials_And_Shape(expansion, s.short_buffer);
+        if (!shape.separator)
+            added = Add_Word_Entry(&glossary, expansion);
+        else if (shape.blank)
+            added = Add_Phrase_With_Initials(&glossary, expansion, shape);
+    } else if (Is_Single_Word(expansion)) {
+        added = Add_Word_Entry(&glossary, expansion);
+    } else if (Has_Blank(expansion)) {
+        added = Add_Phrase_With_Initials(&glossary, expansion);
+    }
+    Count_Unmade_Entry(glossary, added, expansion);
 }
 
 const char* Too_Short(std::string_view short_form, std::string_view expansion)
@@ -211,12 +244,15 @@ const char* Too_Short(std::string_view short_form, std::string_view expansion)
 
 void Count_Unmade_Entry(const TGlossary& glossary, bool added)
 {
-    ImportState& s = import_state();
-    const std::string& text = s.line_buffer;
+    Count_Unmade_Entry(glossary, added, import_state().line_buffer);
+}
+
+void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view text)
+{
     // A full list and a text too long for an entry are losses of their own.
     if (!added && !text.empty() && text.size() <= static_cast<std::size_t>(kMaxExpansion) &&
         !glossary.Word_List_Full() && !glossary.Phrase_List_Full())
-        s.records.Add(kNoShortFormMade);
+        import_state().records.Add(kNoShortFormMade);
 }
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)

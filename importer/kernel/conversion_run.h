@@ -27,10 +27,12 @@
 //   the converter then adds through `Add_Read_Entry(reader, glossary, ...)` or `EntryReader::Kept`.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
+#include "core/glossary_entry.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -176,6 +178,8 @@ public:
 
     // Texts of the entry being read, reused entry after entry.
     std::string short_form;
+    // Room for a short form gathered by Short_Form_In.
+    char short_room[kMaxShortForm];
     std::string expansion;
     // Room for rebuilding the expansion (swapped with it afterwards), reused as well.
     std::string scratch;
@@ -236,39 +240,68 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
 
-void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const std::string& raw_expansion);
+// Either text may lie in the source itself. `may_hold_breaks` false: the reader knows the expansion holds no CR
+// or LF, and it is not looked through for them.
+void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
+                    bool may_hold_breaks = true);
 // The same into the converter's own glossary standing for `glossary` in the reader's run, when there is one.
-void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
-                    const std::string& raw_expansion);
+void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, std::string_view short_form,
+                    std::string_view raw_expansion, bool may_hold_breaks = true);
 // The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
 // order short form, expansion; null when both will do.
 const char* Too_Short(std::string_view short_form, std::string_view expansion);
 // After the line buffer was offered as a word or phrase entry: a text that made none (`added` false), though it
 // was not empty, not too long for an entry and its list not full, is counted among the records left out.
 void Count_Unmade_Entry(const TGlossary& glossary, bool added);
+// The same for a text offered from elsewhere.
+void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view text);
 void Short_Form_Char(unsigned char byte, std::string& short_form);
 // Short_Form_Char for each byte in turn.
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
+// The same for a short form read afresh, gathered in `room` (kMaxShortForm characters): a view of it there.
+std::string_view Short_Form_In(std::string_view bytes, char* room);
+// Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
+// that the source's one is not empty).
+bool Holds_Short_Form_Char(std::string_view bytes);
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
 // Where the first of `chars` stands in `text` from `from` on, or the text's size when none does.
 template <class... Chars>
 std::size_t Find_Any(std::string_view text, std::size_t from, Chars... chars)
 {
-    // Eight bytes at a time: a byte equal to one of them is a zero byte of the word XORed with eight of it.
+    // Eight bytes at a time: a byte equal to one of them is a zero byte of the word XORed with eight of it. The
+    // quick test of a zero byte may flag a byte above a zero byte too, but never one below it: the lowest flag
+    // is the first byte found.
     constexpr std::uint64_t kOnes = 0x0101010101010101;
     constexpr std::uint64_t kHighs = 0x8080808080808080;
-    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
-    std::size_t at = from;
-    for (; at + 8 <= text.size(); at += 8) {
+    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
+    auto load = [&text](std::size_t at) {
         std::uint64_t word;
         std::memcpy(&word, text.data() + at, sizeof word);
-        if ((has_zero(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...))
-            break;
+        return word;
+    };
+    auto has_zero = [](std::uint64_t word) { return (word - kOnes) & ~word & kHighs; };
+    const std::size_t n = text.size();
+    std::size_t at = from;
+    for (; at + 8 <= n; at += 8) {
+        const std::uint64_t word = load(at);
+        if (const std::uint64_t found = (has_zero(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...))
+            return at + static_cast<std::size_t>(std::countr_zero(found) / 8);
     }
-    while (at < text.size() && ((text[at] != chars) && ...))
+    if (at >= n)
+        return n;
+    if (n >= 8) {
+        // The last eight bytes, of which those before `at` were looked through already: the exact test of a
+        // zero byte (no flag spills over from a byte left out).
+        auto zero_bytes = [](std::uint64_t word) { return ~(((word & kLows) + kLows) | word) & kHighs; };
+        const std::uint64_t word = load(n - 8);
+        const std::uint64_t found = (zero_bytes(word ^ (kOnes * static_cast<unsigned char>(chars))) | ...) &
+                                    (~std::uint64_t{0} << (8 * (at - (n - 8))));
+        return found ? n - 8 + static_cast<std::size_t>(std::countr_zero(found) / 8) : n;
+    }
+    while (at < n && ((text[at] != chars) && ...))
         ++at;
-    return std::min(at, text.size());
+    return at;
 }
 
 }  // namespace qx::imp

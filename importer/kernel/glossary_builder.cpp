@@ -178,7 +178,7 @@ int Compare_Phrase_Lines(const TPhrase_Line& a, const TPhrase_Line& b, bool by_s
 
 // --- texts ---------------------------------------------------------------------------------------------
 
-std::string_view TText_Store::Keep(std::string_view text)
+std::string_view TText_Store::keep_elsewhere(std::string_view text)
 {
     constexpr std::size_t kBlock = kStoreBlockBytes;
     auto block = [this](std::size_t bytes) {
@@ -219,7 +219,7 @@ Order_Key TWords_List::order_key(const TWord_Line& line) const
 {
     // The short character, then the expansion's first folded bytes: the order compares those first.
     const auto& fold = letters().fold;
-    Order_Key key;
+    Order_Key key{};
     key.high = std::uint64_t{static_cast<unsigned char>(line.short_form)} << 56;
     return with_leading_bytes(key, 1, line.expansion, [&fold](unsigned char c) { return fold[c]; });
 }
@@ -375,26 +375,6 @@ bool TGlossary::AddPhrase(std::int32_t weight, std::int32_t count, std::string_v
     }
     phrases_->Add(weight, count, expansion, short_form);
     return true;
-}
-
-namespace {
-
-template <class List>
-bool list_full(const List& list)
-{
-    return list.Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && list.Count() >= kMaxListRecords;
-}
-
-}  // namespace
-
-bool TGlossary::Word_List_Full() const
-{
-    return list_full(*words_);
-}
-
-bool TGlossary::Phrase_List_Full() const
-{
-    return list_full(*phrases_);
 }
 
 bool TGlossary::Save()

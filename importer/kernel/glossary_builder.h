@@ -37,6 +37,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,10 +105,11 @@ inline std::int32_t Saturated_Sum(std::int32_t a, std::int32_t b)
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
 }
 
-// The leading bytes of what an order compares first, as two numbers compared in turn.
+// The leading bytes of what an order compares first, as two numbers compared in turn. (Not cleared when made
+// without values: room for keys that are all written before they are read is not cleared first.)
 struct Order_Key {
-    std::uint64_t high = 0;
-    std::uint64_t low = 0;
+    std::uint64_t high;
+    std::uint64_t low;
     friend auto operator<=>(const Order_Key&, const Order_Key&) = default;
 };
 
@@ -135,11 +137,24 @@ struct Free_Store_Block {
 // Texts kept in blocks that never move, so views of them hold until the store goes.
 class TText_Store {
 public:
-    std::string_view Keep(std::string_view text);
+    std::string_view Keep(std::string_view text)
+    {
+        // Most texts fit in the block being filled: kept at once, without a call.
+        if (text.size() > left_ || text.empty())
+            return keep_elsewhere(text);
+        std::memcpy(free_, text.data(), text.size());
+        const std::string_view kept(free_, text.size());
+        free_ += text.size();
+        left_ -= text.size();
+        size_ += text.size();
+        return kept;
+    }
     // The bytes of every text kept.
     std::size_t Size() const { return size_; }
 
 private:
+    std::string_view keep_elsewhere(std::string_view text);
+
     std::size_t size_ = 0;
     std::vector<std::unique_ptr<char[], Free_Store_Block>> blocks_;
     char* free_ = nullptr;
@@ -266,6 +281,13 @@ protected:
                 return a.key.low < b.key.low;
             return a.at < b.at;
         }
+        // By key alone: where records with equal keys are put in order afterwards (order_equal_keys).
+        static bool by_key_alone(const Place& a, const Place& b)
+        {
+            if (a.key.high != b.key.high)
+                return a.key.high < b.key.high;
+            return a.key.low < b.key.low;
+        }
     };
     // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
     virtual bool key_begins_with_group() const { return false; }
@@ -346,8 +368,15 @@ public:
                    std::string_view short_form);
 
     // The list holds kMaxListRecords records (after merging); the kit's builders then add nothing, silently.
-    bool Word_List_Full() const;
-    bool Phrase_List_Full() const;
+    // (Asked at every entry: a list holding fewer records, merged ones counted, is not full, without a call.)
+    bool Word_List_Full() const
+    {
+        return words_->Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && full_after_merging(*words_);
+    }
+    bool Phrase_List_Full() const
+    {
+        return phrases_->Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && full_after_merging(*phrases_);
+    }
 
     bool Save();
     bool SaveCondensed();
@@ -367,6 +396,11 @@ protected:
     void Replace_Phrase_List(std::unique_ptr<TPhrases_List> list) { phrases_ = std::move(list); }
 
 private:
+    template <class List>
+    static bool full_after_merging(const List& list)
+    {
+        return list.Count() >= kMaxListRecords;
+    }
     bool refuse_full(std::size_t records);
     bool left_out(std::string_view short_form, std::string_view expansion);
 
@@ -403,24 +437,31 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     Ahead ahead;
     if (has_keys_ahead()) {
         ahead.from = again ? 0 : first_new;
-        ahead.keys.reset(new Keys_Ahead[items.size() - ahead.from]);
+        ahead.keys = std::make_unique_for_overwrite<Keys_Ahead[]>(items.size() - ahead.from);
     }
-    // The records to sort, with their keys (all of them from the record's text while it is at hand).
-    auto place = [&](std::uint32_t at) {
+    // The records to sort, with their keys (all of them from the record's text while it is at hand). A place is
+    // made where it stays: one made aside and copied is read back in other pieces than it was written in, which
+    // stalls the copy.
+    auto place = [&](std::vector<Place>& places, std::uint32_t at) {
+        Place& made = places.emplace_back();
+        made.key = order_key(items[at]);
+        made.at = at;
+    };
+    auto place_ahead = [&](std::uint32_t at) {
         if (ahead.keys)
             keys_ahead(items[at], ahead.keys[at - ahead.from]);
-        return Place{order_key(items[at]), at};
+        place(fresh, at);
     };
     if (again) {
         for (const std::uint32_t at : order)
-            fresh.push_back(place(at));
+            place_ahead(at);
     } else {
         placed.reserve(order.size() + items.size() - first_new);
         for (const std::uint32_t at : order)
-            placed.push_back({order_key(items[at]), at});
+            place(placed, at);
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
-        fresh.push_back(place(static_cast<std::uint32_t>(i)));
+        place_ahead(static_cast<std::uint32_t>(i));
     // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
     // and words often do.
     const bool group = key_begins_with_group();
@@ -463,6 +504,8 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arriv
 {
     const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
     if (group) {
+        // Places with equal keys are put in order by order_equal_keys, which follows: the sort leaves them as
+        // they fall.
         // A bucket a group: the first character (a byte and one, 0 for none) above the second, each held to
         // 255 so that the buckets keep the order (all groups from a first byte of 254 on share the last).
         Bucket_Sort(
@@ -472,7 +515,7 @@ void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arriv
                 const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
                 return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
             },
-            less, arrival);
+            [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); }, arrival);
         return;
     }
     // The first two bytes of a key: a word's short character and first letter, or a short form's first two.
@@ -550,11 +593,13 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 }
             }
             if (more) {
-                // Records whose keys so far are equal, in the order they came: their next bytes are in no order.
-                // A run is seldom large, and its keys' first bytes spread less than a group's: one sort, without
-                // buckets (whose 65,536 counts would cost more than they save).
-                Sort_Distinct(deeper.data(), deeper.data() + deeper.size(),
-                              [](const Place& a, const Place& b) { return Place::by_key(a, b); });
+                // Records whose keys so far are equal: their next bytes are in no order. A run is seldom large,
+                // and its keys' first bytes spread less than a group's: one sort, without buckets (whose 65,536
+                // counts would cost more than they save). Records whose next keys are equal too are put in order
+                // one level down, so the sort leaves them as they fall: texts that go on alike for a long way
+                // (phrases of the same words) are then gathered in one pass at each level, not sorted again.
+                Sort_Grouping_Equal(deeper.data(), deeper.data() + deeper.size(),
+                                    [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); });
                 order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, ahead);
                 // The run keeps its own (equal) keys; only the records' order and ties come back.
                 for (std::size_t i = 0; i < deeper.size(); ++i) {

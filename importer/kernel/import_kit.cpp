@@ -28,6 +28,24 @@ bool input_error(const std::string& file_name)
     return false;
 }
 
+// The text without any text from a "{" up to its "}" (a stray "}" is dropped too), of its first
+// kMaxStripExamined bytes.
+void strip_brace_groups(std::string_view text, std::string& entry)
+{
+    entry.clear();
+    bool in_group = false;
+    for (char c : text.substr(0, kMaxStripExamined)) {
+        if (in_group) {
+            in_group = c != '}';
+            continue;
+        }
+        if (c == '{')
+            in_group = true;
+        else if (c != '}')
+            entry += c;
+    }
+}
+
 // The text to take initials from: the line buffer, without brace groups when it has any.
 void entry_from_line()
 {
@@ -118,31 +136,57 @@ bool Read_Input_Line(const std::string& file_name)
 
 void Initials_Short_Form(std::string_view text, std::string& short_form)
 {
-    // The tables are taken once for the whole text, not once a byte, and the initials gathered in place.
+    Initials_And_Shape(text, short_form);
+}
+
+Text_Shape Initials_And_Shape(std::string_view text, std::string& short_form)
+{
+    // The tables are taken once for the whole text, not once a byte, and the initials gathered in place. Most
+    // bytes lie inside words, which are passed over four at a time where they can be; the shape is noted only
+    // at the bytes between words, since a blank, a "{" and any separator end a word.
     const Letters& table = letters();
-    auto word_char = [&table](char c) {
-        return table.char_class[static_cast<unsigned char>(c)] < kFirstSeparatorClass;
+    const auto& classes = table.char_class;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    Text_Shape shape;
+    auto note = [&](unsigned char c) {
+        shape.separator = shape.separator || classes[c] >= kFirstSeparatorClass;
+        shape.blank = shape.blank || c == ' ';
+        shape.brace = shape.brace || c == '{';
     };
     constexpr std::size_t kMost = kMaxShortForm;
     char initials[kMost];
-    std::size_t n = 0;
+    std::size_t count = 0;
     std::size_t i = 0;
     for (;;) {
-        while (i < text.size() && !short_form_char(table.fold[static_cast<unsigned char>(text[i])]))
-            ++i;
-        if (i >= text.size() || n >= kMost)
+        while (i < n && !short_form_char(table.fold[bytes[i]]))
+            note(bytes[i++]);
+        if (i >= n || count >= kMost)
             break;
-        const auto folded = static_cast<char>(table.fold[static_cast<unsigned char>(text[i])]);
-        if (n == 0 && folded >= '0' && folded <= '9')
-            initials[n++] = 'n';
-        initials[n++] = folded;
-        // The rest of the word, then the one separator after it.
+        const auto folded = static_cast<char>(table.fold[bytes[i]]);
+        if (count == 0 && folded >= '0' && folded <= '9')
+            initials[count++] = 'n';
+        initials[count++] = folded;
+        // The rest of the word (a class of kFirstSeparatorClass or more has a bit of it or above set), then the
+        // one separator after it.
         ++i;
-        while (i < text.size() && word_char(text[i]))
+        while (i + 4 <= n &&
+               (classes[bytes[i]] | classes[bytes[i + 1]] | classes[bytes[i + 2]] | classes[bytes[i + 3]]) <
+                   kFirstSeparatorClass)
+            i += 4;
+        while (i < n && classes[bytes[i]] < kFirstSeparatorClass)
             ++i;
+        if (i < n)
+            note(bytes[i]);
         ++i;
     }
-    short_form.assign(initials, n);
+    // Past the last initial a short form can hold, the rest still has its shape.
+    for (; i < n; ++i)
+        note(bytes[i]);
+    // (Appended to the emptied string: an assignment goes through the library's general replacement.)
+    short_form.clear();
+    short_form.append(initials, count);
+    return shape;
 }
 
 int Make_Short_Form()
@@ -154,14 +198,17 @@ int Make_Short_Form()
 
 bool Add_Word_Entry(TGlossary* glossary)
 {
-    ImportState& s = import_state();
-    if (!glossary || glossary->Word_List_Full() || s.line_buffer.empty())
+    return Add_Word_Entry(glossary, import_state().line_buffer);
+}
+
+bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
+{
+    if (!glossary || glossary->Word_List_Full() || text.empty())
         return false;
-    const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(s.line_buffer[0])));
+    const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(text[0])));
     if (!short_form_char(static_cast<unsigned char>(key)))
         return false;
-    return glossary->AddWord(kKitCount, std::string_view(&key, 1),
-                             std::string_view(s.line_buffer).substr(0, kMaxEntryText));
+    return glossary->AddWord(kKitCount, std::string_view(&key, 1), text.substr(0, kMaxEntryText));
 }
 
 bool Add_Phrase_Entry(TGlossary* glossary)
@@ -175,6 +222,31 @@ bool Add_Phrase_Entry(TGlossary* glossary)
     if (s.short_buffer.empty())
         return false;
     return glossary->AddPhrase(kKitWeight, kKitCount, s.line_buffer, s.short_buffer);
+}
+
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text)
+{
+    ImportState& s = import_state();
+    Text_Shape shape;
+    shape.brace = text.find('{') != std::string_view::npos;
+    if (!shape.brace)
+        Initials_Short_Form(text.substr(0, kMaxEntryText), s.short_buffer);
+    return Add_Phrase_With_Initials(glossary, text, shape);
+}
+
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape)
+{
+    ImportState& s = import_state();
+    if (!glossary || glossary->Phrase_List_Full() || text.empty())
+        return false;
+    // The initials are taken where the text lies; only a text with brace groups is copied, without them.
+    if (shape.brace) {
+        strip_brace_groups(text, s.entry_buffer);
+        Initials_Short_Form(s.entry_buffer, s.short_buffer);
+    }
+    if (s.short_buffer.empty())
+        return false;
+    return glossary->AddPhrase(kKitWeight, kKitCount, text, s.short_buffer);
 }
 
 bool Add_Phrase_From_Line(TGlossary* glossary)
@@ -201,20 +273,7 @@ bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
 void Strip_Brace_Groups()
 {
     ImportState& s = import_state();
-    const std::string_view line = std::string_view(s.line_buffer).substr(0, kMaxStripExamined);
-    std::string& entry = s.entry_buffer;
-    entry.clear();
-    bool in_group = false;
-    for (char c : line) {
-        if (in_group) {
-            in_group = c != '}';
-            continue;
-        }
-        if (c == '{')
-            in_group = true;
-        else if (c != '}')
-            entry += c;
-    }
+    strip_brace_groups(s.line_buffer, s.entry_buffer);
 }
 
 void Prefix_Command_Marker(std::string& text)

@@ -41,8 +41,23 @@ void Input_Error_Box(std::string_view text);
 int Make_Short_Form();
 // The same initials of any text, into `short_form`.
 void Initials_Short_Form(std::string_view text, std::string& short_form);
+// What the look through a text for its initials also tells: whether it holds a separator (it is not a single
+// word), a blank and a "{".
+struct Text_Shape {
+    bool separator = false;
+    bool blank = false;
+    bool brace = false;
+};
+// Initials_Short_Form of the whole text, with its shape.
+Text_Shape Initials_And_Shape(std::string_view text, std::string& short_form);
 bool Add_Word_Entry(TGlossary* glossary);
 bool Add_Phrase_Entry(TGlossary* glossary);
+// The same entries of a text that is not in the line buffer (which is left alone): a word under its folded first
+// character; a phrase under the initials of the text without brace groups, as Make_Short_Form makes them.
+bool Add_Word_Entry(TGlossary* glossary, std::string_view text);
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text);
+// The same, with the initials of the whole text already in the short buffer and its shape known.
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape);
 bool Add_Phrase_From_Line(TGlossary* glossary);
 // A "[Glossary " section named after the file (its name without folder and extension), numbers 5 and 6.
 bool Add_Title_Section(TGlossary* glossary, const std::string& file_name);

@@ -83,17 +83,42 @@ void Append_Right_Aligned(std::string& out, std::int64_t value, int width)
 
 namespace {
 
-// Right-aligned in `width` columns, ending at `end`; gives where the number (or its blanks) begins.
+// "00" to "99", for writing two digits at a time.
+constexpr std::array<char, 200> kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The widest column a prefix gives a number.
+constexpr int kWidestColumn = 8;
+
+// Right-aligned in `width` columns, ending at `end`; gives where the number (or its blanks) begins. Up to
+// kWidestColumn bytes before the number may be written over.
 char* right_aligned(char* end, std::int64_t value, int width)
 {
     if (value >= 0) {
-        // The digits from the last, straight into place (the common case, without a scratch copy).
+        // The digits from the last, two at a time, straight into place (the common case, without a scratch
+        // copy); the blanks of the widest column a phrase line has go before them at once, and only `width` of
+        // them count.
         char* begin = end;
-        do {
-            *--begin = static_cast<char>('0' + value % 10);
-            value /= 10;
-        } while (value != 0);
-        for (char* column = end - width; column < begin; ++column)
+        auto left = static_cast<std::uint64_t>(value);
+        while (left >= 100) {
+            begin -= 2;
+            std::memcpy(begin, &kDigitPairs[2 * (left % 100)], 2);
+            left /= 100;
+        }
+        if (left >= 10) {
+            begin -= 2;
+            std::memcpy(begin, &kDigitPairs[2 * left], 2);
+        } else {
+            *--begin = static_cast<char>('0' + left);
+        }
+        std::memset(begin - kWidestColumn, ' ', kWidestColumn);
+        for (char* column = end - width; column < begin - kWidestColumn; ++column)
             *column = ' ';
         return std::min(begin, end - width);
     }
@@ -106,8 +131,9 @@ char* right_aligned(char* end, std::int64_t value, int width)
     return begin;
 }
 
-// The room a prefix may take: braces, two numbers of at most 20 characters, a blank.
-constexpr std::size_t kPrefixRoom = 64;
+// The room a prefix may take: braces, two numbers of at most 20 characters, a blank, and the blanks written
+// before each number (right_aligned).
+constexpr std::size_t kPrefixRoom = 64 + 2 * kWidestColumn;
 
 // Built from the right, ending at `end`: "}", the weight, a blank when the weight fills its column, the count,
 // "{". Gives where the prefix begins.
@@ -193,16 +219,17 @@ void Line_stack::Push(std::string_view expansion, std::int32_t count, std::strin
         key_size_ = key.size();
         std::copy(key.begin(), key.end(), key_);
     }
-    Line line;
-    line.expansion = expansion;
     // A condensed group is not selected from: the last word's length is not needed there.
     const Spacing spacing = spacing_of(expansion, !condense_);
+    // Made where it stays: a record put together aside and then copied is read back in pieces other than those
+    // it was written in, which stalls the copy.
+    Line& line = lines_.emplace_back();
+    line.expansion = expansion;
     line.words = std::min(spacing.spaces + 1, kMaxPhraseWords);
     line.count = count;
     line.last_word = spacing.last_word;
     line.letters = static_cast<int>(expansion.size()) - spacing.spaces;
     line.short_form = short_form.substr(0, static_cast<std::size_t>(kMaxShortForm));
-    lines_.push_back(std::move(line));
 }
 
 void Line_stack::Close()
@@ -412,15 +439,25 @@ void Line_stack::write_line(const Line& line)
         text_ += "\r\n";
         return;
     }
-    // The common line in three appends: the prefix, blank, short form and TAB made in place; the expansion;
-    // the line end. (A short form holds at most kMaxShortForm characters.)
-    char head[kPrefixRoom + 1 + kMaxShortForm + 1];
+    // The common line made in place: the prefix, blank, short form and TAB, then the expansion and the line end
+    // where it is short enough (in one append), else appended after them. (A short form holds at most
+    // kMaxShortForm characters.)
+    constexpr std::size_t kShortExpansion = 192;
+    char head[kPrefixRoom + 1 + kMaxShortForm + 1 + kShortExpansion + 2];
     char* end = head + kPrefixRoom;
     const char* begin = phrase_prefix_ending_at(end, line.count, line.weight);
     *end++ = ' ';
     std::memcpy(end, line.short_form.data(), line.short_form.size());
     end += line.short_form.size();
     *end++ = '\t';
+    if (line.expansion.size() <= kShortExpansion) {
+        std::memcpy(end, line.expansion.data(), line.expansion.size());
+        end += line.expansion.size();
+        *end++ = '\r';
+        *end++ = '\n';
+        text_.append(begin, static_cast<std::size_t>(end - begin));
+        return;
+    }
     text_.append(begin, static_cast<std::size_t>(end - begin));
     text_ += line.expansion;
     text_.append("\r\n", 2);

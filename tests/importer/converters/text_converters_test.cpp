@@ -45,6 +45,11 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
     const std::string pairs = kAbbreviateHeader + "\r\n\"ad\" \"as directed\"\r\n\"b\" \"bilateral\"\r\n" +
                               "\"xy\" \"patient was seen\"\r\n\"ao\" \"and/or\"\r\n";
     const std::string long_short(70, 'k');
+    // 65 words joined by commas, its only blank past the 63 initials a short form holds.
+    std::string late_blank;
+    for (int i = 0; i < 64; ++i)
+        late_blank += "a,";
+    late_blank += "b c";
     const Case cases[] = {
         // Initials for phrases, the first letter for single words; text joined by other separators is dropped,
         // a record left out.
@@ -90,6 +95,18 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
          {{"ab", "as before"}, {"bp", "blood pressure"}}, ConversionStatus::Written},
         {"softmed, LF line ends", &Convert_SoftMed_File, "pt patient\nwn within normal limits\n", true, {},
          {{"pt", "patient"}, {"wn", "within normal limits"}}, ConversionStatus::Written},
+        // A short form that keeps no character ends the entry without reading further, also where short forms
+        // are made: the rest of its line is read as the next entry.
+        {"softmed, a short form of nothing", &Convert_SoftMed_File, "?? as before\r\npt patient\r\n", false,
+         {{"b", "before"}, {"p", "patient"}}, {}, ConversionStatus::Written},
+        // A line break of the other kind inside a line is the pilcrow; initials pass over brace groups.
+        {"softmed, a lone LF inside a line is a line break", &Convert_SoftMed_File,
+         "lf first\nsecond half\r\nab as before\r\n", false, {},
+         {{"fsh", "first\xB6second half"}, {"ab", "as before"}}, ConversionStatus::Written},
+        {"softmed, new short forms without brace groups", &Convert_SoftMed_File, "bt {x}as before\r\n", false, {},
+         {{"ab", "{x}as before"}}, ConversionStatus::Written},
+        {"softmed, a phrase whose blank comes late", &Convert_SoftMed_File, "lb " + late_blank + "\r\n", false, {},
+         {{std::string(63, 'a'), late_blank}}, ConversionStatus::Written},
         {"softmed, codes", &Convert_SoftMed_File, "cp ^p print\r\nts one\\ttwo\\rthree\r\n", true, {},
          {{"cp", "{Command}{Ctrl p} print"}, {"ts", "one\ttwo\xB6three"}}, ConversionStatus::Written},
 

@@ -1,4 +1,5 @@
 #include "core/install/environment.h"
+#include "importer/kernel/conversion_run.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/importer_boxes.h"
@@ -175,6 +176,30 @@ TEST_F(ImportKitTest, SmallTextRoutines)
     EXPECT_TRUE(Is_Command_Or_Rtf("{COMMAND}{Enter}"));
     EXPECT_TRUE(Is_Command_Or_Rtf("{\\RTF1 x}"));
     EXPECT_FALSE(Is_Command_Or_Rtf("{command"));
+}
+
+// The readers' search for the bytes that end a run: eight bytes at a time, the last few in a word that overlaps
+// bytes already passed.
+TEST_F(ImportKitTest, FindAnyGivesTheFirstOfItsBytes)
+{
+    const struct {
+        std::string text;
+        std::size_t from;
+        std::size_t found;
+    } cases[] = {
+        {"", 0, 0},
+        {"abc\"", 0, 3},
+        {"abc", 7, 3},
+        {"ab\rc\"efghijk", 0, 2},
+        {"abcdefgh\"", 0, 8},
+        {"abcdefghij\"k\r", 2, 10},
+        {"abcdefghijklm", 3, 13},
+        // A byte found before `from`, in the overlapping word, and the byte after it one above the one sought.
+        {"abc\"#efghij", 4, 11},
+        {"abc\"#efghi\r", 4, 10},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Find_Any(c.text, c.from, '"', '\r'), c.found) << c.text << " from " << c.from;
 }
 
 TEST_F(ImportKitTest, QuietMessageBoxAnswersOkUnseenInCommandLineMode)

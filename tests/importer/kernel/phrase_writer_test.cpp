@@ -29,6 +29,7 @@ class PhraseWriterTest : public ImporterTest {};
 TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
 {
     const std::string kLongShortForm = "ab" + std::string(70, 'x');
+    const std::string kLongExpansion(200, 'y');
     struct Case {
         const char* what;
         bool condense;
@@ -113,6 +114,13 @@ TEST_F(PhraseWriterTest, GroupsAreWrittenAsTheRulesSay)
          "\r\n"
          "{   5    20} ab\tbeta\r\n"
          "{200000 999999} " + kLongShortForm.substr(0, 63) + "\tgamma\r\n"
+         "\r\n"},
+        {"a long expansion beside a short one",
+         true,
+         {{kLongExpansion.c_str(), 5, "yya"}, {"yes", 5, "yyb"}},
+         "\r\n"
+         "{   5   975} yya\t" + kLongExpansion + "\r\n"
+         "{   5    15} yyb\tyes\r\n"
          "\r\n"},
     };
     for (const Case& c : cases)
