@@ -23,11 +23,13 @@ bool short_form_char(unsigned char c)
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// The text without its LFs, each CR a pilcrow: the text itself when it holds no line break (most hold none),
-// else made in `room`, whose room is reused. The runs between breaks are copied whole, found eight bytes at a
-// time.
-std::string_view lines_to_pilcrows(std::string_view raw, std::string& room)
+// The text without its LFs, each CR a pilcrow: the text itself when it holds no line break (most hold none, and
+// a reader may know that already: `unbroken`), else made in `room`, whose room is reused. The runs between breaks
+// are copied whole, found eight bytes at a time.
+std::string_view lines_to_pilcrows(std::string_view raw, std::string& room, bool unbroken = false)
 {
+    if (unbroken)
+        return raw;
     std::size_t line_break = Find_Any(raw, 0, '\r', '\n');
     if (line_break == raw.size())
         return raw;
@@ -164,9 +166,11 @@ private:
 
 bool foreignConverterT::Normalise_Entry()
 {
-    // Gathered in place and appended once: the string's own appends check their room at every character.
+    // Gathered in the string's own bytes, then cut to its size: the string's appends would check their room at
+    // every character, and an assignment costs more than the short form.
     const auto& fold = letters().fold;
-    char kept[kMaxShortForm];
+    short_form.resize(kMaxShortForm);
+    char* kept = short_form.data();
     std::size_t n = 0;
     for (const char raw : raw_short_form) {
         auto c = fold[static_cast<unsigned char>(raw)];
@@ -174,14 +178,14 @@ bool foreignConverterT::Normalise_Entry()
             c = '-';
         kept[n] = static_cast<char>(c);
         n += short_form_char(c);
-        if (n == sizeof kept)
+        if (n == static_cast<std::size_t>(kMaxShortForm))
             break;
     }
-    short_form.assign(kept, n);
+    short_form.resize(n);
     // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
     display_form = lines_to_pilcrows(raw_display_form, display_room_);
     display_form = display_form.substr(0, static_cast<std::size_t>(kMaxDisplayForm));
-    expansion = lines_to_pilcrows(raw_expansion, expansion_room_);
+    expansion = lines_to_pilcrows(raw_expansion, expansion_room_, raw_expansion_unbroken);
     if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
         left_out.push_back(short_form);
         expansion = {};
@@ -220,6 +224,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     Kept_Entries entries(converter.stream.Bytes());
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
+        converter.raw_expansion_unbroken = false;
         const bool entry = converter.Read_Entry();
         if (entry && converter.Normalise_Entry()) {
             // A short form needs two characters; a one-character expansion will do here.
