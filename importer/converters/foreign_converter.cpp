@@ -8,8 +8,10 @@
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "platform/system/large_arrays.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -80,15 +82,20 @@ public:
         // The short form's first eight bytes, the first the highest: most comparisons end on these.
         for (std::size_t i = 0; i < 8; ++i)
             entry.key = entry.key << 8 | (i < short_form.size() ? static_cast<unsigned char>(short_form[i]) : 0u);
-        texts_ += short_form;
-        texts_ += display_form;
         const std::less_equal<const char*> not_after;
-        if (not_after(source_.data(), expansion.data()) &&
-            not_after(expansion.data() + expansion.size(), source_.data() + source_.size())) {
+        const bool in_source = not_after(source_.data(), expansion.data()) &&
+                               not_after(expansion.data() + expansion.size(), source_.data() + source_.size());
+        // One step of the texts' size, then each text copied in.
+        const std::size_t forms = short_form.size() + display_form.size();
+        texts_.resize(entry.at + forms + (in_source ? 0 : expansion.size()));
+        char* to = texts_.data() + entry.at;
+        std::memcpy(to, short_form.data(), short_form.size());
+        std::memcpy(to + short_form.size(), display_form.data(), display_form.size());
+        if (in_source) {
             entry.expansion_at = static_cast<std::uint64_t>(expansion.data() - source_.data()) | kInSource;
         } else {
-            entry.expansion_at = texts_.size();
-            texts_ += expansion;
+            entry.expansion_at = entry.at + forms;
+            std::memcpy(to + forms, expansion.data(), expansion.size());
         }
         entries_.push_back(entry);
     }
@@ -127,7 +134,7 @@ public:
             if (i == 0 || group(entry) != group(entries_[i - 1]))
                 text += "\r\n";
             Append_Glossary_Line(text, {}, short_form(entry),
-                                 std::string_view(texts_).substr(entry.at + entry.short_size, entry.display_size),
+                                 std::string_view(texts_.data() + entry.at + entry.short_size, entry.display_size),
                                  expansion(entry));
             text += "\r\n";
         }
@@ -148,17 +155,18 @@ private:
     };
     std::string_view short_form(const Entry& entry) const
     {
-        return std::string_view(texts_).substr(entry.at, entry.short_size);
+        return {texts_.data() + entry.at, entry.short_size};
     }
     std::string_view expansion(const Entry& entry) const
     {
         if (entry.expansion_at & kInSource)
             return source_.substr(entry.expansion_at & ~kInSource, entry.expansion_size);
-        return std::string_view(texts_).substr(entry.expansion_at, entry.expansion_size);
+        return {texts_.data() + entry.expansion_at, entry.expansion_size};
     }
 
     std::string_view source_;
-    std::string texts_;
+    // Read in the written order, all over: in a large array's 2 MB pages that seldom misses the address cache.
+    std::vector<char, plat::ArrayAllocator<char>> texts_;
     std::vector<Entry> entries_;
 };
 
