@@ -165,9 +165,19 @@ void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::s
         Add_Read_Entry(glossary, short_form, raw_expansion);
         return;
     }
-    // Only a run with Keep_Abbreviations has one: its entry rules.
     std::string lines;
-    const std::string& expansion = with_pilcrows(raw_expansion, lines);
+    Add_Unbroken_Entry(reader, glossary, short_form, with_pilcrows(raw_expansion, lines));
+}
+
+void Add_Unbroken_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
+                        const std::string& expansion)
+{
+    Kept_Glossary* kept = reader.Kept(glossary);
+    if (!kept) {
+        Add_Read_Entry(glossary, short_form, expansion);
+        return;
+    }
+    // Only a run with Keep_Abbreviations has one: its entry rules.
     if (const char* reason = Too_Short(short_form, expansion))
         import_state().records.Add(reason);
     else

@@ -240,6 +240,10 @@ void Add_Read_Entry(TGlossary& glossary, const std::string& short_form, const st
 // The same into the converter's own glossary standing for `glossary` in the reader's run, when there is one.
 void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
                     const std::string& raw_expansion);
+// The same for an expansion that the reader already holds without CR or LF (its line breaks made pilcrows): the
+// text is not looked through again.
+void Add_Unbroken_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
+                        const std::string& expansion);
 // The reason a kept short form and its expansion make no entry (either holds fewer than two characters), in the
 // order short form, expansion; null when both will do.
 const char* Too_Short(std::string_view short_form, std::string_view expansion);
