@@ -74,7 +74,7 @@ public:
         // A full collection took no more: the later entries were refused.
         if (entries_.size() >= static_cast<std::size_t>(pairCollectionT::kFullCount))
             return;
-        Entry entry;
+        Entry entry{};
         entry.at = texts_.size();
         entry.short_size = static_cast<std::uint16_t>(short_form.size());
         entry.display_size = static_cast<std::uint16_t>(display_form.size());
@@ -145,13 +145,14 @@ public:
 private:
     static constexpr std::size_t kLeastEntryBytes = 16;
     static constexpr std::uint64_t kInSource = std::uint64_t{1} << 63;
+    // Without initial values: the sort's room for as many records is then zeroed at once, not record by record.
     struct Entry {
-        std::uint64_t key = 0;
-        std::size_t at = 0;  // the short form, then the display form
-        std::uint64_t expansion_at = 0;  // in the texts, or in the source (kInSource)
-        std::uint32_t expansion_size = 0;
-        std::uint16_t short_size = 0;
-        std::uint16_t display_size = 0;
+        std::uint64_t key;
+        std::size_t at;  // the short form, then the display form
+        std::uint64_t expansion_at;  // in the texts, or in the source (kInSource)
+        std::uint32_t expansion_size;
+        std::uint16_t short_size;
+        std::uint16_t display_size;
     };
     std::string_view short_form(const Entry& entry) const
     {
