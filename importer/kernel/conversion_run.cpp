@@ -160,11 +160,9 @@ const std::string& with_pilcrows(const std::string& raw_expansion, std::string& 
 void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, const std::string& short_form,
                     const std::string& raw_expansion)
 {
-    Kept_Glossary* kept = reader.Kept(glossary);
-    if (!kept) {
-        Add_Read_Entry(glossary, short_form, raw_expansion);
-        return;
-    }
+    // Without a kept glossary the builder's path looks for the line breaks itself.
+    if (!reader.Kept(glossary))
+        return Add_Read_Entry(glossary, short_form, raw_expansion);
     std::string lines;
     Add_Unbroken_Entry(reader, glossary, short_form, with_pilcrows(raw_expansion, lines));
 }
