@@ -51,7 +51,8 @@ void add_expansion(EntryReader& reader, TGlossary& target, const std::string& sh
     TGlossary* glossary = reader.Supplemental();
     if (!glossary || !braces || expansion.find(kMacroCall) == std::string::npos)
         glossary = &target;
-    Add_Read_Entry(reader, *glossary, short_form, expansion);
+    // The reading made every line break a pilcrow, and nothing after it brings one.
+    Add_Read_Entry(reader, *glossary, short_form, expansion, /*may_hold_breaks=*/false);
 }
 
 // Whether `word` stands in the text.
@@ -125,7 +126,7 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     const bool resolver = text.find('@') != std::string_view::npos;
     // Runs without a line break or hyphen code are taken whole, found eight bytes at a time.
     for (std::size_t i = 0; i < text.size();) {
-        std::size_t run = Find_Any(text, i, '\r', static_cast<char>(kHyphenCode));
+        std::size_t run = Find_Any(text, i, '\r', '\n', static_cast<char>(kHyphenCode));
         expansion.append(text.data() + i, run - i);
         if (run == text.size())
             break;
@@ -134,6 +135,9 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
             expansion += kPilcrow;
             if (run + 1 < text.size() && text[run + 1] == '\n')
                 ++run;
+        } else if (text[run] == '\n') {
+            // A lone LF is a line break too.
+            expansion += kPilcrow;
         } else {
             expansion += '-';
         }

@@ -9,7 +9,7 @@
 //   format. Conversion aborted.", and nothing is written). Records start at byte 112: a 4-byte length R (little-endian) of the rest of the record, the short form and the
 //   expansion (each zero-terminated), and R's remaining bytes, which are skipped.
 // - The short form keeps its folded "-", "0"-"9", "_" and "a"-"z", at most 63. In the expansion a CR (with the
-//   LF after it) is a line break and the byte 0x1E a hyphen.
+//   LF after it) and a lone LF are line breaks, and the byte 0x1E a hyphen.
 // - A record whose R is shorter than its two texts is damaged: the reading stops there with a message naming
 //   its byte offset, and what was read before is written as a conversion with losses.
 // - Brace codes (`Translate_Dictaphone_Codes`), then resolver lists (`Split_Resolver_Lists`); an expansion in

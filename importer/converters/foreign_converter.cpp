@@ -8,8 +8,10 @@
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "platform/system/large_arrays.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <string_view>
@@ -23,11 +25,13 @@ bool short_form_char(unsigned char c)
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
 }
 
-// The text without its LFs, each CR a pilcrow: the text itself when it holds no line break (most hold none),
-// else made in `room`, whose room is reused. The runs between breaks are copied whole, found eight bytes at a
-// time.
-std::string_view lines_to_pilcrows(std::string_view raw, std::string& room)
+// The text without its LFs, each CR a pilcrow: the text itself when it holds no line break (most hold none, and
+// a reader may know that already: `unbroken`), else made in `room`, whose room is reused. The runs between breaks
+// are copied whole, found eight bytes at a time.
+std::string_view lines_to_pilcrows(std::string_view raw, std::string& room, bool unbroken = false)
 {
+    if (unbroken)
+        return raw;
     std::size_t line_break = Find_Any(raw, 0, '\r', '\n');
     if (line_break == raw.size())
         return raw;
@@ -70,7 +74,7 @@ public:
         // A full collection took no more: the later entries were refused.
         if (entries_.size() >= static_cast<std::size_t>(pairCollectionT::kFullCount))
             return;
-        Entry entry;
+        Entry entry{};
         entry.at = texts_.size();
         entry.short_size = static_cast<std::uint16_t>(short_form.size());
         entry.display_size = static_cast<std::uint16_t>(display_form.size());
@@ -78,15 +82,20 @@ public:
         // The short form's first eight bytes, the first the highest: most comparisons end on these.
         for (std::size_t i = 0; i < 8; ++i)
             entry.key = entry.key << 8 | (i < short_form.size() ? static_cast<unsigned char>(short_form[i]) : 0u);
-        texts_ += short_form;
-        texts_ += display_form;
         const std::less_equal<const char*> not_after;
-        if (not_after(source_.data(), expansion.data()) &&
-            not_after(expansion.data() + expansion.size(), source_.data() + source_.size())) {
+        const bool in_source = not_after(source_.data(), expansion.data()) &&
+                               not_after(expansion.data() + expansion.size(), source_.data() + source_.size());
+        // One step of the texts' size, then each text copied in.
+        const std::size_t forms = short_form.size() + display_form.size();
+        texts_.resize(entry.at + forms + (in_source ? 0 : expansion.size()));
+        char* to = texts_.data() + entry.at;
+        std::memcpy(to, short_form.data(), short_form.size());
+        std::memcpy(to + short_form.size(), display_form.data(), display_form.size());
+        if (in_source) {
             entry.expansion_at = static_cast<std::uint64_t>(expansion.data() - source_.data()) | kInSource;
         } else {
-            entry.expansion_at = texts_.size();
-            texts_ += expansion;
+            entry.expansion_at = entry.at + forms;
+            std::memcpy(to + forms, expansion.data(), expansion.size());
         }
         entries_.push_back(entry);
     }
@@ -125,7 +134,7 @@ public:
             if (i == 0 || group(entry) != group(entries_[i - 1]))
                 text += "\r\n";
             Append_Glossary_Line(text, {}, short_form(entry),
-                                 std::string_view(texts_).substr(entry.at + entry.short_size, entry.display_size),
+                                 std::string_view(texts_.data() + entry.at + entry.short_size, entry.display_size),
                                  expansion(entry));
             text += "\r\n";
         }
@@ -136,27 +145,29 @@ public:
 private:
     static constexpr std::size_t kLeastEntryBytes = 16;
     static constexpr std::uint64_t kInSource = std::uint64_t{1} << 63;
+    // Without initial values: the sort's room for as many records is then zeroed at once, not record by record.
     struct Entry {
-        std::uint64_t key = 0;
-        std::size_t at = 0;  // the short form, then the display form
-        std::uint64_t expansion_at = 0;  // in the texts, or in the source (kInSource)
-        std::uint32_t expansion_size = 0;
-        std::uint16_t short_size = 0;
-        std::uint16_t display_size = 0;
+        std::uint64_t key;
+        std::size_t at;  // the short form, then the display form
+        std::uint64_t expansion_at;  // in the texts, or in the source (kInSource)
+        std::uint32_t expansion_size;
+        std::uint16_t short_size;
+        std::uint16_t display_size;
     };
     std::string_view short_form(const Entry& entry) const
     {
-        return std::string_view(texts_).substr(entry.at, entry.short_size);
+        return {texts_.data() + entry.at, entry.short_size};
     }
     std::string_view expansion(const Entry& entry) const
     {
         if (entry.expansion_at & kInSource)
             return source_.substr(entry.expansion_at & ~kInSource, entry.expansion_size);
-        return std::string_view(texts_).substr(entry.expansion_at, entry.expansion_size);
+        return {texts_.data() + entry.expansion_at, entry.expansion_size};
     }
 
     std::string_view source_;
-    std::string texts_;
+    // Read in the written order, all over: in a large array's 2 MB pages that seldom misses the address cache.
+    std::vector<char, plat::ArrayAllocator<char>> texts_;
     std::vector<Entry> entries_;
 };
 
@@ -164,9 +175,11 @@ private:
 
 bool foreignConverterT::Normalise_Entry()
 {
-    // Gathered in place and appended once: the string's own appends check their room at every character.
+    // Gathered in the string's own bytes, then cut to its size: the string's appends would check their room at
+    // every character, and an assignment costs more than the short form.
     const auto& fold = letters().fold;
-    char kept[kMaxShortForm];
+    short_form.resize(kMaxShortForm);
+    char* kept = short_form.data();
     std::size_t n = 0;
     for (const char raw : raw_short_form) {
         auto c = fold[static_cast<unsigned char>(raw)];
@@ -174,14 +187,14 @@ bool foreignConverterT::Normalise_Entry()
             c = '-';
         kept[n] = static_cast<char>(c);
         n += short_form_char(c);
-        if (n == sizeof kept)
+        if (n == static_cast<std::size_t>(kMaxShortForm))
             break;
     }
-    short_form.assign(kept, n);
+    short_form.resize(n);
     // A display form stands inside the entry's line like the expansion: its line breaks become pilcrows too.
     display_form = lines_to_pilcrows(raw_display_form, display_room_);
     display_form = display_form.substr(0, static_cast<std::size_t>(kMaxDisplayForm));
-    expansion = lines_to_pilcrows(raw_expansion, expansion_room_);
+    expansion = lines_to_pilcrows(raw_expansion, expansion_room_, raw_expansion_unbroken);
     if (expansion.size() > static_cast<std::size_t>(kMaxExpansion)) {
         left_out.push_back(short_form);
         expansion = {};
@@ -220,6 +233,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     Kept_Entries entries(converter.stream.Bytes());
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
+        converter.raw_expansion_unbroken = false;
         const bool entry = converter.Read_Entry();
         if (entry && converter.Normalise_Entry()) {
             // A short form needs two characters; a one-character expansion will do here.

@@ -64,6 +64,9 @@ public:
     std::string_view raw_short_form;
     std::string_view raw_display_form;
     std::string_view raw_expansion;
+    // Read_Entry may say that it found no CR or LF in raw_expansion (the run clears it before each entry):
+    // normalising then takes the text as it stands.
+    bool raw_expansion_unbroken = false;
     // Short forms of the entries left out for their length.
     std::vector<std::string> left_out;
     // The damaged entries that were left out.

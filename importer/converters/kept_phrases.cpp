@@ -69,7 +69,7 @@ bool Kept_Phrases::Add(std::string_view short_form, std::string_view expansion)
         left_out_.emplace_back(short_form);
         return false;
     }
-    Entry entry;
+    Entry entry{};
     entry.at = texts_.size();
     entry.short_size = static_cast<std::uint32_t>(short_form.size());
     entry.expansion_size = static_cast<std::uint32_t>(expansion.size());

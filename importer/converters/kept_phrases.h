@@ -46,15 +46,16 @@ public:
     bool Save() override;
 
 private:
+    // Without initial values: the sort's room for as many records is then zeroed at once, not record by record.
     struct Entry {
         // The group (the short form's first two bytes), then the short form's length and its next five bytes:
         // what the order compares first.
-        std::uint64_t key = 0;
-        std::uint64_t at = 0;  // the short form, then the expansion, in the texts
-        std::uint32_t expansion_size = 0;
-        std::int32_t count = 0;
-        std::int32_t letters = 0;  // the expansion's characters that are not spaces
-        std::uint32_t short_size = 0;
+        std::uint64_t key;
+        std::uint64_t at;  // the short form, then the expansion, in the texts
+        std::uint32_t expansion_size;
+        std::int32_t count;
+        std::int32_t letters;  // the expansion's characters that are not spaces
+        std::uint32_t short_size;
     };
     std::string_view short_form(const Entry& entry) const;
     std::string_view expansion(const Entry& entry) const;

@@ -131,5 +131,9 @@ std::string Translate_ShortHand_Expansion(std::string_view raw);
 // The same, made in `room` (whose room is reused): the text is the view given back, valid while `room` stays as
 // it is.
 std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string& room);
+// The same, its first `plain` bytes known to hold no brace and no line break; `line_breaks` says whether the
+// text holds a CR or LF.
+std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::size_t plain, std::string& room,
+                                               bool& line_breaks);
 
 }  // namespace qx::imp

@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace qx::imp {
 
@@ -156,39 +157,83 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 17> kKeyName
 // The text being made, behind room for the command marker: a code that asks for the marker in front costs no
 // move of what it follows. The marker goes in front once, unless the text began with one already; from then
 // on the text begins with one, so later codes ask nothing more.
+// The texts are written into the room's bytes, which only grow from entry to entry: no string keeps its size
+// and checks its room at every piece.
 struct Translation {
-    std::string& text;  // kMarker.size() bytes of room, then the translation
+    explicit Translation(std::string& room) : room(room)
+    {
+        if (room.size() < kMarker.size() + 64)
+            room.resize(kMarker.size() + 64);
+    }
+
+    std::string& room;  // kMarker.size() bytes of room, then the translation up to `end`
+    std::size_t end = kMarker.size();
     enum { Not_Asked, Not_Needed, In_Front } marker = Not_Asked;
+    // A CR or LF went into the text.
+    bool line_breaks = false;
 
     // The size of the translation, the marker counted once it is in front.
-    std::size_t size() const { return text.size() - (marker == In_Front ? 0 : kMarker.size()); }
-    std::string_view body() const { return std::string_view(text).substr(kMarker.size()); }
+    std::size_t size() const { return end - (marker == In_Front ? 0 : kMarker.size()); }
+    std::string_view body() const { return std::string_view(room).substr(kMarker.size(), end - kMarker.size()); }
+    void append(std::string_view piece)
+    {
+        if (end + piece.size() > room.size())
+            grow(piece.size());
+        std::memcpy(room.data() + end, piece.data(), piece.size());
+        end += piece.size();
+    }
+    void append(char c)
+    {
+        if (end == room.size())
+            grow(1);
+        room[end++] = c;
+    }
+    // The `size` bytes that end at the text's end, again.
+    void repeat_last(std::size_t size)
+    {
+        if (end + size > room.size())
+            grow(size);
+        std::memcpy(room.data() + end, room.data() + end - size, size);
+        end += size;
+    }
+    [[gnu::noinline]] void grow(std::size_t more) { room.resize(std::max(2 * room.size(), end + more)); }
 };
 
-// The key names (bits by their places in kKeyNames) whose first letter, without regard to case, stands in the
-// text.
-std::uint32_t key_names_led_by_letters_of(std::string_view text)
+// The key names (bits by their places in kKeyNames) whose first two letters, without regard to case, stand side
+// by side in the text: only those can be in it. Every name begins with two letters, and pairs are rare enough in
+// key names that most keys (tab, enter, f5) try none.
+std::uint32_t key_names_possible_in(std::string_view text)
 {
-    static const std::array<std::uint32_t, 26> kLedBy = [] {
-        std::array<std::uint32_t, 26> led{};
-        for (std::size_t k = 0; k < kKeyNames.size(); ++k)
-            led[static_cast<std::size_t>(ascii_upper(static_cast<unsigned char>(kKeyNames[k].first[0])) - 'A')] |=
-                std::uint32_t{1} << k;
+    constexpr int kLetters = 26;
+    static const std::array<std::uint32_t, kLetters * kLetters> kLedBy = [] {
+        std::array<std::uint32_t, kLetters * kLetters> led{};
+        for (std::size_t k = 0; k < kKeyNames.size(); ++k) {
+            const std::string_view name = kKeyNames[k].first;
+            const int first = ascii_upper(static_cast<unsigned char>(name[0])) - 'A';
+            const int second = ascii_upper(static_cast<unsigned char>(name[1])) - 'A';
+            led[static_cast<std::size_t>(first * kLetters + second)] |= std::uint32_t{1} << k;
+        }
         return led;
     }();
     std::uint32_t names = 0;
+    int previous = -1;
     for (const char c : text) {
         const int upper = ascii_upper(static_cast<unsigned char>(c));
-        if (upper >= 'A' && upper <= 'Z')
-            names |= kLedBy[static_cast<std::size_t>(upper - 'A')];
+        const int letter = upper >= 'A' && upper <= 'Z' ? upper - 'A' : -1;
+        if (previous >= 0 && letter >= 0)
+            names |= kLedBy[static_cast<std::size_t>(previous * kLetters + letter)];
+        previous = letter;
     }
     return names;
 }
 
 void add_marker(Translation& out)
 {
-    if (out.marker == Translation::Not_Asked)
-        out.marker = starts_with_nocase(out.body(), kMarker) ? Translation::Not_Needed : Translation::In_Front;
+    if (out.marker != Translation::Not_Asked)
+        return;
+    const std::string_view body = out.body();
+    out.marker = !body.empty() && body[0] == '{' && starts_with_nocase(body, kMarker) ? Translation::Not_Needed
+                                                                                      : Translation::In_Front;
 }
 
 void append_key(Translation& out, std::string_view argument)
@@ -206,30 +251,32 @@ void append_key(Translation& out, std::string_view argument)
                 repeat = std::min(kMaxRepeat, repeat * 10 + static_cast<unsigned>(c - '0'));
         }
     }
-    std::string key(name);
-    // Only the names that begin with a letter the key holds can be in it; a replacement brings the letters of its
-    // text for the names after it.
-    std::uint32_t candidates = key_names_led_by_letters_of(key);
-    while (candidates != 0) {
-        const int k = std::countr_zero(candidates);
-        candidates &= candidates - 1;
-        const auto& [from, to] = kKeyNames[static_cast<std::size_t>(k)];
-        if (replace_nocase(key, from, to))
-            candidates |= key_names_led_by_letters_of(to) & ~((std::uint32_t{2} << k) - 1);
+    // The name as it stands unless one of the names replaced is in it; each replacement may bring names after it.
+    std::uint32_t candidates = key_names_possible_in(name);
+    std::string replaced;
+    std::string_view key = name;
+    if (candidates != 0) {
+        replaced.assign(name);
+        while (candidates != 0) {
+            const int k = std::countr_zero(candidates);
+            candidates &= candidates - 1;
+            const auto& [from, to] = kKeyNames[static_cast<std::size_t>(k)];
+            if (replace_nocase(replaced, from, to))
+                candidates = key_names_possible_in(replaced) & ~((std::uint32_t{2} << k) - 1);
+        }
+        key = replaced;
     }
     add_marker(out);
+    if (repeat == 0 || out.size() > kTranslationLimit)
+        return;
+    if (Find_Any(key, 0, '\r', '\n') < key.size())
+        out.line_breaks = true;
     // The key in braces once, then copies of it: no text of its own for each.
-    std::string& text = out.text;
-    const std::size_t first = text.size();
-    for (unsigned i = 0; i < repeat && out.size() <= kTranslationLimit; ++i) {
-        if (i == 0) {
-            text += '{';
-            text += key;
-            text += '}';
-        } else {
-            text.append(text, first, key.size() + 2);
-        }
-    }
+    out.append('{');
+    out.append(key);
+    out.append('}');
+    for (unsigned i = 1; i < repeat && out.size() <= kTranslationLimit; ++i)
+        out.repeat_last(key.size() + 2);
 }
 
 // Seconds with an optional fraction; 1 second when the text is not such a number.
@@ -257,7 +304,7 @@ int pause_milliseconds(std::string_view argument)
 
 void apply(Translation& out, Code code, std::string_view argument)
 {
-    std::string& text = out.text;
+    Translation& text = out;
     switch (code) {
     case Code::Drop:
         break;
@@ -265,30 +312,30 @@ void apply(Translation& out, Code code, std::string_view argument)
         append_key(out, argument);
         break;
     case Code::LeftBrace:
-        text += '{';
+        text.append('{');
         break;
     case Code::RightBrace:
-        text += '}';
+        text.append('}');
         break;
     case Code::LongDate:
-        text += "<Long_Date>0</Long_Date>";
+        text.append("<Long_Date>0</Long_Date>");
         break;
     case Code::ShortDate:
-        text += "<Short_Date>0</Short_Date>";
+        text.append("<Short_Date>0</Short_Date>");
         break;
     case Code::LongTime:
-        text += "<LongTime>";
+        text.append("<LongTime>");
         break;
     case Code::ShortTime:
-        text += "<ShortTime>";
+        text.append("<ShortTime>");
         break;
     case Code::NoSpace:
         add_marker(out);
-        text += "{NoSpacing}";
+        text.append("{NoSpacing}");
         break;
     case Code::Pause:
         add_marker(out);
-        text += "{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}";
+        text.append("{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}");
         break;
     }
 }
@@ -303,11 +350,18 @@ std::string Translate_ShortHand_Expansion(std::string_view raw)
 
 std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string& room)
 {
-    room.assign(kMarker.size(), ' ');
-    Translation out{room};
+    bool line_breaks = false;
+    return Translate_ShortHand_Expansion(raw, 0, room, line_breaks);
+}
+
+std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::size_t plain, std::string& room,
+                                               bool& line_breaks)
+{
+    Translation out(room);
+    out.append(raw.substr(0, plain));
     // Where the next "}" stands (searched once per stretch, so many codes cost no more than one pass).
     std::size_t close = 0;
-    std::size_t i = 0;
+    std::size_t i = plain;
     while (i < raw.size() && out.size() <= kTranslationLimit) {
         if (raw[i] == '{') {
             const std::size_t end = std::min(raw.size(), i + 2 + kLongestName);
@@ -332,18 +386,22 @@ std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::string
                     continue;
                 }
             }
-            room += '{';
+            out.append('{');
             ++i;
             continue;
         }
-        const std::size_t next = std::min(raw.find('{', i), raw.size());
-        room.append(raw.substr(i, next - i));
+        // The plain run up to the next brace; a line break on the way is noted and copied.
+        std::size_t next = Find_Any(raw, i, '{', '\r', '\n');
+        for (; next < raw.size() && raw[next] != '{'; next = Find_Any(raw, next + 1, '{', '\r', '\n'))
+            out.line_breaks = true;
+        out.append(raw.substr(i, next - i));
         i = next;
     }
+    line_breaks = out.line_breaks;
     if (out.marker != Translation::In_Front)
         return out.body();
-    room.replace(0, kMarker.size(), kMarker);
-    return room;
+    std::memcpy(room.data(), kMarker.data(), kMarker.size());
+    return std::string_view(room).substr(0, out.end);
 }
 
 void shorthandConverterT::Skip_Header()
@@ -406,9 +464,18 @@ bool shorthandConverterT::Read_Entry()
     }
     stream.Seek_To(static_cast<std::int64_t>(in.At()));
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    // Without a brace there is no code: the text stays as it stands in the source.
-    if (raw_expansion.find('{') != std::string_view::npos)
+    // Without a brace there is no code: the text stays as it stands in the source. Line breaks are looked for on
+    // the way, which spares normalising its own search.
+    const std::size_t plain = Find_Any(raw_expansion, 0, '{', '\r', '\n');
+    if (plain == raw_expansion.size()) {
+        raw_expansion_unbroken = true;
+    } else if (raw_expansion[plain] == '{') {
+        bool line_breaks = false;
+        raw_expansion = Translate_ShortHand_Expansion(raw_expansion, plain, translated_, line_breaks);
+        raw_expansion_unbroken = !line_breaks;
+    } else if (raw_expansion.find('{', plain) != std::string_view::npos) {
         raw_expansion = Translate_ShortHand_Expansion(raw_expansion, translated_);
+    }
     if (!stream.At_End())
         check_entry_header();
     return true;

@@ -93,6 +93,9 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                   .add("dx", "{BOLD}Diagnosis{BOLD}")
                                   .add("hy", "well\x1E" "known", 0)
                                   .add("br", "line\r\nbreak\rnext")
+                                  // A lone LF, also before a CR and inside a brace group, is a line break too.
+                                  .add("lf", "one\ntwo\n\rthree {x\ny} four\n")
+                                  .add("ml", "{Macro:\"Letterhead\"}\nDear")
                                   .add("lb", "sixteen bytes of\r\ntext, then a well\x1E" "known one")
                                   .add("LR", "x@Left |x@Right" + kResolver)
                                   .add("bl", "x@{BOLD}Yes |x@No" + kResolver)
@@ -110,6 +113,7 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                            {"dx", "{Command}{Ctrl B}Diagnosis{Ctrl B}"},
                                            {"hy", "well-known"},
                                            {"br", "line\xB6" "break\xB6next"},
+                                           {"lf", "one\xB6two\xB6\xB6three {x\xB6y} four\xB6"},
                                            {"lb", "sixteen bytes of\xB6text, then a well-known one"},
                                            {"lr", "Left"},
                                            {"lr", "Right"},
@@ -120,6 +124,7 @@ TEST_F(DictaphoneConverterTest, EntriesGoToTheTargetAndMacrosBesideIt)
                                        }));
     EXPECT_EQ(Load_In_Core(macros()).phrases,
               (std::set<Entry>{{"mc", "{Macro:\"Letterhead\"} Dear"},
+                               {"ml", "{Macro:\"Letterhead\"}\xB6" "Dear"},
                                {"sg", "a lead-in of some length, then {Macro:\"Signature\"}"}}));
     EXPECT_EQ(read_file(macros()).substr(0, 26), "[Glossary Med macros   5  ");
     EXPECT_EQ(boxes(), std::vector<std::string>{done_text()});

@@ -111,12 +111,19 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
              .add("pl", "plain, without a code")
              // The marker goes in front before the key, though the key then reads as one.
              .add("cm", "{@KEY command}")
+             // Line breaks before, between and after codes, and in a key's name, still become pilcrows.
+             .add("lb", "one\r\n{@KEY tab}two")
+             .add("lc", "{@NOSPACE}one\r\ntwo\nthree\r\n")
+             .add("lk", "x {@KEY a\rb}")
              .bytes,
          {{"ab", "{command}alpha {tab}{tab}"},
           {"ln", "one\xB6two"},
           {"pl", "plain, without a code"},
-          {"cm", "{command}{command}"}},
-         "\r\n\r\n4 entries were written, 1 record was left out:\r\n1 record: the expansion is empty"},
+          {"cm", "{command}{command}"},
+          {"lb", "{command}one\xB6{tab}two"},
+          {"lc", "{command}{NoSpacing}one\xB6twothree\xB6"},
+          {"lk", "{command}x {a\xB6" "b}"}},
+         "\r\n\r\n7 entries were written, 1 record was left out:\r\n1 record: the expansion is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
