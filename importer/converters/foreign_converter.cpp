@@ -88,14 +88,15 @@ public:
         // One step of the texts' size, then each text copied in.
         const std::size_t forms = short_form.size() + display_form.size();
         texts_.resize(entry.at + forms + (in_source ? 0 : expansion.size()));
+        // std::copy, not memcpy: an empty view may have no bytes behind it at all.
         char* to = texts_.data() + entry.at;
-        std::memcpy(to, short_form.data(), short_form.size());
-        std::memcpy(to + short_form.size(), display_form.data(), display_form.size());
+        std::copy(short_form.begin(), short_form.end(), to);
+        std::copy(display_form.begin(), display_form.end(), to + short_form.size());
         if (in_source) {
             entry.expansion_at = static_cast<std::uint64_t>(expansion.data() - source_.data()) | kInSource;
         } else {
             entry.expansion_at = entry.at + forms;
-            std::memcpy(to + forms, expansion.data(), expansion.size());
+            std::copy(expansion.begin(), expansion.end(), to + forms);
         }
         entries_.push_back(entry);
     }

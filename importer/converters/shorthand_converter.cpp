@@ -179,7 +179,8 @@ struct Translation {
     {
         if (end + piece.size() > room.size())
             grow(piece.size());
-        std::memcpy(room.data() + end, piece.data(), piece.size());
+        // An empty piece may have no bytes behind it at all, which memcpy may not be given.
+        std::copy(piece.begin(), piece.end(), room.data() + end);
         end += piece.size();
     }
     void append(char c)
