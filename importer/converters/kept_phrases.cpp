@@ -17,31 +17,6 @@
 
 namespace qx::imp {
 
-namespace {
-
-// The characters of a text that are not spaces. Eight bytes at a time: XORed with eight spaces, a space is a
-// zero byte, the only byte whose low seven bits plus 0x7F and its own high bit are both clear.
-std::int32_t letters_in(std::string_view text)
-{
-    constexpr std::uint64_t kSpaces = 0x2020202020202020;
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7F;
-    std::size_t spaces = 0;
-    std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        word ^= kSpaces;
-        // One high bit for each byte that is not a space; the bytes' flags summed by one multiplication.
-        const std::uint64_t non_space = (((word & kLows) + kLows) | word) & ~kLows;
-        spaces += 8 - (((non_space >> 7) * 0x0101010101010101) >> 56);
-    }
-    for (; at < text.size(); ++at)
-        spaces += text[at] == ' ';
-    return static_cast<std::int32_t>(text.size() - spaces);
-}
-
-}  // namespace
-
 // Room for every text, should the format lengthen them a little; what is not used is never touched.
 Kept_Phrases::Kept_Phrases(std::string name, const std::string& title_file, std::size_t source_bytes)
     : name_(std::move(name))
@@ -74,7 +49,7 @@ bool Kept_Phrases::Add(std::string_view short_form, std::string_view expansion)
     entry.short_size = static_cast<std::uint32_t>(short_form.size());
     entry.expansion_size = static_cast<std::uint32_t>(expansion.size());
     entry.count = kKitCount;
-    entry.letters = letters_in(expansion);
+    entry.letters = static_cast<std::int32_t>(expansion.size()) - Spaces_In(expansion);
     auto byte = [short_form](std::size_t i) -> std::uint64_t {
         return i < short_form.size() ? static_cast<unsigned char>(short_form[i]) : 0u;
     };

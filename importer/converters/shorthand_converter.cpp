@@ -305,7 +305,6 @@ int pause_milliseconds(std::string_view argument)
 
 void apply(Translation& out, Code code, std::string_view argument)
 {
-    Translation& text = out;
     switch (code) {
     case Code::Drop:
         break;
@@ -313,30 +312,30 @@ void apply(Translation& out, Code code, std::string_view argument)
         append_key(out, argument);
         break;
     case Code::LeftBrace:
-        text.append('{');
+        out.append('{');
         break;
     case Code::RightBrace:
-        text.append('}');
+        out.append('}');
         break;
     case Code::LongDate:
-        text.append("<Long_Date>0</Long_Date>");
+        out.append("<Long_Date>0</Long_Date>");
         break;
     case Code::ShortDate:
-        text.append("<Short_Date>0</Short_Date>");
+        out.append("<Short_Date>0</Short_Date>");
         break;
     case Code::LongTime:
-        text.append("<LongTime>");
+        out.append("<LongTime>");
         break;
     case Code::ShortTime:
-        text.append("<ShortTime>");
+        out.append("<ShortTime>");
         break;
     case Code::NoSpace:
         add_marker(out);
-        text.append("{NoSpacing}");
+        out.append("{NoSpacing}");
         break;
     case Code::Pause:
         add_marker(out);
-        text.append("{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}");
+        out.append("{Wait}" + std::to_string(pause_milliseconds(argument)) + "{/Wait}");
         break;
     }
 }

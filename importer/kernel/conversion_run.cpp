@@ -179,27 +179,10 @@ std::string_view with_pilcrows(std::string_view raw_expansion, bool may_hold_bre
     return lines;
 }
 
-}  // namespace
-
-void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, std::string_view short_form,
+// The entry into `kept` when the run has the converter's own glossary there (only a run with Keep_Abbreviations
+// has one), else into the builder's.
+void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view short_form,
                     std::string_view raw_expansion, bool may_hold_breaks)
-{
-    Kept_Glossary* kept = reader.Kept(glossary);
-    if (!kept) {
-        Add_Read_Entry(glossary, short_form, raw_expansion, may_hold_breaks);
-        return;
-    }
-    // Only a run with Keep_Abbreviations has one: its entry rules.
-    std::string lines;
-    const std::string_view expansion = with_pilcrows(raw_expansion, may_hold_breaks, lines);
-    if (const char* reason = Too_Short(short_form, expansion))
-        import_state().records.Add(reason);
-    else
-        kept->Add(short_form, expansion);
-}
-
-void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
-                    bool may_hold_breaks)
 {
     std::string lines;
     const std::string_view expansion = with_pilcrows(raw_expansion, may_hold_breaks, lines);
@@ -207,6 +190,8 @@ void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::strin
     if (s.Keep_Abbreviations) {
         if (const char* reason = Too_Short(short_form, expansion))
             s.records.Add(reason);
+        else if (kept)
+            kept->Add(short_form, expansion);
         // A full list takes nothing more, without a box per refused entry.
         else if (!glossary.Phrase_List_Full())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
@@ -227,6 +212,20 @@ void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::strin
         added = Add_Phrase_With_Initials(&glossary, expansion);
     }
     Count_Unmade_Entry(glossary, added, expansion);
+}
+
+}  // namespace
+
+void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, std::string_view short_form,
+                    std::string_view raw_expansion, bool may_hold_breaks)
+{
+    add_read_entry(glossary, reader.Kept(glossary), short_form, raw_expansion, may_hold_breaks);
+}
+
+void Add_Read_Entry(TGlossary& glossary, std::string_view short_form, std::string_view raw_expansion,
+                    bool may_hold_breaks)
+{
+    add_read_entry(glossary, nullptr, short_form, raw_expansion, may_hold_breaks);
 }
 
 const char* Too_Short(std::string_view short_form, std::string_view expansion)

@@ -186,6 +186,8 @@ std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
     return out;
 }
 
+int Spaces_In(std::string_view text) { return spaces_in(text); }
+
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
 {
     if (may_need_tags(expansion)) {

@@ -92,6 +92,8 @@ std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_
 std::string Phrase_Prefix(std::int64_t count, std::int64_t weight);
 // The short form, TAB, and the expansion, with empty display-form tags where the expansion needs them.
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion);
+// The spaces in a text (a line's letters, for its weight, are its characters that are not spaces).
+int Spaces_In(std::string_view text);
 // The number in decimal, after blanks up to `width` columns.
 void Append_Right_Aligned(std::string& out, std::int64_t value, int width);
 

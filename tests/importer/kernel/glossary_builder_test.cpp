@@ -93,7 +93,7 @@ TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFir
         longer_start + "b", longer_start + "a", longer_start, longer_start + std::string("\0", 1),
         longest_start + "b", longest_start + "a", longest_start};
     const std::string long_short(34, 's');
-    const std::vector<std::string> shorts = {"a", "ab", "a\xFF", "\xFFa", "b", "abcdefghijklmnopq",
+    const std::vector<std::string> shorts = {"a", "ab", "a\xFF", "\xFF" "a", "b", "abcdefghijklmnopq",
                                              "abcdefghijklmnopr", std::string("a\0", 2), long_short + "b",
                                              long_short + "a", long_short};
     // Twice, and often enough that the lists are sorted in buckets (by group, for phrases by keys).
