@@ -6,8 +6,8 @@
 //
 // Contract: `Bucket_Sort(records, top, less)` leaves `records` ordered by `less`, which must order by `top`
 // (a value below 65,536) first. Lists under a few thousand records are sorted directly. The order among records
-// equal under `less` is not kept: a caller that needs it makes `less` say it. A caller may say how the records
-// come (Arrival).
+// equal under `less` is not kept: a caller that needs it makes `less` say it. `Bucket_Sort_Parts` takes a sort
+// of its own for the buckets instead, such as `Radix_Sort` (for records ordered by a key of leading bytes alone).
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -16,93 +16,86 @@
 
 namespace qx::imp {
 
-// Sorts [first, last) by `less`; records equal under it (neither below the other) end up side by side in no
-// particular order, which the caller settles where it matters. A quicksort whose partition does not branch on the
-// comparisons: a sort's comparisons go either way as often as not, and each wrong guess costs a processor more
-// than a few comparisons do. Where the samples for the pivot hold equal records, many records may equal it (texts
-// that begin alike): one more pass gathers them beside it, and they are not sorted any further.
-template <class Record, class Less>
-void Sort_Grouping_Equal(Record* first, Record* last, Less less)
+// Sorts [first, last) by a key of two 64-bit numbers compared in turn (`key(record)` gives one with `high` and
+// `low`), byte by byte from the top: each pass puts the records in 256 buckets by the first byte in which their keys
+// differ, and each bucket is sorted the same way. Keys made of texts' leading bytes agree in many bytes and differ
+// in a few, in a few values (letters, digits), so a record goes through a pass or two where a comparison sort takes
+// a dozen. `spare` holds room for as many records as [first, last), for the passes to place them. Records with
+// equal keys end up side by side in no particular order, which the caller settles where it matters.
+template <class Record, class Key>
+void Radix_Sort(Record* first, Record* last, Record* spare, Key key)
 {
-    constexpr std::ptrdiff_t kFew = 16;
-    // Records often come in order already (keys alike, and the records in the order they came).
-    if (std::is_sorted(first, last, less))
-        return;
-    int depth = 2 * std::bit_width(static_cast<std::size_t>(last - first));
-    // Moves the records for which `front` holds to the front of [from, to), in one pass; gives where they end.
-    auto gather = [](Record* from, Record* to, auto front) {
-        Record* front_end = from;
-        for (Record* at = from; at != to; ++at) {
+    // Below this many records a pass costs more than it saves: they are put in order one by one.
+    constexpr std::ptrdiff_t kFew = 24;
+    const std::ptrdiff_t n = last - first;
+    if (n <= kFew) {
+        for (Record* at = first + 1; at < last; ++at) {
             const Record record = *at;
-            const bool ahead = front(record);
-            *at = *front_end;
-            *front_end = record;
-            front_end += ahead;
+            const auto k = key(record);
+            Record* to = at;
+            for (; to != first; --to) {
+                const auto before = key(*(to - 1));
+                if (before.high < k.high || (before.high == k.high && before.low <= k.low))
+                    break;
+                *to = *(to - 1);
+            }
+            *to = record;
         }
-        return front_end;
+        return;
+    }
+    // The first byte in which some key differs from the first record's: all keys agree in the bytes before it.
+    const auto k0 = key(*first);
+    std::uint64_t high_differs = 0;
+    std::uint64_t low_differs = 0;
+    for (const Record* at = first; at != last; ++at) {
+        high_differs |= key(*at).high ^ k0.high;
+        low_differs |= key(*at).low ^ k0.low;
+    }
+    if ((high_differs | low_differs) == 0)
+        return;
+    auto pass = [&](auto word, int shift) {
+        // Counts by byte, then each record placed where its bucket goes on, the buckets in order of their bytes.
+        std::uint32_t end[256] = {};
+        unsigned lowest = 255;
+        unsigned highest = 0;
+        for (const Record* at = first; at != last; ++at) {
+            const auto byte = static_cast<unsigned>(word(key(*at)) >> shift & 0xFF);
+            ++end[byte];
+            lowest = std::min(lowest, byte);
+            highest = std::max(highest, byte);
+        }
+        std::uint32_t next[256];
+        std::uint32_t sum = 0;
+        for (unsigned b = lowest; b <= highest; ++b) {
+            next[b] = sum;
+            sum += end[b];
+            end[b] = sum;
+        }
+        for (const Record* at = first; at != last; ++at)
+            spare[next[word(key(*at)) >> shift & 0xFF]++] = *at;
+        std::copy(spare, spare + n, first);
+        std::uint32_t begin = 0;
+        for (unsigned b = lowest; b <= highest; ++b) {
+            if (end[b] - begin > 1)
+                Radix_Sort(first + begin, first + end[b], spare, key);
+            begin = end[b];
+        }
     };
-    while (last - first > kFew) {
-        if (depth-- == 0) {
-            // Partitions gone wrong (a bad pivot again and again): a sort bounded in any case.
-            std::sort(first, last, less);
-            return;
-        }
-        // The median of the first, middle and last record goes first, as the pivot.
-        Record* middle = first + (last - first) / 2;
-        auto order = [&less](Record* a, Record* b) {
-            if (less(*b, *a))
-                std::swap(*a, *b);
-        };
-        order(first, middle);
-        order(middle, last - 1);
-        order(first, middle);
-        const bool equal_samples = !less(*first, *middle) || !less(*middle, *(last - 1));
-        std::swap(*first, *middle);
-        const Record pivot = *first;
-        // Records below the pivot gather at the front, then the pivot goes after them.
-        Record* split = gather(first + 1, last, [&](const Record& record) { return less(record, pivot); }) - 1;
-        std::swap(*first, *split);
-        // The records equal to the pivot, when there may be many, gather after it.
-        Record* above = split + 1;
-        if (equal_samples)
-            above = gather(above, last, [&](const Record& record) { return !less(pivot, record); });
-        // The smaller side first, the larger one in this loop: the stack stays shallow.
-        if (split - first < last - above) {
-            Sort_Grouping_Equal(first, split, less);
-            first = above;
-        } else {
-            Sort_Grouping_Equal(above, last, less);
-            last = split;
-        }
-    }
-    for (Record* at = first + 1; at < last; ++at) {
-        const Record record = *at;
-        Record* to = at;
-        for (; to != first && less(record, *(to - 1)); --to)
-            *to = *(to - 1);
-        *to = record;
-    }
-}
-
-// How the records come: near their order (a source listed by short form, say), where a sort that guesses
-// comparisons right does best; or scattered, for Sort_Grouping_Equal.
-enum class Arrival { Near_Order, Scattered };
-
-template <class Record, class Less>
-void Sort_Part(Record* first, Record* last, Less less, Arrival arrival)
-{
-    if (arrival == Arrival::Scattered)
-        Sort_Grouping_Equal(first, last, less);
+    if (high_differs != 0)
+        pass([](const auto& k) { return k.high; }, 56 - (std::countl_zero(high_differs) & ~7));
     else
-        std::sort(first, last, less);
+        pass([](const auto& k) { return k.low; }, 56 - (std::countl_zero(low_differs) & ~7));
 }
 
-template <class Record, class Top, class Less>
-void Bucket_Sort(std::vector<Record>& records, Top top, Less less, Arrival arrival = Arrival::Near_Order)
+// Bucket_Sort with a sort of its own for each bucket: `sort_part(first, last, spare)`, where `spare` holds room
+// for as many records as [first, last).
+template <class Record, class Top, class Sort_Part_With_Spare>
+void Bucket_Sort_Parts(std::vector<Record>& records, Top top, Sort_Part_With_Spare sort_part)
 {
     constexpr std::size_t kFewRecords = 4096;
+    std::vector<Record> scratch(records.size());
     if (records.size() < kFewRecords) {
-        Sort_Part(records.data(), records.data() + records.size(), less, arrival);
+        sort_part(records.data(), records.data() + records.size(), scratch.data());
         return;
     }
     constexpr std::size_t kBuckets = std::size_t{1} << 16;
@@ -113,15 +106,21 @@ void Bucket_Sort(std::vector<Record>& records, Top top, Less less, Arrival arriv
         ++end[top(record) + 1];
     for (std::size_t b = 1; b <= kBuckets; ++b)
         end[b] += end[b - 1];
-    std::vector<Record> scratch(records.size());
     for (const Record& record : records)
         scratch[end[top(record)]++] = record;
+    // The records have all been placed: their first array is the buckets' spare room.
     for (std::size_t b = 0; b < kBuckets; ++b) {
         const std::uint32_t first = b == 0 ? 0 : end[b - 1];
         if (end[b] - first > 1)
-            Sort_Part(scratch.data() + first, scratch.data() + end[b], less, arrival);
+            sort_part(scratch.data() + first, scratch.data() + end[b], records.data() + first);
     }
     records.swap(scratch);
+}
+
+template <class Record, class Top, class Less>
+void Bucket_Sort(std::vector<Record>& records, Top top, Less less)
+{
+    Bucket_Sort_Parts(records, top, [&](Record* first, Record* last, Record*) { std::sort(first, last, less); });
 }
 
 }  // namespace qx::imp

@@ -54,23 +54,6 @@ int compare_folded(std::string_view a, std::string_view b)
                           [&fold](unsigned char c) { return fold[c]; });
 }
 
-// The leading bytes of `text` (after `map`) appended below what `key` holds, a byte to a place, until `key` is
-// full: zeros stand for bytes past the text's end, so of two texts the one whose key is lower comes first in
-// byte order, and equal keys decide nothing.
-template <class Map>
-Order_Key with_leading_bytes(Order_Key key, int used, std::string_view text, Map map)
-{
-    std::size_t at = 0;
-    for (int place = used; place < 16; ++place, ++at) {
-        const std::uint64_t byte = at < text.size() ? map(static_cast<unsigned char>(text[at])) : 0u;
-        if (place < 8)
-            key.high |= byte << (8 * (7 - place));
-        else
-            key.low |= byte << (8 * (15 - place));
-    }
-    return key;
-}
-
 // A word of the text as a number, its first byte highest.
 std::uint64_t big_endian_word(const char* at)
 {
@@ -82,7 +65,7 @@ std::uint64_t big_endian_word(const char* at)
 }
 
 // The text's first 16 bytes taken as they are, as one number with the first byte highest and zeros for bytes
-// past the text's end (as with_leading_bytes above). A shorter text is read in two words that overlap rather
+// past the text's end (as mapped_leading_bytes below). A shorter text is read in two words that overlap rather
 // than byte by byte: the bytes both words hold are the same, so joining them with OR keeps them.
 unsigned __int128 leading_bytes(std::string_view text)
 {
@@ -97,6 +80,19 @@ unsigned __int128 leading_bytes(std::string_view text)
     for (std::size_t i = 0; i < n; ++i)
         value |= std::uint64_t{static_cast<unsigned char>(at[i])} << (8 * (7 - i));
     return Wide{value} << 64;
+}
+
+// `first`, then the leading bytes of `text` after `map`, a byte to a place, until the key's 16 are full: zeros
+// stand for bytes past the text's end, so of two texts the one whose key is lower comes first in byte order, and
+// equal keys decide nothing. The bytes are laid out in order and read as two words, not shifted in one by one.
+template <class Map>
+Order_Key mapped_leading_bytes(unsigned char first, std::string_view text, Map map)
+{
+    char bytes[16] = {static_cast<char>(first)};
+    const std::size_t n = std::min<std::size_t>(text.size(), sizeof bytes - 1);
+    for (std::size_t at = 0; at < n; ++at)
+        bytes[at + 1] = static_cast<char>(map(static_cast<unsigned char>(text[at])));
+    return {big_endian_word(bytes), big_endian_word(bytes + 8)};
 }
 
 Order_Key order_key_of(unsigned __int128 value)
@@ -219,9 +215,8 @@ Order_Key TWords_List::order_key(const TWord_Line& line) const
 {
     // The short character, then the expansion's first folded bytes: the order compares those first.
     const auto& fold = letters().fold;
-    Order_Key key{};
-    key.high = std::uint64_t{static_cast<unsigned char>(line.short_form)} << 56;
-    return with_leading_bytes(key, 1, line.expansion, [&fold](unsigned char c) { return fold[c]; });
+    return mapped_leading_bytes(static_cast<unsigned char>(line.short_form), line.expansion,
+                                [&fold](unsigned char c) { return fold[c]; });
 }
 
 void TPhrases_List::Add(std::int32_t weight, std::int32_t count, std::string_view expansion,

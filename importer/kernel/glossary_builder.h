@@ -272,37 +272,23 @@ protected:
         // (A whole word, so that a place is copied in two even pieces: an odd piece stalls the sort's reads of
         // what it has just written.)
         std::uint32_t tied = true;
-        // By key, and in the order they came among equal keys.
-        static bool by_key(const Place& a, const Place& b)
-        {
-            if (a.key.high != b.key.high)
-                return a.key.high < b.key.high;
-            if (a.key.low != b.key.low)
-                return a.key.low < b.key.low;
-            return a.at < b.at;
-        }
-        // By key alone: where records with equal keys are put in order afterwards (order_equal_keys).
-        static bool by_key_alone(const Place& a, const Place& b)
-        {
-            if (a.key.high != b.key.high)
-                return a.key.high < b.key.high;
-            return a.key.low < b.key.low;
-        }
     };
     // True when order_key begins with two characters of 12 bits each (the phrase writer's group).
     virtual bool key_begins_with_group() const { return false; }
-    // Sorts places by key (and where they lie among equal keys); with `group`, the keys begin with a group
-    // (above). `arrival`: how the places come (bucket_sort.h).
-    static void sort_by_key(std::vector<Place>& places, bool group, Arrival arrival);
+    // Sorts places by key (places with equal keys in no particular order); with `group`, the keys begin with a
+    // group (above).
+    static void sort_by_key(std::vector<Place>& places, bool group);
     // The keys taken ahead of the records from `from` on, by position.
     struct Ahead {
         std::size_t from = 0;
         std::unique_ptr<Keys_Ahead[]> keys;
     };
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
-    // marks which places may be tied with the one before.
-    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                          const Ahead& ahead) const;
+    // marks which places may be tied with the one before. The places of a run take deeper keys on the way:
+    // with `keep_keys` they get their own back, otherwise they are left holding any. `spare` holds room for
+    // as many places, for the sorts on the way.
+    void order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items, const Ahead& ahead,
+                          Place* spare, bool keep_keys) const;
     // Drops the records no position points at, when they are many: the rest keep their order of appending.
     static void drop_merged(Records& items, Order& order);
     void normalise() const;
@@ -462,14 +448,14 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
         place_ahead(static_cast<std::uint32_t>(i));
-    // Lists by group are ordered by their expansions, which seldom come in that order; a source's short forms
-    // and words often do.
-    const bool group = key_begins_with_group();
-    sort_by_key(fresh, group, group ? Arrival::Scattered : Arrival::Near_Order);
-    order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead);
+    sort_by_key(fresh, key_begins_with_group());
     // The ordered part is in order already; only what came after it is sorted, then the two merged. Sorted
     // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
     const bool ties_marked = placed.empty();
+    {
+        const auto spare = std::make_unique_for_overwrite<Place[]>(fresh.size());
+        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead, spare.get(), !ties_marked);
+    }
     if (ties_marked) {
         placed.swap(fresh);
     } else {
@@ -500,27 +486,29 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group, Arrival arrival)
+void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group)
 {
-    const auto less = [](const Place& a, const Place& b) { return Place::by_key(a, b); };
+    // Places with equal keys are put in order by order_equal_keys, which follows: the sort leaves them as they
+    // fall. Each bucket is sorted by the keys' bytes (texts' leading bytes spread over few values).
+    const auto by_bytes = [](Place* first, Place* last, Place* spare) {
+        Radix_Sort(first, last, spare, [](const Place& place) -> const Order_Key& { return place.key; });
+    };
     if (group) {
-        // Places with equal keys are put in order by order_equal_keys, which follows: the sort leaves them as
-        // they fall.
         // A bucket a group: the first character (a byte and one, 0 for none) above the second, each held to
         // 255 so that the buckets keep the order (all groups from a first byte of 254 on share the last).
-        Bucket_Sort(
+        Bucket_Sort_Parts(
             places,
             [](const Place& place) -> std::size_t {
                 const auto first = static_cast<std::size_t>(place.key.high >> 52);
                 const auto second = static_cast<std::size_t>(place.key.high >> 40 & 0xFFF);
                 return first >= 255 ? 0xFFFF : first << 8 | std::min<std::size_t>(second, 255);
             },
-            [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); }, arrival);
+            by_bytes);
         return;
     }
     // The first two bytes of a key: a word's short character and first letter, or a short form's first two.
-    Bucket_Sort(
-        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, less, arrival);
+    Bucket_Sort_Parts(
+        places, [](const Place& place) { return static_cast<std::size_t>(place.key.high >> 48); }, by_bytes);
 }
 
 template <class Line>
@@ -549,31 +537,33 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
 
 template <class Line>
 void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t depth, const Records& items,
-                                        const Ahead& ahead) const
+                                        const Ahead& ahead, Place* spare, bool keep_keys) const
 {
     // Many records may share the leading bytes the key holds (phrases that begin alike): comparing them whole
     // would read their texts again at every step of the sort, so they are sorted by their next bytes first,
     // as far as those go. Past kDeepestKey, or where no text goes on, the records are compared whole.
     constexpr std::size_t kDeepestKey = 16;
-    std::vector<Place> deeper;
     for (Place* run = first; run != last;) {
         Place* end = run + 1;
         while (end != last && end->key == run->key)
             ++end;
         // A run's first record differs from the one before (their keys do); the others are told apart below.
         run->tied = false;
-        if (end - run > 1) {
-            deeper.assign(run, end);
+        const std::size_t size = static_cast<std::size_t>(end - run);
+        if (size > 1) {
+            // The run's places take their next keys where they lie: the keys they held are all the same, and
+            // only the caller that asks for them gets them back.
+            const Order_Key shared = run->key;
             bool more = false;
             if (ahead.keys && depth <= kKeysAhead) {
                 // One read each, in one array, asked for a few places ahead. A key of zeros also stands for no
                 // bytes left: where all are zero, the records are compared whole (a text of zero bytes there
                 // is only compared the slower way).
                 constexpr std::size_t kKeysEarly = 16;
-                for (std::size_t i = 0; i < deeper.size(); ++i) {
-                    if (i + kKeysEarly < deeper.size())
-                        __builtin_prefetch(&ahead.keys[deeper[i + kKeysEarly].at - ahead.from][depth - 1]);
-                    Place& place = deeper[i];
+                for (std::size_t i = 0; i < size; ++i) {
+                    if (i + kKeysEarly < size)
+                        __builtin_prefetch(&ahead.keys[run[i + kKeysEarly].at - ahead.from][depth - 1]);
+                    Place& place = run[i];
                     place.key = ahead.keys[place.at - ahead.from][depth - 1];
                     more = more || (place.key.high | place.key.low) != 0;
                 }
@@ -581,31 +571,24 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 // The records lie scattered in sorted order: each is asked for ahead of its turn, and so are the
                 // bytes its key will read, so the misses overlap instead of coming one after another.
                 constexpr std::size_t kAhead = 8;
-                for (std::size_t i = 0; i < deeper.size() && i < 2 * kAhead; ++i)
-                    __builtin_prefetch(&items[deeper[i].at]);
-                for (std::size_t i = 0; i < deeper.size(); ++i) {
-                    if (i + 2 * kAhead < deeper.size())
-                        __builtin_prefetch(&items[deeper[i + 2 * kAhead].at]);
-                    if (i + kAhead < deeper.size())
-                        __builtin_prefetch(deeper_bytes(items[deeper[i + kAhead].at], depth));
-                    Place& place = deeper[i];
+                for (std::size_t i = 0; i < size && i < 2 * kAhead; ++i)
+                    __builtin_prefetch(&items[run[i].at]);
+                for (std::size_t i = 0; i < size; ++i) {
+                    if (i + 2 * kAhead < size)
+                        __builtin_prefetch(&items[run[i + 2 * kAhead].at]);
+                    if (i + kAhead < size)
+                        __builtin_prefetch(deeper_bytes(items[run[i + kAhead].at], depth));
+                    Place& place = run[i];
                     more = (depth <= kDeepestKey && deeper_key(items[place.at], depth, place.key)) || more;
                 }
             }
             if (more) {
-                // Records whose keys so far are equal: their next bytes are in no order. A run is seldom large,
-                // and its keys' first bytes spread less than a group's: one sort, without buckets (whose 65,536
-                // counts would cost more than they save). Records whose next keys are equal too are put in order
-                // one level down, so the sort leaves them as they fall: texts that go on alike for a long way
-                // (phrases of the same words) are then gathered in one pass at each level, not sorted again.
-                Sort_Grouping_Equal(deeper.data(), deeper.data() + deeper.size(),
-                                    [](const Place& a, const Place& b) { return Place::by_key_alone(a, b); });
-                order_equal_keys(deeper.data(), deeper.data() + deeper.size(), depth + 1, items, ahead);
-                // The run keeps its own (equal) keys; only the records' order and ties come back.
-                for (std::size_t i = 0; i < deeper.size(); ++i) {
-                    run[i].at = deeper[i].at;
-                    run[i].tied = deeper[i].tied;
-                }
+                // Records whose keys so far are equal: their next bytes are in no order. Records whose next keys
+                // are equal too are put in order one level down, so the sort leaves them as they fall: texts
+                // that go on alike for a long way (phrases of the same words) are then gathered in one pass at
+                // each level, not sorted again.
+                Radix_Sort(run, end, spare, [](const Place& place) -> const Order_Key& { return place.key; });
+                order_equal_keys(run, end, depth + 1, items, ahead, spare, false);
             } else {
                 std::sort(run, end, [&](const Place& a, const Place& b) {
                     const int c = compare(items[a.at], items[b.at]);
@@ -614,6 +597,9 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
                 for (Place* place = run + 1; place != end; ++place)
                     place->tied = true;
             }
+            if (keep_keys)
+                for (Place* place = run; place != end; ++place)
+                    place->key = shared;
         }
         run = end;
     }

@@ -132,6 +132,49 @@ TEST_F(GlossaryBuilderTest, ListsFollowTheirComparisonsWhereTextsAgreeInTheirFir
     }
 }
 
+// The byte-wise sort of keys: keys that agree in some of their bytes and differ in others, bytes of a few values
+// or of any, in lists shorter and longer than those it puts in order one by one.
+TEST(RadixSortTest, OrdersKeysAsTheyCompare)
+{
+    struct Record {
+        Order_Key key;
+        std::uint32_t at;
+    };
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005u + 1442695040888963407u;
+        return seed >> 33;
+    };
+    for (const std::size_t size : {2, 3, 24, 25, 100, 5000})
+        for (const std::uint64_t values : {1, 2, 3, 256}) {
+            std::vector<Record> records(size);
+            for (std::size_t i = 0; i < size; ++i) {
+                // Bytes from a small set, each byte of each word in its own place.
+                auto word = [&] {
+                    std::uint64_t w = 0;
+                    for (int b = 0; b < 8; ++b)
+                        w = w << 8 | (values == 256 ? next() & 0xFF : (next() % values) * 127);
+                    return w;
+                };
+                records[i] = {{word(), word()}, static_cast<std::uint32_t>(i)};
+            }
+            std::vector<Record> spare(size);
+            std::vector<Record> expected = records;
+            Radix_Sort(records.data(), records.data() + size, spare.data(),
+                       [](const Record& r) -> const Order_Key& { return r.key; });
+            auto by_key = [](const Record& a, const Record& b) { return a.key < b.key; };
+            std::stable_sort(expected.begin(), expected.end(), by_key);
+            ASSERT_TRUE(std::is_sorted(records.begin(), records.end(), by_key)) << size << " " << values;
+            // The same records: with their positions as the tie-break, both orders agree.
+            auto by_key_and_place = [](const Record& a, const Record& b) {
+                return a.key != b.key ? a.key < b.key : a.at < b.at;
+            };
+            std::sort(records.begin(), records.end(), by_key_and_place);
+            for (std::size_t i = 0; i < size; ++i)
+                ASSERT_EQ(records[i].at, expected[i].at) << size << " " << values << " at " << i;
+        }
+}
+
 // A list read while it is being filled takes what comes later into the order it has: repeats merge into the
 // entry read before, a changed phrase order sorts it anew, and very many repeats leave the entries whole.
 TEST_F(GlossaryBuilderTest, EntriesAddedAfterAReadJoinTheOrderRead)
