@@ -100,6 +100,16 @@ Order_Key order_key_of(unsigned __int128 value)
     return {static_cast<std::uint64_t>(value >> 64), static_cast<std::uint64_t>(value)};
 }
 
+// A phrase's group in its key: the short form's first two characters, each one above its byte so that a missing
+// one (0) sorts first whatever the byte (three places, 24 bits).
+std::uint32_t group_of(std::string_view short_form)
+{
+    std::uint32_t group = 0;
+    for (std::size_t i = 0; i < 2; ++i)
+        group = group << 12 | (i < short_form.size() ? static_cast<unsigned char>(short_form[i]) + 1u : 0u);
+    return group;
+}
+
 void append_word_line(std::string& out, const TWord_Line& line)
 {
     out += '{';
@@ -234,12 +244,9 @@ Order_Key TPhrases_List::order_key(const TPhrase_Line& line) const
 {
     if (by_short_)
         return order_key_of(leading_bytes(line.short_form));
-    // The group key's two characters, each one above its byte so that a missing one (0) sorts first whatever
-    // the byte (three places), then the expansion's first 13 bytes.
-    std::uint32_t group = 0;
-    for (std::size_t i = 0; i < 2; ++i)
-        group = group << 12 | (i < line.short_form.size() ? static_cast<unsigned char>(line.short_form[i]) + 1u : 0u);
-    return order_key_of(static_cast<unsigned __int128>(group) << 104 | leading_bytes(line.expansion) >> 24);
+    // The group, then the expansion's first 13 bytes.
+    return order_key_of(static_cast<unsigned __int128>(group_of(line.short_form)) << 104 |
+                        leading_bytes(line.expansion) >> 24);
 }
 
 bool TPhrases_List::deeper_key(const TPhrase_Line& line, std::size_t depth, Order_Key& key) const
@@ -262,10 +269,22 @@ const void* TPhrases_List::deeper_bytes(const TPhrase_Line& line, std::size_t de
     return from < text.size() ? text.data() + from : nullptr;
 }
 
-void TPhrases_List::keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const
+Order_Key TPhrases_List::keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const
 {
-    for (std::size_t depth = 1; depth <= kKeysAhead; ++depth)
-        deeper_key(line, depth, keys[depth - 1]);
+    // Only by group: the key's group and the expansion's first 13 bytes, then 16 bytes a key, all laid out once
+    // (zeros past the text's end) and read as words, instead of each key reading the text on its own.
+    static_assert(kKeysAhead == 2);
+    constexpr std::size_t kBytes = 13 + 16 * kKeysAhead;
+    const std::string_view text = line.expansion;
+    char laid_out[kBytes + 3] = {};
+    const char* bytes = text.data();
+    if (text.size() < kBytes) {
+        std::memcpy(laid_out, text.data(), text.size());
+        bytes = laid_out;
+    }
+    keys[0] = {big_endian_word(bytes + 13), big_endian_word(bytes + 21)};
+    keys[1] = {big_endian_word(bytes + 29), big_endian_word(bytes + 37)};
+    return {std::uint64_t{group_of(line.short_form)} << 40 | big_endian_word(bytes) >> 24, big_endian_word(bytes + 5)};
 }
 
 int TPhrases_List::compare(const TPhrase_Line& a, const TPhrase_Line& b) const

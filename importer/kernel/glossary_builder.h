@@ -249,11 +249,12 @@ protected:
     virtual const void* deeper_bytes(const Line&, std::size_t /*depth*/) const { return nullptr; }
     // The first kKeysAhead deeper keys at once (depths 1, 2, ...; zero keys past the text's end), taken while
     // the records are read in the order they lie: the deep levels then read them from one array instead of each
-    // record's text in scattered order. Only for an order with further keys (has_keys_ahead).
+    // record's text in scattered order. Gives order_key, from the same read of the text. Only for an order with
+    // further keys (has_keys_ahead).
     static constexpr std::size_t kKeysAhead = 2;
     using Keys_Ahead = Order_Key[kKeysAhead];
     virtual bool has_keys_ahead() const { return false; }
-    virtual void keys_ahead(const Line&, Keys_Ahead& /*keys*/) const {}
+    virtual Order_Key keys_ahead(const Line& line, Keys_Ahead& /*keys*/) const { return order_key(line); }
     virtual void merge_into(Line& kept, const Line& equal) const = 0;
     // True when the order itself changed since the last sort (the list is then sorted whole).
     virtual bool order_changed() const { return false; }
@@ -328,7 +329,7 @@ protected:
     const void* deeper_bytes(const TPhrase_Line& line, std::size_t depth) const override;
     // Short forms seldom run past the first key; expansions by group often do.
     bool has_keys_ahead() const override { return !by_short_; }
-    void keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const override;
+    Order_Key keys_ahead(const TPhrase_Line& line, Keys_Ahead& keys) const override;
     void merge_into(TPhrase_Line& kept, const TPhrase_Line& equal) const override;
     bool order_changed() const override;
     bool key_begins_with_group() const override { return !by_short_; }
@@ -434,9 +435,13 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
         made.at = at;
     };
     auto place_ahead = [&](std::uint32_t at) {
-        if (ahead.keys)
-            keys_ahead(items[at], ahead.keys[at - ahead.from]);
-        place(fresh, at);
+        if (!ahead.keys) {
+            place(fresh, at);
+            return;
+        }
+        Place& made = fresh.emplace_back();
+        made.key = keys_ahead(items[at], ahead.keys[at - ahead.from]);
+        made.at = at;
     };
     if (again) {
         for (const std::uint32_t at : order)
