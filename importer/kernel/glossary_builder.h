@@ -419,8 +419,7 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     // records keep the order they came in (the merged numbers add up in that order). The records themselves
     // never move: the order is a list of their positions, which is what the writer walks.
     std::vector<Place> placed;
-    std::vector<Place> fresh;
-    fresh.reserve(items.size() - first_new + (again ? order.size() : 0));
+    std::vector<Place> fresh(items.size() - first_new + (again ? order.size() : 0));
     Ahead ahead;
     if (has_keys_ahead()) {
         ahead.from = again ? 0 : first_new;
@@ -429,17 +428,17 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     // The records to sort, with their keys (all of them from the record's text while it is at hand). A place is
     // made where it stays: one made aside and copied is read back in other pieces than it was written in, which
     // stalls the copy.
-    auto place = [&](std::vector<Place>& places, std::uint32_t at) {
-        Place& made = places.emplace_back();
+    auto place = [&](Place& made, std::uint32_t at) {
         made.key = order_key(items[at]);
         made.at = at;
     };
+    Place* fresh_next = fresh.data();
     auto place_ahead = [&](std::uint32_t at) {
+        Place& made = *fresh_next++;
         if (!ahead.keys) {
-            place(fresh, at);
+            place(made, at);
             return;
         }
-        Place& made = fresh.emplace_back();
         made.key = keys_ahead(items[at], ahead.keys[at - ahead.from]);
         made.at = at;
     };
@@ -448,8 +447,9 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
             place_ahead(at);
     } else {
         placed.reserve(order.size() + items.size() - first_new);
-        for (const std::uint32_t at : order)
-            place(placed, at);
+        placed.resize(order.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            place(placed[i], order[i]);
     }
     for (std::size_t i = first_new; i < items.size(); ++i)
         place_ahead(static_cast<std::uint32_t>(i));
@@ -561,12 +561,13 @@ void TLine_List<Line>::order_equal_keys(Place* first, Place* last, std::size_t d
             const Order_Key shared = run->key;
             bool more = false;
             if (ahead.keys && depth <= kKeysAhead) {
-                // One read each, in one array, asked for a few places ahead. A key of zeros also stands for no
-                // bytes left: where all are zero, the records are compared whole (a text of zero bytes there
-                // is only compared the slower way).
+                // One read each, in one array, asked for a few places ahead (past the run too: the runs that
+                // follow are read next). A key of zeros also stands for no bytes left: where all are zero, the
+                // records are compared whole (a text of zero bytes there is only compared the slower way).
                 constexpr std::size_t kKeysEarly = 16;
+                const auto reach = static_cast<std::size_t>(last - run);
                 for (std::size_t i = 0; i < size; ++i) {
-                    if (i + kKeysEarly < size)
+                    if (i + kKeysEarly < reach)
                         __builtin_prefetch(&ahead.keys[run[i + kKeysEarly].at - ahead.from][depth - 1]);
                     Place& place = run[i];
                     place.key = ahead.keys[place.at - ahead.from][depth - 1];
