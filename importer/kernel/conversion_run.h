@@ -28,6 +28,7 @@
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
 #include "core/glossary_entry.h"
+#include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
 
@@ -115,7 +116,8 @@ struct ConversionResult {
 class EntryReader {
 public:
     explicit EntryReader(TTextStream& input)
-        : input_(input), bytes_(input.Bytes()), at_(static_cast<std::size_t>(input.Get_Pos()))
+        : input_(input), bytes_(input.Bytes()), at_(static_cast<std::size_t>(input.Get_Pos())),
+          keep_abbreviations_(import_state().Keep_Abbreviations)
     {
     }
 
@@ -146,6 +148,15 @@ public:
     bool In_Entry() const { return in_entry_; }
 
     TTextStream& Input() { return input_; }
+    // The input's Lf_Line_Ends, asked of it once.
+    bool Lf_Line_Ends()
+    {
+        if (lf_line_ends_ < 0)
+            lf_line_ends_ = input_.Lf_Line_Ends() ? 1 : 0;
+        return lf_line_ends_ != 0;
+    }
+    // Keep_Abbreviations of the run (which holds for the whole run).
+    bool Keep_Abbreviations() const { return keep_abbreviations_; }
     // Where the reader stands, the bytes left, and moves that stay within the input.
     std::size_t Position() const { return at_; }
     std::size_t Left() const { return bytes_.size() - at_; }
@@ -188,6 +199,8 @@ private:
     TTextStream& input_;
     std::string_view bytes_;
     std::size_t at_ = 0;
+    bool keep_abbreviations_;
+    std::int8_t lf_line_ends_ = -1;
     bool in_entry_ = false;
     std::vector<std::string> damaged_;
     TGlossary* supplemental_ = nullptr;
@@ -263,6 +276,49 @@ std::string_view Short_Form_In(std::string_view bytes, char* room);
 // Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
 // that the source's one is not empty).
 bool Holds_Short_Form_Char(std::string_view bytes);
+// The kinds of bytes that one look through an expansion where it lies in the source tells apart, where short
+// forms are made: a word's byte, one that starts an initial (it folds to a short form's character), a separator,
+// a blank, a "{", and the bytes at which the format ends the expansion or stops taking it as it lies (the stops,
+// which are no word's bytes). Made from the character tables, whose content never changes.
+class Byte_Kinds {
+public:
+    static constexpr std::uint8_t kWord = 1;
+    static constexpr std::uint8_t kInitial = 2;
+    static constexpr std::uint8_t kSeparator = 4;
+    static constexpr std::uint8_t kBlank = 8;
+    static constexpr std::uint8_t kBrace = 16;
+    static constexpr std::uint8_t kStop = 32;
+
+    explicit Byte_Kinds(std::string_view stops);
+    std::uint8_t Kind(unsigned char byte) const { return kind_[byte]; }
+    char Folded(unsigned char byte) const { return folded_[byte]; }
+
+private:
+    std::uint8_t kind_[256];
+    char folded_[256];
+};
+
+// What that look tells: where the expansion ends, and its initials and shape as Initials_And_Shape gives them.
+struct Scanned_Expansion {
+    std::size_t end = 0;  // the first stop from where the look began, or the size of the bytes
+    Text_Shape shape;
+    std::size_t count = 0;  // initials gathered
+    char initials[kMaxShortForm];
+
+    std::string_view Initials() const { return {initials, count}; }
+};
+void Scan_Expansion(std::string_view bytes, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned);
+// Add_Read_Entry without Keep_Abbreviations for an expansion of the bytes looked through, up to its end, that
+// holds no line break.
+void Add_Scanned_Entry(TGlossary& glossary, std::string_view expansion, const Scanned_Expansion& scanned);
+// Whether any of the bytes starts an initial (Holds_Short_Form_Char with the kinds at hand).
+inline bool Holds_Initial(std::string_view bytes, const Byte_Kinds& kinds)
+{
+    for (const char byte : bytes)
+        if (kinds.Kind(static_cast<unsigned char>(byte)) & Byte_Kinds::kInitial)
+            return true;
+    return false;
+}
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
 // Where the first of `chars` stands in `text` from `from` on, or the text's size when none does.
