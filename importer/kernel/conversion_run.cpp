@@ -108,14 +108,10 @@ std::string_view EntryReader::Take_Through(unsigned char stop)
     return bytes_.substr(from, at_ - 1 - from);
 }
 
-void EntryReader::Skip(std::size_t count)
+void EntryReader::run_out()
 {
-    // As many Next calls: past the end, the input is used up and the reading ends.
-    if (count > Left()) {
-        at_ = bytes_.size();
-        throw End_Of_File();
-    }
-    at_ += count;
+    at_ = bytes_.size();
+    throw End_Of_File();
 }
 
 void Short_Form_Char(unsigned char byte, std::string& short_form)
@@ -246,11 +242,17 @@ void add_unkept_entry(TGlossary& glossary, std::string_view expansion, const Tex
                       std::string_view initials)
 {
     bool added = false;
-    if (!shape.separator)
+    if (!shape.separator) {
         added = Add_Word_Entry(&glossary, expansion);
-    else if (shape.blank)
-        added = Add_Phrase_With_Initials(&glossary, expansion, shape, initials);
-    Count_Unmade_Entry(glossary, added, expansion);
+    } else if (shape.blank) {
+        // Add_Phrase_With_Initials of a text that is not empty: only one with a "{" needs more than its initials.
+        if (shape.brace)
+            added = Add_Phrase_With_Initials(&glossary, expansion, shape, initials);
+        else if (!initials.empty() && !glossary.Phrase_List_Full())
+            added = glossary.AddPhrase(kKitWeight, kKitCount, expansion, initials);
+    }
+    if (!added)
+        Count_Unmade_Entry(glossary, added, expansion);
 }
 
 // The kinds for a text that goes on to its end.

@@ -141,7 +141,13 @@ public:
     // The bytes before the next `stop`, the reader then standing past it; End_Of_File (the input used up) when
     // no `stop` follows.
     std::string_view Take_Through(unsigned char stop);
-    void Skip(std::size_t count);
+    // As many Next calls: past the end, the input is used up and the reading ends.
+    void Skip(std::size_t count)
+    {
+        if (count > Left())
+            run_out();
+        at_ += count;
+    }
 
     void Begin_Entry() { in_entry_ = true; }
     void End_Entry() { in_entry_ = false; }
@@ -196,6 +202,9 @@ public:
     std::string scratch;
 
 private:
+    // The input used up: End_Of_File.
+    [[noreturn]] void run_out();
+
     TTextStream& input_;
     std::string_view bytes_;
     std::size_t at_ = 0;
