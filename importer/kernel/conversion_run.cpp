@@ -182,7 +182,36 @@ Byte_Kinds::Byte_Kinds(std::string_view stops)
         const auto c = static_cast<unsigned char>(stop);
         kind_[c] = static_cast<std::uint8_t>(kStop | (kind_[c] & kInitial));
     }
+    alphanumerics_in_words_ = true;
+    for (int c = 0; c < 128; ++c) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (alphanumeric && !(kind_[c] & kWord))
+            alphanumerics_in_words_ = false;
+    }
 }
+
+namespace {
+
+// Where the first byte of the eight bytes from `at` that is no ASCII letter or digit stands among them (8 for
+// none). A byte between `low` and `high` (below 128) has its top bit set in `(x + 128 - low) & ~(x + 127 - high)`,
+// and no such sum carries into the byte above; a byte of 128 or more may, but only into bytes above itself, and
+// it is itself no letter or digit: the lowest flag is exact.
+std::size_t alphanumerics_at(const unsigned char* at)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::uint64_t x;
+    std::memcpy(&x, at, sizeof x);
+    auto between = [](std::uint64_t word, unsigned low, unsigned high) {
+        return (word + kOnes * (128 - low)) & ~(word + kOnes * (127 - high));
+    };
+    // A letter of either case is a lower-case letter with its 0x20 bit set.
+    const std::uint64_t kept = (between(x | (kOnes * 0x20), 'a', 'z') | between(x, '0', '9')) & ~x & kHighs;
+    const std::uint64_t others = kept ^ kHighs;
+    return others ? static_cast<std::size_t>(std::countr_zero(others) / 8) : 8;
+}
+
+}  // namespace
 
 void Scan_Expansion(std::string_view text, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned)
 {
@@ -215,11 +244,29 @@ void Scan_Expansion(std::string_view text, std::size_t from, const Byte_Kinds& k
             scanned.initials[count++] = 'n';
         scanned.initials[count++] = folded;
         ++i;
-        while (i + 4 <= n && (kinds.Kind(bytes[i]) & kinds.Kind(bytes[i + 1]) & kinds.Kind(bytes[i + 2]) &
-                              kinds.Kind(bytes[i + 3]) & Byte_Kinds::kWord))
-            i += 4;
-        while (i < n && (kinds.Kind(bytes[i]) & Byte_Kinds::kWord))
-            ++i;
+        // The rest of the word: its letters and digits eight at a time where the table allows, any other byte
+        // through the table.
+        if (kinds.Alphanumerics_In_Words()) {
+            for (;;) {
+                if (i + 8 <= n) {
+                    const std::size_t run = alphanumerics_at(bytes + i);
+                    i += run;
+                    if (run == 8)
+                        continue;
+                }
+                if (i < n && (kinds.Kind(bytes[i]) & Byte_Kinds::kWord)) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+        } else {
+            while (i + 4 <= n && (kinds.Kind(bytes[i]) & kinds.Kind(bytes[i + 1]) & kinds.Kind(bytes[i + 2]) &
+                                  kinds.Kind(bytes[i + 3]) & Byte_Kinds::kWord))
+                i += 4;
+            while (i < n && (kinds.Kind(bytes[i]) & Byte_Kinds::kWord))
+                ++i;
+        }
         if (i >= n)
             break;
         kind = kinds.Kind(bytes[i]);

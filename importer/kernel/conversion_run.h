@@ -301,10 +301,14 @@ public:
     explicit Byte_Kinds(std::string_view stops);
     std::uint8_t Kind(unsigned char byte) const { return kind_[byte]; }
     char Folded(unsigned char byte) const { return folded_[byte]; }
+    // Whether every ASCII letter and digit is a word's byte (and no stop): a word's run of them may then be
+    // passed over eight at a time without the table.
+    bool Alphanumerics_In_Words() const { return alphanumerics_in_words_; }
 
 private:
     std::uint8_t kind_[256];
     char folded_[256];
+    bool alphanumerics_in_words_ = false;
 };
 
 // What that look tells: where the expansion ends, and its initials and shape as Initials_And_Shape gives them.

@@ -212,6 +212,8 @@ TEST_F(ImportKitTest, ScanningAnExpansionFindsItsEndInitialsAndShapeInOneLook)
         "", "^", "word", "Patient was seen today^x y", "2 weeks\rlater", "a - b", "--a  b--c", "(see) \"chart\"",
         "\xC7" "a va\xFF \xD7x", "tab\there\r", "Call {Ctrl Alt Del} now", "x^", "  lead", "1word2 3",
         many_words + "end", many_words + "^ z",
+        // Words longer than eight bytes, with bytes other than ASCII letters and digits inside them.
+        "examinations follow-up_notes1234 caf\xE9terias\xFF" "ABCDEFGHIJ z", "abcdefgh\x80zz", "Zz09aAzZ9@q`w[e{r/s:t",
     };
     const Byte_Kinds kinds(std::string_view("^\r"));
     for (const std::string& text : texts) {
