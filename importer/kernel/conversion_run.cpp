@@ -90,22 +90,13 @@ bool short_form_byte(unsigned char folded)
 
 }  // namespace
 
-void EntryReader::Skip_Past(unsigned char stop)
+void EntryReader::skip_past_further(unsigned char stop, std::size_t from)
 {
-    // The byte is mostly a few bytes on: looked for in place, not through a call that suits long runs.
-    const std::size_t found = Find_Any(bytes_, at_, static_cast<char>(stop));
-    if (found == bytes_.size()) {
-        at_ = bytes_.size();
-        throw End_Of_File();
-    }
+    // Looked for in place, not through a call that suits long runs.
+    const std::size_t found = Find_Any(bytes_, from, static_cast<char>(stop));
+    if (found == bytes_.size())
+        run_out();
     at_ = found + 1;
-}
-
-std::string_view EntryReader::Take_Through(unsigned char stop)
-{
-    const std::size_t from = at_;
-    Skip_Past(stop);
-    return bytes_.substr(from, at_ - 1 - from);
 }
 
 void EntryReader::run_out()

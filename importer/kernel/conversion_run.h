@@ -136,11 +136,27 @@ public:
         byte = static_cast<unsigned char>(bytes_[at_++]);
         return true;
     }
-    // Skips bytes up to and including `stop`.
-    void Skip_Past(unsigned char stop);
+    // Skips bytes up to and including `stop`. The byte mostly stands a few bytes on: those are looked at one by
+    // one in place, and only a longer way goes through the word-wise look.
+    void Skip_Past(unsigned char stop)
+    {
+        const std::size_t near = std::min(at_ + 4, bytes_.size());
+        for (std::size_t at = at_; at < near; ++at) {
+            if (bytes_[at] == static_cast<char>(stop)) {
+                at_ = at + 1;
+                return;
+            }
+        }
+        skip_past_further(stop, near);
+    }
     // The bytes before the next `stop`, the reader then standing past it; End_Of_File (the input used up) when
     // no `stop` follows.
-    std::string_view Take_Through(unsigned char stop);
+    std::string_view Take_Through(unsigned char stop)
+    {
+        const std::size_t from = at_;
+        Skip_Past(stop);
+        return bytes_.substr(from, at_ - 1 - from);
+    }
     // As many Next calls: past the end, the input is used up and the reading ends.
     void Skip(std::size_t count)
     {
@@ -204,6 +220,8 @@ public:
 private:
     // The input used up: End_Of_File.
     [[noreturn]] void run_out();
+    // Skip_Past for a `stop` not found before `from`.
+    void skip_past_further(unsigned char stop, std::size_t from);
 
     TTextStream& input_;
     std::string_view bytes_;
