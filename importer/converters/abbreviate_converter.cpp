@@ -36,17 +36,30 @@ public:
         reader.Begin_Entry();
         // Where short forms are made, the source's own is passed over.
         const std::string_view field = reader.Take_Through('"');
-        const std::string_view short_form =
-            import_state().Keep_Abbreviations ? Short_Form_In(field, reader.short_room) : std::string_view();
+        const bool keep = reader.Keep_Abbreviations();
+        const std::string_view short_form = keep ? Short_Form_In(field, reader.short_room) : std::string_view();
         reader.Skip_Past('"');
         const std::string_view bytes = reader.Bytes();
         std::size_t at = reader.Position();
         // Most expansions hold no CR and no lone LF: they go as they lie in the source, not looked through again.
-        const std::size_t plain = Find_Any(bytes, at, '"', '\r', '\n');
+        // Where short forms are made, the look for the closing quote takes their initials and shape as well.
+        static const Byte_Kinds kinds(std::string_view("\"\r\n"));
+        Scanned_Expansion scanned;
+        std::size_t plain = 0;
+        if (keep) {
+            plain = Find_Any(bytes, at, '"', '\r', '\n');
+        } else {
+            Scan_Expansion(bytes, at, kinds, scanned);
+            plain = scanned.end;
+        }
         if (plain < bytes.size() && bytes[plain] == '"') {
             reader.Skip(plain + 1 - at);
             reader.End_Entry();
-            Add_Read_Entry(glossary, short_form, bytes.substr(at, plain - at), false);
+            const std::string_view expansion = bytes.substr(at, plain - at);
+            if (keep)
+                Add_Read_Entry(glossary, short_form, expansion, false);
+            else
+                Add_Scanned_Entry(glossary, expansion, scanned);
             return;
         }
         std::string& expansion = reader.expansion;

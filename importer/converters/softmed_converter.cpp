@@ -25,7 +25,7 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         // A list written without any CR ends its lines with LF alone.
-        const unsigned char line_end = reader.Input().Lf_Line_Ends() ? '\n' : '\r';
+        const unsigned char line_end = reader.Lf_Line_Ends() ? '\n' : '\r';
         const std::string_view bytes = reader.Bytes();
         // The short form at once, up to the space (or the line's end, for a line that holds no entry).
         const std::size_t start = reader.Position();
@@ -37,18 +37,28 @@ public:
         }
         // Where short forms are made, the source's own only has to hold a character that a short form keeps.
         const std::string_view field = bytes.substr(start, space - start);
-        const bool keep = import_state().Keep_Abbreviations;
+        const bool keep = reader.Keep_Abbreviations();
+        // The bytes that end the expansion or hold a code.
+        static const Byte_Kinds kinds(std::string_view("^\\\x7F\r\n"));
         const std::string_view short_form = keep ? Short_Form_In(field, reader.short_room) : std::string_view();
-        if (keep ? short_form.empty() : !Holds_Short_Form_Char(field))
+        if (keep ? short_form.empty() : !Holds_Initial(field, kinds))
             return;
         // The rest of the line at once, without its leading spaces. Most expansions hold no code and no line
         // break (a lone CR or LF of the other kind): the look for the line's end finds none of those on the way,
-        // and the expansion goes as it lies in the source.
+        // and the expansion goes as it lies in the source. Where short forms are made, the same look takes its
+        // initials and shape.
         const std::size_t from = reader.Position();
         std::size_t first = from;
         while (first < bytes.size() && bytes[first] == ' ')
             ++first;
-        const std::size_t stop = Find_Any(bytes, first, '^', '\\', kDel, '\r', '\n');
+        Scanned_Expansion scanned;
+        std::size_t stop = 0;
+        if (keep) {
+            stop = Find_Any(bytes, first, '^', '\\', kDel, '\r', '\n');
+        } else {
+            Scan_Expansion(bytes, first, kinds, scanned);
+            stop = scanned.end;
+        }
         const bool plain = stop == bytes.size() || bytes[stop] == static_cast<char>(line_end);
         std::size_t end = plain ? stop : bytes.find(static_cast<char>(line_end), stop);
         const bool ended = end < bytes.size();
@@ -59,7 +69,10 @@ public:
         if (ended)
             skip_after_line_end(reader, line_end);
         if (plain) {
-            Add_Read_Entry(glossary, short_form, raw, false);
+            if (keep)
+                Add_Read_Entry(glossary, short_form, raw, false);
+            else
+                Add_Scanned_Entry(glossary, raw, scanned);
             return;
         }
         bool command = false;

@@ -90,32 +90,19 @@ bool short_form_byte(unsigned char folded)
 
 }  // namespace
 
-void EntryReader::Skip_Past(unsigned char stop)
+void EntryReader::skip_past_further(unsigned char stop, std::size_t from)
 {
-    // The byte is mostly a few bytes on: looked for in place, not through a call that suits long runs.
-    const std::size_t found = Find_Any(bytes_, at_, static_cast<char>(stop));
-    if (found == bytes_.size()) {
-        at_ = bytes_.size();
-        throw End_Of_File();
-    }
+    // Looked for in place, not through a call that suits long runs.
+    const std::size_t found = Find_Any(bytes_, from, static_cast<char>(stop));
+    if (found == bytes_.size())
+        run_out();
     at_ = found + 1;
 }
 
-std::string_view EntryReader::Take_Through(unsigned char stop)
+void EntryReader::run_out()
 {
-    const std::size_t from = at_;
-    Skip_Past(stop);
-    return bytes_.substr(from, at_ - 1 - from);
-}
-
-void EntryReader::Skip(std::size_t count)
-{
-    // As many Next calls: past the end, the input is used up and the reading ends.
-    if (count > Left()) {
-        at_ = bytes_.size();
-        throw End_Of_File();
-    }
-    at_ += count;
+    at_ = bytes_.size();
+    throw End_Of_File();
 }
 
 void Short_Form_Char(unsigned char byte, std::string& short_form)
@@ -165,7 +152,153 @@ bool Holds_Short_Form_Char(std::string_view bytes)
                        [&fold](char byte) { return short_form_byte(fold[static_cast<unsigned char>(byte)]); });
 }
 
+Byte_Kinds::Byte_Kinds(std::string_view stops)
+{
+    const Letters& table = letters();
+    for (int c = 0; c < 256; ++c) {
+        const std::uint8_t class_of_byte = table.char_class[c];
+        const unsigned char folded = table.fold[c];
+        std::uint8_t kind = class_of_byte < kFirstSeparatorClass ? kWord : kSeparator;
+        if (short_form_byte(folded))
+            kind |= kInitial;
+        if (c == ' ')
+            kind |= kBlank;
+        if (c == '{')
+            kind |= kBrace;
+        kind_[c] = kind;
+        folded_[c] = static_cast<char>(folded);
+    }
+    // A stop ends the look before it is taken for anything else.
+    for (const char stop : stops) {
+        const auto c = static_cast<unsigned char>(stop);
+        kind_[c] = static_cast<std::uint8_t>(kStop | (kind_[c] & kInitial));
+    }
+    alphanumerics_in_words_ = true;
+    for (int c = 0; c < 128; ++c) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (alphanumeric && !(kind_[c] & kWord))
+            alphanumerics_in_words_ = false;
+    }
+}
+
 namespace {
+
+// Where the first byte of the eight bytes from `at` that is no ASCII letter or digit stands among them (8 for
+// none). A byte between `low` and `high` (below 128) has its top bit set in `(x + 128 - low) & ~(x + 127 - high)`,
+// and no such sum carries into the byte above; a byte of 128 or more may, but only into bytes above itself, and
+// it is itself no letter or digit: the lowest flag is exact.
+std::size_t alphanumerics_at(const unsigned char* at)
+{
+    constexpr std::uint64_t kOnes = 0x0101010101010101;
+    constexpr std::uint64_t kHighs = 0x8080808080808080;
+    std::uint64_t x;
+    std::memcpy(&x, at, sizeof x);
+    auto between = [](std::uint64_t word, unsigned low, unsigned high) {
+        return (word + kOnes * (128 - low)) & ~(word + kOnes * (127 - high));
+    };
+    // A letter of either case is a lower-case letter with its 0x20 bit set.
+    const std::uint64_t kept = (between(x | (kOnes * 0x20), 'a', 'z') | between(x, '0', '9')) & ~x & kHighs;
+    const std::uint64_t others = kept ^ kHighs;
+    return others ? static_cast<std::size_t>(std::countr_zero(others) / 8) : 8;
+}
+
+}  // namespace
+
+void Scan_Expansion(std::string_view text, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned)
+{
+    // Initials_And_Shape's walk, with every table it asks in one: the initial of each word, the shape noted at
+    // the bytes between words, and the end found on the way at a byte between words (a stop ends any word).
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    constexpr std::size_t kMost = kMaxShortForm;
+    std::uint8_t seen = 0;
+    std::size_t count = 0;
+    std::size_t i = from;
+    for (;;) {
+        std::uint8_t kind = 0;
+        while (i < n && !((kind = kinds.Kind(bytes[i])) & (Byte_Kinds::kInitial | Byte_Kinds::kStop))) {
+            seen |= kind;
+            ++i;
+        }
+        if (i >= n || (kind & Byte_Kinds::kStop))
+            break;
+        if (count >= kMost) {
+            // Past the last initial a short form can hold, the rest still has its shape and its end.
+            while (i < n && !((kind = kinds.Kind(bytes[i])) & Byte_Kinds::kStop)) {
+                seen |= kind;
+                ++i;
+            }
+            break;
+        }
+        const char folded = kinds.Folded(bytes[i]);
+        if (count == 0 && folded >= '0' && folded <= '9')
+            scanned.initials[count++] = 'n';
+        scanned.initials[count++] = folded;
+        ++i;
+        // The rest of the word: its letters and digits eight at a time where the table allows, any other byte
+        // through the table.
+        if (kinds.Alphanumerics_In_Words()) {
+            for (;;) {
+                if (i + 8 <= n) {
+                    const std::size_t run = alphanumerics_at(bytes + i);
+                    i += run;
+                    if (run == 8)
+                        continue;
+                }
+                if (i < n && (kinds.Kind(bytes[i]) & Byte_Kinds::kWord)) {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+        } else {
+            while (i + 4 <= n && (kinds.Kind(bytes[i]) & kinds.Kind(bytes[i + 1]) & kinds.Kind(bytes[i + 2]) &
+                                  kinds.Kind(bytes[i + 3]) & Byte_Kinds::kWord))
+                i += 4;
+            while (i < n && (kinds.Kind(bytes[i]) & Byte_Kinds::kWord))
+                ++i;
+        }
+        if (i >= n)
+            break;
+        kind = kinds.Kind(bytes[i]);
+        if (kind & Byte_Kinds::kStop)
+            break;
+        seen |= kind;
+        ++i;
+    }
+    scanned.end = std::min(i, n);
+    scanned.count = count;
+    scanned.shape.separator = (seen & Byte_Kinds::kSeparator) != 0;
+    scanned.shape.blank = (seen & Byte_Kinds::kBlank) != 0;
+    scanned.shape.brace = (seen & Byte_Kinds::kBrace) != 0;
+}
+
+namespace {
+
+// A word entry of a text that holds no separator, a phrase entry of one that holds a blank, under its initials.
+void add_unkept_entry(TGlossary& glossary, std::string_view expansion, const Text_Shape& shape,
+                      std::string_view initials)
+{
+    bool added = false;
+    if (!shape.separator) {
+        added = Add_Word_Entry(&glossary, expansion);
+    } else if (shape.blank) {
+        // Add_Phrase_With_Initials of a text that is not empty: only one with a "{" needs more than its initials.
+        if (shape.brace)
+            added = Add_Phrase_With_Initials(&glossary, expansion, shape, initials);
+        else if (!initials.empty() && !glossary.Phrase_List_Full())
+            added = glossary.AddPhrase(kKitWeight, kKitCount, expansion, initials);
+    }
+    if (!added)
+        Count_Unmade_Entry(glossary, added, expansion);
+}
+
+// The kinds for a text that goes on to its end.
+const Byte_Kinds& kinds_without_stops()
+{
+    static const Byte_Kinds kinds{std::string_view()};
+    return kinds;
+}
 
 // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let through
 // (a lone LF): raw, it would break the glossary line. The text itself when it holds none (or the reader knows it
@@ -199,14 +332,14 @@ void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view s
     }
     // The entry is made where the text lies, not from a copy in the line buffer. One look through a text that
     // fits the entry buffer makes its initials and tells what kind of entry it makes.
-    bool added = false;
     if (expansion.size() <= kMaxEntryText) {
-        const Text_Shape shape = Initials_And_Shape(expansion, s.short_buffer);
-        if (!shape.separator)
-            added = Add_Word_Entry(&glossary, expansion);
-        else if (shape.blank)
-            added = Add_Phrase_With_Initials(&glossary, expansion, shape);
-    } else if (Is_Single_Word(expansion)) {
+        Scanned_Expansion scanned;
+        Scan_Expansion(expansion, 0, kinds_without_stops(), scanned);
+        add_unkept_entry(glossary, expansion, scanned.shape, scanned.Initials());
+        return;
+    }
+    bool added = false;
+    if (Is_Single_Word(expansion)) {
         added = Add_Word_Entry(&glossary, expansion);
     } else if (Has_Blank(expansion)) {
         added = Add_Phrase_With_Initials(&glossary, expansion);
@@ -215,6 +348,14 @@ void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view s
 }
 
 }  // namespace
+
+void Add_Scanned_Entry(TGlossary& glossary, std::string_view expansion, const Scanned_Expansion& scanned)
+{
+    if (expansion.size() <= kMaxEntryText)
+        add_unkept_entry(glossary, expansion, scanned.shape, scanned.Initials());
+    else
+        add_read_entry(glossary, nullptr, std::string_view(), expansion, false);
+}
 
 void Add_Read_Entry(const EntryReader& reader, TGlossary& glossary, std::string_view short_form,
                     std::string_view raw_expansion, bool may_hold_breaks)

@@ -28,6 +28,7 @@
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
 #include "core/glossary_entry.h"
+#include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
 
@@ -115,7 +116,8 @@ struct ConversionResult {
 class EntryReader {
 public:
     explicit EntryReader(TTextStream& input)
-        : input_(input), bytes_(input.Bytes()), at_(static_cast<std::size_t>(input.Get_Pos()))
+        : input_(input), bytes_(input.Bytes()), at_(static_cast<std::size_t>(input.Get_Pos())),
+          keep_abbreviations_(import_state().Keep_Abbreviations)
     {
     }
 
@@ -134,18 +136,49 @@ public:
         byte = static_cast<unsigned char>(bytes_[at_++]);
         return true;
     }
-    // Skips bytes up to and including `stop`.
-    void Skip_Past(unsigned char stop);
+    // Skips bytes up to and including `stop`. The byte mostly stands a few bytes on: those are looked at one by
+    // one in place, and only a longer way goes through the word-wise look.
+    void Skip_Past(unsigned char stop)
+    {
+        const std::size_t near = std::min(at_ + 4, bytes_.size());
+        for (std::size_t at = at_; at < near; ++at) {
+            if (bytes_[at] == static_cast<char>(stop)) {
+                at_ = at + 1;
+                return;
+            }
+        }
+        skip_past_further(stop, near);
+    }
     // The bytes before the next `stop`, the reader then standing past it; End_Of_File (the input used up) when
     // no `stop` follows.
-    std::string_view Take_Through(unsigned char stop);
-    void Skip(std::size_t count);
+    std::string_view Take_Through(unsigned char stop)
+    {
+        const std::size_t from = at_;
+        Skip_Past(stop);
+        return bytes_.substr(from, at_ - 1 - from);
+    }
+    // As many Next calls: past the end, the input is used up and the reading ends.
+    void Skip(std::size_t count)
+    {
+        if (count > Left())
+            run_out();
+        at_ += count;
+    }
 
     void Begin_Entry() { in_entry_ = true; }
     void End_Entry() { in_entry_ = false; }
     bool In_Entry() const { return in_entry_; }
 
     TTextStream& Input() { return input_; }
+    // The input's Lf_Line_Ends, asked of it once.
+    bool Lf_Line_Ends()
+    {
+        if (lf_line_ends_ < 0)
+            lf_line_ends_ = input_.Lf_Line_Ends() ? 1 : 0;
+        return lf_line_ends_ != 0;
+    }
+    // Keep_Abbreviations of the run (which holds for the whole run).
+    bool Keep_Abbreviations() const { return keep_abbreviations_; }
     // Where the reader stands, the bytes left, and moves that stay within the input.
     std::size_t Position() const { return at_; }
     std::size_t Left() const { return bytes_.size() - at_; }
@@ -185,9 +218,16 @@ public:
     std::string scratch;
 
 private:
+    // The input used up: End_Of_File.
+    [[noreturn]] void run_out();
+    // Skip_Past for a `stop` not found before `from`.
+    void skip_past_further(unsigned char stop, std::size_t from);
+
     TTextStream& input_;
     std::string_view bytes_;
     std::size_t at_ = 0;
+    bool keep_abbreviations_;
+    std::int8_t lf_line_ends_ = -1;
     bool in_entry_ = false;
     std::vector<std::string> damaged_;
     TGlossary* supplemental_ = nullptr;
@@ -263,6 +303,53 @@ std::string_view Short_Form_In(std::string_view bytes, char* room);
 // Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
 // that the source's one is not empty).
 bool Holds_Short_Form_Char(std::string_view bytes);
+// The kinds of bytes that one look through an expansion where it lies in the source tells apart, where short
+// forms are made: a word's byte, one that starts an initial (it folds to a short form's character), a separator,
+// a blank, a "{", and the bytes at which the format ends the expansion or stops taking it as it lies (the stops,
+// which are no word's bytes). Made from the character tables, whose content never changes.
+class Byte_Kinds {
+public:
+    static constexpr std::uint8_t kWord = 1;
+    static constexpr std::uint8_t kInitial = 2;
+    static constexpr std::uint8_t kSeparator = 4;
+    static constexpr std::uint8_t kBlank = 8;
+    static constexpr std::uint8_t kBrace = 16;
+    static constexpr std::uint8_t kStop = 32;
+
+    explicit Byte_Kinds(std::string_view stops);
+    std::uint8_t Kind(unsigned char byte) const { return kind_[byte]; }
+    char Folded(unsigned char byte) const { return folded_[byte]; }
+    // Whether every ASCII letter and digit is a word's byte (and no stop): a word's run of them may then be
+    // passed over eight at a time without the table.
+    bool Alphanumerics_In_Words() const { return alphanumerics_in_words_; }
+
+private:
+    std::uint8_t kind_[256];
+    char folded_[256];
+    bool alphanumerics_in_words_ = false;
+};
+
+// What that look tells: where the expansion ends, and its initials and shape as Initials_And_Shape gives them.
+struct Scanned_Expansion {
+    std::size_t end = 0;  // the first stop from where the look began, or the size of the bytes
+    Text_Shape shape;
+    std::size_t count = 0;  // initials gathered
+    char initials[kMaxShortForm];
+
+    std::string_view Initials() const { return {initials, count}; }
+};
+void Scan_Expansion(std::string_view bytes, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned);
+// Add_Read_Entry without Keep_Abbreviations for an expansion of the bytes looked through, up to its end, that
+// holds no line break.
+void Add_Scanned_Entry(TGlossary& glossary, std::string_view expansion, const Scanned_Expansion& scanned);
+// Whether any of the bytes starts an initial (Holds_Short_Form_Char with the kinds at hand).
+inline bool Holds_Initial(std::string_view bytes, const Byte_Kinds& kinds)
+{
+    for (const char byte : bytes)
+        if (kinds.Kind(static_cast<unsigned char>(byte)) & Byte_Kinds::kInitial)
+            return true;
+    return false;
+}
 // CR LF, and each lone CR or LF, becomes one pilcrow.
 void Line_Breaks_To_Pilcrows(std::string& text);
 // Where the first of `chars` stands in `text` from `from` on, or the text's size when none does.

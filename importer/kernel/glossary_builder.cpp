@@ -381,7 +381,8 @@ bool TGlossary::AddPhrase(std::int32_t weight, std::int32_t count, std::string_v
 {
     if (short_form.empty() || expansion.empty())
         return false;
-    if (left_out(short_form, expansion))
+    // (Only a long expansion is asked about: most are far shorter.)
+    if (expansion.size() > static_cast<std::size_t>(kMaxExpansion) && left_out(short_form, expansion))
         return false;
     if (Phrase_List_Full()) {
         refuse_full(static_cast<std::size_t>(kMaxListRecords));

@@ -236,17 +236,24 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text)
 
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape)
 {
-    ImportState& s = import_state();
+    return Add_Phrase_With_Initials(glossary, text, shape, import_state().short_buffer);
+}
+
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape,
+                              std::string_view initials)
+{
     if (!glossary || glossary->Phrase_List_Full() || text.empty())
         return false;
     // The initials are taken where the text lies; only a text with brace groups is copied, without them.
     if (shape.brace) {
+        ImportState& s = import_state();
         strip_brace_groups(text, s.entry_buffer);
         Initials_Short_Form(s.entry_buffer, s.short_buffer);
+        initials = s.short_buffer;
     }
-    if (s.short_buffer.empty())
+    if (initials.empty())
         return false;
-    return glossary->AddPhrase(kKitWeight, kKitCount, text, s.short_buffer);
+    return glossary->AddPhrase(kKitWeight, kKitCount, text, initials);
 }
 
 bool Add_Phrase_From_Line(TGlossary* glossary)

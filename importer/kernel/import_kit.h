@@ -58,6 +58,9 @@ bool Add_Word_Entry(TGlossary* glossary, std::string_view text);
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text);
 // The same, with the initials of the whole text already in the short buffer and its shape known.
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape);
+// The same with the initials of the whole text given (the short buffer is used only for a text with a "{").
+bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape,
+                              std::string_view initials);
 bool Add_Phrase_From_Line(TGlossary* glossary);
 // A "[Glossary " section named after the file (its name without folder and extension), numbers 5 and 6.
 bool Add_Title_Section(TGlossary* glossary, const std::string& file_name);

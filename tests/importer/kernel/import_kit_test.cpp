@@ -202,6 +202,38 @@ TEST_F(ImportKitTest, FindAnyGivesTheFirstOfItsBytes)
         EXPECT_EQ(Find_Any(c.text, c.from, '"', '\r'), c.found) << c.text << " from " << c.from;
 }
 
+TEST_F(ImportKitTest, ScanningAnExpansionFindsItsEndInitialsAndShapeInOneLook)
+{
+    std::string many_words;
+    for (int i = 0; i < 70; ++i)
+        many_words += "w{x} ";
+    // Each text up to its first stop ("^" or CR) as Find_Any and Initials_And_Shape take it.
+    const std::string texts[] = {
+        "", "^", "word", "Patient was seen today^x y", "2 weeks\rlater", "a - b", "--a  b--c", "(see) \"chart\"",
+        "\xC7" "a va\xFF \xD7x", "tab\there\r", "Call {Ctrl Alt Del} now", "x^", "  lead", "1word2 3",
+        many_words + "end", many_words + "^ z",
+        // Words longer than eight bytes, with bytes other than ASCII letters and digits inside them.
+        "examinations follow-up_notes1234 caf\xE9terias\xFF" "ABCDEFGHIJ z", "abcdefgh\x80zz", "Zz09aAzZ9@q`w[e{r/s:t",
+    };
+    const Byte_Kinds kinds(std::string_view("^\r"));
+    for (const std::string& text : texts) {
+        for (const std::size_t from : {std::size_t{0}, std::size_t{2}}) {
+            if (from > text.size())
+                continue;
+            const std::size_t end = Find_Any(text, from, '^', '\r');
+            std::string initials;
+            const Text_Shape shape = Initials_And_Shape(std::string_view(text).substr(from, end - from), initials);
+            Scanned_Expansion scanned;
+            Scan_Expansion(text, from, kinds, scanned);
+            EXPECT_EQ(scanned.end, end) << text << " from " << from;
+            EXPECT_EQ(scanned.Initials(), initials) << text << " from " << from;
+            EXPECT_EQ(scanned.shape.separator, shape.separator) << text << " from " << from;
+            EXPECT_EQ(scanned.shape.blank, shape.blank) << text << " from " << from;
+            EXPECT_EQ(scanned.shape.brace, shape.brace) << text << " from " << from;
+        }
+    }
+}
+
 TEST_F(ImportKitTest, QuietMessageBoxAnswersOkUnseenInCommandLineMode)
 {
     EXPECT_EQ(QuietMessageBox(0, "Shown", "Caption", plat::MB_YESNO), plat::ID_YES);
