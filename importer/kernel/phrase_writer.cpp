@@ -5,10 +5,15 @@
 #include "importer/kernel/importer_boxes.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qx::imp {
 
@@ -24,6 +29,7 @@ struct Spacing {
     int last_word = 0;
 };
 
+#if !defined(__SSE2__)
 // The spaces of a text, eight bytes at a time: a space is a zero byte of the word XORed with eight spaces, and a
 // byte is zero exactly when adding 0x7F to its low seven bits leaves its high bit clear, as its own high bit is
 // (no carry crosses into the next byte, so each byte is told apart). The flags, one a byte, add up in one
@@ -47,16 +53,86 @@ int spaces_in(std::string_view text)
     return spaces;
 }
 
-// `with_last_word`: the characters after the last space too (only selection asks for them).
+#endif
+
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes after sixteen zeros: 16 bytes read from `16 - k` on keep all bytes but the first k.
+constexpr std::array<unsigned char, 32> kFromByte = [] {
+    std::array<unsigned char, 32> bytes{};
+    for (std::size_t i = 16; i < bytes.size(); ++i)
+        bytes[i] = 0xFF;
+    return bytes;
+}();
+#endif
+
+// `with_last_word`: the characters after the last space too (only selection asks for them). Where the machine
+// compares 16 bytes at once, the text is read once in pieces of 16: the spaces of each are added up as bytes of
+// one (in two sums that cannot overflow), and the last piece with a space tells where the last space is. No byte
+// beyond the text is read: the last piece overlaps the one before, and a text shorter than a piece is gathered
+// into one with zeros after it.
 Spacing spacing_of(std::string_view text, bool with_last_word)
 {
     Spacing result;
+#if defined(__SSE2__)
+    const char* data = text.data();
+    const std::size_t n = text.size();
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zeros = _mm_setzero_si128();
+    __m128i sums = zeros;
+    unsigned last_flags = 0;  // the spaces of the last piece that has any, a bit each
+    std::size_t last_from = 0;
+    auto take = [&](__m128i spaces, std::size_t from) {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(spaces, ones), zeros));
+        if (with_last_word) {
+            const auto flags = static_cast<unsigned>(_mm_movemask_epi8(spaces));
+            if (flags) {
+                last_flags = flags;
+                last_from = from;
+            }
+        }
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= n; at += 16)
+        take(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), blanks), at);
+    if (at < n) {
+        if (n >= 16) {
+            const std::size_t from = n - 16;
+            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFromByte.data() + 16 - (at - from)));
+            take(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), blanks),
+                               keep),
+                 from);
+        } else {
+            // Bytes 0 to 7, then 8 on: the last eight bytes moved down over those the first eight hold.
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            if (n >= 8) {
+                std::memcpy(&low, data, sizeof low);
+                if (n > 8) {
+                    std::memcpy(&high, data + n - 8, sizeof high);
+                    high >>= 8 * (16 - n);
+                }
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    low |= std::uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+            }
+            take(_mm_cmpeq_epi8(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), blanks),
+                 0);
+        }
+    }
+    result.spaces = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    if (with_last_word) {
+        const std::size_t last = last_from + static_cast<std::size_t>(std::bit_width(last_flags)) - 1;
+        result.last_word = static_cast<int>(last_flags ? n - last - 1 : n);
+    }
+#else
     result.spaces = spaces_in(text);
     if (!with_last_word)
         return result;
     const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
     result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
                                              : text.size());
+#endif
     return result;
 }
 
@@ -186,7 +262,7 @@ std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
     return out;
 }
 
-int Spaces_In(std::string_view text) { return spaces_in(text); }
+int Spaces_In(std::string_view text) { return spacing_of(text, false).spaces; }
 
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
 {

@@ -1,6 +1,9 @@
 #include "importer/kernel/phrase_writer.h"
 #include "importer/importer_fixture.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace qxtest {
 namespace {
 
@@ -141,6 +144,24 @@ TEST_F(PhraseWriterTest, LargeGroupIsWrittenWhole)
     const std::string text(out.Content());
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 25000 + 2);
     EXPECT_NE(text.find("\tword124999\r\n"), std::string::npos);
+}
+
+// Texts of every length up to a few pieces' worth, with spaces first, last, alone and in runs, counted the plain way.
+TEST_F(PhraseWriterTest, SpacesAreCountedAtEveryLengthAndPlace)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at) {
+            for (const std::size_t run : {1u, 2u, 9u, 17u}) {
+                // A text of its own (not a copy's tail) so that nothing past its end is there to be read.
+                auto text = std::make_unique<char[]>(std::max<std::size_t>(length, 1));
+                std::fill_n(text.get(), length, 'x');
+                for (std::size_t i = at; i < std::min(length, at + run); ++i)
+                    text[i] = ' ';
+                const std::string_view view(text.get(), length);
+                EXPECT_EQ(Spaces_In(view), std::count(view.begin(), view.end(), ' ')) << length << " " << at;
+            }
+        }
+    }
 }
 
 TEST_F(PhraseWriterTest, NumbersNeverRunTogether)
