@@ -232,11 +232,34 @@ void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, in
     out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
 }
 
+// The digits of a number, the last at `end - 1`, over what stands there.
+void digits_ending_at(char* end, std::uint32_t value)
+{
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10)
+        std::memcpy(end - 2, &kDigitPairs[2 * value], 2);
+    else
+        end[-1] = static_cast<char>('0' + value);
+}
+
 // The prefix of a phrase line, ending at `end`: the widths follow the count.
 char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
 {
-    return prefix_ending_at(end, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4,
-                            count >= 100000 ? 7 : 6);
+    weight = std::min(weight, kMaxWrittenWeight);
+    if (count >= 0 && count < 10000 && weight >= 0 && weight < 100000) {
+        // Most lines: both numbers within their columns (4 and 6, the weight's first one blank), twelve
+        // characters in all, whose blanks are put down at once.
+        char* begin = end - 12;
+        std::memcpy(begin, "{          }", 12);
+        digits_ending_at(end - 1, static_cast<std::uint32_t>(weight));
+        digits_ending_at(end - 7, static_cast<std::uint32_t>(count));
+        return begin;
+    }
+    return prefix_ending_at(end, count, weight, count >= 10000 ? 6 : 4, count >= 100000 ? 7 : 6);
 }
 
 void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t weight)
@@ -545,11 +568,10 @@ void Line_stack::write_line(const Line& line)
 
 namespace {
 
-std::unique_ptr<Line_stack>& phrase_writer()
-{
-    static std::unique_ptr<Line_stack> writer;
-    return writer;
-}
+// Made without code at start-up (so reaching it asks nothing, as a function's own would at every phrase).
+std::unique_ptr<Line_stack> writer;
+
+std::unique_ptr<Line_stack>& phrase_writer() { return writer; }
 
 }  // namespace
 
@@ -560,8 +582,8 @@ void Open_Phrase_Writer(QX_MemoryStream& stream, bool condense)
 
 void Push_Phrase_Line(std::string_view expansion, std::int32_t count, std::string_view short_form)
 {
-    if (phrase_writer())
-        phrase_writer()->Push(expansion, count, short_form);
+    if (Line_stack* stack = phrase_writer().get())
+        stack->Push(expansion, count, short_form);
 }
 
 void Close_Phrase_Writer()
