@@ -359,14 +359,18 @@ void Line_stack::flush()
 
 void Line_stack::link()
 {
-    std::vector<int> stack;
+    // The phrases come in the order of their expansions, so a line and the one on top of the stack mostly share a
+    // long beginning and differ near the prefix's end: its last byte is compared first.
+    auto begins_with = [](std::string_view text, std::string_view prefix) {
+        return prefix.size() <= text.size() &&
+               (prefix.empty() || (prefix.back() == text[prefix.size() - 1] &&
+                                   std::memcmp(text.data(), prefix.data(), prefix.size() - 1) == 0));
+    };
+    std::vector<int>& stack = stack_;
+    stack.clear();
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
         Line& line = lines_[static_cast<std::size_t>(i)];
-        auto begins_line = [&](int top) {
-            const std::string_view prefix = lines_[static_cast<std::size_t>(top)].expansion;
-            return line.expansion.substr(0, prefix.size()) == prefix;
-        };
-        while (!stack.empty() && !begins_line(stack.back()))
+        while (!stack.empty() && !begins_with(line.expansion, lines_[static_cast<std::size_t>(stack.back())].expansion))
             stack.pop_back();
         if (!stack.empty()) {
             Line& parent = lines_[static_cast<std::size_t>(stack.back())];
@@ -452,30 +456,50 @@ void Line_stack::prune()
 
 void Line_stack::select()
 {
-    // The candidates: lines of fewer than five words and some weight, in group order.
+    // The candidates (lines of fewer than five words and some weight) are taken heaviest first, the earliest of
+    // equal weights. Only the first few are ever taken, so one pass keeps those aside, in that order: a line goes
+    // in only when heavier than the lightest kept (an earlier line of equal weight comes first). Should selection
+    // go past them, the rest are searched for one at a time.
+    constexpr std::size_t kKept = 2 * kSelectedLines;
     struct Candidate {
         std::int64_t weight;
         int index;
     };
-    std::vector<Candidate> candidates;
+    std::array<Candidate, kKept> first;
+    std::size_t kept = 0;
+    std::size_t candidates = 0;
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
         Line& line = lines_[static_cast<std::size_t>(i)];
         line.selected = false;
         line.candidate = line.words < 5 && line.weight > 0;
-        if (line.candidate)
-            candidates.push_back({line.weight, i});
+        if (!line.candidate)
+            continue;
+        ++candidates;
+        if (kept == kKept && line.weight <= first[kKept - 1].weight)
+            continue;
+        std::size_t at = kept < kKept ? kept++ : kKept - 1;
+        for (; at > 0 && first[at - 1].weight < line.weight; --at)
+            first[at] = first[at - 1];
+        first[at] = {line.weight, i};
     }
+    std::size_t next = 0;
+    auto next_candidate = [&]() -> Line* {
+        if (next < kept)
+            return &lines_[static_cast<std::size_t>(first[next++].index)];
+        if (candidates == kept)
+            return nullptr;
+        Line* best = nullptr;
+        for (Line& line : lines_)
+            if (line.candidate && (!best || line.weight > best->weight))
+                best = &line;
+        return best;
+    };
     int selected = 0;
     while (selected < kSelectedLines) {
-        // The heaviest candidate left, the earliest of equal weights.
-        Candidate* best = nullptr;
-        for (Candidate& c : candidates)
-            if (c.weight > 0 && (!best || c.weight > best->weight))
-                best = &c;
+        Line* const best = next_candidate();
         if (!best)
             return;
-        Line& line = lines_[static_cast<std::size_t>(best->index)];
-        best->weight = 0;  // no longer a candidate
+        Line& line = *best;
         line.candidate = false;
         bool take = true;
         if (line.words == 4) {

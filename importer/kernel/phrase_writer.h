@@ -78,6 +78,7 @@ private:
     std::size_t key_size_ = 0;
     std::vector<Line> lines_;
     std::vector<const Line*> order_;  // the condensed group's writing order
+    std::vector<int> stack_;          // linking: the lines the current one may begin with, kept from group to group
 };
 
 // The program-wide writer that TGlossary::WriteTo uses.
