@@ -269,7 +269,53 @@ void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t wei
     out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
 }
 
+// The rest of a line whose prefix lies in `head` (of kHeadRoom bytes) from `begin` to `end`, at most kPrefixRoom
+// into it: a blank, the short form (at most kMaxShortForm characters), TAB, the expansion and the line end. The
+// common line is made in place behind its prefix and appended in one piece, its expansion too where that is
+// short enough.
+constexpr std::size_t kShortExpansion = 192;
+constexpr std::size_t kHeadRoom = kPrefixRoom + 1 + kMaxShortForm + 1 + kShortExpansion + 2;
+
+// (Made where it is called: a call per line costs more than the line's own work.)
+[[gnu::always_inline]] inline void append_line(std::string& out, const char* begin, char* end,
+                                               std::string_view short_form, std::string_view expansion)
+{
+    if (may_need_tags(expansion)) {
+        out.append(begin, static_cast<std::size_t>(end - begin));
+        out += ' ';
+        Append_Entry_Tail(out, short_form, expansion);
+        out.append("\r\n", 2);
+        return;
+    }
+    *end++ = ' ';
+    std::memcpy(end, short_form.data(), short_form.size());
+    end += short_form.size();
+    *end++ = '\t';
+    if (expansion.size() <= kShortExpansion) {
+        std::memcpy(end, expansion.data(), expansion.size());
+        end += expansion.size();
+        *end++ = '\r';
+        *end++ = '\n';
+        out.append(begin, static_cast<std::size_t>(end - begin));
+        return;
+    }
+    out.append(begin, static_cast<std::size_t>(end - begin));
+    out += expansion;
+    out.append("\r\n", 2);
+}
+
 }  // namespace
+
+void Append_Word_Line(std::string& out, std::int64_t count, char short_form, std::string_view expansion)
+{
+    char head[kHeadRoom];
+    char* const end = head + kPrefixRoom;
+    char* begin = end;
+    *--begin = '}';
+    begin = right_aligned(begin, count, 6);
+    *--begin = '{';
+    append_line(out, begin, end, std::string_view(&short_form, 1), expansion);
+}
 
 std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_t weight, int weight_width)
 {
@@ -342,18 +388,23 @@ void Line_stack::Close()
 void Line_stack::flush()
 {
     error_ = false;
-    text_.clear();
     if (condense_) {
         weigh();
-        write_condensed();
     } else {
         link();
         weigh();
         prune();
-        if (!error_)
-            write_with_selection();
     }
-    stream_.Write(text_);
+    if (!error_) {
+        stream_.Write_Appended([this](std::string& out) {
+            text_ = &out;
+            if (condense_)
+                write_condensed();
+            else
+                write_with_selection();
+            text_ = nullptr;
+        });
+    }
     lines_.clear();
 }
 
@@ -557,35 +608,9 @@ void Line_stack::write_condensed()
 
 void Line_stack::write_line(const Line& line)
 {
-    if (may_need_tags(line.expansion)) {
-        append_phrase_prefix(text_, line.count, line.weight);
-        text_ += ' ';
-        Append_Entry_Tail(text_, line.short_form, line.expansion);
-        text_ += "\r\n";
-        return;
-    }
-    // The common line made in place: the prefix, blank, short form and TAB, then the expansion and the line end
-    // where it is short enough (in one append), else appended after them. (A short form holds at most
-    // kMaxShortForm characters.)
-    constexpr std::size_t kShortExpansion = 192;
-    char head[kPrefixRoom + 1 + kMaxShortForm + 1 + kShortExpansion + 2];
+    char head[kHeadRoom];
     char* end = head + kPrefixRoom;
-    const char* begin = phrase_prefix_ending_at(end, line.count, line.weight);
-    *end++ = ' ';
-    std::memcpy(end, line.short_form.data(), line.short_form.size());
-    end += line.short_form.size();
-    *end++ = '\t';
-    if (line.expansion.size() <= kShortExpansion) {
-        std::memcpy(end, line.expansion.data(), line.expansion.size());
-        end += line.expansion.size();
-        *end++ = '\r';
-        *end++ = '\n';
-        text_.append(begin, static_cast<std::size_t>(end - begin));
-        return;
-    }
-    text_.append(begin, static_cast<std::size_t>(end - begin));
-    text_ += line.expansion;
-    text_.append("\r\n", 2);
+    append_line(*text_, phrase_prefix_ending_at(end, line.count, line.weight), end, line.short_form, line.expansion);
 }
 
 // --- the program-wide writer -------------------------------------------------------------------------------

@@ -67,10 +67,10 @@ private:
     void write_with_selection();
     void write_condensed();
     void write_line(const Line& line);
-    void end_group() { text_ += "\r\n"; }
+    void end_group() { text_->append("\r\n", 2); }
 
     QX_MemoryStream& stream_;
-    std::string text_;  // the group's lines, written to the stream in one piece
+    std::string* text_ = nullptr;  // while a group is written: what its lines are appended to (the stream's bytes)
     bool condense_;
     bool error_ = false;
     // The group held: the first two characters of its short forms (none before the first phrase).
@@ -93,6 +93,9 @@ std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_
 std::string Phrase_Prefix(std::int64_t count, std::int64_t weight);
 // The short form, TAB, and the expansion, with empty display-form tags where the expansion needs them.
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion);
+// A word line and its line end: "{", the count right-aligned in 6 columns, "} ", the short character, then as
+// Append_Entry_Tail.
+void Append_Word_Line(std::string& out, std::int64_t count, char short_form, std::string_view expansion);
 // The spaces in a text (a line's letters, for its weight, are its characters that are not spaces).
 int Spaces_In(std::string_view text);
 // The number in decimal, after blanks up to `width` columns.
