@@ -246,8 +246,9 @@ void digits_ending_at(char* end, std::uint32_t value)
         end[-1] = static_cast<char>('0' + value);
 }
 
-// The prefix of a phrase line, ending at `end`: the widths follow the count.
-char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
+// The prefix of a phrase line, ending at `end`: the widths follow the count. (Made where it is called, as the
+// line it begins is.)
+[[gnu::always_inline]] inline char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
 {
     weight = std::min(weight, kMaxWrittenWeight);
     if (count >= 0 && count < 10000 && weight >= 0 && weight < 100000) {
@@ -392,8 +393,7 @@ void Line_stack::flush()
         weigh();
     } else {
         link();
-        weigh();
-        prune();
+        weigh_and_prune();
     }
     if (!error_) {
         stream_.Write_Appended([this](std::string& out) {
@@ -434,30 +434,37 @@ void Line_stack::link()
     }
 }
 
-void Line_stack::weigh()
+void Line_stack::weigh(Line& line)
 {
-    for (Line& line : lines_) {
-        const std::int64_t letters = line.letters;
-        if (letters <= 5) {
-            if (line.count > 0) {
-                line.weight = line.count * letters;
-            } else {
-                if (line.words == 1)
-                    line.count = 1;
-                line.weight = letters;
-            }
+    const std::int64_t letters = line.letters;
+    if (letters <= 5) {
+        if (line.count > 0) {
+            line.weight = line.count * letters;
         } else {
-            if (line.count == 0 && line.words == 1)
+            if (line.words == 1)
                 line.count = 1;
-            line.weight = line.count * (letters - 5);
+            line.weight = letters;
         }
+    } else {
+        if (line.count == 0 && line.words == 1)
+            line.count = 1;
+        line.weight = line.count * (letters - 5);
     }
 }
 
-void Line_stack::prune()
+void Line_stack::weigh()
 {
+    for (Line& line : lines_)
+        weigh(line);
+}
+
+void Line_stack::weigh_and_prune()
+{
+    // A line credits only its ancestors, which come before it: each line is weighed as its turn comes, in the
+    // same pass, and is never credited before it is weighed.
     auto at = [this](int index) -> Line& { return lines_[static_cast<std::size_t>(index)]; };
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        weigh(at(i));
         const Line& line = at(i);
         if (line.words <= 3 || line.count <= 0 || line.parent < 0 || at(line.parent).words < 3)
             continue;

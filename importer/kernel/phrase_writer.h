@@ -61,8 +61,9 @@ public:
 private:
     void flush();
     void link();
+    static void weigh(Line& line);
     void weigh();
-    void prune();
+    void weigh_and_prune();
     void select();
     void write_with_selection();
     void write_condensed();
