@@ -69,8 +69,8 @@ constexpr std::array<unsigned char, 32> kFromByte = [] {
 // compares 16 bytes at once, the text is read once in pieces of 16: the spaces of each are added up as bytes of
 // one (in two sums that cannot overflow), and the last piece with a space tells where the last space is. No byte
 // beyond the text is read: the last piece overlaps the one before, and a text shorter than a piece is gathered
-// into one with zeros after it.
-Spacing spacing_of(std::string_view text, bool with_last_word)
+// into one with zeros after it. (Made where it is called: the call would cost a good part of a line's count.)
+[[gnu::always_inline]] inline Spacing spacing_of(std::string_view text, bool with_last_word)
 {
     Spacing result;
 #if defined(__SSE2__)
