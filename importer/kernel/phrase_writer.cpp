@@ -396,14 +396,16 @@ void Line_stack::flush()
         weigh_and_prune();
     }
     if (!error_) {
-        stream_.Write_Appended([this](std::string& out) {
-            text_ = &out;
-            if (condense_)
-                write_condensed();
-            else
-                write_with_selection();
-            text_ = nullptr;
-        });
+        // The group's lines are gathered in a buffer of the writer's own and written in one piece. Appended
+        // straight to the stream's bytes they would save that copy, but then no large block is given back before
+        // the next conversion, and the allocator went on mapping each large block afresh (every page of it
+        // faulted in again) instead of keeping it for reuse: far dearer than the copy.
+        text_.clear();
+        if (condense_)
+            write_condensed();
+        else
+            write_with_selection();
+        stream_.Write(text_);
     }
     lines_.clear();
 }
@@ -617,7 +619,7 @@ void Line_stack::write_line(const Line& line)
 {
     char head[kHeadRoom];
     char* end = head + kPrefixRoom;
-    append_line(*text_, phrase_prefix_ending_at(end, line.count, line.weight), end, line.short_form, line.expansion);
+    append_line(text_, phrase_prefix_ending_at(end, line.count, line.weight), end, line.short_form, line.expansion);
 }
 
 // --- the program-wide writer -------------------------------------------------------------------------------

@@ -68,10 +68,10 @@ private:
     void write_with_selection();
     void write_condensed();
     void write_line(const Line& line);
-    void end_group() { text_->append("\r\n", 2); }
+    void end_group() { text_.append("\r\n", 2); }
 
     QX_MemoryStream& stream_;
-    std::string* text_ = nullptr;  // while a group is written: what its lines are appended to (the stream's bytes)
+    std::string text_;  // the group's lines, written to the stream in one piece
     bool condense_;
     bool error_ = false;
     // The group held: the first two characters of its short forms (none before the first phrase).
