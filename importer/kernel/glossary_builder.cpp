@@ -110,14 +110,6 @@ std::uint32_t group_of(std::string_view short_form)
     return group;
 }
 
-void append_word_line(std::string& out, const TWord_Line& line)
-{
-    out += '{';
-    Append_Right_Aligned(out, line.count, 6);
-    out += "} ";
-    Append_Entry_Tail(out, std::string_view(&line.short_form, 1), line.expansion);
-}
-
 }  // namespace
 
 // --- line texts --------------------------------------------------------------------------------------------
@@ -139,7 +131,8 @@ std::string Include_Line_Text(const TInclude_Section& include)
 std::string Word_Line_Text(const TWord_Line& line)
 {
     std::string text;
-    append_word_line(text, line);
+    Append_Word_Line(text, line.count, line.short_form, line.expansion);
+    text.resize(text.size() - 2);  // without its line end
     return text;
 }
 
@@ -431,12 +424,9 @@ bool TGlossary::WriteTo(QX_MemoryStream& stream)
     for (const auto& section : sections_)
         Write_Stream_Line(stream, Section_Line_Text(section));
     stream.Write("\r\n\r\n[Words]\r\n\r\n");
-    std::string text;
-    words_->For_Each([&](const TWord_Line& line) {
-        text.clear();
-        append_word_line(text, line);
-        text += "\r\n";
-        stream.Write(text);
+    stream.Write_Appended([this](std::string& out) {
+        words_->For_Each(
+            [&out](const TWord_Line& line) { Append_Word_Line(out, line.count, line.short_form, line.expansion); });
     });
     stream.Write("\r\n[Phrases]\r\n");
     Open_Phrase_Writer(stream, condense_);

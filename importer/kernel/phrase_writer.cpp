@@ -5,10 +5,15 @@
 #include "importer/kernel/importer_boxes.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace qx::imp {
 
@@ -24,6 +29,7 @@ struct Spacing {
     int last_word = 0;
 };
 
+#if !defined(__SSE2__)
 // The spaces of a text, eight bytes at a time: a space is a zero byte of the word XORed with eight spaces, and a
 // byte is zero exactly when adding 0x7F to its low seven bits leaves its high bit clear, as its own high bit is
 // (no carry crosses into the next byte, so each byte is told apart). The flags, one a byte, add up in one
@@ -47,16 +53,86 @@ int spaces_in(std::string_view text)
     return spaces;
 }
 
-// `with_last_word`: the characters after the last space too (only selection asks for them).
-Spacing spacing_of(std::string_view text, bool with_last_word)
+#endif
+
+#if defined(__SSE2__)
+// Sixteen 0xFF bytes after sixteen zeros: 16 bytes read from `16 - k` on keep all bytes but the first k.
+constexpr std::array<unsigned char, 32> kFromByte = [] {
+    std::array<unsigned char, 32> bytes{};
+    for (std::size_t i = 16; i < bytes.size(); ++i)
+        bytes[i] = 0xFF;
+    return bytes;
+}();
+#endif
+
+// `with_last_word`: the characters after the last space too (only selection asks for them). Where the machine
+// compares 16 bytes at once, the text is read once in pieces of 16: the spaces of each are added up as bytes of
+// one (in two sums that cannot overflow), and the last piece with a space tells where the last space is. No byte
+// beyond the text is read: the last piece overlaps the one before, and a text shorter than a piece is gathered
+// into one with zeros after it. (Made where it is called: the call would cost a good part of a line's count.)
+[[gnu::always_inline]] inline Spacing spacing_of(std::string_view text, bool with_last_word)
 {
     Spacing result;
+#if defined(__SSE2__)
+    const char* data = text.data();
+    const std::size_t n = text.size();
+    const __m128i blanks = _mm_set1_epi8(' ');
+    const __m128i ones = _mm_set1_epi8(1);
+    const __m128i zeros = _mm_setzero_si128();
+    __m128i sums = zeros;
+    unsigned last_flags = 0;  // the spaces of the last piece that has any, a bit each
+    std::size_t last_from = 0;
+    auto take = [&](__m128i spaces, std::size_t from) {
+        sums = _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(spaces, ones), zeros));
+        if (with_last_word) {
+            const auto flags = static_cast<unsigned>(_mm_movemask_epi8(spaces));
+            if (flags) {
+                last_flags = flags;
+                last_from = from;
+            }
+        }
+    };
+    std::size_t at = 0;
+    for (; at + 16 <= n; at += 16)
+        take(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at)), blanks), at);
+    if (at < n) {
+        if (n >= 16) {
+            const std::size_t from = n - 16;
+            const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kFromByte.data() + 16 - (at - from)));
+            take(_mm_and_si128(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(data + from)), blanks),
+                               keep),
+                 from);
+        } else {
+            // Bytes 0 to 7, then 8 on: the last eight bytes moved down over those the first eight hold.
+            std::uint64_t low = 0;
+            std::uint64_t high = 0;
+            if (n >= 8) {
+                std::memcpy(&low, data, sizeof low);
+                if (n > 8) {
+                    std::memcpy(&high, data + n - 8, sizeof high);
+                    high >>= 8 * (16 - n);
+                }
+            } else {
+                for (std::size_t i = 0; i < n; ++i)
+                    low |= std::uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
+            }
+            take(_mm_cmpeq_epi8(_mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low)), blanks),
+                 0);
+        }
+    }
+    result.spaces = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    if (with_last_word) {
+        const std::size_t last = last_from + static_cast<std::size_t>(std::bit_width(last_flags)) - 1;
+        result.last_word = static_cast<int>(last_flags ? n - last - 1 : n);
+    }
+#else
     result.spaces = spaces_in(text);
     if (!with_last_word)
         return result;
     const void* last = result.spaces ? ::memrchr(text.data(), ' ', text.size()) : nullptr;
     result.last_word = static_cast<int>(last ? text.data() + text.size() - static_cast<const char*>(last) - 1
                                              : text.size());
+#endif
     return result;
 }
 
@@ -156,11 +232,35 @@ void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, in
     out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
 }
 
-// The prefix of a phrase line, ending at `end`: the widths follow the count.
-char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
+// The digits of a number, the last at `end - 1`, over what stands there.
+void digits_ending_at(char* end, std::uint32_t value)
 {
-    return prefix_ending_at(end, count, std::min(weight, kMaxWrittenWeight), count >= 10000 ? 6 : 4,
-                            count >= 100000 ? 7 : 6);
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10)
+        std::memcpy(end - 2, &kDigitPairs[2 * value], 2);
+    else
+        end[-1] = static_cast<char>('0' + value);
+}
+
+// The prefix of a phrase line, ending at `end`: the widths follow the count. (Made where it is called, as the
+// line it begins is.)
+[[gnu::always_inline]] inline char* phrase_prefix_ending_at(char* end, std::int64_t count, std::int64_t weight)
+{
+    weight = std::min(weight, kMaxWrittenWeight);
+    if (count >= 0 && count < 10000 && weight >= 0 && weight < 100000) {
+        // Most lines: both numbers within their columns (4 and 6, the weight's first one blank), twelve
+        // characters in all, whose blanks are put down at once.
+        char* begin = end - 12;
+        std::memcpy(begin, "{          }", 12);
+        digits_ending_at(end - 1, static_cast<std::uint32_t>(weight));
+        digits_ending_at(end - 7, static_cast<std::uint32_t>(count));
+        return begin;
+    }
+    return prefix_ending_at(end, count, weight, count >= 10000 ? 6 : 4, count >= 100000 ? 7 : 6);
 }
 
 void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t weight)
@@ -170,7 +270,53 @@ void append_phrase_prefix(std::string& out, std::int64_t count, std::int64_t wei
     out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
 }
 
+// The rest of a line whose prefix lies in `head` (of kHeadRoom bytes) from `begin` to `end`, at most kPrefixRoom
+// into it: a blank, the short form (at most kMaxShortForm characters), TAB, the expansion and the line end. The
+// common line is made in place behind its prefix and appended in one piece, its expansion too where that is
+// short enough.
+constexpr std::size_t kShortExpansion = 192;
+constexpr std::size_t kHeadRoom = kPrefixRoom + 1 + kMaxShortForm + 1 + kShortExpansion + 2;
+
+// (Made where it is called: a call per line costs more than the line's own work.)
+[[gnu::always_inline]] inline void append_line(std::string& out, const char* begin, char* end,
+                                               std::string_view short_form, std::string_view expansion)
+{
+    if (may_need_tags(expansion)) {
+        out.append(begin, static_cast<std::size_t>(end - begin));
+        out += ' ';
+        Append_Entry_Tail(out, short_form, expansion);
+        out.append("\r\n", 2);
+        return;
+    }
+    *end++ = ' ';
+    std::memcpy(end, short_form.data(), short_form.size());
+    end += short_form.size();
+    *end++ = '\t';
+    if (expansion.size() <= kShortExpansion) {
+        std::memcpy(end, expansion.data(), expansion.size());
+        end += expansion.size();
+        *end++ = '\r';
+        *end++ = '\n';
+        out.append(begin, static_cast<std::size_t>(end - begin));
+        return;
+    }
+    out.append(begin, static_cast<std::size_t>(end - begin));
+    out += expansion;
+    out.append("\r\n", 2);
+}
+
 }  // namespace
+
+void Append_Word_Line(std::string& out, std::int64_t count, char short_form, std::string_view expansion)
+{
+    char head[kHeadRoom];
+    char* const end = head + kPrefixRoom;
+    char* begin = end;
+    *--begin = '}';
+    begin = right_aligned(begin, count, 6);
+    *--begin = '{';
+    append_line(out, begin, end, std::string_view(&short_form, 1), expansion);
+}
 
 std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_t weight, int weight_width)
 {
@@ -186,7 +332,7 @@ std::string Phrase_Prefix(std::int64_t count, std::int64_t weight)
     return out;
 }
 
-int Spaces_In(std::string_view text) { return spaces_in(text); }
+int Spaces_In(std::string_view text) { return spacing_of(text, false).spaces; }
 
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion)
 {
@@ -243,31 +389,41 @@ void Line_stack::Close()
 void Line_stack::flush()
 {
     error_ = false;
-    text_.clear();
     if (condense_) {
         weigh();
-        write_condensed();
     } else {
         link();
-        weigh();
-        prune();
-        if (!error_)
-            write_with_selection();
+        weigh_and_prune();
     }
-    stream_.Write(text_);
+    if (!error_) {
+        // The group's lines are gathered in a buffer of the writer's own and written in one piece. Appended
+        // straight to the stream's bytes they would save that copy, but then no large block is given back before
+        // the next conversion, and the allocator went on mapping each large block afresh (every page of it
+        // faulted in again) instead of keeping it for reuse: far dearer than the copy.
+        text_.clear();
+        if (condense_)
+            write_condensed();
+        else
+            write_with_selection();
+        stream_.Write(text_);
+    }
     lines_.clear();
 }
 
 void Line_stack::link()
 {
-    std::vector<int> stack;
+    // The phrases come in the order of their expansions, so a line and the one on top of the stack mostly share a
+    // long beginning and differ near the prefix's end: its last byte is compared first.
+    auto begins_with = [](std::string_view text, std::string_view prefix) {
+        return prefix.size() <= text.size() &&
+               (prefix.empty() || (prefix.back() == text[prefix.size() - 1] &&
+                                   std::memcmp(text.data(), prefix.data(), prefix.size() - 1) == 0));
+    };
+    std::vector<int>& stack = stack_;
+    stack.clear();
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
         Line& line = lines_[static_cast<std::size_t>(i)];
-        auto begins_line = [&](int top) {
-            const std::string_view prefix = lines_[static_cast<std::size_t>(top)].expansion;
-            return line.expansion.substr(0, prefix.size()) == prefix;
-        };
-        while (!stack.empty() && !begins_line(stack.back()))
+        while (!stack.empty() && !begins_with(line.expansion, lines_[static_cast<std::size_t>(stack.back())].expansion))
             stack.pop_back();
         if (!stack.empty()) {
             Line& parent = lines_[static_cast<std::size_t>(stack.back())];
@@ -280,30 +436,37 @@ void Line_stack::link()
     }
 }
 
-void Line_stack::weigh()
+void Line_stack::weigh(Line& line)
 {
-    for (Line& line : lines_) {
-        const std::int64_t letters = line.letters;
-        if (letters <= 5) {
-            if (line.count > 0) {
-                line.weight = line.count * letters;
-            } else {
-                if (line.words == 1)
-                    line.count = 1;
-                line.weight = letters;
-            }
+    const std::int64_t letters = line.letters;
+    if (letters <= 5) {
+        if (line.count > 0) {
+            line.weight = line.count * letters;
         } else {
-            if (line.count == 0 && line.words == 1)
+            if (line.words == 1)
                 line.count = 1;
-            line.weight = line.count * (letters - 5);
+            line.weight = letters;
         }
+    } else {
+        if (line.count == 0 && line.words == 1)
+            line.count = 1;
+        line.weight = line.count * (letters - 5);
     }
 }
 
-void Line_stack::prune()
+void Line_stack::weigh()
 {
+    for (Line& line : lines_)
+        weigh(line);
+}
+
+void Line_stack::weigh_and_prune()
+{
+    // A line credits only its ancestors, which come before it: each line is weighed as its turn comes, in the
+    // same pass, and is never credited before it is weighed.
     auto at = [this](int index) -> Line& { return lines_[static_cast<std::size_t>(index)]; };
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
+        weigh(at(i));
         const Line& line = at(i);
         if (line.words <= 3 || line.count <= 0 || line.parent < 0 || at(line.parent).words < 3)
             continue;
@@ -353,30 +516,50 @@ void Line_stack::prune()
 
 void Line_stack::select()
 {
-    // The candidates: lines of fewer than five words and some weight, in group order.
+    // The candidates (lines of fewer than five words and some weight) are taken heaviest first, the earliest of
+    // equal weights. Only the first few are ever taken, so one pass keeps those aside, in that order: a line goes
+    // in only when heavier than the lightest kept (an earlier line of equal weight comes first). Should selection
+    // go past them, the rest are searched for one at a time.
+    constexpr std::size_t kKept = 2 * kSelectedLines;
     struct Candidate {
         std::int64_t weight;
         int index;
     };
-    std::vector<Candidate> candidates;
+    std::array<Candidate, kKept> first;
+    std::size_t kept = 0;
+    std::size_t candidates = 0;
     for (int i = 0; i < static_cast<int>(lines_.size()); ++i) {
         Line& line = lines_[static_cast<std::size_t>(i)];
         line.selected = false;
         line.candidate = line.words < 5 && line.weight > 0;
-        if (line.candidate)
-            candidates.push_back({line.weight, i});
+        if (!line.candidate)
+            continue;
+        ++candidates;
+        if (kept == kKept && line.weight <= first[kKept - 1].weight)
+            continue;
+        std::size_t at = kept < kKept ? kept++ : kKept - 1;
+        for (; at > 0 && first[at - 1].weight < line.weight; --at)
+            first[at] = first[at - 1];
+        first[at] = {line.weight, i};
     }
+    std::size_t next = 0;
+    auto next_candidate = [&]() -> Line* {
+        if (next < kept)
+            return &lines_[static_cast<std::size_t>(first[next++].index)];
+        if (candidates == kept)
+            return nullptr;
+        Line* best = nullptr;
+        for (Line& line : lines_)
+            if (line.candidate && (!best || line.weight > best->weight))
+                best = &line;
+        return best;
+    };
     int selected = 0;
     while (selected < kSelectedLines) {
-        // The heaviest candidate left, the earliest of equal weights.
-        Candidate* best = nullptr;
-        for (Candidate& c : candidates)
-            if (c.weight > 0 && (!best || c.weight > best->weight))
-                best = &c;
+        Line* const best = next_candidate();
         if (!best)
             return;
-        Line& line = lines_[static_cast<std::size_t>(best->index)];
-        best->weight = 0;  // no longer a candidate
+        Line& line = *best;
         line.candidate = false;
         bool take = true;
         if (line.words == 4) {
@@ -434,46 +617,19 @@ void Line_stack::write_condensed()
 
 void Line_stack::write_line(const Line& line)
 {
-    if (may_need_tags(line.expansion)) {
-        append_phrase_prefix(text_, line.count, line.weight);
-        text_ += ' ';
-        Append_Entry_Tail(text_, line.short_form, line.expansion);
-        text_ += "\r\n";
-        return;
-    }
-    // The common line made in place: the prefix, blank, short form and TAB, then the expansion and the line end
-    // where it is short enough (in one append), else appended after them. (A short form holds at most
-    // kMaxShortForm characters.)
-    constexpr std::size_t kShortExpansion = 192;
-    char head[kPrefixRoom + 1 + kMaxShortForm + 1 + kShortExpansion + 2];
+    char head[kHeadRoom];
     char* end = head + kPrefixRoom;
-    const char* begin = phrase_prefix_ending_at(end, line.count, line.weight);
-    *end++ = ' ';
-    std::memcpy(end, line.short_form.data(), line.short_form.size());
-    end += line.short_form.size();
-    *end++ = '\t';
-    if (line.expansion.size() <= kShortExpansion) {
-        std::memcpy(end, line.expansion.data(), line.expansion.size());
-        end += line.expansion.size();
-        *end++ = '\r';
-        *end++ = '\n';
-        text_.append(begin, static_cast<std::size_t>(end - begin));
-        return;
-    }
-    text_.append(begin, static_cast<std::size_t>(end - begin));
-    text_ += line.expansion;
-    text_.append("\r\n", 2);
+    append_line(text_, phrase_prefix_ending_at(end, line.count, line.weight), end, line.short_form, line.expansion);
 }
 
 // --- the program-wide writer -------------------------------------------------------------------------------
 
 namespace {
 
-std::unique_ptr<Line_stack>& phrase_writer()
-{
-    static std::unique_ptr<Line_stack> writer;
-    return writer;
-}
+// Made without code at start-up (so reaching it asks nothing, as a function's own would at every phrase).
+std::unique_ptr<Line_stack> writer;
+
+std::unique_ptr<Line_stack>& phrase_writer() { return writer; }
 
 }  // namespace
 
@@ -484,8 +640,8 @@ void Open_Phrase_Writer(QX_MemoryStream& stream, bool condense)
 
 void Push_Phrase_Line(std::string_view expansion, std::int32_t count, std::string_view short_form)
 {
-    if (phrase_writer())
-        phrase_writer()->Push(expansion, count, short_form);
+    if (Line_stack* stack = phrase_writer().get())
+        stack->Push(expansion, count, short_form);
 }
 
 void Close_Phrase_Writer()

@@ -61,13 +61,14 @@ public:
 private:
     void flush();
     void link();
+    static void weigh(Line& line);
     void weigh();
-    void prune();
+    void weigh_and_prune();
     void select();
     void write_with_selection();
     void write_condensed();
     void write_line(const Line& line);
-    void end_group() { text_ += "\r\n"; }
+    void end_group() { text_.append("\r\n", 2); }
 
     QX_MemoryStream& stream_;
     std::string text_;  // the group's lines, written to the stream in one piece
@@ -78,6 +79,7 @@ private:
     std::size_t key_size_ = 0;
     std::vector<Line> lines_;
     std::vector<const Line*> order_;  // the condensed group's writing order
+    std::vector<int> stack_;          // linking: the lines the current one may begin with, kept from group to group
 };
 
 // The program-wide writer that TGlossary::WriteTo uses.
@@ -92,6 +94,9 @@ std::string Count_Weight_Prefix(std::int64_t count, int count_width, std::int64_
 std::string Phrase_Prefix(std::int64_t count, std::int64_t weight);
 // The short form, TAB, and the expansion, with empty display-form tags where the expansion needs them.
 void Append_Entry_Tail(std::string& out, std::string_view short_form, std::string_view expansion);
+// A word line and its line end: "{", the count right-aligned in 6 columns, "} ", the short character, then as
+// Append_Entry_Tail.
+void Append_Word_Line(std::string& out, std::int64_t count, char short_form, std::string_view expansion);
 // The spaces in a text (a line's letters, for its weight, are its characters that are not spaces).
 int Spaces_In(std::string_view text);
 // The number in decimal, after blanks up to `width` columns.

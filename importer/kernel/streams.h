@@ -26,6 +26,7 @@
 // - `Read_Stream_Line` reads one line of at most `max_chars` bytes; CR or LF ends it, and one more CR or LF right
 //   after it belongs to the same line end (so LF LF is one line end: the empty line between is lost). A longer
 //   line arrives in pieces. True when the stream was not at its end before the call.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -59,6 +60,11 @@ public:
 
     virtual void Write(const void* bytes, std::size_t count);
     void Write(std::string_view text) { Write(text.data(), text.size()); }
+    // What `append` appends to the string it is given, written at the position as one Write of it would be. A
+    // writer that makes many small pieces puts them straight where they stay, rather than into a buffer of its
+    // own that is then copied (only a stream written elsewhere than at the end of its bytes takes such a copy).
+    template <class Append>
+    void Write_Appended(Append&& append);
     // Copies up to `count` bytes from the position; gives the number copied.
     std::size_t Read(void* bytes, std::size_t count);
     // The byte at the position, and the position one further; false at the end.
@@ -84,11 +90,34 @@ protected:
 private:
     // The bytes up to `end` exist (zeros where nothing was written).
     void fill_to(std::int64_t end) const;
+    // The size made ready for `count` bytes written at the position.
+    void grow_for(std::size_t count);
 
     mutable std::string bytes_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
+
+template <class Append>
+void QX_MemoryStream::Write_Appended(Append&& append)
+{
+    if (position_ != static_cast<std::int64_t>(bytes_.size())) {
+        std::string text;
+        append(text);
+        Write(text);
+        return;
+    }
+    if (size_ == 0 && bytes_.empty())
+        bytes_.reserve(static_cast<std::size_t>(std::max<std::int32_t>(initial_size, 0)));
+    const std::size_t before = bytes_.size();
+    append(bytes_);
+    const std::size_t count = bytes_.size() - before;
+    if (count == 0)
+        return;
+    grow_for(count);
+    position_ += static_cast<std::int64_t>(count);
+    bytes_changed();
+}
 
 // The source of a converter or text pass: the caller loads the whole file with Load_From_File.
 class TTextStream : public QX_MemoryStream {

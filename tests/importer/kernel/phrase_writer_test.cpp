@@ -1,6 +1,9 @@
 #include "importer/kernel/phrase_writer.h"
 #include "importer/importer_fixture.h"
 
+#include <algorithm>
+#include <memory>
+
 namespace qxtest {
 namespace {
 
@@ -143,6 +146,57 @@ TEST_F(PhraseWriterTest, LargeGroupIsWrittenWhole)
     EXPECT_NE(text.find("\tword124999\r\n"), std::string::npos);
 }
 
+// Selection looks at the heaviest candidates first; here more of them are passed over (four words under a
+// selected line) than it holds aside at once, so the lighter ones after them are still taken, in order.
+TEST_F(PhraseWriterTest, SelectionGoesOnPastManyPassedOverLines)
+{
+    std::vector<std::string> texts = {"a b c"};
+    for (char c = 'd'; c <= 'w'; ++c)
+        texts.push_back(std::string("a b c ") + c);
+    for (const char* light : {"pq", "p r", "s", "tu", "v w x", "yz", "k", "mn", "o p q", "hi"})
+        texts.push_back(light);
+    std::vector<Push> pushes;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        pushes.push_back({texts[i].c_str(), i == 0 ? 5 : (i <= 20 ? 0 : 1), "gab"});
+    std::string passed_over;
+    for (std::size_t i = 1; i <= 20; ++i)
+        passed_over += "{   0     4} gab\t" + texts[i] + "\r\n";
+    EXPECT_EQ(write_group(pushes, false),
+              "\r\n"
+              "{   5    15} gab\ta b c\r\n"
+              "{   1     2} gab\tpq\r\n"
+              "{   1     2} gab\tp r\r\n"
+              "{   1     2} gab\ttu\r\n"
+              "{   1     3} gab\tv w x\r\n"
+              "{   1     2} gab\tyz\r\n"
+              "{   1     2} gab\tmn\r\n"
+              "{   1     3} gab\to p q\r\n"
+              "\r\n" +
+                  passed_over +
+                  "{   1     1} gab\ts\r\n"
+                  "{   1     1} gab\tk\r\n"
+                  "{   1     2} gab\thi\r\n"
+                  "\r\n");
+}
+
+// Texts of every length up to a few pieces' worth, with spaces first, last, alone and in runs, counted the plain way.
+TEST_F(PhraseWriterTest, SpacesAreCountedAtEveryLengthAndPlace)
+{
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at < std::max<std::size_t>(length, 1); ++at) {
+            for (const std::size_t run : {1u, 2u, 9u, 17u}) {
+                // A text of its own (not a copy's tail) so that nothing past its end is there to be read.
+                auto text = std::make_unique<char[]>(std::max<std::size_t>(length, 1));
+                std::fill_n(text.get(), length, 'x');
+                for (std::size_t i = at; i < std::min(length, at + run); ++i)
+                    text[i] = ' ';
+                const std::string_view view(text.get(), length);
+                EXPECT_EQ(Spaces_In(view), std::count(view.begin(), view.end(), ' ')) << length << " " << at;
+            }
+        }
+    }
+}
+
 TEST_F(PhraseWriterTest, NumbersNeverRunTogether)
 {
     struct Case {
@@ -158,6 +212,9 @@ TEST_F(PhraseWriterTest, NumbersNeverRunTogether)
         {100000, 2000000, "{100000 999999}"},
         {1234567, 1, "{1234567      1}"},
         {0, 0, "{   0     0}"},
+        {9999, 99999, "{9999 99999}"},
+        {7, 100000, "{   7 100000}"},
+        {42, 1010, "{  42  1010}"},
         {-12, -3, "{ -12    -3}"},
     };
     for (const Case& c : cases)
