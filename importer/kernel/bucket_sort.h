@@ -89,11 +89,11 @@ void Radix_Sort(Record* first, Record* last, Record* spare, Key key)
 
 // Bucket_Sort with a sort of its own for each bucket: `sort_part(first, last, spare)`, where `spare` holds room
 // for as many records as [first, last).
-template <class Record, class Top, class Sort_Part_With_Spare>
-void Bucket_Sort_Parts(std::vector<Record>& records, Top top, Sort_Part_With_Spare sort_part)
+template <class Record, class Alloc, class Top, class Sort_Part_With_Spare>
+void Bucket_Sort_Parts(std::vector<Record, Alloc>& records, Top top, Sort_Part_With_Spare sort_part)
 {
     constexpr std::size_t kFewRecords = 4096;
-    std::vector<Record> scratch(records.size());
+    std::vector<Record, Alloc> scratch(records.size());
     if (records.size() < kFewRecords) {
         sort_part(records.data(), records.data() + records.size(), scratch.data());
         return;
@@ -117,8 +117,8 @@ void Bucket_Sort_Parts(std::vector<Record>& records, Top top, Sort_Part_With_Spa
     records.swap(scratch);
 }
 
-template <class Record, class Top, class Less>
-void Bucket_Sort(std::vector<Record>& records, Top top, Less less)
+template <class Record, class Alloc, class Top, class Less>
+void Bucket_Sort(std::vector<Record, Alloc>& records, Top top, Less less)
 {
     Bucket_Sort_Parts(records, top, [&](Record* first, Record* last, Record*) { std::sort(first, last, less); });
 }

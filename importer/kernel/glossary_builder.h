@@ -134,6 +134,12 @@ struct Free_Store_Block {
     void operator()(void* block) const { plat::free_array(block, bytes); }
 };
 
+// The sort's own arrays (a record's place and keys, the order) run to megabytes for a large list: as large arrays
+// they cost a page fault per 2 MB when first filled, and never depend on how the heap happens to have grown by
+// then (a process that converts again would otherwise map, fault in and give back every one of them afresh).
+template <class T>
+using Large_Vector = std::vector<T, plat::ArrayAllocator<T>>;
+
 // Texts kept in blocks that never move, so views of them hold until the store goes.
 class TText_Store {
 public:
@@ -260,7 +266,7 @@ protected:
     virtual bool order_changed() const { return false; }
     // The list's order: the positions of its records in `items`, in order. A record merged into another stays in
     // the store, but no position points at it.
-    using Order = std::vector<std::uint32_t>;
+    using Order = Large_Vector<std::uint32_t>;
     // Puts items[first_new, end) into `order`, which holds the others in order (with `again`, the order itself
     // changed: every record the order holds is placed anew). By default sorted, equal records merged into one.
     // A list that keeps its own order (the workshop's condense) replaces this.
@@ -278,11 +284,11 @@ protected:
     virtual bool key_begins_with_group() const { return false; }
     // Sorts places by key (places with equal keys in no particular order); with `group`, the keys begin with a
     // group (above).
-    static void sort_by_key(std::vector<Place>& places, bool group);
+    static void sort_by_key(Large_Vector<Place>& places, bool group);
     // The keys taken ahead of the records from `from` on, by position.
     struct Ahead {
         std::size_t from = 0;
-        std::unique_ptr<Keys_Ahead[]> keys;
+        std::unique_ptr<Keys_Ahead[], Free_Store_Block> keys{nullptr, Free_Store_Block{0}};
     };
     // Puts each run of places with equal keys in [first, last) (sorted by key) in the order of the records, and
     // marks which places may be tied with the one before. The places of a run take deeper keys on the way:
@@ -418,12 +424,13 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     // One index array of keys: the records are compared whole only where their keys are equal, and equal
     // records keep the order they came in (the merged numbers add up in that order). The records themselves
     // never move: the order is a list of their positions, which is what the writer walks.
-    std::vector<Place> placed;
-    std::vector<Place> fresh(items.size() - first_new + (again ? order.size() : 0));
+    Large_Vector<Place> placed;
+    Large_Vector<Place> fresh(items.size() - first_new + (again ? order.size() : 0));
     Ahead ahead;
     if (has_keys_ahead()) {
         ahead.from = again ? 0 : first_new;
-        ahead.keys = std::make_unique_for_overwrite<Keys_Ahead[]>(items.size() - ahead.from);
+        const std::size_t bytes = (items.size() - ahead.from) * sizeof(Keys_Ahead);
+        ahead.keys = {static_cast<Keys_Ahead*>(plat::allocate_array(bytes)), Free_Store_Block{bytes}};
     }
     // The records to sort, with their keys (all of them from the record's text while it is at hand). A place is
     // made where it stays: one made aside and copied is read back in other pieces than it was written in, which
@@ -458,8 +465,8 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     // alone, the records' keys tell which neighbours may be equal; merged, any two with equal keys may be.
     const bool ties_marked = placed.empty();
     {
-        const auto spare = std::make_unique_for_overwrite<Place[]>(fresh.size());
-        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead, spare.get(), !ties_marked);
+        Large_Vector<Place> spare(fresh.size());
+        order_equal_keys(fresh.data(), fresh.data() + fresh.size(), 1, items, ahead, spare.data(), !ties_marked);
     }
     if (ties_marked) {
         placed.swap(fresh);
@@ -491,7 +498,7 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
 }
 
 template <class Line>
-void TLine_List<Line>::sort_by_key(std::vector<Place>& places, bool group)
+void TLine_List<Line>::sort_by_key(Large_Vector<Place>& places, bool group)
 {
     // Places with equal keys are put in order by order_equal_keys, which follows: the sort leaves them as they
     // fall. Each bucket is sorted by the keys' bytes (texts' leading bytes spread over few values).
@@ -523,7 +530,7 @@ void TLine_List<Line>::drop_merged(Records& items, Order& order)
     const std::size_t merged = items.size() - order.size();
     if (merged <= order.size() + (std::size_t{1} << 16))
         return;
-    std::vector<std::uint32_t> moved_to(items.size(), UINT32_MAX);
+    Large_Vector<std::uint32_t> moved_to(items.size(), UINT32_MAX);
     for (const std::uint32_t at : order)
         moved_to[at] = 0;
     std::uint32_t kept = 0;
