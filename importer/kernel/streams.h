@@ -26,6 +26,9 @@
 // - `Read_Stream_Line` reads one line of at most `max_chars` bytes; CR or LF ends it, and one more CR or LF right
 //   after it belongs to the same line end (so LF LF is one line end: the empty line between is lost). A longer
 //   line arrives in pieces. True when the stream was not at its end before the call.
+#include "platform/system/large_arrays.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -38,6 +41,52 @@ namespace qx::imp {
 class QX_Stream_Exception : public std::runtime_error {
 public:
     QX_Stream_Exception() : std::runtime_error("") {}
+};
+
+// A stream's bytes, in room that is filled by what is read or written into it without being cleared first. A
+// file loaded whole lies in a large array (platform/system/large_arrays.h) when it is of that size: one page
+// fault per 2 MB instead of one per 4 KB. Written bytes grow on the heap, which keeps the room that a run's
+// earlier large blocks left for the next ones.
+class Stream_Bytes {
+public:
+    Stream_Bytes() = default;
+    ~Stream_Bytes() { release(); }
+    Stream_Bytes(const Stream_Bytes&) = delete;
+    Stream_Bytes& operator=(const Stream_Bytes&) = delete;
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    operator std::string_view() const { return {data_, size_}; }
+
+    void reserve(std::size_t bytes)
+    {
+        if (bytes > capacity_)
+            move_to(bytes, false);
+    }
+    // Room for a file being read: `bytes` bytes whose first `kept` (which lie in the room there is) keep their
+    // values, also where they were filled in through data() beyond the size; the size becomes `kept`.
+    char* room(std::size_t bytes, std::size_t kept)
+    {
+        size_ = kept;
+        if (bytes > capacity_)
+            move_to(bytes, true);
+        return data_;
+    }
+    // Cuts, or extends with zero bytes.
+    void resize(std::size_t size);
+    void append(const char* bytes, std::size_t count);
+    // Keeps the room.
+    void clear() { size_ = 0; }
+
+private:
+    void move_to(std::size_t capacity, bool large);
+    void release() noexcept;
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool large_ = false;  // a large array's room, not the heap's
 };
 
 class QX_MemoryStream {
@@ -85,7 +134,7 @@ private:
     // The bytes up to `end` exist (zeros where nothing was written).
     void fill_to(std::int64_t end) const;
 
-    mutable std::string bytes_;
+    mutable Stream_Bytes bytes_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
