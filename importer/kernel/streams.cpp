@@ -39,16 +39,67 @@ bool make_writable(const std::string& path)
 
 }  // namespace
 
+// --- Stream_Bytes ------------------------------------------------------------------------------------------
+
+void Stream_Bytes::move_to(std::size_t capacity)
+{
+    const bool large = capacity >= plat::kLargeArrayBytes;
+    // A large array's room is taken whole: what it holds beyond the asked size costs nothing untouched.
+    if (large)
+        capacity = plat::array_memory(capacity);
+    char* moved = static_cast<char*>(large ? plat::allocate_array(capacity) : ::operator new(capacity));
+    if (size_ > 0)
+        std::memcpy(moved, data_, size_);
+    release();
+    data_ = moved;
+    capacity_ = capacity;
+    large_ = large;
+}
+
+void Stream_Bytes::release() noexcept
+{
+    if (large_)
+        plat::free_array(data_, capacity_);
+    else
+        ::operator delete(data_);
+    data_ = nullptr;
+    capacity_ = 0;
+}
+
+void Stream_Bytes::resize(std::size_t size)
+{
+    if (size > size_) {
+        if (size > capacity_)
+            move_to(std::max(size, 2 * capacity_));
+        std::memset(data_ + size_, 0, size - size_);
+    }
+    size_ = size;
+}
+
+void Stream_Bytes::append(const char* bytes, std::size_t count)
+{
+    if (count > capacity_ - size_)
+        move_to(std::max(size_ + count, 2 * capacity_));
+    if (count > 0)
+        std::memcpy(data_ + size_, bytes, count);
+    size_ += count;
+}
+
 // --- QX_MemoryStream ---------------------------------------------------------------------------------------
 
 bool QX_MemoryStream::Load_From_File(const std::string& path)
 {
     Clear();
-    auto bytes = plat::read_whole_file(plat::to_native_path(path));
-    if (!bytes)
+    // Read straight into the stream's room, which is not cleared first.
+    const auto read = plat::read_whole_file(plat::to_native_path(path), [this](std::size_t bytes, std::size_t used) {
+        return bytes_.room(bytes, used);
+    });
+    if (!read) {
+        bytes_.clear();
         return false;
-    bytes_ = std::move(*bytes);
-    size_ = static_cast<std::int64_t>(bytes_.size());
+    }
+    bytes_.room(*read, *read);
+    size_ = static_cast<std::int64_t>(*read);
     bytes_changed();
     return true;
 }
@@ -56,7 +107,7 @@ bool QX_MemoryStream::Load_From_File(const std::string& path)
 void QX_MemoryStream::fill_to(std::int64_t end) const
 {
     if (end > static_cast<std::int64_t>(bytes_.size()))
-        bytes_.resize(static_cast<std::size_t>(end), '\0');
+        bytes_.resize(static_cast<std::size_t>(end));
 }
 
 void QX_MemoryStream::grow_for(std::size_t count)
@@ -106,7 +157,7 @@ bool QX_MemoryStream::Read_Byte(unsigned char& byte)
     if (position_ >= size_)
         return false;
     const auto at = static_cast<std::size_t>(position_);
-    byte = at < bytes_.size() ? static_cast<unsigned char>(bytes_[at]) : 0;
+    byte = at < bytes_.size() ? static_cast<unsigned char>(bytes_.data()[at]) : 0;
     ++position_;
     return true;
 }

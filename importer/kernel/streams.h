@@ -26,6 +26,8 @@
 // - `Read_Stream_Line` reads one line of at most `max_chars` bytes; CR or LF ends it, and one more CR or LF right
 //   after it belongs to the same line end (so LF LF is one line end: the empty line between is lost). A longer
 //   line arrives in pieces. True when the stream was not at its end before the call.
+#include "platform/system/large_arrays.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +41,51 @@ namespace qx::imp {
 class QX_Stream_Exception : public std::runtime_error {
 public:
     QX_Stream_Exception() : std::runtime_error("") {}
+};
+
+// A stream's bytes, in room that is filled by what is read or written into it without being cleared first. Room
+// of a megabyte or more (a file loaded whole, a glossary's text being written) is a large array
+// (platform/system/large_arrays.h): one page fault per 2 MB instead of one per 4 KB, however the heap has grown.
+class Stream_Bytes {
+public:
+    Stream_Bytes() = default;
+    ~Stream_Bytes() { release(); }
+    Stream_Bytes(const Stream_Bytes&) = delete;
+    Stream_Bytes& operator=(const Stream_Bytes&) = delete;
+
+    char* data() const { return data_; }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    operator std::string_view() const { return {data_, size_}; }
+
+    void reserve(std::size_t bytes)
+    {
+        if (bytes > capacity_)
+            move_to(bytes);
+    }
+    // Room for a file being read: `bytes` bytes whose first `kept` (which lie in the room there is) keep their
+    // values, also where they were filled in through data() beyond the size; the size becomes `kept`.
+    char* room(std::size_t bytes, std::size_t kept)
+    {
+        size_ = kept;
+        if (bytes > capacity_)
+            move_to(bytes);
+        return data_;
+    }
+    // Cuts, or extends with zero bytes.
+    void resize(std::size_t size);
+    void append(const char* bytes, std::size_t count);
+    // Keeps the room.
+    void clear() { size_ = 0; }
+
+private:
+    void move_to(std::size_t capacity);
+    void release() noexcept;
+
+    char* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool large_ = false;  // a large array's room, not the heap's
 };
 
 class QX_MemoryStream {
@@ -60,9 +107,7 @@ public:
 
     virtual void Write(const void* bytes, std::size_t count);
     void Write(std::string_view text) { Write(text.data(), text.size()); }
-    // What `append` appends to the string it is given, written at the position as one Write of it would be. A
-    // writer that makes many small pieces puts them straight where they stay, rather than into a buffer of its
-    // own that is then copied (only a stream written elsewhere than at the end of its bytes takes such a copy).
+    // What `append` appends to the (empty) string it is given, written at the position as one Write.
     template <class Append>
     void Write_Appended(Append&& append);
     // Copies up to `count` bytes from the position; gives the number copied.
@@ -93,7 +138,7 @@ private:
     // The size made ready for `count` bytes written at the position.
     void grow_for(std::size_t count);
 
-    mutable std::string bytes_;
+    mutable Stream_Bytes bytes_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
@@ -101,22 +146,9 @@ private:
 template <class Append>
 void QX_MemoryStream::Write_Appended(Append&& append)
 {
-    if (position_ != static_cast<std::int64_t>(bytes_.size())) {
-        std::string text;
-        append(text);
-        Write(text);
-        return;
-    }
-    if (size_ == 0 && bytes_.empty())
-        bytes_.reserve(static_cast<std::size_t>(std::max<std::int32_t>(initial_size, 0)));
-    const std::size_t before = bytes_.size();
-    append(bytes_);
-    const std::size_t count = bytes_.size() - before;
-    if (count == 0)
-        return;
-    grow_for(count);
-    position_ += static_cast<std::int64_t>(count);
-    bytes_changed();
+    std::string text;
+    append(text);
+    Write(text);
 }
 
 // The source of a converter or text pass: the caller loads the whole file with Load_From_File.

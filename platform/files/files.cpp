@@ -124,21 +124,24 @@ std::optional<std::uint64_t> file_size(const std::string& path)
     return static_cast<std::uint64_t>(st.st_size);
 }
 
-std::optional<std::string> read_whole_file(const std::string& path)
+std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room)
 {
     struct stat st {};
     int fd = open_for_reading(path, st);
     if (fd < 0)
         return std::nullopt;
     // One byte beyond the size the file reports, so that reading the whole file in one go also finds its end
-    // without growing (and so copying) the string. A file that grows meanwhile, or whose size is unknown (such
-    // as those under /proc, which report none), is read on in doubling steps to its end.
-    std::string out(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
-    size_t used = 0;
+    // without asking for more room. A file that grows meanwhile, or whose size is unknown (such as those under
+    // /proc, which report none), is read on in doubling steps to its end.
+    std::size_t size = st.st_size > 0 ? static_cast<std::size_t>(st.st_size) + 1 : 4096;
+    char* at = room(size, 0);
+    std::size_t used = 0;
     for (;;) {
-        if (used == out.size())
-            out.resize(out.size() * 2);
-        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
+        if (used == size) {
+            size *= 2;
+            at = room(size, used);
+        }
+        ssize_t n = ::read(fd, at + used, size - used);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -150,7 +153,19 @@ std::optional<std::string> read_whole_file(const std::string& path)
         used += static_cast<size_t>(n);
     }
     ::close(fd);
-    out.resize(used);
+    return used;
+}
+
+std::optional<std::string> read_whole_file(const std::string& path)
+{
+    std::string out;
+    const auto used = read_whole_file(path, [&out](std::size_t bytes, std::size_t) {
+        out.resize(bytes);
+        return out.data();
+    });
+    if (!used)
+        return std::nullopt;
+    out.resize(*used);
     return out;
 }
 

@@ -20,7 +20,9 @@
 //   A file that matters only while the programs run (emptied at each start) may skip the flush: the rename is
 //   as atomic for every reader, and nobody waits for the disk.
 // - None of these throw.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,11 @@ bool is_read_only(const std::string& path);      // exists and has no owner writ
 std::optional<std::uint64_t> file_size(const std::string& path);
 // Whole file as bytes; nullopt when it cannot be read.
 std::optional<std::string> read_whole_file(const std::string& path);
+// The same into memory the caller provides, which need not be cleared first: `room(bytes, used)` gives room for
+// at least `bytes` bytes whose first `used` hold the bytes of the earlier room (called once for a file that does
+// not grow meanwhile). The number of bytes read; nullopt when the file cannot be read.
+using File_Room = std::function<char*(std::size_t bytes, std::size_t used)>;
+std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room);
 enum class Flush { to_disk, skipped };
 bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
 class FileReplacement {

@@ -154,6 +154,30 @@ TEST_F(StreamsTest, OpenModesLoadAndWriteBack)
     EXPECT_TRUE(unnamed.Close());
 }
 
+// A loaded file lies in room of its own size class (heap below a large array's size, a large array from it on):
+// every byte comes back, and writing on past them (which moves the bytes to room that grows) keeps them.
+TEST_F(StreamsTest, LoadedFilesOfEverySizeComeBackWholeAndGoOn)
+{
+    const std::size_t large = plat::kLargeArrayBytes;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, large - 2, large - 1, large, 3 * large + 5}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+        const std::string path = dir.write("loaded.bin", bytes);
+        TTextStream s;
+        ASSERT_TRUE(s.Load_From_File(path));
+        ASSERT_EQ(s.Get_Size(), static_cast<std::int64_t>(size));
+        EXPECT_TRUE(s.Bytes() == bytes);
+        s.Set_Position(s.Get_Size() + 2);
+        s.Write("end");
+        EXPECT_TRUE(s.Content() == bytes + std::string("\0\0end", 5));
+    }
+    TTextStream missing;
+    EXPECT_FALSE(missing.Load_From_File(dir.file("missing.bin")));
+    EXPECT_EQ(missing.Get_Size(), 0);
+}
+
 TEST_F(StreamsTest, BufferedTextCreatesOrGoesOnInsideTheFile)
 {
     const std::string created = dir.file("created.txt");
