@@ -28,6 +28,9 @@ void Radix_Sort(Record* first, Record* last, Record* spare, Key key)
     // Below this many records a pass costs more than it saves: they are put in order one by one.
     constexpr std::ptrdiff_t kFew = 24;
     const std::ptrdiff_t n = last - first;
+    // (An empty list may come as two null pointers, where no step is taken from `first`.)
+    if (n <= 1)
+        return;
     if (n <= kFew) {
         for (Record* at = first + 1; at < last; ++at) {
             const Record record = *at;
