@@ -204,9 +204,15 @@ std::size_t alphanumerics_at(const unsigned char* at)
 
 }  // namespace
 
+const Byte_Kinds& Byte_Kinds_Without_Stops()
+{
+    static const Byte_Kinds kinds{std::string_view()};
+    return kinds;
+}
+
 void Scan_Expansion(std::string_view text, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned)
 {
-    // Initials_And_Shape's walk, with every table it asks in one: the initial of each word, the shape noted at
+    // One walk, with every table it asks in one: the initial of each word, the shape noted at
     // the bytes between words, and the end found on the way at a byte between words (a stop ends any word).
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
     const std::size_t n = text.size();
@@ -293,13 +299,6 @@ void add_unkept_entry(TGlossary& glossary, std::string_view expansion, const Tex
         Count_Unmade_Entry(glossary, added, expansion);
 }
 
-// The kinds for a text that goes on to its end.
-const Byte_Kinds& kinds_without_stops()
-{
-    static const Byte_Kinds kinds{std::string_view()};
-    return kinds;
-}
-
 // A line break stored inside an expansion is always the pilcrow, also one that a format's own reading let through
 // (a lone LF): raw, it would break the glossary line. The text itself when it holds none (or the reader knows it
 // holds none), else made in `lines`.
@@ -334,7 +333,7 @@ void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view s
     // fits the entry buffer makes its initials and tells what kind of entry it makes.
     if (expansion.size() <= kMaxEntryText) {
         Scanned_Expansion scanned;
-        Scan_Expansion(expansion, 0, kinds_without_stops(), scanned);
+        Scan_Expansion(expansion, 0, Byte_Kinds_Without_Stops(), scanned);
         add_unkept_entry(glossary, expansion, scanned.shape, scanned.Initials());
         return;
     }

@@ -329,7 +329,7 @@ private:
     bool alphanumerics_in_words_ = false;
 };
 
-// What that look tells: where the expansion ends, and its initials and shape as Initials_And_Shape gives them.
+// What that look tells: where the expansion ends, and the initials and shape of the bytes up to there.
 struct Scanned_Expansion {
     std::size_t end = 0;  // the first stop from where the look began, or the size of the bytes
     Text_Shape shape;
@@ -339,6 +339,8 @@ struct Scanned_Expansion {
     std::string_view Initials() const { return {initials, count}; }
 };
 void Scan_Expansion(std::string_view bytes, std::size_t from, const Byte_Kinds& kinds, Scanned_Expansion& scanned);
+// The kinds for a text that goes on to its end (no stops): Initials_And_Shape's look.
+const Byte_Kinds& Byte_Kinds_Without_Stops();
 // Add_Read_Entry without Keep_Abbreviations for an expansion of the bytes looked through, up to its end, that
 // holds no line break.
 void Add_Scanned_Entry(TGlossary& glossary, std::string_view expansion, const Scanned_Expansion& scanned);

@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/letters.h"
 #include "core/minidos/file_routines.h"
+#include "importer/kernel/conversion_run.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
@@ -141,52 +142,13 @@ void Initials_Short_Form(std::string_view text, std::string& short_form)
 
 Text_Shape Initials_And_Shape(std::string_view text, std::string& short_form)
 {
-    // The tables are taken once for the whole text, not once a byte, and the initials gathered in place. Most
-    // bytes lie inside words, which are passed over four at a time where they can be; the shape is noted only
-    // at the bytes between words, since a blank, a "{" and any separator end a word.
-    const Letters& table = letters();
-    const auto& classes = table.char_class;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    Text_Shape shape;
-    auto note = [&](unsigned char c) {
-        shape.separator = shape.separator || classes[c] >= kFirstSeparatorClass;
-        shape.blank = shape.blank || c == ' ';
-        shape.brace = shape.brace || c == '{';
-    };
-    constexpr std::size_t kMost = kMaxShortForm;
-    char initials[kMost];
-    std::size_t count = 0;
-    std::size_t i = 0;
-    for (;;) {
-        while (i < n && !short_form_char(table.fold[bytes[i]]))
-            note(bytes[i++]);
-        if (i >= n || count >= kMost)
-            break;
-        const auto folded = static_cast<char>(table.fold[bytes[i]]);
-        if (count == 0 && folded >= '0' && folded <= '9')
-            initials[count++] = 'n';
-        initials[count++] = folded;
-        // The rest of the word (a class of kFirstSeparatorClass or more has a bit of it or above set), then the
-        // one separator after it.
-        ++i;
-        while (i + 4 <= n &&
-               (classes[bytes[i]] | classes[bytes[i + 1]] | classes[bytes[i + 2]] | classes[bytes[i + 3]]) <
-                   kFirstSeparatorClass)
-            i += 4;
-        while (i < n && classes[bytes[i]] < kFirstSeparatorClass)
-            ++i;
-        if (i < n)
-            note(bytes[i]);
-        ++i;
-    }
-    // Past the last initial a short form can hold, the rest still has its shape.
-    for (; i < n; ++i)
-        note(bytes[i]);
+    // The readers' one look, over the whole text (no byte stops it).
+    Scanned_Expansion scanned;
+    Scan_Expansion(text, 0, Byte_Kinds_Without_Stops(), scanned);
     // (Appended to the emptied string: an assignment goes through the library's general replacement.)
     short_form.clear();
-    short_form.append(initials, count);
-    return shape;
+    short_form.append(scanned.Initials());
+    return scanned.shape;
 }
 
 int Make_Short_Form()

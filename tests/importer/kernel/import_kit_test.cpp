@@ -207,7 +207,8 @@ TEST_F(ImportKitTest, ScanningAnExpansionFindsItsEndInitialsAndShapeInOneLook)
     std::string many_words;
     for (int i = 0; i < 70; ++i)
         many_words += "w{x} ";
-    // Each text up to its first stop ("^" or CR) as Find_Any and Initials_And_Shape take it.
+    // A stop ends the look as cutting the text there does: each text up to its first stop ("^" or CR), as Find_Any
+    // and Initials_And_Shape (the look without stops) take it.
     const std::string texts[] = {
         "", "^", "word", "Patient was seen today^x y", "2 weeks\rlater", "a - b", "--a  b--c", "(see) \"chart\"",
         "\xC7" "a va\xFF \xD7x", "tab\there\r", "Call {Ctrl Alt Del} now", "x^", "  lead", "1word2 3",
