@@ -145,13 +145,6 @@ std::string_view Short_Form_In(std::string_view bytes, char* room)
     return {room, gather_short_form(bytes, static_cast<std::size_t>(kMaxShortForm), room)};
 }
 
-bool Holds_Short_Form_Char(std::string_view bytes)
-{
-    const auto& fold = letters().fold;
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [&fold](char byte) { return short_form_byte(fold[static_cast<unsigned char>(byte)]); });
-}
-
 Byte_Kinds::Byte_Kinds(std::string_view stops)
 {
     const Letters& table = letters();
@@ -286,15 +279,10 @@ void add_unkept_entry(TGlossary& glossary, std::string_view expansion, const Tex
                       std::string_view initials)
 {
     bool added = false;
-    if (!shape.separator) {
+    if (!shape.separator)
         added = Add_Word_Entry(&glossary, expansion);
-    } else if (shape.blank) {
-        // Add_Phrase_With_Initials of a text that is not empty: only one with a "{" needs more than its initials.
-        if (shape.brace)
-            added = Add_Phrase_With_Initials(&glossary, expansion, shape, initials);
-        else if (!initials.empty() && !glossary.Phrase_List_Full())
-            added = glossary.AddPhrase(kKitWeight, kKitCount, expansion, initials);
-    }
+    else if (shape.blank)
+        added = Add_Phrase_With_Initials(&glossary, expansion, shape, initials);
     if (!added)
         Count_Unmade_Entry(glossary, added, expansion);
 }

@@ -300,9 +300,6 @@ void Short_Form_Char(unsigned char byte, std::string& short_form);
 void Short_Form_Chars(std::string_view bytes, std::string& short_form);
 // The same for a short form read afresh, gathered in `room` (kMaxShortForm characters): a view of it there.
 std::string_view Short_Form_In(std::string_view bytes, char* room);
-// Whether Short_Form_Chars would keep any of the bytes (where short forms are made, a reader only needs to know
-// that the source's one is not empty).
-bool Holds_Short_Form_Char(std::string_view bytes);
 // The kinds of bytes that one look through an expansion where it lies in the source tells apart, where short
 // forms are made: a word's byte, one that starts an initial (it folds to a short form's character), a separator,
 // a blank, a "{", and the bytes at which the format ends the expansion or stops taking it as it lies (the stops,
@@ -344,7 +341,8 @@ const Byte_Kinds& Byte_Kinds_Without_Stops();
 // Add_Read_Entry without Keep_Abbreviations for an expansion of the bytes looked through, up to its end, that
 // holds no line break.
 void Add_Scanned_Entry(TGlossary& glossary, std::string_view expansion, const Scanned_Expansion& scanned);
-// Whether any of the bytes starts an initial (Holds_Short_Form_Char with the kinds at hand).
+// Whether any of the bytes starts an initial, that is, whether Short_Form_Chars would keep any of them (where short
+// forms are made, a reader only needs to know that the source's own short form is not empty).
 inline bool Holds_Initial(std::string_view bytes, const Byte_Kinds& kinds)
 {
     for (const char byte : bytes)

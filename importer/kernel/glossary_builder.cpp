@@ -329,14 +329,6 @@ bool TGlossary::refuse_full(std::size_t records)
     return true;
 }
 
-bool TGlossary::left_out(std::string_view short_form, std::string_view expansion)
-{
-    if (expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
-        return false;
-    left_out_.emplace_back(short_form);
-    return true;
-}
-
 bool TGlossary::AddSection(std::uint32_t second, std::uint32_t first, const std::string& name)
 {
     if (refuse_full(sections_.size()))
@@ -374,8 +366,7 @@ bool TGlossary::AddPhrase(std::int32_t weight, std::int32_t count, std::string_v
 {
     if (short_form.empty() || expansion.empty())
         return false;
-    // (Only a long expansion is asked about: most are far shorter.)
-    if (expansion.size() > static_cast<std::size_t>(kMaxExpansion) && left_out(short_form, expansion))
+    if (left_out(short_form, expansion))
         return false;
     if (Phrase_List_Full()) {
         refuse_full(static_cast<std::size_t>(kMaxListRecords));
@@ -424,10 +415,11 @@ bool TGlossary::WriteTo(QX_MemoryStream& stream)
     for (const auto& section : sections_)
         Write_Stream_Line(stream, Section_Line_Text(section));
     stream.Write("\r\n\r\n[Words]\r\n\r\n");
-    stream.Write_Appended([this](std::string& out) {
-        words_->For_Each(
-            [&out](const TWord_Line& line) { Append_Word_Line(out, line.count, line.short_form, line.expansion); });
-    });
+    // The word lines in one piece, written once.
+    std::string words;
+    words_->For_Each(
+        [&words](const TWord_Line& line) { Append_Word_Line(words, line.count, line.short_form, line.expansion); });
+    stream.Write(words);
     stream.Write("\r\n[Phrases]\r\n");
     Open_Phrase_Writer(stream, condense_);
     phrases_->For_Each([](const TPhrase_Line& line) {

@@ -29,6 +29,7 @@
 // - `WriteTo` lays out the file (CR LF line ends): the section lines, two empty lines, "[Words]" and an empty
 //   line, the word lines, an empty line and "[Phrases]", the phrase groups, an empty line, "[end]" and two empty
 //   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
+#include "core/glossary_entry.h"
 #include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/streams.h"
 #include "platform/system/large_arrays.h"
@@ -395,7 +396,15 @@ private:
         return list.Count() >= kMaxListRecords;
     }
     bool refuse_full(std::size_t records);
-    bool left_out(std::string_view short_form, std::string_view expansion);
+    // True, with the short form noted, for an expansion too long to keep. (Asked of every entry added, in place:
+    // most expansions are far shorter.)
+    bool left_out(std::string_view short_form, std::string_view expansion)
+    {
+        if (expansion.size() <= static_cast<std::size_t>(kMaxExpansion))
+            return false;
+        left_out_.emplace_back(short_form);
+        return true;
+    }
 
     std::unique_ptr<TWords_List> words_;
     std::unique_ptr<TPhrases_List> phrases_;
@@ -442,11 +451,7 @@ void TLine_List<Line>::put_in_order(Records& items, Order& order, std::size_t fi
     Place* fresh_next = fresh.data();
     auto place_ahead = [&](std::uint32_t at) {
         Place& made = *fresh_next++;
-        if (!ahead.keys) {
-            place(made, at);
-            return;
-        }
-        made.key = keys_ahead(items[at], ahead.keys[at - ahead.from]);
+        made.key = ahead.keys ? keys_ahead(items[at], ahead.keys[at - ahead.from]) : order_key(items[at]);
         made.at = at;
     };
     if (again) {

@@ -169,6 +169,25 @@ constexpr std::array<char, 200> kDigitPairs = [] {
     return pairs;
 }();
 
+// The digits of a number, the last at `end - 1`, over what stands there, two at a time from the last; gives where
+// the first one is.
+template <class Unsigned>
+char* digits_ending_at(char* end, Unsigned value)
+{
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, &kDigitPairs[2 * value], 2);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
 // The widest column a prefix gives a number.
 constexpr int kWidestColumn = 8;
 
@@ -180,19 +199,7 @@ char* right_aligned(char* end, std::int64_t value, int width)
         // The digits from the last, two at a time, straight into place (the common case, without a scratch
         // copy); the blanks of the widest column a phrase line has go before them at once, and only `width` of
         // them count.
-        char* begin = end;
-        auto left = static_cast<std::uint64_t>(value);
-        while (left >= 100) {
-            begin -= 2;
-            std::memcpy(begin, &kDigitPairs[2 * (left % 100)], 2);
-            left /= 100;
-        }
-        if (left >= 10) {
-            begin -= 2;
-            std::memcpy(begin, &kDigitPairs[2 * left], 2);
-        } else {
-            *--begin = static_cast<char>('0' + left);
-        }
+        char* begin = digits_ending_at(end, static_cast<std::uint64_t>(value));
         std::memset(begin - kWidestColumn, ' ', kWidestColumn);
         for (char* column = end - width; column < begin - kWidestColumn; ++column)
             *column = ' ';
@@ -230,20 +237,6 @@ void append_prefix(std::string& out, std::int64_t count, std::int64_t weight, in
     char text[kPrefixRoom];
     const char* begin = prefix_ending_at(text + sizeof text, count, weight, count_width, weight_width);
     out.append(begin, static_cast<std::size_t>(text + sizeof text - begin));
-}
-
-// The digits of a number, the last at `end - 1`, over what stands there.
-void digits_ending_at(char* end, std::uint32_t value)
-{
-    while (value >= 100) {
-        end -= 2;
-        std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
-        value /= 100;
-    }
-    if (value >= 10)
-        std::memcpy(end - 2, &kDigitPairs[2 * value], 2);
-    else
-        end[-1] = static_cast<char>('0' + value);
 }
 
 // The prefix of a phrase line, ending at `end`: the widths follow the count. (Made where it is called, as the

@@ -110,8 +110,10 @@ void QX_MemoryStream::fill_to(std::int64_t end) const
         bytes_.resize(static_cast<std::size_t>(end));
 }
 
-void QX_MemoryStream::grow_for(std::size_t count)
+void QX_MemoryStream::Write(const void* bytes, std::size_t count)
 {
+    if (count == 0)
+        return;
     const auto n = static_cast<std::int64_t>(count);
     if (size_ == 0) {
         size_ = std::max<std::int64_t>(initial_size, 0);
@@ -124,14 +126,6 @@ void QX_MemoryStream::grow_for(std::size_t count)
     if (growth_step > 0 && n <= growth_step && end >= size_)
         size_ += ((end - size_) / growth_step + 1) * growth_step;
     size_ = std::max(size_, end);
-}
-
-void QX_MemoryStream::Write(const void* bytes, std::size_t count)
-{
-    if (count == 0)
-        return;
-    grow_for(count);
-    const std::int64_t end = position_ + static_cast<std::int64_t>(count);
     fill_to(position_);
     const auto at = static_cast<std::size_t>(position_);
     const std::size_t overlap = std::min(count, bytes_.size() - at);

@@ -28,7 +28,6 @@
 //   line arrives in pieces. True when the stream was not at its end before the call.
 #include "platform/system/large_arrays.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -107,9 +106,6 @@ public:
 
     virtual void Write(const void* bytes, std::size_t count);
     void Write(std::string_view text) { Write(text.data(), text.size()); }
-    // What `append` appends to the (empty) string it is given, written at the position as one Write.
-    template <class Append>
-    void Write_Appended(Append&& append);
     // Copies up to `count` bytes from the position; gives the number copied.
     std::size_t Read(void* bytes, std::size_t count);
     // The byte at the position, and the position one further; false at the end.
@@ -135,21 +131,11 @@ protected:
 private:
     // The bytes up to `end` exist (zeros where nothing was written).
     void fill_to(std::int64_t end) const;
-    // The size made ready for `count` bytes written at the position.
-    void grow_for(std::size_t count);
 
     mutable Stream_Bytes bytes_;
     std::int64_t size_ = 0;
     std::int64_t position_ = 0;
 };
-
-template <class Append>
-void QX_MemoryStream::Write_Appended(Append&& append)
-{
-    std::string text;
-    append(text);
-    Write(text);
-}
 
 // The source of a converter or text pass: the caller loads the whole file with Load_From_File.
 class TTextStream : public QX_MemoryStream {

@@ -44,40 +44,36 @@ TEST_F(StreamsTest, WritesGrowTheSizeInSteps)
     EXPECT_FALSE(s.At_End());
 }
 
-// Bytes appended in place are written as one Write of them would be: at the end, over earlier bytes after a seek
-// back, and after a gap of zeros; the size grows alike.
-TEST_F(StreamsTest, AppendedBytesAreWrittenAsByWrite)
+// A write lands at the position: at the end, over earlier bytes after a seek back, and after a gap of zeros; the
+// size grows in steps for a piece within a step, to the piece's end for a larger one.
+TEST_F(StreamsTest, WritesLandAtThePosition)
 {
     struct Case {
         const char* what;
         std::int64_t position;  // set before the last piece (-1: left at the end)
         const char* piece;
+        std::string bytes;
+        std::int64_t size;
+        std::int64_t end;
     };
     const Case cases[] = {
-        {"at the end", -1, "xyz"},
-        {"nothing", -1, ""},
-        {"over earlier bytes", 1, "XY"},
-        {"past the end", 9, "q"},
-        {"a piece larger than a step", -1, "0123456789"},
+        {"at the end", -1, "xyz", "abcdxyz", 10, 7},
+        {"nothing", -1, "", "abcd", 6, 4},
+        {"over earlier bytes", 1, "XY", "aXYd", 6, 3},
+        {"past the end", 9, "q", std::string("abcd\0\0\0\0\0q", 10), 14, 10},
+        {"a piece larger than a step", -1, "0123456789", "abcd0123456789", 14, 14},
     };
     for (const Case& c : cases) {
-        QX_MemoryStream written;
-        QX_MemoryStream appended;
-        for (QX_MemoryStream* s : {&written, &appended}) {
-            s->initial_size = 6;
-            s->growth_step = 4;
-        }
-        written.Write("abcd");
-        appended.Write_Appended([](std::string& out) { out += "abcd"; });
-        if (c.position >= 0) {
-            written.Set_Position(c.position);
-            appended.Set_Position(c.position);
-        }
-        written.Write(c.piece);
-        appended.Write_Appended([&c](std::string& out) { out += c.piece; });
-        EXPECT_EQ(appended.Content(), written.Content()) << c.what;
-        EXPECT_EQ(appended.Get_Size(), written.Get_Size()) << c.what;
-        EXPECT_EQ(appended.Get_Pos(), written.Get_Pos()) << c.what;
+        QX_MemoryStream s;
+        s.initial_size = 6;
+        s.growth_step = 4;
+        s.Write("abcd");
+        if (c.position >= 0)
+            s.Set_Position(c.position);
+        s.Write(c.piece);
+        EXPECT_EQ(s.Bytes(), c.bytes) << c.what;
+        EXPECT_EQ(s.Get_Size(), c.size) << c.what;
+        EXPECT_EQ(s.Get_Pos(), c.end) << c.what;
     }
 }
 
