@@ -92,6 +92,7 @@ bool parse_date(const LocaleFormats& formats, const std::string& picture, std::s
 {
     // The order of day, month and year as the picture has them; quoted text is no field.
     std::string order;
+    bool picture_names_month = false;
     for (std::size_t i = 0; i < picture.size(); ++i) {
         char c = picture[i];
         if (c == '\'') {
@@ -101,14 +102,16 @@ bool parse_date(const LocaleFormats& formats, const std::string& picture, std::s
             i = close;
             continue;
         }
-        if (c == 'd') {
+        if (c == 'd' || c == 'M') {
             std::size_t run = i;
-            while (run < picture.size() && picture[run] == 'd')
+            while (run < picture.size() && picture[run] == c)
                 ++run;
-            const bool day_name = run - i >= 3;
+            const bool named = run - i >= 3;
             i = run - 1;
-            if (day_name)
-                continue;
+            if (named && c == 'd')
+                continue;  // the day's name is no number
+            if (named && order.find('M') == std::string::npos)
+                picture_names_month = true;
         }
         if ((c == 'd' || c == 'M' || c == 'y') && order.find(c) == std::string::npos)
             order += c;
@@ -138,6 +141,11 @@ bool parse_date(const LocaleFormats& formats, const std::string& picture, std::s
         if (!known)
             return false;
     }
+
+    // Where the picture names the month, numbers alone are a date of some other order ("12/05/2026" under
+    // "d MMM yyyy" may be the fifth of December): no match rather than a guess.
+    if (picture_names_month && month_by_name == 0)
+        return false;
 
     // Fields in picture order that the text's numbers fill.
     std::string wanted;

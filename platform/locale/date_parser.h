@@ -6,6 +6,7 @@
 // - `parse_date` reads a date whose day, month and year stand in the order of `picture` (the order of their first
 //   letters there). Numbers are separated by any run of characters other than letters and digits; a month
 //   written as a name or abbreviation of `formats` (any case) counts as the month, a day name is passed over.
+//   Where the picture names the month (MMM, MMMM) the text must name it too: a numeric month is no match.
 //   Two numbers are day and month of the current year (plat::local_now()). A year of one or two digits lies
 //   within the fifty years before and the fifty after the current year. The date must exist (1 to 9999). Only
 //   the date fields of `out` are set; false (out untouched) for anything else.

@@ -43,6 +43,13 @@ TEST_F(LocaleParse, DatesAreReadInThePicturesOrder)
         {"dd.MM.yyyy", "04.03.2007", true, 2007, 3, 4},
         {"yyyy-MM-dd", "2007-03-04", true, 2007, 3, 4},
         {"d/M/yyyy", "4/3/2007", true, 2007, 3, 4},
+        {"d MMM yyyy", "12 May 2026", true, 2026, 5, 12},  // as the program writes it
+        {"d MMM yyyy", "12 may 2026", true, 2026, 5, 12},
+        {"d MMM yyyy", "12 May", true, 2009, 5, 12},
+        {"d MMM yyyy", "12/05/2026", false, 0, 0, 0},     // numbers alone: another order, no guess
+        {"dd-MMM-yy", "04-03-07", false, 0, 0, 0},
+        {"MMMM d, yyyy", "3/4/2007", false, 0, 0, 0},
+        {"dddd, d. MMMM yyyy", "Sunday, 4. March 2007", true, 2007, 3, 4},
         {"M/d/yyyy", "", false, 0, 0, 0},
         {"M/d/yyyy", "noon", false, 0, 0, 0},
         {"M/d/yyyy", "1/2/3/4", false, 0, 0, 0},

@@ -464,6 +464,42 @@ TEST_F(MainFormTest, WithoutReportDefinitionsTheWindowIsNotReady)
                                                 "The Countbook installation appears to be incorrect."}));
 }
 
+TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesIt)
+{
+    // This machine writes "12 May 2009"; "12/05/2009" may be the fifth of December: no month may take it.
+    plat::LocaleFormats formats;
+    formats.short_date = "d MMM yyyy";
+    plat::set_locale_formats(formats);
+    install->dir().write("data/Log/Journal.txt",
+                         std::string(qx::kJournalHeader) + "\r\n" +
+                             "Acme\tmay.doc\t12 May 2009\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\tm.rtf\r\n"
+                             "Acme\tnum.doc\t12/05/2009\t9:00:00 AM\t$2.00\t$0.1000\t20\t140\t800\tAnn\tNorth\tn.rtf\r\n"
+                             "Beta\tdec.doc\t4 dec 2008\t9:00:00 AM\t$4.00\t$0.1000\t40\t280\t1600\tBob\tSouth\td.rtf\r\n");
+    create();
+    EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
+    EXPECT_EQ(form->status()[0], "70 lines") << "All dates count every record";
+    ASSERT_EQ(form->journal().View_Count(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const qx::JournalRecord& record = form->journal().View_Record(i);
+        const std::string shown = qx::display_text(record, qx::JournalField::Date);
+        if (record.doc == "num.doc")
+            EXPECT_EQ(shown, "") << "a date the picture cannot read shows empty";
+        else
+            EXPECT_EQ(shown, record.doc == "may.doc" ? "12 May 2009" : "4 Dec 2008");
+    }
+
+    const auto names = form->report_names();
+    form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
+    EXPECT_EQ(docs(), (std::vector<std::string>{"may.doc"})) << form->date_text();
+    EXPECT_EQ(form->status()[0], "10 lines");
+    for (int month = 0; month < 5; ++month) {  // back to December 2008
+        form->Prior_Range();
+        const std::vector<std::string> shown = docs();
+        EXPECT_EQ(std::find(shown.begin(), shown.end(), "num.doc"), shown.end()) << form->date_text();
+    }
+    EXPECT_EQ(docs(), (std::vector<std::string>{"dec.doc"})) << form->date_text();
+}
+
 TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
 {
     create();
