@@ -33,14 +33,6 @@ void split_fields(std::string_view line, Fields& fields)
     }
 }
 
-std::string_view after_dollar(std::string_view text)
-{
-    const std::size_t dollar = text.find('$');
-    if (dollar != std::string_view::npos)
-        text.remove_prefix(dollar + 1);
-    return text;
-}
-
 std::string_view trimmed(std::string_view text)
 {
     while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ')
@@ -62,6 +54,61 @@ std::optional<long long> money_of(std::string_view text)
     if (plat::parse_decimal(plat::locale_formats(), text, kMoneyScale, value))
         return value;
     return std::nullopt;
+}
+
+bool is_sign(std::string_view text)
+{
+    return text == "-" || text == "+";
+}
+
+// A Cost or Unit field: an amount with the currency symbol ("$", or this machine's) before or after it, and a
+// negative one in any of the currency formats' forms: a minus before or after the symbol or the number, or the
+// whole in parentheses ("-$5.00", "$-5.00", "$5.00-", "5.00 $-", "($5.00)"). Any other text before the symbol is
+// passed over, as it always was.
+std::optional<long long> money_field(std::string_view text)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+        negative = true;
+        text = trimmed(text.substr(1, text.size() - 2));
+    }
+    const std::string& local = plat::locale_formats().currency_symbol;
+    std::string_view symbol = "$";
+    std::size_t at = text.find('$');
+    if (at == std::string_view::npos && !local.empty() && local != "$") {
+        symbol = local;
+        at = text.find(symbol);
+    }
+    std::string joined;  // the number with its sign when the symbol stood between them
+    if (at != std::string_view::npos) {
+        const std::string_view before = trimmed(text.substr(0, at));
+        const std::string_view after = trimmed(text.substr(at + symbol.size()));
+        if (before.empty()) {
+            text = after;
+        } else if (before.back() == '-' && !is_sign(before) &&
+                   before.find_first_of("0123456789") == std::string_view::npos) {
+            return std::nullopt;  // more than one sign before the symbol
+        } else if (is_sign(before) || after.empty() || is_sign(after)) {
+            joined.assign(before);
+            joined.append(after);
+            text = joined;
+        } else {
+            text = after;
+        }
+    }
+    if (!text.empty() && text.back() == '-') {
+        if (negative)
+            return std::nullopt;
+        negative = true;
+        text = trimmed(text.substr(0, text.size() - 1));
+    }
+    if (negative && !text.empty() && (text.front() == '-' || text.front() == '+'))
+        return std::nullopt;  // a second sign
+    const std::optional<long long> value = money_of(text);
+    if (value && negative)
+        return -*value;
+    return value;
 }
 
 // A journal holds a few hundred dates over many thousands of lines: each date text is read once. The texts are
@@ -153,8 +200,8 @@ void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
         r.doc = JournalText::view_of(f[1]);
         r.date = dates.date(f[2]);
         r.time = dates.time(f[3]);
-        r.cost = money_of(after_dollar(f[4]));
-        r.unit = money_of(after_dollar(f[5]));
+        r.cost = money_field(f[4]);
+        r.unit = money_field(f[5]);
         r.lines = count_of(f[6]);
         r.words = count_of(f[7]);
         r.chars = count_of(f[8]);

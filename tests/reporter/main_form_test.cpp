@@ -500,6 +500,35 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
     EXPECT_EQ(docs(), (std::vector<std::string>{"dec.doc"})) << form->date_text();
 }
 
+TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
+{
+    struct Case {
+        const char* cost;
+        const char* shown;  // in the grid, empty when the field is no amount
+    } cases[] = {
+        {"$100.00", "$100.00"}, {"-$5.00", "-$5.00"},   {"($6.00)", "-$6.00"},  {"$-1.50", "-$1.50"},
+        {"$2.25-", "-$2.25"},   {"(3.00$)", "-$3.00"},  {"-0.50$", "-$0.50"},   {"4.00-$", "-$4.00"},
+        {"1.00$-", "-$1.00"},   {"-2.00 $", "-$2.00"},  {"- $ 0.75", "-$0.75"}, {"$ 0.25-", "-$0.25"},
+        {"( $ 1.00 )", "-$1.00"}, {"7.00", "$7.00"},    {"-7.00", "-$7.00"},    {"7.00 $", "$7.00"},
+        {"(-$1.00)", ""},        {"--$1.00", ""},       {"$1.00--", ""},        {"(1.00", ""},
+    };
+    std::string journal = std::string(qx::kJournalHeader) + "\r\n";
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        journal += "Acme\t" + std::to_string(i) + ".doc\t5/4/2009\t9:00:00 AM\t" + cases[i].cost +
+                   "\t($0.1000)\t1\t7\t40\tAnn\tNorth\tm.rtf\r\n";
+    install->dir().write("data/Log/Journal.txt", journal);
+    create();
+    ASSERT_EQ(form->journal().View_Count(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const qx::JournalRecord& record = form->journal().View_Record(i);
+        const std::size_t c = static_cast<std::size_t>(std::stoi(record.doc.str()));
+        EXPECT_EQ(qx::display_text(record, qx::JournalField::Cost), cases[c].shown) << cases[c].cost;
+        EXPECT_EQ(qx::display_text(record, qx::JournalField::Unit), "-$0.1000");
+    }
+    // 100 + 7 + 7 - 7 = 107, less 5 + 6 + 1.5 + 2.25 + 3 + 0.5 + 4 + 1 + 2 + 0.75 + 0.25 + 1 = 27.25.
+    EXPECT_EQ(form->status()[1], "$79.75");
+}
+
 TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
 {
     create();
