@@ -12,7 +12,10 @@
 #include "reporter/log_files.h"
 #include "reporter/reporter_messages.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 
 namespace qx {
 
@@ -46,6 +49,29 @@ void error_box(const std::string& text)
 std::string file_name_of(const std::string& path)
 {
     return path.substr(path.find_last_of('/') + 1);
+}
+
+// The system's reason for an error, as the end of a sentence.
+std::string reason_of(int error)
+{
+    std::string text = std::strerror(error);
+    if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z')
+        text[0] = static_cast<char>(text[0] - 'A' + 'a');
+    return text;
+}
+
+// Why a journal path that is there cannot be read as a journal; empty when nothing is there at all (a journal
+// not made yet is no error).
+std::string not_a_journal(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? std::string() : reason_of(errno);
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder, not a file";
+    if (S_ISFIFO(st.st_mode))
+        return "it is a pipe, not a file";
+    return "it is not a file";
 }
 
 std::string same_path_key(const std::string& path)
@@ -118,7 +144,11 @@ bool TMain_Form::FormCreate(std::vector<std::string> font_families)
     });
 
     Read_Journal_Settings();
-    OpenJournal(journal_path_);
+    if (!OpenJournal(journal_path_)) {
+        // Nothing loaded: the window still names the journal it is about, and the period starts from today.
+        journal_.FindDateRange();
+        Show_Journal_Status();
+    }
 
     wizard_ = std::make_unique<TForm_Wizard>(journal_);
     if (!wizard_->Form_Create() || wizard_->entries().empty()) {
@@ -203,18 +233,30 @@ bool TMain_Form::Take_Preview_Focus()
 
 bool TMain_Form::OpenJournal(const std::string& path)
 {
-    if (!plat::file_exists(path))
+    if (!plat::file_exists(path)) {
+        // Never opened: a pipe would hold the window until some program wrote into it.
+        const std::string why = not_a_journal(path);
+        if (!why.empty())
+            error_box("The journal " + path + " could not be read: " + why + ".");
         return false;
+    }
     Busy(true);
     std::optional<std::string> bytes;
+    std::string why;
     {
         const plat::FileLock lock(path);
-        if (lock.held())
+        if (!lock.held()) {
+            why = "its lock file " + plat::lock_file_path(path) + " could not be made";
+        } else {
+            errno = 0;
             bytes = plat::read_whole_file(path);
+            if (!bytes)
+                why = errno != 0 ? reason_of(errno) : "it could not be read to its end";
+        }
     }
     if (!bytes) {
         Busy(false);
-        error_box("The journal " + path + " could not be read.");
+        error_box("The journal " + path + " could not be read: " + why + ".");
         return false;
     }
     file_state_ = State_Of_Bytes(*bytes);

@@ -7,6 +7,8 @@
 #include "reporter/journal_files.h"
 
 #include <filesystem>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 
@@ -115,14 +117,26 @@ TEST_F(JournalFilesTest, AFailedWriteLeavesTheFileAsItWasAndNothingBeside)
     EXPECT_EQ(read_file(path), before);
     ::chmod(path.c_str(), 0644);
 
-    const std::string folder = log("closed");
-    ASSERT_TRUE(plat::make_folders(folder));
-    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    if (::access(folder.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running as root: folder permissions do not stop writes";
-    EXPECT_EQ(qx::Save_Journal(folder + "/Journal.txt", journal), qx::JournalWrite::Failed);
-    EXPECT_TRUE(files_in(folder).empty());
-    ::chmod(folder.c_str(), 0755);
+    // A folder that is a file: nothing can be made in it, by the superuser either.
+    const std::string not_folder = install->dir().write("data/Log/closed", "a file");
+    EXPECT_EQ(qx::Save_Journal(not_folder + "/Journal.txt", journal), qx::JournalWrite::Failed);
+    EXPECT_EQ(read_file(not_folder), "a file");
+
+    // A disk that fills up while the journal is written (a file size limit holds for the superuser too): the
+    // half-written copy beside the journal goes again.
+    { const plat::FileLock lock(path); }
+    const std::vector<std::string> names = files_in(qx::installation().Log_Folder);
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const struct rlimit small = {64, limit.rlim_max};
+    auto* const previous = ::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const qx::JournalWrite written = qx::Save_Journal(path, journal);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    ::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, qx::JournalWrite::Failed);
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(files_in(qx::installation().Log_Folder), names);
 }
 
 TEST_F(JournalFilesTest, BackupsAreDatedCopiesAndAFailedOneSaysSo)

@@ -532,16 +532,47 @@ TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
 TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
 {
     create();
-    const std::string other = log("Other.txt");
-    install->dir().write("data/Log/Other.txt", qxtest::wizard_journal());
-    ASSERT_EQ(::chmod(other.c_str(), 0), 0);
-    if (::access(other.c_str(), R_OK) == 0)
-        GTEST_SKIP() << "running as root: permissions do not stop reads";
-    plat::scripted_common_dialogs().push_path(other);
-    form->Open_Journal_Command();
-    EXPECT_EQ(form->journal_path(), log("Journal.txt"));
-    EXPECT_EQ(form->journal().records().size(), 4u);
-    EXPECT_EQ(plat::scripted_message_boxes().calls().back().text, "The journal " + other + " could not be read.");
+    // Things no reader gets a journal from, the superuser included.
+    ASSERT_EQ(::mkfifo(log("Pipe.txt").c_str(), 0644), 0);
+    ASSERT_TRUE(plat::make_folders(log("Folder.txt")));
+    install->dir().write("data/Log/Plain", "a file");
+    struct Case {
+        std::string path;
+        std::string why;
+    } cases[] = {
+        {log("Pipe.txt"), "it is a pipe, not a file"},
+        {log("Folder.txt"), "it is a folder, not a file"},
+        {log("Plain/Journal.txt"), ""},  // a name under a file is no journal yet: nothing happens, as for one missing
+    };
+    for (const Case& c : cases) {
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().push_path(c.path);
+        form->Open_Journal_Command();
+        EXPECT_EQ(form->journal_path(), log("Journal.txt")) << c.path;
+        EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt")) << c.path;
+        EXPECT_EQ(form->journal().records().size(), 4u) << c.path;
+        if (c.why.empty()) {
+            EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << c.path;
+            continue;
+        }
+        ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u) << c.path;
+        EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text, "The journal " + c.path + " could not be read: " + c.why + ".");
+    }
+}
+
+TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
+{
+    std::filesystem::remove(log("Journal.txt"));
+    ASSERT_EQ(::mkfifo(log("Journal.txt").c_str(), 0644), 0);
+    form = std::make_unique<qx::TMain_Form>();
+    ASSERT_TRUE(form->FormCreate({}));
+    ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
+              "The journal " + log("Journal.txt") + " could not be read: it is a pipe, not a file.");
+    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->status()[0], "0 lines");
+    EXPECT_EQ(form->journal().first_date(), qxtest::at(2009, 6, 15, 10, 30));
+    EXPECT_EQ(form->date_text().find("1970"), std::string::npos) << form->date_text();
 }
 
 }  // namespace

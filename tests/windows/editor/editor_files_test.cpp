@@ -21,6 +21,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,16 +145,24 @@ TEST_F(EditorFilesTest, AFileThatCannotBeTakenOrWrittenIsNamedAndTheTextStays)
 
 TEST_F(EditorFilesTest, AFileThatCannotBeReadIsNamedAndTheTextStays)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every file, so none can be made unreadable here";
     const std::string locked = installation_.dir().write("locked.rtf", "{\\rtf1 kept out}");
-    ASSERT_EQ(chmod(locked.c_str(), 0), 0);
     const int code = run_program({}, [&](qx::TQXMainForm& form) {
         qx::Set_Full_Screen();
         plat::run_until_idle();
         change();
         const std::string before = text();
-        EXPECT_FALSE(qx::Editor_Load(locked));
+        // The file is there but cannot be opened: the program has used up the files it may have open, a limit
+        // that holds for the superuser too, whom no permission keeps from reading.
+        struct rlimit limit {};
+        ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+        const int lowest_free = open("/dev/null", O_RDONLY);
+        ASSERT_GE(lowest_free, 0);
+        close(lowest_free);
+        const struct rlimit used_up = {static_cast<rlim_t>(lowest_free), limit.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &used_up), 0);
+        const bool loaded = qx::Editor_Load(locked);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        EXPECT_FALSE(loaded);
         ASSERT_EQ(boxes().size(), 1u);
         EXPECT_EQ(boxes()[0].caption, "Opening File Fails");
         EXPECT_NE(boxes()[0].text.find(locked), std::string::npos);
@@ -163,7 +173,6 @@ TEST_F(EditorFilesTest, AFileThatCannotBeReadIsNamedAndTheTextStays)
         qx::preferences().save_expansion = false;
         EXPECT_TRUE(form.Close());
     });
-    chmod(locked.c_str(), 0600);
     EXPECT_EQ(code, 0);
 }
 
