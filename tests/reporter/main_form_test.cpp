@@ -412,6 +412,46 @@ TEST_F(MainFormTest, AnHtmlExportBeforeAnyPreviewTakesTheStoredCharacterLimit)
     EXPECT_NE(read_file(path).find("cellspacing=0 width=30 >"), std::string::npos);
 }
 
+TEST_F(MainFormTest, AnHtmlExportAfterAPreviewIsThePageThatPreviewShowed)
+{
+    // The Standard Report's columns need 32 characters: a limit of 60 leaves them whole, 20 cuts what it may.
+    plat::write_profile_string(qx::installation().Reporter_Ini, "BROWSER", "MaxCharacters", "60");
+    create();
+    const std::string path = qx::installation().Report_Folder + "/html/export.htm";
+    auto export_html = [&] {
+        plat::scripted_common_dialogs().push_path(path);
+        plat::scripted_message_boxes().push_answer(plat::ID_YES);
+        form->Html_Export_Command(qx::HtmlStyle::StyleSheet);
+        return read_file(path);
+    };
+    const std::string before = export_html();
+    EXPECT_NE(before.find("cellspacing=0 width=60 >"), std::string::npos);
+
+    struct Step {
+        const char* typed;  // into "Characters:" and applied; empty: Preview with the limit as it stands
+        const char* width_result;
+        const char* table;
+    } steps[] = {
+        {"", "Width adjusted to maximum: 32", "cellspacing=0 width=60 >"},
+        {"20", "Width adjusted to minimum: 32", "cellspacing=0 width=20 >"},
+        {"45", "Width adjusted to maximum: 32", "cellspacing=0 width=45 >"},
+    };
+    for (const Step& step : steps) {
+        if (*step.typed) {
+            form->preview().Set_Characters_Text(step.typed);
+            form->preview().Apply_buttonClick();  // the preview is made again with it
+        } else {
+            form->Preview_Command();
+        }
+        EXPECT_EQ(form->preview().status_width(), step.width_result);
+        EXPECT_EQ(form->preview().characters_text(), "32") << "the box shows the width reached";
+        const std::string shown = read_file(form->preview().Preview_Path());
+        const std::string exported = export_html();
+        EXPECT_EQ(exported, shown) << "the export is the page the preview showed, at the limit it was made with";
+        EXPECT_NE(exported.find(step.table), std::string::npos) << step.typed;
+    }
+}
+
 TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
 {
     // Written under another locale: the day first, with dots.
