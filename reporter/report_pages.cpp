@@ -24,10 +24,10 @@ void sort_list(std::vector<std::string>& list)
                      [](const std::string& a, const std::string& b) { return compare_text(a, b) < 0; });
 }
 
-// Moves the highlighted items of `from` to the end of `to`, drops what `to` now holds from `from` and sorts
-// `sorted`.
+// Moves the highlighted items of `from` to the end of `to`, drops what `to` now holds from `from` and, when
+// `sort_to`, sorts `to`.
 void transfer(std::vector<std::string>& from, const std::vector<bool>& marks, std::vector<std::string>& to,
-              std::vector<std::string>& sorted)
+              bool sort_to)
 {
     for (std::size_t i = 0; i < from.size(); ++i)
         if (i < marks.size() && marks[i])
@@ -37,7 +37,8 @@ void transfer(std::vector<std::string>& from, const std::vector<bool>& marks, st
         if (!contains(to, item))
             kept.push_back(item);
     from = std::move(kept);
-    sort_list(sorted);
+    if (sort_to)
+        sort_list(to);
 }
 
 void mark_rows(std::vector<bool>& marks, std::size_t size, const std::vector<std::size_t>& rows)
@@ -91,7 +92,7 @@ void TForm_Select::Remove_Selected_From_Available()
 
 void TForm_Select::Add()
 {
-    transfer(available_, available_marks_, selected_, selected_);
+    transfer(available_, available_marks_, selected_, !keeps_selected_order());
     available_marks_.assign(available_.size(), false);
     selected_marks_.assign(selected_.size(), false);
     Changed();
@@ -100,7 +101,7 @@ void TForm_Select::Add()
 
 void TForm_Select::Back()
 {
-    transfer(selected_, selected_marks_, available_, available_);
+    transfer(selected_, selected_marks_, available_, true);
     available_marks_.assign(available_.size(), false);
     selected_marks_.assign(selected_.size(), false);
     Changed();

@@ -7,9 +7,10 @@
 // Contract:
 // - A selection page has two lists, available and selected, each with its highlighted lines. Add (or a double
 //   click in the available list) appends the highlighted available items to the selected list in the available
-//   list's order, drops from the available list every item now selected, and sorts the selected list; Back (or
-//   a double click in the selected list) does the same the other way and sorts the available list. Sorting and
-//   "is in the list" ignore case. After Add and Back nothing is highlighted.
+//   list's order, drops from the available list every item now selected, and sorts the selected list (not on
+//   the column page, whose selection is the report's column order as the user made it: what Add brings goes
+//   at its end); Back (or a double click in the selected list) does the same the other way and sorts the
+//   available list. Sorting and "is in the list" ignore case. After Add and Back nothing is highlighted.
 // - Up and Down move the first highlighted selected item one place (nothing at the top or bottom); the
 //   highlights move with their items.
 // - The summary is the selected items joined by "; " (the totals page says "NONE" when nothing is selected). It
@@ -48,6 +49,8 @@ public:
     const std::vector<std::string>& selected() const { return selected_; }
     // Whether the page shows Up and Down.
     virtual bool has_order_buttons() const { return true; }
+    // Whether Add leaves the selected list in its order instead of sorting it.
+    virtual bool keeps_selected_order() const { return false; }
 
     // The highlighted lines of each list (indexes); out-of-range ones are ignored.
     void Highlight_Available(const std::vector<std::size_t>& rows);
@@ -129,6 +132,8 @@ constexpr int kDefaultColumnWidth = 50;
 class TForm_Column : public TForm_Select {
 public:
     TForm_Column() : TForm_Select("Column Selection") {}
+
+    bool keeps_selected_order() const override { return true; }
 
     // Fill: the twelve fields; load: the stored "Columns" (in stored order) and "Widths".
     void Fill(const std::string& stored_columns, const std::string& stored_widths);

@@ -36,10 +36,10 @@ TEST(SelectionPage, ButtonsMoveTheHighlightedItems)
         Items selected;
         Rows selected_after;  // highlighted afterwards
     } cases[] = {
-        {"Add appends in the available order, then sorts the selection", "Words", {6, 2}, {},
+        {"Add appends in the available order after the columns chosen before", "Words", {6, 2}, {},
          [](qx::TForm_Select& p) { p.Add(); },
          {"Client", "Doc", "Time", "Cost", "Unit", "Chars", "Typist", "Company", "Report"},
-         {"Date", "Lines", "Words"}, {}},
+         {"Words", "Date", "Lines"}, {}},
         {"Back puts items back and sorts the available list", "Date|Lines|Words|Client", {}, {0, 2},
          [](qx::TForm_Select& p) { p.Back(); },
          {"Chars", "Company", "Cost", "Date", "Doc", "Report", "Time", "Typist", "Unit", "Words"},
@@ -78,18 +78,27 @@ TEST(SelectionPage, ButtonsMoveTheHighlightedItems)
     }
 }
 
-TEST(SelectionPage, ColumnsAddedOneByOneAreSortedAndUpReordersThem)
+TEST(SelectionPage, ColumnsAddedOneByOneStayInTheirOrderAndUpReordersThem)
 {
     ColumnPage column("");
     column.page.Highlight_Available({6});  // Lines
     column.page.Add();
     column.page.Highlight_Available({4});  // Cost
     column.page.Add();
-    EXPECT_EQ(column.page.selected(), (Items{"Cost", "Lines"}));
+    EXPECT_EQ(column.page.selected(), (Items{"Lines", "Cost"}));
     column.page.Highlight_Selected({1});
     column.page.Up();
-    EXPECT_EQ(column.page.selected(), (Items{"Lines", "Cost"}));
-    EXPECT_EQ(column.summaries, (Items{"Lines", "Cost; Lines", "Lines; Cost"}));
+    EXPECT_EQ(column.page.selected(), (Items{"Cost", "Lines"}));
+    EXPECT_EQ(column.summaries, (Items{"Lines", "Lines; Cost", "Cost; Lines"}));
+}
+
+TEST(NamePages, AddedNamesAreSortedIntoTheSelection)
+{
+    qx::TForm_Client clients;
+    clients.Fill({"Acme", "Beta", "Cobalt", "Delta"}, "Delta|Beta");
+    clients.Highlight_Available({1});  // Cobalt
+    clients.Add();
+    EXPECT_EQ(clients.selected(), (Items{"Beta", "Cobalt", "Delta"}));
 }
 
 TEST(SelectionPage, TotalsSayNoneWhenNothingIsSelectedAndHaveNoOrderButtons)

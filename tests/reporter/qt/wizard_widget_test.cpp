@@ -174,6 +174,25 @@ TEST_F(WizardWidgetTest, PageClicksReachThePagesAndApplyReachesTheTable)
     EXPECT_NE(reporter_value("WIZARDFORM", "Width"), "###");
 }
 
+TEST_F(WizardWidgetTest, AColumnAddedThroughThePageGoesAtTheEndOfTheUsersOrder)
+{
+    popup_answer = 1;  // "Column"
+    QTest::mouseClick(widget->column_chooser(), Qt::LeftButton);
+    settle();
+    auto* columns = static_cast<qx::SelectPageWidget*>(widget->page_widget(qx::WizardPage::Columns));
+    ASSERT_EQ(shown_page(), columns);
+    ASSERT_EQ(wizard->columns().selected(), (Items{"Client", "Doc", "Date", "Lines", "Cost", "Typist"}));
+    QListWidget* available = columns->available_list();
+    const QList<QListWidgetItem*> words = available->findItems(QStringLiteral("Words"), Qt::MatchExactly);
+    ASSERT_EQ(words.size(), 1);
+    QTest::mouseClick(available->viewport(), Qt::LeftButton, {}, available->visualItemRect(words[0]).center());
+    QTest::mouseClick(columns->add_button(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(wizard->columns().selected(), (Items{"Client", "Doc", "Date", "Lines", "Cost", "Typist", "Words"}));
+    EXPECT_EQ(columns->selected_list()->item(6)->text(), QStringLiteral("Words"));
+    EXPECT_EQ(widget->columns_memo()->toPlainText(), QStringLiteral("Client; Doc; Date; Lines; Cost; Typist; Words"));
+}
+
 // The Qt "Save Report" dialog, answered by typing into it.
 class TypedSaveDialog : public qx::ReportDialogBackend {
 public:
