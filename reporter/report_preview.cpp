@@ -23,6 +23,24 @@ std::string count_text(std::size_t count)
 
 }  // namespace
 
+const char* Print_Fit_Script()
+{
+    // A run of 24 characters or more is no word a column should be as wide as.
+    return "(function () {"
+           "  if (document.getElementById('qx-print-fit')) return;"
+           "  var style = document.createElement('style');"
+           "  style.id = 'qx-print-fit';"
+           "  style.media = 'print';"
+           "  style.textContent = 'table { width: auto !important; max-width: 100% !important; }'"
+           "    + ' td { white-space: normal !important; }'"
+           "    + ' td.qx-long { overflow-wrap: anywhere; word-break: break-all; }';"
+           "  (document.head || document.documentElement).appendChild(style);"
+           "  var cells = document.getElementsByTagName('td');"
+           "  for (var i = 0; i < cells.length; ++i)"
+           "    if (/\\S{24,}/.test(cells[i].textContent)) cells[i].classList.add('qx-long');"
+           "})();";
+}
+
 void TBrowser_form::Form_Create(std::vector<std::string> font_families)
 {
     settings_ = Read_Preview_Settings();

@@ -47,6 +47,12 @@ enum class PreviewSize { Table, Heading, Title, Footer };
 constexpr const char* kPreviewFileName = "html_preview.htm";
 constexpr int kDefaultCharacters = 100;
 
+// The script the preview's page runs once it is read: on paper the table is no wider than the page. Cells wrap
+// between words, and a cell holding a run of letters too long for any column (a document name without a
+// space, say) may break inside it; shorter words stay whole, so dates and amounts never break. The screen keeps
+// the page as written.
+const char* Print_Fit_Script();
+
 class TBrowser_form {
 public:
     void Form_Create(std::vector<std::string> font_families);

@@ -16,6 +16,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineView>
 
 namespace qx {
@@ -134,6 +136,15 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     connect(browser_, &QWebEngineView::printFinished, this, [this](bool ok) { emit printed(ok); });
     connect(browser_->page(), &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool ok) { emit printed(ok); });
+
+    // Every page the preview loads is fitted to the paper when printed.
+    QWebEngineScript print_fit;
+    print_fit.setName(QStringLiteral("print-fit"));
+    print_fit.setSourceCode(QString::fromLatin1(Print_Fit_Script()));
+    print_fit.setInjectionPoint(QWebEngineScript::DocumentReady);
+    print_fit.setWorldId(QWebEngineScript::MainWorld);
+    print_fit.setRunsOnSubFrames(false);
+    browser_->page()->scripts().insert(print_fit);
 
     form_.Set_View(this);
     form_.Set_Change_Action([this] { sync(); });

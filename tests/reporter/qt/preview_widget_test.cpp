@@ -2,6 +2,7 @@
 #include "browser_wait.h"
 
 #include "platform/files/files.h"
+#include "platform/qt/common_dialogs_qt.h"
 #include "reporter/qt/preview_widget.h"
 #include "reporter/report_preview.h"
 #include "support/command_output.h"
@@ -10,6 +11,8 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageSize>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -171,6 +174,50 @@ TEST_F(PreviewWidgetTest, PrintingWritesTheShownReportToTheChosenFile)
     plat::scripted_common_dialogs().push_cancel();
     QTest::mouseClick(widget->print_button(), Qt::LeftButton);
     EXPECT_FALSE(plat::file_exists(pdf));
+}
+
+TEST_F(PreviewWidgetTest, ALongDocumentNameWrapsAndEveryColumnIsPrintedOnOnePage)
+{
+    // 300 characters without a break, as a document name.
+    std::string name;
+    for (int i = 0; name.size() < 300; ++i)
+        name += "Chapter" + std::to_string(i % 10) + "_";
+    name.resize(300);
+    install->dir().write("data/Log/Long.txt",
+                         qxtest::wizard_journal() + "Acme\t" + name +
+                             "\t5/20/2009\t9:00:00 AM\t$7.00\t$0.1000\t70\t490\t2800\tAnn\tNorth Ltd\tl.rtf\r\n");
+    ASSERT_TRUE(journal.LoadJournal(qx::installation().Log_Folder + "/Long.txt"));
+    wizard->Button_Apply_Click();
+    ASSERT_EQ(journal.View_Count(), 4u);
+
+    QPrinter& printer = plat::application_printer();
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const std::string pdf = install->dir().file("long.pdf");
+    plat::scripted_common_dialogs().push_path(pdf);
+    ASSERT_TRUE(qxtest::await_print(*widget, [this] {
+        ASSERT_TRUE(Make());
+        QTest::mouseClick(widget->print_button(), Qt::LeftButton);
+    }));
+    const std::string info = qxtest::command_output("pdfinfo '" + pdf + "'");
+    const std::size_t pages = info.find("Pages:");
+    ASSERT_NE(pages, std::string::npos) << info;
+    EXPECT_EQ(std::stoi(info.substr(pages + 6)), 1) << info;
+    EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+    const std::string text = qxtest::command_output("pdftotext -layout '" + pdf + "' -");
+    for (const char* printed : {"Client", "Document", "Date", "Lines", "Cost", "Typist", "5/20/2009", "$25.00", "250",
+                                "Chapter0_"})
+        EXPECT_NE(text.find(printed), std::string::npos) << printed << " in:\n" << text;
+    // The name wraps: no printed line is wider than the page holds.
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    EXPECT_LT(longest, 200u) << text;
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        std::filesystem::copy_file(pdf, std::string(folder) + "/long_name.pdf",
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace
