@@ -128,6 +128,8 @@ void TMain_Form::Read_Journal_Settings()
     const int width = plat::get_profile_int(ini(), kMainFormSection, "Width", 600);
     const int height = plat::get_profile_int(ini(), kMainFormSection, "Height", 400);
     geometry_ = plat::Rect{left, top, left + width, top + height};
+    geometry_stored_ = !plat::get_profile_string(ini(), kMainFormSection, "Width", "", 20).empty() &&
+                       !plat::get_profile_string(ini(), kMainFormSection, "Height", "", 20).empty();
     report_names_ = Read_Report_List();
     sort_field_ = plat::get_profile_string(ini(), kGridSection, kSortColumnKey, "Date", 260);
     if (sort_field_.empty())

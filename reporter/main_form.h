@@ -154,6 +154,8 @@ public:
     // [MAINFORM]: read at creation; the window reports moves and sizes, and closing writes them.
     const plat::Rect& geometry() const { return geometry_; }
     void Set_Geometry(const plat::Rect& rect) { geometry_ = rect; }
+    // Whether [MAINFORM] held a size (a first start has none, and the window then takes one that shows it all).
+    bool geometry_stored() const { return geometry_stored_; }
 
 private:
     plat::LResult Handle_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
@@ -191,6 +193,7 @@ private:
     std::array<std::string, 3> status_;
     std::string undated_notice_;
     plat::Rect geometry_{0, 0, 600, 400};
+    bool geometry_stored_ = false;
 };
 
 }  // namespace qx

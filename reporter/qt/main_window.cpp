@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
@@ -222,10 +223,23 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     // Where the window was closed: its frame's corner and its inner size ([MAINFORM], read by the form).
     const plat::Rect g = form_.geometry();
     const bool sized = g.right - g.left > 0 && g.bottom - g.top > 0;
-    resize(sized ? g.right - g.left : 600, sized ? g.bottom - g.top : 400);
-    move(g.left, g.top);
-    plat::keep_frame_on_screen(this);
     sync();
+    if (form_.geometry_stored() && sized) {
+        resize(g.right - g.left, g.bottom - g.top);
+        move(g.left, g.top);
+    } else {
+        // A first start: wide enough for the whole status bar (totals, the undated notice and the journal's
+        // path), in the middle of the screen.
+        int status_width = 24;  // the size grip and the bar's margins
+        for (QLabel* panel : {panels_[0], panels_[1], undated_, panels_[2]})
+            if (!panel->text().isEmpty())
+                status_width += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 8;
+        const QSize wanted = QSize(status_width, 0).expandedTo(QSize(600, 400));
+        const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, wanted.width(), wanted.height());
+        resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));
+        plat::centre_frame_on(this, screen());
+    }
+    plat::keep_frame_on_screen(this);
 }
 
 void MainWindow::Build_Menu()
@@ -350,6 +364,12 @@ void MainWindow::sync()
         panels_[i]->setText(to_qstring(form_.status()[i]));
     undated_->setText(to_qstring(form_.undated_notice()));
     undated_->setVisible(!form_.undated_notice().empty());
+    // The totals and the notice are never cut: at least their panel's width, more when their text needs it.
+    // The journal's path, last, takes what is left.
+    const std::array<int, 2> widths{100, 100};
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        panels_[i]->setMinimumWidth(std::max(widths[i], panels_[i]->sizeHint().width()));
+    undated_->setMinimumWidth(undated_->sizeHint().width());
     if (QAction* merge = menus_[0]->findChild<QAction*>(QStringLiteral("MergeJournals_menuitem")))
         merge->setEnabled(form_.merge_available());
     preview_->setEnabled(form_.preview_enabled());

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <memory>
 
@@ -51,6 +52,32 @@ TEST_F(ReporterWindowsTest, TheMainWindowComesBackWhereItWasClosed)
     auto second = start();
     EXPECT_EQ(second->main()->size(), closed_size);
     EXPECT_EQ(second->main()->frameGeometry().topLeft(), closed_frame.topLeft());
+}
+
+TEST_F(ReporterWindowsTest, AFirstStartShowsTheWholeStatusBarInTheMiddleOfTheScreen)
+{
+    // Totals of nine digits and records without a date: every panel of the status bar has much to say.
+    std::string journal = std::string(qx::kJournalHeader) + "\r\n";
+    for (int i = 0; i < 3; ++i)
+        journal += "Acme\tbig.doc\t5/4/2009\t9:00:00 AM\t$33345834.80\t$0.1000\t333458348\t7\t40\tAnn\tNorth\tb.rtf\r\n";
+    journal += "Acme\tundated.doc\tsoon\t9:00:00 AM\t$1.00\t$0.1000\t1\t7\t40\tAnn\tNorth\tu.rtf\r\n";
+    install->dir().write("data/Log/Journal.txt", journal);
+    const QRect area = work_area();
+    auto windows = start();
+    qx::MainWindow* main = windows->main();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(windows->form().status()[1], "$100,037,505.40");
+    ASSERT_FALSE(windows->form().undated_notice().empty());
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        main->grab().save(QString::fromLocal8Bit(folder) + "/reporter_first_start.png");
+    for (QLabel* panel : {main->status_panel(0), main->status_panel(1), main->undated_notice(), main->status_panel(2)}) {
+        EXPECT_TRUE(panel->isVisible()) << panel->text().toStdString();
+        EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
+        EXPECT_LE(panel->mapTo(main, QPoint(panel->width(), 0)).x(), main->width()) << panel->text().toStdString();
+    }
+    EXPECT_TRUE(area.contains(main->frameGeometry()));
+    EXPECT_LE((main->frameGeometry().center() - area.center()).manhattanLength(), 40)
+        << main->frameGeometry().x() << "," << main->frameGeometry().y();
 }
 
 TEST_F(ReporterWindowsTest, ASavedPlaceOnNoScreenComesBackOntoTheScreen)
