@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -182,6 +184,11 @@ void JournalData::Load_Journal_Bytes(std::string bytes)
     Fill_From_Reader(std::move(reader));
 }
 
+std::string_view JournalData::Loaded_Bytes() const
+{
+    return reader_ ? reader_->Bytes() : std::string_view();
+}
+
 void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
 {
     records_.clear();
@@ -216,9 +223,30 @@ void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
     else
         Refresh_View();
     FindDateRange();
+    Collect_Names();
+}
+
+void JournalData::Collect_Names()
+{
     CollectDistinct(clients_, JournalField::Client);
     CollectDistinct(companies_, JournalField::Company);
     CollectDistinct(typists_, JournalField::Typist);
+    names_current_ = true;
+}
+
+const std::vector<std::string>& JournalData::Distinct_Names(JournalField field)
+{
+    if (!names_current_) {
+        const bool filtered = filtered_;
+        Collect_Names();
+        if (filtered)
+            Set_Filtered(true);
+    }
+    switch (field) {
+    case JournalField::Company: return companies_;
+    case JournalField::Typist: return typists_;
+    default: return clients_;
+    }
 }
 
 std::size_t JournalData::Undated_Count() const
@@ -241,6 +269,7 @@ void JournalData::Set_Filtered(bool filtered)
 
 void JournalData::Refresh_View()
 {
+    sums_ = {};
     view_.clear();
     view_.reserve(records_.size());
     for (std::size_t i = 0; i < records_.size(); ++i)
@@ -248,12 +277,63 @@ void JournalData::Refresh_View()
             view_.push_back(static_cast<std::uint32_t>(i));
 }
 
+namespace {
+
+// The sort key of a numeric field, in the order compare_records gives (an empty amount first); false for a
+// text field.
+bool number_key(const JournalRecord& r, JournalField field, long long& key)
+{
+    constexpr long long kEmpty = std::numeric_limits<long long>::min();
+    switch (field) {
+    case JournalField::Date: key = r.date; return true;
+    case JournalField::Time: key = r.time; return true;
+    case JournalField::Cost: key = r.cost ? *r.cost : kEmpty; return true;
+    case JournalField::Unit: key = r.unit ? *r.unit : kEmpty; return true;
+    case JournalField::Lines: key = r.lines; return true;
+    case JournalField::Words: key = r.words; return true;
+    case JournalField::Chars: key = r.chars; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
 void JournalData::Set_Index(JournalField field)
 {
     index_ = field;
-    std::stable_sort(records_.begin(), records_.end(), [field](const JournalRecord& a, const JournalRecord& b) {
+    const auto before = [field](const JournalRecord& a, const JournalRecord& b) {
         return compare_records(a, b, field) < 0;
-    });
+    };
+    // A journal is mostly written in date order: then there is nothing to move.
+    if (std::is_sorted(records_.begin(), records_.end(), before)) {
+        Refresh_View();
+        return;
+    }
+    // The records' places are sorted, each record then moved once: a record is large, a place four bytes (a
+    // million records moved about by a sort of their own took longer than reading the journal).
+    const std::size_t count = records_.size();
+    std::vector<std::uint32_t> order(count);
+    long long key = 0;
+    if (count > 0 && number_key(records_[0], field, key)) {
+        // Equal keys keep the file's order: the place decides.
+        std::vector<std::pair<long long, std::uint32_t>> keyed(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            number_key(records_[i], field, keyed[i].first);
+            keyed[i].second = static_cast<std::uint32_t>(i);
+        }
+        std::sort(keyed.begin(), keyed.end());
+        for (std::size_t i = 0; i < count; ++i)
+            order[i] = keyed[i].second;
+    } else {
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::uint32_t a, std::uint32_t b) { return before(records_[a], records_[b]); });
+    }
+    JournalRecords sorted;
+    sorted.reserve(count);
+    for (std::uint32_t i : order)
+        sorted.push_back(std::move(records_[i]));
+    records_ = std::move(sorted);
     Refresh_View();
 }
 
@@ -307,6 +387,7 @@ void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField f
 
 std::size_t JournalData::DeleteDateRange(DateTime start, DateTime end)
 {
+    names_current_ = false;
     std::vector<bool> doomed(records_.size(), false);
     std::size_t count = 0;
     for (std::uint32_t i : view_) {
@@ -328,6 +409,10 @@ std::size_t JournalData::DeleteDateRange(DateTime start, DateTime end)
 
 __int128 JournalData::Column_Sum(JournalField field) const
 {
+    // The totals are asked for again and again (the status bar, each report applied) over an unchanged view.
+    std::optional<__int128>& known = sums_[static_cast<std::size_t>(field)];
+    if (known)
+        return *known;
     __int128 sum = 0;
     for (std::uint32_t i : view_) {
         const JournalRecord& r = records_[i];
@@ -340,6 +425,7 @@ __int128 JournalData::Column_Sum(JournalField field) const
         default: return 0;
         }
     }
+    known = sum;
     return sum;
 }
 

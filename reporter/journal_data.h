@@ -20,6 +20,7 @@
 #include "reporter/journal_record.h"
 #include "reporter/journal_time.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -35,10 +36,17 @@ public:
     bool LoadJournal(const std::string& path);
     // The same for a journal's bytes already in memory.
     void Load_Journal_Bytes(std::string bytes);
+    // The bytes the records were read from (empty before any load).
+    std::string_view Loaded_Bytes() const;
 
     // All records in the current sort order; callers that change them call Refresh_View afterwards.
     const JournalRecords& records() const { return records_; }
-    JournalRecords& records() { return records_; }
+    JournalRecords& records()
+    {
+        names_current_ = false;
+        sums_ = {};
+        return records_;
+    }
 
     // The view: indexes into records().
     const std::vector<std::uint32_t>& view() const { return view_; }
@@ -66,6 +74,9 @@ public:
     const std::vector<std::string>& clients() const { return clients_; }
     const std::vector<std::string>& companies() const { return companies_; }
     const std::vector<std::string>& typists() const { return typists_; }
+    // The same lists (Client, Company or Typist) as the records hold them now, without touching the view:
+    // collected again only after the records were changed (a journal's load collects them).
+    const std::vector<std::string>& Distinct_Names(JournalField field);
 
     // Deletes the records of the view dated from start to end (records without a date stay); gives their number.
     std::size_t DeleteDateRange(DateTime start, DateTime end);
@@ -80,6 +91,7 @@ public:
 
 private:
     void Fill_From_Reader(std::unique_ptr<TMemoImport> reader);
+    void Collect_Names();
 
     std::unique_ptr<TMemoImport> reader_;
     JournalRecords records_;
@@ -91,6 +103,8 @@ private:
     std::vector<std::string> clients_;
     std::vector<std::string> companies_;
     std::vector<std::string> typists_;
+    bool names_current_ = false;  // the three lists above hold what the records hold
+    mutable std::array<std::optional<__int128>, kJournalFieldCount> sums_{};  // Column_Sum of the view, once
 };
 
 }  // namespace qx

@@ -29,6 +29,8 @@ public:
     void Load_Text(std::string bytes);
 
     bool Loaded() const { return loaded_; }
+    // The whole text loaded (the file's bytes as they were mapped, or the bytes handed in).
+    std::string_view Bytes() const { return bytes_.empty() ? mapped_.bytes() : std::string_view(bytes_); }
     bool At_End() const { return cursor_ < 0 || cursor_ >= static_cast<int>(lines_.size()); }
     using LineList = std::vector<std::string_view, plat::ArrayAllocator<std::string_view>>;
     const LineList& Lines() const { return lines_; }

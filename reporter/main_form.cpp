@@ -243,7 +243,9 @@ bool TMain_Form::OpenJournal(const std::string& path)
         return false;
     }
     Busy(true);
-    std::optional<std::string> bytes;
+    // Read under the lock the counting takes to append, so that the state kept for the next save covers whole
+    // lines. The journal is mapped, not copied: a year's journal is a hundred megabytes.
+    bool loaded = false;
     std::string why;
     {
         const plat::FileLock lock(path);
@@ -251,18 +253,18 @@ bool TMain_Form::OpenJournal(const std::string& path)
             why = "its lock file " + plat::lock_file_path(path) + " could not be made";
         } else {
             errno = 0;
-            bytes = plat::read_whole_file(path);
-            if (!bytes)
+            loaded = journal_.LoadJournal(path);
+            if (loaded)
+                file_state_ = State_Of_Bytes(journal_.Loaded_Bytes());
+            else
                 why = errno != 0 ? reason_of(errno) : "it could not be read to its end";
         }
     }
-    if (!bytes) {
+    if (!loaded) {
         Busy(false);
         error_box("The journal " + path + " could not be read: " + why + ".");
         return false;
     }
-    file_state_ = State_Of_Bytes(*bytes);
-    journal_.Load_Journal_Bytes(std::move(*bytes));
     JournalField field = JournalField::Date;
     if (find_journal_field(sort_field_, field))
         journal_.Set_Index(field);

@@ -166,13 +166,8 @@ void TForm_Wizard::Select_Entry(int index)
 
 void TForm_Wizard::Refill_Name_Page(TForm_Names& page, JournalField field)
 {
-    // Collecting the names goes over every record; the table's view is left as it was.
-    const bool filtered = journal_.filtered();
-    std::vector<std::string> names;
-    journal_.CollectDistinct(names, field);
-    if (filtered)
-        journal_.Set_Filtered(true);
-    page.Fill(names, Read_Report_Key(page.key()));
+    // The names as the records hold them now; the table's view is left as it was.
+    page.Fill(journal_.Distinct_Names(field), Read_Report_Key(page.key()));
 }
 
 void TForm_Wizard::LoadReport()

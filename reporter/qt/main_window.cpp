@@ -149,8 +149,6 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     layout->addLayout(reports);
 
     grid_ = new QTableView(central);
-    model_ = new JournalGridModel(form_, this);
-    grid_->setModel(model_);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -159,6 +157,10 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     grid_->verticalHeader()->hide();
     grid_->horizontalHeader()->setSectionsClickable(true);
     grid_->horizontalHeader()->setHighlightSections(false);
+    // The rows' header is set up before the model comes: each setting goes over every row there is, and a
+    // year's journal has a million.
+    model_ = new JournalGridModel(form_, this);
+    grid_->setModel(model_);
     layout->addWidget(grid_, 1);
 
     auto* lower = new QHBoxLayout;

@@ -95,7 +95,7 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     }
     second->addStretch();
 
-    browser_ = new QWebEngineView(this);
+    browser_place_ = new QWidget(this);
     status_bar_ = new QStatusBar(this);
     static constexpr int kPanelWidths[] = {200, 150, 100};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
@@ -108,7 +108,7 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     layout->setContentsMargins(4, 4, 4, 0);
     layout->addLayout(first);
     layout->addLayout(second);
-    layout->addWidget(browser_, 1);
+    layout->addWidget(browser_place_, 1);
     layout->addWidget(status_bar_);
 
     connect(font_, &QComboBox::currentTextChanged, this, [this](const QString& family) {
@@ -124,6 +124,16 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     connect(print_, &QPushButton::clicked, this, [this] { form_.Print_actionExecute(); });
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
 
+    form_.Set_View(this);
+    form_.Set_Change_Action([this] { sync(); });
+    sync();
+}
+
+QWebEngineView* PreviewWidget::browser()
+{
+    if (browser_)
+        return browser_;
+    browser_ = new QWebEngineView(this);
     connect(browser_, &QWebEngineView::loadFinished, this, [this](bool ok) {
         loading_ = false;
         emit loaded(ok);
@@ -146,15 +156,16 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     print_fit.setRunsOnSubFrames(false);
     browser_->page()->scripts().insert(print_fit);
 
-    form_.Set_View(this);
-    form_.Set_Change_Action([this] { sync(); });
-    sync();
+    delete layout()->replaceWidget(browser_place_, browser_);
+    delete browser_place_;
+    browser_place_ = nullptr;
+    return browser_;
 }
 
 void PreviewWidget::navigate(const std::string& path)
 {
     loading_ = true;
-    browser_->load(QUrl::fromLocalFile(to_qstring(path)));
+    browser()->load(QUrl::fromLocalFile(to_qstring(path)));
 }
 
 void PreviewWidget::print(const std::string& target)
@@ -175,9 +186,9 @@ void PreviewWidget::Print_Now(const std::string& target)
     // The browser prints to a device printer page by page as pictures; a PDF file it writes itself, with the
     // page's text kept as text, on the printer's paper and margins.
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        browser_->page()->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        browser()->page()->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
     else
-        browser_->print(&printer);
+        browser()->print(&printer);
 }
 
 void PreviewWidget::Show_Preview()

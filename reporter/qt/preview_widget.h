@@ -44,7 +44,9 @@ public:
     // The window whose screen a first preview is centred on (the main window).
     void Set_Owner(QWidget* owner) { owner_ = owner; }
 
-    QWebEngineView* browser() const { return browser_; }
+    // The browser, made when first needed: the web engine takes a good part of a second to start, which the
+    // Reporter's start does not wait for.
+    QWebEngineView* browser();
     QLineEdit* characters_edit() const { return characters_; }
     QPushButton* apply_button() const { return apply_; }
     QPushButton* default_button() const { return default_; }
@@ -70,7 +72,8 @@ private:
 
     TBrowser_form& form_;
     QPointer<QWidget> owner_;
-    QWebEngineView* browser_;
+    QWebEngineView* browser_ = nullptr;
+    QWidget* browser_place_;  // holds the browser's place until it is made
     QLineEdit* characters_;
     QPushButton* apply_;
     QPushButton* default_;

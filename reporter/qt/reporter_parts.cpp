@@ -12,8 +12,38 @@
 #include "reporter/qt/wizard_widget.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 namespace qx {
+
+namespace {
+
+// Starts the preview's web engine once the main window has first painted: the engine takes a good part of a
+// second to start, which the user then does not wait for before seeing the journal.
+class BrowserAfterFirstPaint : public QObject {
+public:
+    BrowserAfterFirstPaint(QWidget* window, PreviewWidget* preview) : QObject(window), preview_(preview)
+    {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !scheduled_) {
+            scheduled_ = true;
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, preview_, [preview = preview_] { preview->browser(); });
+        }
+        return false;
+    }
+
+private:
+    QPointer<PreviewWidget> preview_;
+    bool scheduled_ = false;
+};
+
+}  // namespace
 
 ReporterWindows::ReporterWindows() = default;
 
@@ -89,6 +119,7 @@ bool ReporterWindows::Create()
             preview_->close();
         QApplication::quit();
     });
+    new BrowserAfterFirstPaint(main_.get(), preview_.get());
     main_->sync();
     return true;
 }

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <sched.h>
+#include <sstream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -101,6 +102,18 @@ protected:
     void forget(pid_t pid) { children_.erase(std::remove(children_.begin(), children_.end(), pid), children_.end()); }
 
     static bool window_up() { return plat::find_window(qx::kReporterInstance.window_class) != 0; }
+    // Whether the web engine's own process runs under `pid` (the preview's engine starts once the window is up).
+    static bool engine_running(pid_t pid)
+    {
+        std::error_code error;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+            std::istringstream children(qxtest::read_file(task.path().string() + "/children"));
+            for (pid_t child = 0; children >> child;)
+                if (qxtest::read_file("/proc/" + std::to_string(child) + "/comm").rfind("QtWebEngine", 0) == 0)
+                    return true;
+        }
+        return false;
+    }
     std::string said_path() const { return files_.file("said.txt"); }
     std::string said() const { return qxtest::read_file(said_path()); }
     std::string reporter_value(const std::string& section, const std::string& key) const
@@ -154,6 +167,7 @@ TEST_F(ReporterProcessTest, TheWebEngineDescribesItsSetUpOnlyWhenAskedTo)
         const pid_t reporter = start();
         EXPECT_GT(reporter, 0);
         EXPECT_TRUE(serve_until(reporter, window_up)) << said();
+        EXPECT_TRUE(serve_until(reporter, [reporter] { return engine_running(reporter); })) << said();
         EXPECT_TRUE(plat::post_message(plat::find_window(qx::kReporterInstance.window_class), plat::WM_CLOSE, 0, 0));
         EXPECT_EQ(wait_exit(reporter), 0) << said();
         return said();
