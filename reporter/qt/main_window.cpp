@@ -232,10 +232,10 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     } else {
         // A first start: wide enough for the whole status bar (totals, the undated notice and the journal's
         // path), in the middle of the screen.
-        int status_width = 24;  // the size grip and the bar's margins
+        int status_width = 48;  // the size grip and the bar's margins, with room to spare
         for (QLabel* panel : {panels_[0], panels_[1], undated_, panels_[2]})
             if (!panel->text().isEmpty())
-                status_width += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 8;
+                status_width += std::max(panel->minimumWidth(), panel->sizeHint().width()) + 16;
         const QSize wanted = QSize(status_width, 0).expandedTo(QSize(600, 400));
         const QRect area = screen() ? screen()->availableGeometry() : QRect(0, 0, wanted.width(), wanted.height());
         resize(std::min(wanted.width(), area.width()), std::min(wanted.height(), area.height()));

@@ -70,8 +70,12 @@ TEST_F(ReporterWindowsTest, AFirstStartShowsTheWholeStatusBarInTheMiddleOfTheScr
     ASSERT_FALSE(windows->form().undated_notice().empty());
     if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
         main->grab().save(QString::fromLocal8Bit(folder) + "/reporter_first_start.png");
+    // The journal's path, last, may be cut only where the screen is too narrow for the whole bar.
+    const bool room = main->frameGeometry().width() < area.width();
     for (QLabel* panel : {main->status_panel(0), main->status_panel(1), main->undated_notice(), main->status_panel(2)}) {
         EXPECT_TRUE(panel->isVisible()) << panel->text().toStdString();
+        if (panel == main->status_panel(2) && !room)
+            continue;
         EXPECT_GE(panel->width(), panel->sizeHint().width()) << panel->text().toStdString();
         EXPECT_LE(panel->mapTo(main, QPoint(panel->width(), 0)).x(), main->width()) << panel->text().toStdString();
     }
