@@ -7,7 +7,9 @@
 // - `LoadJournal` replaces the records with the journal's lines in file order (then sorted by the current index,
 //   when one is set). A field that is not a number, date or time gives 0 or an empty value; a line never stops
 //   the load (an empty client is kept as such). False, with the table unchanged, when the file cannot be read.
-//   After a load the table is unfiltered.
+//   After a load the table is unfiltered. Cost and Unit take "$" (or this machine's currency symbol) before or
+//   after the amount, and a negative amount in any currency form: a minus before or after the symbol or the
+//   number, or the whole in parentheses.
 // - The view is the records the table shows: all of them, or those the filter accepts while it is filtered.
 // - Sorting (`Set_Index`) is ascending and stable: records equal in that field keep their order.
 // - The records' texts look into the table's own copy of the journal's bytes, kept until the next load: a load
