@@ -33,7 +33,10 @@ public:
         if (event->type() == QEvent::Paint && !scheduled_) {
             scheduled_ = true;
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, preview_, [preview = preview_] { preview->browser(); });
+            QTimer::singleShot(0, this, [preview = preview_] {
+                if (preview)
+                    preview->browser();
+            });
         }
         return false;
     }
