@@ -5,6 +5,7 @@
 #include "platform/dialogs/message_box.h"
 
 #include <cerrno>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +34,40 @@ bool starts_with_title(const std::string& word)
 
 bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Characters that close an address written inside a text: blanks, brackets and quotes.
+bool ends_address(unsigned char c)
+{
+    return class_of(c) == kBlankClass || c == 0 || std::string_view("<>()[]{}\"'`|").find(static_cast<char>(c)) !=
+                                                       std::string_view::npos;
+}
+
 }  // namespace
+
+std::int64_t Buffered_words::address_end(std::int64_t from) const
+{
+    const std::int64_t size = Stream_Size();
+    std::int64_t end = from;
+    while (end < size && !ends_address(at(end)))
+        ++end;
+    const std::string_view text(data_.data() + from, static_cast<std::size_t>(end - from));
+    auto lower_starts = [&text](std::string_view prefix) {
+        if (text.size() <= prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (lower_char(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(prefix[i]))
+                return false;
+        return true;
+    };
+    const std::size_t scheme = text.find("://");
+    const bool url = (scheme != std::string_view::npos && scheme > 0) || lower_starts("www.");
+    // name@host.domain: letters on both sides of the "@" and a dot in the host.
+    const std::size_t at_sign = text.find('@');
+    const bool mail = at_sign != std::string_view::npos && at_sign > 0 &&
+                      text.find('.', at_sign) != std::string_view::npos &&
+                      is_word_char(static_cast<unsigned char>(text[at_sign - 1])) && at_sign + 1 < text.size() &&
+                      is_word_char(static_cast<unsigned char>(text[at_sign + 1]));
+    return url || mail ? end : from;
+}
 
 Buffered_words::Buffered_words(const std::string& path, bool hyphens_separate) : hyphens_separate_(hyphens_separate)
 {
@@ -135,6 +169,20 @@ bool Buffered_words::Next_Word()
     const unsigned char first = at(position_);
     word_.assign(1, static_cast<char>(first));
     ++token_count;
+    // An e-mail address or a web address is no text to abbreviate: the whole of it reads as punctuation, so that
+    // it gives no words ("com", "www", "http") and no phrase runs through it.
+    if (const std::int64_t skipped = word_char_at(position_) ? address_end(position_) : position_;
+        skipped > position_) {
+        word_position = 0;
+        not_a_word = true;
+        is_a_word = false;
+        comma = false;
+        hyphen = false;
+        position_ = skipped;
+        while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
+            ++position_;
+        return true;
+    }
     if (!word_char_at(position_)) {
         word_position = 0;
         not_a_word = true;
