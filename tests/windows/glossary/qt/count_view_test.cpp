@@ -610,6 +610,64 @@ TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWind
     }
 }
 
+TEST_F(CountView, InFullScreenTheEditorsDocumentNamesTheCountAndAnUntitledTextIsAskedFor)
+{
+    // The editor: titled "Quillex - readonly.txt", its document readonly.txt. In the lower layout the
+    // client's title names the count (an untitled one asks); in full screen the editor's document does.
+    install();
+    qx::Fill_Glossary_Window_Services();
+    struct Case {
+        int layout;
+        const char* document;  // the editor's
+        const char* expected;  // the name in the window; "?" when the name dialog is asked (and cancelled)
+    } cases[] = {
+        {qx::kFullScreenLayout, "readonly.txt", "readonly.txt"},
+        {qx::kFullScreenLayout, "", "?"},
+        {qx::kLowerLayout, "readonly.txt", "?"},
+    };
+    for (const Case& c : cases) {
+        qx::program_services().layout = [&c] { return c.layout; };
+        qx::window_services().editor_exists = [] { return true; };
+        qx::window_services().editor_document_name = [&c] { return std::string(c.document); };
+        install();
+        plat::scripted_message_boxes().reset();
+        std::string shown;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            if (qx::TDetail_Form* name = detail_form()) {
+                asked = true;
+                EXPECT_EQ(name->entry->text(), QStringLiteral("$Rep "));
+                name->cancel_button->click();
+                return;
+            }
+            qx::TCount_Form* form = qx::Count_Form_Window();
+            ASSERT_NE(form, nullptr);
+            shown = plat::from_qstring(form->document_name->text());
+            shot(form, "count_named_after_editor");
+            form->cancel_button->click();
+        });
+        qx::window_services().document_statistics();
+        EXPECT_EQ(asked ? std::string("?") : shown, c.expected) << c.layout << " " << c.document;
+        // A cancelled name says nothing afterwards.
+        EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << c.layout << " " << c.document;
+    }
+}
+
+TEST_F(CountView, PageBreaksShowTheBreaksOfTheDocumentNotItsPages)
+{
+    // One page, then a client's own RTF with two \page words.
+    for (const bool full : {false, true}) {
+        install(full ? "{\\rtf1\\ansi One.\\page Two.\\page Three.\\par}" : kDocumentRtf);
+        qx::Set_Count_Full_Rtf(full);
+        count([&](qx::TCount_Form* form) {
+            form->pages->setCurrentIndex(qx::kDetailPage);
+            EXPECT_EQ(form->details[5]->text(), full ? QStringLiteral("2") : QStringLiteral("0"));
+            if (!full)
+                shot(form, "count_page_breaks");
+        });
+    }
+}
+
 TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
 {
     install();
