@@ -30,14 +30,15 @@ namespace qx {
 namespace {
 
 // The wizard's design: the button column at the left, the pages beside it, the hint line under them.
-constexpr int kWizardWidth = 640;
+// Wide enough for the file list to show long document names beside their status and format.
+constexpr int kWizardWidth = 800;
 constexpr int kWizardHeight = 340;
 constexpr int kColumnLeft = 8;
 constexpr int kColumnWidth = 112;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonGap = 8;
 constexpr int kHintHeight = 40;
-constexpr int kPageWidth = 500;
+constexpr int kPageWidth = 660;
 constexpr int kPageHeight = 280;
 
 TThe_MultiFile_Form*& open_form()
