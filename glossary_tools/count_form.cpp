@@ -10,6 +10,7 @@
 #include "glossary_tools/count_log.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
+#include "platform/locale/local_clock.h"
 #include "platform/settings/profile.h"
 
 #include <algorithm>
@@ -304,6 +305,8 @@ void Show_Count_Form(std::int64_t gross_lines, bool prompt_log)
         Set_Gross_Lines(gross_lines);
     else if (!Calculate_Counts(form.texts))
         return;
+    // One moment for the count: the report shows it after every page change, and Log writes the same.
+    form.report.counted_at = plat::local_now();
     form.Show_Count_Report();
     if (runners().window)
         runners().window(form);

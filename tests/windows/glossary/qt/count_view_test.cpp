@@ -668,6 +668,30 @@ TEST_F(CountView, PageBreaksShowTheBreaksOfTheDocumentNotItsPages)
     }
 }
 
+TEST_F(CountView, TheCountsTimeIsOneValueOnTheScreenAndInTheLogAfterPageChanges)
+{
+    install();
+    write_file(log("Report.rtf"), "{\\rtf1\\ansi\\pard #doc counted #datetime\\par}\r\n");
+    // Counted at 14:05:09; the window is looked at, logged and looked at again minutes later.
+    count([&](qx::TCount_Form* form) {
+        const QString counted = form->report_editor->toPlainText();
+        EXPECT_TRUE(counted.endsWith(QStringLiteral("2:05:09 PM"))) << counted.toStdString();
+        plat::set_local_now({2009, 1, 31, 14, 7, 30});
+        form->pages->setCurrentIndex(qx::kDetailPage);
+        form->pages->setCurrentIndex(qx::kReportPage);
+        EXPECT_EQ(form->report_editor->toPlainText(), counted);
+        form->log_button->click();
+        plat::set_local_now({2009, 1, 31, 14, 9, 45});
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->pages->setCurrentIndex(qx::kReportPage);
+        EXPECT_EQ(form->report_editor->toPlainText(), counted) << "after the log too";
+    });
+    const std::string journal = read_file(log("Journal.txt"));
+    EXPECT_NE(journal.find("\t1/31/2009\t2:05:09 PM\t"), std::string::npos) << journal;
+    const std::string logged = read_file(log("logs/2009-01-31 $Rep .rtf"));
+    EXPECT_NE(logged.find("2:05:09 PM"), std::string::npos) << logged;
+}
+
 TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
 {
     install();
