@@ -4,6 +4,7 @@
 
 #include "core/dialogs_module.h"
 #include "core/history_lists.h"
+#include "glossary_tools/qt/count_form.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/editor/editor.h"
@@ -11,6 +12,9 @@
 #include "windows/editor/qt/editor_widget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -173,6 +177,58 @@ TEST_F(ProgramEditorTest, APersonTypesExpandsSavesAndReopensThroughTheMenuBar)
     EXPECT_EQ(code, 0);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].caption, "Document has changed");
+}
+
+TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFileName)
+{
+    // The editor: a text saved as readonly.txt, the window titled "Quillex - readonly.txt".
+    installation_.dir().write("data/Settings/Stats.ini",
+                              "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=65\r\n");
+    const std::string saved = installation_.dir().file("readonly.txt");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        QMenuBar* bar = menu_bar(form);
+        ASSERT_NE(bar, nullptr);
+        QTextEdit* edit = qx::Editor_Text_Edit();
+        ASSERT_NE(edit, nullptr);
+        keys(*edit, "The patient was seen today");
+        plat::scripted_common_dialogs().push_path(saved);
+        choose(*bar, "FileItem", "FileSaveAsItem");
+        ASSERT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - readonly.txt");
+        for (const char* item : {"ToolsDocumentStatisticItem", "ToolsClipboardStatisticsItem"}) {
+            edit->setFocus();
+            choose(*bar, "EditItem", "EditSelectAllItem");
+            choose(*bar, "EditItem", "EditCopyItem");
+            bool counted = false;
+            bool seen = false;
+            std::string name;
+            // The count comes after the copy the command queues: the window is looked for until it is there.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                seen = true;
+                watch.stop();
+                counted = modal->windowTitle() == QStringLiteral("Statistics");
+                if (auto* window = dynamic_cast<qx::TCount_Form*>(modal))
+                    name = window->document_name->text().toStdString();
+                modal->close();
+            });
+            watch.start(20);
+            choose(*bar, "ToolsItem", item);
+            for (int i = 0; i < 100 && !seen; ++i) {
+                QTest::qWait(20);
+                plat::run_until_idle();
+            }
+            watch.stop();
+            EXPECT_TRUE(counted) << item << ": " << testing::PrintToString(boxes().size());
+            EXPECT_EQ(name, "readonly.txt") << item;
+        }
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
