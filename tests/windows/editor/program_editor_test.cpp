@@ -65,6 +65,22 @@ protected:
 
     static std::string text_of(QTextEdit& edit) { return edit.toPlainText().toStdString(); }
 
+    // The program in full screen with its menu bar and editor, `script` run in it, then closed.
+    void in_full_screen(const std::function<void(qx::TQXMainForm&, QMenuBar&, QTextEdit&)>& script)
+    {
+        const int code = run_program({}, [&](qx::TQXMainForm& form) {
+            qx::Set_Full_Screen();
+            plat::run_until_idle();
+            QMenuBar* bar = menu_bar(form);
+            ASSERT_NE(bar, nullptr);
+            QTextEdit* edit = qx::Editor_Text_Edit();
+            ASSERT_NE(edit, nullptr);
+            script(form, *bar, *edit);
+            EXPECT_TRUE(form.Close());
+        });
+        EXPECT_EQ(code, 0);
+    }
+
     // Whether the item shows its check mark when its menu drops down.
     static bool checked(QMenuBar& bar, const char* menu_name, const char* item)
     {
@@ -185,13 +201,9 @@ TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFile
     installation_.dir().write("data/Settings/Stats.ini",
                               "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=65\r\n");
     const std::string saved = installation_.dir().file("readonly.txt");
-    const int code = run_program({}, [&](qx::TQXMainForm& form) {
-        qx::Set_Full_Screen();
-        plat::run_until_idle();
-        QMenuBar* bar = menu_bar(form);
-        ASSERT_NE(bar, nullptr);
-        QTextEdit* edit = qx::Editor_Text_Edit();
-        ASSERT_NE(edit, nullptr);
+    in_full_screen([&](qx::TQXMainForm& form, QMenuBar& menus, QTextEdit& text) {
+        QMenuBar* bar = &menus;
+        QTextEdit* edit = &text;
         keys(*edit, "The patient was seen today");
         plat::scripted_common_dialogs().push_path(saved);
         choose(*bar, "FileItem", "FileSaveAsItem");
@@ -226,20 +238,14 @@ TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFile
             EXPECT_TRUE(counted) << item << ": " << testing::PrintToString(boxes().size());
             EXPECT_EQ(name, "readonly.txt") << item;
         }
-        EXPECT_TRUE(form.Close());
     });
-    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
 {
-    const int code = run_program({}, [&](qx::TQXMainForm& form) {
-        qx::Set_Full_Screen();
-        plat::run_until_idle();
-        QMenuBar* bar = menu_bar(form);
-        ASSERT_NE(bar, nullptr);
-        QTextEdit* edit = qx::Editor_Text_Edit();
-        ASSERT_NE(edit, nullptr);
+    in_full_screen([&](qx::TQXMainForm&, QMenuBar& menus, QTextEdit& text) {
+        QMenuBar* bar = &menus;
+        QTextEdit* edit = &text;
         keys(*edit, "we say bt;");
         ASSERT_EQ(text_of(*edit), "we say Bold text");
         qx::EditorControl& control = qx::Editor_Rich_Edit()->Control();
@@ -294,9 +300,7 @@ TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelec
         EXPECT_NE(qx::Editor_Rich_Edit()->font.face(), "Courier New");
 
         plat::scripted_message_boxes().push_answer(plat::ID_NO);
-        EXPECT_TRUE(form.Close());
     });
-    EXPECT_EQ(code, 0);
 }
 
 }  // namespace
