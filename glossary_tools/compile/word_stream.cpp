@@ -4,6 +4,7 @@
 #include "glossary_tools/compile/compile_state.h"
 #include "platform/dialogs/message_box.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <string_view>
 #include <fcntl.h>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr unsigned char kApostrophe = 0x27;
 constexpr unsigned char kRightQuote = 0x92;
+constexpr std::int64_t kLongestAddress = 256;
 
 void open_failure(const std::string& path, const char* caption)
 {
@@ -45,10 +47,13 @@ bool ends_address(unsigned char c)
 
 std::int64_t Buffered_words::address_end(std::int64_t from) const
 {
-    const std::int64_t size = Stream_Size();
+    // Longer runs are no address; the bound keeps a text without blanks from being scanned again at each word.
+    const std::int64_t size = std::min(Stream_Size(), from + kLongestAddress + 1);
     std::int64_t end = from;
     while (end < size && !ends_address(at(end)))
         ++end;
+    if (end > from + kLongestAddress)
+        return from;
     const std::string_view text(data_.data() + from, static_cast<std::size_t>(end - from));
     auto lower_starts = [&text](std::string_view prefix) {
         if (text.size() <= prefix.size())
@@ -169,20 +174,6 @@ bool Buffered_words::Next_Word()
     const unsigned char first = at(position_);
     word_.assign(1, static_cast<char>(first));
     ++token_count;
-    // An e-mail address or a web address is no text to abbreviate: the whole of it reads as punctuation, so that
-    // it gives no words ("com", "www", "http") and no phrase runs through it.
-    if (const std::int64_t skipped = word_char_at(position_) ? address_end(position_) : position_;
-        skipped > position_) {
-        word_position = 0;
-        not_a_word = true;
-        is_a_word = false;
-        comma = false;
-        hyphen = false;
-        position_ = skipped;
-        while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
-            ++position_;
-        return true;
-    }
     if (!word_char_at(position_)) {
         word_position = 0;
         not_a_word = true;
@@ -194,6 +185,7 @@ bool Buffered_words::Next_Word()
             ++position_;
         return true;
     }
+    const std::int64_t start = position_;
     ++word_position;
     not_a_word = false;
     is_a_word = true;
@@ -203,6 +195,21 @@ bool Buffered_words::Next_Word()
     while (position_ < size && word_char_at(position_)) {
         if (!append_current())
             return true;
+    }
+    // An e-mail address or a web address is no text to abbreviate: the whole of it reads as punctuation, so that
+    // it gives no words ("com", "www", "http") and no phrase runs through it. Only a word that stops at one of
+    // their marks can begin one.
+    if (position_ < size && (at(position_) == '@' || at(position_) == '.' || at(position_) == ':')) {
+        if (const std::int64_t end = address_end(start); end > start) {
+            word_position = 0;
+            not_a_word = true;
+            is_a_word = false;
+            word_.resize(1);
+            position_ = end;
+            while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
+                ++position_;
+            return true;
+        }
     }
     if (position_ < size && at(position_) == '.')
         period_rule();
