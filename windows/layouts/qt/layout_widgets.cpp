@@ -636,7 +636,7 @@ public:
         }
         combo_->setCurrentIndex(form_.combo_selected);
         combo_->fit();
-        combo_->move(x + 4, 8);
+        combo_->setGeometry(x + 4, 8, combo_->width(), 22);
     }
 
 private:
