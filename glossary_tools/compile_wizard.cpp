@@ -416,6 +416,7 @@ void Full_MultiFile_dialog::clear_statistics()
 {
     compile_.size.clear();
     compile_.words.clear();
+    compile_.words_loaded.clear();
     compile_.phrases.clear();
     compile_.groups.clear();
     compile_.average.clear();
@@ -459,6 +460,7 @@ void Full_MultiFile_dialog::Go()
     Set_Wizard_Hint(kStrCompiledHint);
     compile_.size = number_field(Get_File_Size(Compiled_Glossary_Path()));
     compile_.words = number_field(static_cast<std::uint64_t>(result.words));
+    compile_.words_loaded = number_field(static_cast<std::uint64_t>(result.words_loaded));
     compile_.phrases = number_field(static_cast<std::uint64_t>(result.phrases));
     compile_.groups = number_field(static_cast<std::uint64_t>(result.groups));
     compile_.average.clear();

@@ -148,7 +148,9 @@ public:
         std::string max_phrase;
         bool all_words = false;
         std::string caption;
-        std::string size, words, phrases, groups, average;
+        // `words` counts the word lines written; `words_loaded` those the saved glossary loads and its viewer
+        // counts (the words of at least "Glossary Word Letters" characters).
+        std::string size, words, words_loaded, phrases, groups, average;
         std::string text_path;
     };
     CompilePage& compile_page() { return compile_; }

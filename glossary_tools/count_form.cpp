@@ -10,8 +10,10 @@
 #include "glossary_tools/count_log.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
+#include "platform/locale/local_clock.h"
 #include "platform/settings/profile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -90,8 +92,10 @@ void CountForm::Show_Count_Report()
 std::array<std::string, kDetailCount> CountForm::Detail_Values() const
 {
     const CountTotals& t = count_totals();
+    // The editor is labelled "Page breaks:": a document of one page has none, though the pages total is 1.
+    const std::int64_t page_breaks = std::max<std::int64_t>(t.pages - 1, 0);
     const std::int64_t values[kDetailCount] = {t.characters, t.alphanumerics(), t.symbols(),     t.spaces(),
-                                               t.hard_returns, t.pages,        t.words(),       t.tabs,
+                                               t.hard_returns, page_breaks,    t.words(),       t.tabs,
                                                t.bullets,    t.bold_total,     t.indents,       t.font_changes,
                                                t.footer_characters, t.footer_words()};
     std::array<std::string, kDetailCount> texts_out;
@@ -301,6 +305,8 @@ void Show_Count_Form(std::int64_t gross_lines, bool prompt_log)
         Set_Gross_Lines(gross_lines);
     else if (!Calculate_Counts(form.texts))
         return;
+    // One moment for the count: the report shows it after every page change, and Log writes the same.
+    form.report.counted_at = plat::local_now();
     form.Show_Count_Report();
     if (runners().window)
         runners().window(form);
@@ -309,12 +315,13 @@ void Show_Count_Form(std::int64_t gross_lines, bool prompt_log)
 void Document_Statistics(const CountClient& client)
 {
     const std::string& main_ini = installation().Main_Ini;
-    std::string name = Count_Name_From_Title(client.title, client.product_label);
+    std::string name =
+        client.document.empty() ? Count_Name_From_Title(client.title, client.product_label) : client.document;
     if (name.empty()) {
+        // The person who cancels the name cancels the count: no box follows about a document they did not count.
         name = kUnnamedCountDocument;
-        std::string entry = name;
-        if (ask_detail(Document_Name_Setup(false), entry))
-            name = entry;
+        if (!ask_detail(Document_Name_Setup(false), name))
+            return;
     }
     plat::write_profile_string(main_ini, kLastUseSection, kCountNameKey, name);
 

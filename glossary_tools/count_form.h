@@ -2,10 +2,11 @@
 // The statistics window's rules (`TCount_Form` without its widgets) and the counting command that opens it.
 //
 // Contract:
-// - `Document_Statistics` names the document after the client's window title (asking for a name when the title
-//   leaves none), asks for gross lines when the configuration counts them, counts the document on the clipboard
-//   and runs the window through the installed runner; the name lives in [Last Use] "Count Name" only while the
-//   command runs, and the clipboard is emptied at the end.
+// - `Document_Statistics` names the document after the client's window title, or the program's own editor's
+//   document name (asking for a name when neither gives one), asks for gross lines when the configuration counts
+//   them, counts the document on the clipboard and runs the window through the installed runner; the name lives
+//   in [Last Use] "Count Name" only while the command runs, and the clipboard is emptied at the end. Cancelling
+//   the name dialog cancels the command: nothing is counted and nothing more is shown.
 // - Without Stats.ini nothing happens; without a document on the clipboard a box says so and no window opens;
 //   a cancelled count opens no window.
 // - The window's pages, combos and buttons are the plain models of count_config.h; the widget binds them and
@@ -52,7 +53,7 @@ public:
     // Rebuilds the report and "Line Count:".
     void Show_Count_Report();
 
-    // The fourteen "Counts in Detail " editors, in the page's order.
+    // The fourteen "Counts in Detail " editors, in the page's order ("Page breaks:" one less than the pages).
     std::array<std::string, kDetailCount> Detail_Values() const;
 
     // A page change: false (and the page stays) when the page left does not pass its check.
@@ -116,6 +117,7 @@ struct CountClient {
     std::string title;          // of its top-level window
     std::string product_label;  // of its client context
     bool full_rtf = false;      // its FullRTF preference
+    std::string document;       // the name of the program's own editor's document, taken as it is (not a title)
 };
 void Document_Statistics(const CountClient& client);
 

@@ -163,7 +163,7 @@ bool Build_Count_Report(const ReportOptionsPage& page, CountReport& report)
 {
     const CountConfigState& config = count_config();
     const ReportFields fields = Make_Report_Fields(page, report.document_name, count_totals(), config.options,
-                                                   Compute_Count_Cost(), plat::local_now());
+                                                   Compute_Count_Cost(), report.counted_at.value_or(plat::local_now()));
     report.journal_line = Build_Journal_Line(fields);
 
     const std::string* chosen = page.templates.selection();

@@ -17,9 +17,11 @@
 //   space between them (the time left out at exactly midnight).
 #include "glossary_tools/count_config.h"
 #include "glossary_tools/count_engine.h"
+#include "platform/locale/local_clock.h"
 #include "platform/locale/locale_formats.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace qx {
@@ -54,6 +56,9 @@ struct CountReport {
     std::string document_name = "$Rep ";
     std::string journal_line;  // eleven fields, each followed by a TAB
     std::string report_rtf;    // the report editor's content
+    // When the document was counted: the date and time the report shows, however often it is built again, and
+    // the journal logs. Unset, each build takes the current time.
+    std::optional<plat::LocalDateTime> counted_at;
 };
 
 // The money texts of a count: the cost with 2 decimals and the unit price with 4, in the user's currency format.

@@ -33,8 +33,8 @@ constexpr int kVisibleRows = 10;
 constexpr int kCellPoints = 8;
 constexpr int kMinimumRowHeight = 16;
 constexpr int kHeaderPadding = 4;
-constexpr int kStatusUnits = 50;
-constexpr int kFormatUnits = 90;
+constexpr int kStatusUnits = 40;  // " selected ", " included ", " rejected "
+constexpr int kFormatUnits = 80;  // "Word 97-2003 Document", the longest format name
 // Empty and reset rows, and the table itself.
 constexpr RowColours kPlainColours{0x000080, 0xDAE2E6};
 constexpr ColorRecord kHeaderColours{0xC8D0D4, 0x000000, 0xC8D0D4, 0x000000};

@@ -108,6 +108,19 @@ void Include_Table_Resize(Include_SimpleTable* t, int height)
     fit_include_column(t);
 }
 
+namespace {
+
+// Every file's row in its colour, `highlighted` (when a row) in the highlight.
+void colour_include_rows(Include_SimpleTable* t, int highlighted)
+{
+    for (int r = 0; r < t->items; ++r) {
+        t->table.Select_Row(r);
+        t->table.Set_Row_Colors(r == highlighted ? t->highlight : r == t->own_row ? t->own : t->normal);
+    }
+}
+
+}  // namespace
+
 void Include_Table_Fill(Include_SimpleTable* t, const std::vector<std::string>& paths)
 {
     if (!t || !usable(&t->table))
@@ -125,6 +138,7 @@ void Include_Table_Fill(Include_SimpleTable* t, const std::vector<std::string>& 
         t->table.Put_Row(i, t->row);
     }
     t->table.Put_Row(t->items, blank);
+    colour_include_rows(t, -1);
     t->table.Select_Row(0);
 }
 
@@ -132,12 +146,8 @@ void Include_Table_Highlight(Include_SimpleTable* t, int row)
 {
     if (!t || !usable(&t->table))
         return;
-    for (int r = 0; r < t->items; ++r) {
-        t->table.Select_Row(r);
-        t->table.Set_Row_Colors(t->normal);
-    }
+    colour_include_rows(t, row);
     t->table.Select_Row(row);
-    t->table.Set_Row_Colors(t->highlight);
     t->table.Scroll_To_Row(row);
 }
 

@@ -39,7 +39,13 @@ public:
     char row[120] = {};
 };
 
-class Include_SimpleTable : public Full_SimpleTable {};
+// The include list: one row per file of the glossary. Its row `own_row` (the glossary's own file) takes `own`, the
+// others `normal`, the highlighted one `highlight` (whoever shows the list may set them to match its entries).
+class Include_SimpleTable : public Full_SimpleTable {
+public:
+    int own_row = -1;
+    ColorRecord own{0xEEFFEE, 0, 0xEEFFEE, 0};
+};
 
 constexpr int kIncludeBlankRows = 512;
 constexpr int kIncludeNameLength = 110;

@@ -113,7 +113,7 @@ bool Compile_Glossary(const std::string& input_path, plat::Hwnd owner, bool enri
     std::remove(codes.c_str());
     const CompileCounters& n = compile_counters();
     if (result)
-        *result = CompileResult{n.groups_written, n.phrases_written, n.words_written};
+        *result = CompileResult{n.groups_written, n.phrases_written, n.words_written, n.words_loaded};
     words.reset();
 
     const bool aborted = Compile_Aborted();

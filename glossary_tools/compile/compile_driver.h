@@ -29,6 +29,9 @@ struct CompileResult {
     std::int32_t groups = 0;
     std::int32_t phrases = 0;
     std::int32_t words = 0;
+    // Of `words`, those a general glossary loads: the words of at least "Glossary Word Letters" characters, the
+    // count the glossary viewer shows for the saved glossary. The shorter ones are written all the same.
+    std::int32_t words_loaded = 0;
 };
 
 bool Compile_Glossary(const std::string& input_path, plat::Hwnd owner, bool enrich, CompileResult* result = nullptr);

@@ -66,6 +66,8 @@ struct CompileCounters {
     std::int64_t significant_in_text = 0;
     std::array<std::int64_t, 22> histogram{};  // slot = count for 1 to 20, 21 for 21 and more
     std::int32_t words_written = 0;
+    // Of the words written, those long enough for a general glossary to load ([Advisory] "Glossary Word Letters").
+    std::int32_t words_loaded = 0;
     std::int32_t primary_phrases = 0;
     std::int32_t generated_phrases = 0;
     std::int32_t significant_phrases = 0;

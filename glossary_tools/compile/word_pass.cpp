@@ -2,6 +2,7 @@
 
 #include "core/install/environment.h"
 #include "core/letters.h"
+#include "core/preferences.h"
 #include "glossary_tools/compile/compile_log.h"
 #include "glossary_tools/compile/compile_meter.h"
 #include "glossary_tools/compile/compile_state.h"
@@ -13,6 +14,7 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
+#include <string_view>
 #include <cstdio>
 #include <unordered_map>
 #include <utility>
@@ -76,6 +78,45 @@ bool entirely_upper(std::string_view word)
     return true;
 }
 
+// A word in capitals of at least two characters, one of them a letter: the text is shouting.
+bool shouted(std::string_view word)
+{
+    bool letter = false;
+    for (char c : word) {
+        const auto u = static_cast<unsigned char>(c);
+        if (upper_char(u) != u)
+            return false;
+        letter = letter || lower_char(u) != u;
+    }
+    return letter && word.size() >= 2;
+}
+
+// The words of a run as the passes take them. A single capital letter right after a shouted word of the same
+// run (FOR A PARTICULAR PURPOSE) is shouted too and reads as its lower-case letter, as a longer shouted word joins
+// its lower-case form; "I" stays as it is, and a single capital elsewhere (an initial, "(C)") keeps its case.
+class RunWords {
+public:
+    // The token just read; answers the word to count or look up (a punctuation token's own text).
+    const std::string& take(const Buffered_words& words)
+    {
+        word_ = words.Word_Text();
+        if (words.not_a_word) {
+            after_shout_ = false;
+            return word_;
+        }
+        const bool letter = word_.size() == 1 && word_[0] >= 'A' && word_[0] <= 'Z' && word_[0] != 'I';
+        if (letter && after_shout_)
+            word_[0] = static_cast<char>(word_[0] - 'A' + 'a');
+        else
+            after_shout_ = shouted(word_);
+        return word_;
+    }
+
+private:
+    std::string word_;
+    bool after_shout_ = false;
+};
+
 std::string capital_first(std::string text)
 {
     if (!text.empty())
@@ -120,14 +161,15 @@ void count_words(const std::string& input_path, const String_Collection_Object& 
         counts.lower.emplace("-", 100);
     const std::size_t cap = static_cast<std::size_t>(compile_limits().table_cap);
     std::string word;
+    RunWords run;
     while (!Compile_Aborted() && words.Next_Word()) {
+        word = run.take(words);
         if (words.not_a_word)
             continue;
         if (words.word_position == 1)
             ++n.runs;
         if (words.token_count % kCountMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
-        word = words.Word_Text();
         if (begins_with_capital(word) && starters.Contains(word))
             word[0] = static_cast<char>(word[0] - 'A' + 'a');
         WordCounts& table = begins_with_capital(word) ? counts.capital : counts.lower;
@@ -231,6 +273,8 @@ std::unique_ptr<Word_Table> write_word_section(const WordCounts& lower, const st
     out.Write_Text(Compiled_Glossary_Header(input_path, o.min_word_frequency, o.max_phrase) +
                    "\r\n\r\n[Words]\r\n\r\n");
     n.words_written = 0;
+    n.words_loaded = 0;
+    const std::size_t loaded_length = static_cast<std::size_t>(std::max(preferences().glossary_word_letters, 0));
     for (const auto& [word, count] : in_table_order(lower)) {
         if (Compile_Aborted())
             break;
@@ -240,11 +284,15 @@ std::unique_ptr<Word_Table> write_word_section(const WordCounts& lower, const st
         ++n.histogram[static_cast<std::size_t>(std::clamp(count, 0, 21))];
         if (!significant && !o.keep_all_words)
             continue;
+        // A word of one character would be its own short form and saves no typing: it stays in the table, for
+        // the phrases it belongs to, without a line.
         const unsigned char letter = fold_char(static_cast<unsigned char>(word[0]));
-        if ((o.enrich && word.size() < 7) || letter < 'a' || letter > 'z')
+        if ((o.enrich && word.size() < 7) || word.size() < 2 || letter < 'a' || letter > 'z')
             continue;
         out.Write_Text(word_line(word, count, o.include_frequencies));
         ++n.words_written;
+        if (word.size() >= loaded_length)
+            ++n.words_loaded;
     }
     Log_Res_Item(kStrSpaces);
     Log_Number_Res(table->Count(), kStrSignificant);
@@ -293,17 +341,19 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
     Compile_Meter_Phase(words.Stream_Size(), kStrRewritingPhase, kEnrichWordsMessage);
     table.Build_Index();
     bool more = true;
+    RunWords run;
     while (more && !Compile_Aborted()) {
         if (words.token_count % kRewriteMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
         if (!words.Next_Word())
             break;
+        std::string word = run.take(words);
         if (words.not_a_word)
             continue;
         // A run: every word found in the table writes its code; commas (and hyphens when they separate words)
         // belong to the run.
         for (;;) {
-            const std::int32_t position = position_of(table, words.Word_Text());
+            const std::int32_t position = position_of(table, word);
             // A word without a 16-bit code ends the run as a missing word does, so no phrase joins the words on
             // either side of it.
             if (position < 0 || position > kMaxCodedPosition)
@@ -315,6 +365,7 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
                 more = false;
                 break;
             }
+            word = run.take(words);
             if (words.not_a_word && !words.comma && !words.hyphen)
                 break;
         }

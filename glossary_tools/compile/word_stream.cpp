@@ -4,7 +4,9 @@
 #include "glossary_tools/compile/compile_state.h"
 #include "platform/dialogs/message_box.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@ namespace {
 
 constexpr unsigned char kApostrophe = 0x27;
 constexpr unsigned char kRightQuote = 0x92;
+constexpr std::int64_t kLongestAddress = 256;
 
 void open_failure(const std::string& path, const char* caption)
 {
@@ -33,7 +36,43 @@ bool starts_with_title(const std::string& word)
 
 bool is_ascii_letter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Characters that close an address written inside a text: blanks, brackets and quotes.
+bool ends_address(unsigned char c)
+{
+    return class_of(c) == kBlankClass || c == 0 || std::string_view("<>()[]{}\"'`|").find(static_cast<char>(c)) !=
+                                                       std::string_view::npos;
+}
+
 }  // namespace
+
+std::int64_t Buffered_words::address_end(std::int64_t from) const
+{
+    // Longer runs are no address; the bound keeps a text without blanks from being scanned again at each word.
+    const std::int64_t size = std::min(Stream_Size(), from + kLongestAddress + 1);
+    std::int64_t end = from;
+    while (end < size && !ends_address(at(end)))
+        ++end;
+    if (end > from + kLongestAddress)
+        return from;
+    const std::string_view text(data_.data() + from, static_cast<std::size_t>(end - from));
+    auto lower_starts = [&text](std::string_view prefix) {
+        if (text.size() <= prefix.size())
+            return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i)
+            if (lower_char(static_cast<unsigned char>(text[i])) != static_cast<unsigned char>(prefix[i]))
+                return false;
+        return true;
+    };
+    const std::size_t scheme = text.find("://");
+    const bool url = (scheme != std::string_view::npos && scheme > 0) || lower_starts("www.");
+    // name@host.domain: letters on both sides of the "@" and a dot in the host.
+    const std::size_t at_sign = text.find('@');
+    const bool mail = at_sign != std::string_view::npos && at_sign > 0 &&
+                      text.find('.', at_sign) != std::string_view::npos &&
+                      is_word_char(static_cast<unsigned char>(text[at_sign - 1])) && at_sign + 1 < text.size() &&
+                      is_word_char(static_cast<unsigned char>(text[at_sign + 1]));
+    return url || mail ? end : from;
+}
 
 Buffered_words::Buffered_words(const std::string& path, bool hyphens_separate) : hyphens_separate_(hyphens_separate)
 {
@@ -146,6 +185,7 @@ bool Buffered_words::Next_Word()
             ++position_;
         return true;
     }
+    const std::int64_t start = position_;
     ++word_position;
     not_a_word = false;
     is_a_word = true;
@@ -155,6 +195,21 @@ bool Buffered_words::Next_Word()
     while (position_ < size && word_char_at(position_)) {
         if (!append_current())
             return true;
+    }
+    // An e-mail address or a web address is no text to abbreviate: the whole of it reads as punctuation, so that
+    // it gives no words ("com", "www", "http") and no phrase runs through it. Only a word that stops at one of
+    // their marks can begin one.
+    if (position_ < size && (at(position_) == '@' || at(position_) == '.' || at(position_) == ':')) {
+        if (const std::int64_t end = address_end(start); end > start) {
+            word_position = 0;
+            not_a_word = true;
+            is_a_word = false;
+            word_.resize(1);
+            position_ = end;
+            while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
+                ++position_;
+            return true;
+        }
     }
     if (position_ < size && at(position_) == '.')
         period_rule();

@@ -13,6 +13,8 @@
 //   '.' as its 249th character (the character read there is dropped) and the rest of it is the next word.
 // - A punctuation token's text is its first character; the token takes every following character of class 5
 //   or more (punctuation, quotes, symbols, blanks).
+// - An e-mail address (name@host.domain) or a web address (scheme://..., www....) is a punctuation token: it
+//   runs to the next blank, bracket or quote, and takes the punctuation after it as any punctuation token does.
 #include <cstdint>
 #include <string>
 
@@ -44,6 +46,8 @@ private:
         return i >= 0 && i < Stream_Size() ? static_cast<unsigned char>(data_[static_cast<std::size_t>(i)]) : 0;
     }
     void period_rule();
+    // The end of the e-mail or web address that begins at `from` (a word character), else `from`.
+    std::int64_t address_end(std::int64_t from) const;
     // Appends the character at the position and moves on; at the word's cap a '.' goes in instead and the word
     // ends (false).
     bool append_current();

@@ -30,14 +30,15 @@ namespace qx {
 namespace {
 
 // The wizard's design: the button column at the left, the pages beside it, the hint line under them.
-constexpr int kWizardWidth = 640;
+// Wide enough for the file list to show long document names beside their status and format.
+constexpr int kWizardWidth = 800;
 constexpr int kWizardHeight = 340;
 constexpr int kColumnLeft = 8;
 constexpr int kColumnWidth = 112;
 constexpr int kButtonHeight = 30;
 constexpr int kButtonGap = 8;
 constexpr int kHintHeight = 40;
-constexpr int kPageWidth = 500;
+constexpr int kPageWidth = 660;
 constexpr int kPageHeight = 280;
 
 TThe_MultiFile_Form*& open_form()
@@ -70,10 +71,10 @@ void set_text(QLineEdit* edit, const std::string& text)
 QLineEdit* statistic(QWidget* page, const char* caption, int y, unsigned hint)
 {
     auto* label = new QLabel(QString::fromLatin1(caption), page);
-    label->setGeometry(300, y, 80, 22);
+    label->setGeometry(290, y, 110, 22);
     auto* field = new QLineEdit(page);
     field->setReadOnly(true);
-    field->setGeometry(384, y, 104, 22);
+    field->setGeometry(404, y, 88, 22);
     field->setAlignment(Qt::AlignRight);
     Set_Hint_From_Res(label, hint);
     Set_Hint_From_Res(field, hint);
@@ -141,9 +142,10 @@ TCompilation_Form::TCompilation_Form(QWidget* owner) : TCapless_Form(owner, QSiz
     help_button->setGeometry(188, 160, 80, 30);
     size_field = statistic(this, "Size:", 44, 2447);
     words_field = statistic(this, "Words:", 74, 2448);
-    phrases_field = statistic(this, "Phrases:", 104, 2449);
-    groups_field = statistic(this, "Groups:", 134, 2450);
-    average_field = statistic(this, "Average:", 164, 2451);
+    words_loaded_field = statistic(this, "Words loaded:", 104, 2452);
+    phrases_field = statistic(this, "Phrases:", 134, 2449);
+    groups_field = statistic(this, "Groups:", 164, 2450);
+    average_field = statistic(this, "Average:", 194, 2451);
     Set_Hint_From_Res(min_label, 2440);
     Set_Hint_From_Res(min_frequency, 2441);
     Set_Hint_From_Res(max_label, 2442);
@@ -295,6 +297,7 @@ void TThe_MultiFile_Form::Refresh()
     compile_page->all_words->setChecked(compile.all_words);
     set_text(compile_page->size_field, compile.size);
     set_text(compile_page->words_field, compile.words);
+    set_text(compile_page->words_loaded_field, compile.words_loaded);
     set_text(compile_page->phrases_field, compile.phrases);
     set_text(compile_page->groups_field, compile.groups);
     set_text(compile_page->average_field, compile.average);

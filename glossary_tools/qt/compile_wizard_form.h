@@ -64,6 +64,7 @@ public:
     QPushButton* help_button = nullptr;
     QLineEdit* size_field = nullptr;
     QLineEdit* words_field = nullptr;
+    QLineEdit* words_loaded_field = nullptr;
     QLineEdit* phrases_field = nullptr;
     QLineEdit* groups_field = nullptr;
     QLineEdit* average_field = nullptr;

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -28,6 +29,30 @@ namespace qx {
 using plat::to_qstring;
 
 namespace {
+
+// The journal's path in the status bar: as much of it as the panel has room for, the middle left out so that the
+// file name stays in view; the whole path is its tool tip.
+class PathLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    void set_path(const QString& path)
+    {
+        path_ = path;
+        setToolTip(path);
+        refit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        refit();
+    }
+
+private:
+    void refit() { setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, contentsRect().width())); }
+    QString path_;
+};
 
 int run_menu(const std::vector<std::string>& items, QPoint at)
 {
@@ -179,7 +204,7 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
 
     const std::array<int, 3> widths{100, 100, 200};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = new QLabel(this);
+        panels_[i] = i + 1 < panels_.size() ? new QLabel(this) : new PathLabel(this);
         panels_[i]->setMinimumWidth(widths[i]);
     }
     // The undated notice stands before the journal's path, which is the panel a narrow window cuts.
@@ -362,8 +387,9 @@ void MainWindow::sync()
         favorites_[i]->setVisible(f.visible);
     }
     date_memo_->setText(to_qstring(form_.date_text()));
-    for (std::size_t i = 0; i < panels_.size(); ++i)
+    for (std::size_t i = 0; i + 1 < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
+    static_cast<PathLabel*>(panels_.back())->set_path(to_qstring(form_.status().back()));
     undated_->setText(to_qstring(form_.undated_notice()));
     undated_->setVisible(!form_.undated_notice().empty());
     // The totals and the notice are never cut: at least their panel's width, more when their text needs it.

@@ -5,6 +5,7 @@
 
 #include "core/active_glossaries.h"
 #include "core/folder.h"
+#include "core/glossary.h"
 #include "core/glossary_pool.h"
 #include "core/hints/note_label.h"
 #include "core/install/environment.h"
@@ -533,6 +534,73 @@ TEST_F(CompileWizardTest, AFolderOfRealDocumentsGivesAGlossaryWithoutFieldCodesH
         EXPECT_NE(glossary.find(word), std::string::npos) << word << "\n" << glossary;
     for (const char* half : {" sig\r\n", " nificant\r\n", " sp\r\n", " lit\r\n"})
         EXPECT_EQ(glossary.find(half), std::string::npos) << half << "\n" << glossary;
+}
+
+// The lines of one section of a compiled glossary, the blank ones left out.
+Strings section_lines(const std::string& glossary, const std::string& header)
+{
+    Strings out;
+    std::size_t at = glossary.find(header + "\r\n");
+    if (at == std::string::npos)
+        return out;
+    at += header.size() + 2;
+    while (at < glossary.size() && glossary[at] != '[') {
+        std::size_t end = glossary.find("\r\n", at);
+        if (end == std::string::npos)
+            end = glossary.size();
+        if (end > at)
+            out.push_back(glossary.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWordCountsTheViewerAgreesWith)
+{
+    // A package's copyright file: licences in capitals and in ordinary case, "(C)", e-mail and web addresses.
+    start();
+    const std::string source = installation_.data_root() + "/Text/lcms2_copyright.txt";
+    fs::copy_file(qxtest::data_document("lcms2_copyright.txt"), source);
+    const std::string target = installation_.data_root() + "/Glossary/Licence.glo";
+    plat::scripted_common_dialogs().push_path(source);
+    plat::scripted_common_dialogs().push_path(target);
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    w.Compilation();
+    w.compile_page().min_frequency = "2";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+
+    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case.
+    const Strings phrases = section_lines(glossary, "[Phrases]");
+    bool found = false;
+    for (const std::string& line : phrases) {
+        EXPECT_EQ(line.find(" A "), std::string::npos) << line;
+        found = found || line == "fapp\tfor a particular purpose";
+    }
+    EXPECT_TRUE(found) << glossary;
+
+    // No word of one character (A and a, C and c), none out of an address.
+    const Strings words = section_lines(glossary, "[Words]");
+    ASSERT_FALSE(words.empty());
+    for (const std::string& line : words) {
+        const std::string word = line.substr(line.find("\t ") + 2);
+        EXPECT_GE(word.size(), 2u) << line;
+        for (const char* address : {"com", "org", "www", "http", "https", "littlecms", "marti", "tweber", "malex"})
+            EXPECT_NE(word, address) << "a piece of an e-mail or web address";
+    }
+
+    // "Words:" counts the word lines; "Words loaded:" what the viewer of the saved glossary counts.
+    EXPECT_EQ(std::stoul(w.compile_page().words), words.size());
+    w.Save_Glossary();
+    ASSERT_FALSE(w.Glossary_Pending());
+    qx::glossaryT* saved = qx::Acquire_Glossary(target, qx::kGeneralGlossary);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(std::stoi(w.compile_page().words_loaded), saved->words->Count());
+    EXPECT_LT(saved->words->Count(), static_cast<int>(words.size())) << "the short words are written, not loaded";
+    qx::Release_Glossary(saved);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(CountFormTest, TheDocumentOfAClientTitledMinutesIsCountedLoggedTwiceAndCl
     in_window = [this](CountForm& form) {
         EXPECT_EQ(form.document_name, "Minutes");
         EXPECT_EQ(form.report.document_name, "Minutes");
-        const std::array<std::string, kDetailCount> details = {"43", "33", "4", "4", "1", "1", "7",
+        // "Page breaks:" 0: the document is one page.
+        const std::array<std::string, kDetailCount> details = {"43", "33", "4", "4", "1", "0", "7",
                                                                "1",  "0",  "1", "0", "0", "0", "0"};
         EXPECT_EQ(form.Detail_Values(), details);
         // 33 alphanumerics, 4 symbols, 4 spaces, a return, a page, a tab and the bold pair: 46 characters are
@@ -261,15 +262,44 @@ TEST_F(CountFormTest, AnUntitledClientIsAskedForANameAndGrossLinesStandForTheDoc
     EXPECT_EQ(asked[1].entry, "");
     EXPECT_EQ(windows, 1);
 
-    // Both cancelled: "$Rep " stays, and without a document on the clipboard a box says so and no window opens.
+    // Without a document on the clipboard a box says so and no window opens.
     asked.clear();
-    answers.clear();
+    answers = {"Letter"};
     Document_Statistics({"", "", false});
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(windows, 1);
     ASSERT_FALSE(boxes().empty());
     EXPECT_EQ(boxes().back().caption, "Document Statistics");
     EXPECT_EQ(boxes().back().text, kNoCountDocumentText);
+}
+
+TEST_F(CountFormTest, CancellingTheDocumentNameCancelsTheCommandWithoutABox)
+{
+    for (bool document : {true, false}) {
+        if (document)
+            put_document();
+        else
+            plat::set_clipboard_snapshot({});
+        asked.clear();
+        const std::size_t boxes_before = boxes().size();
+        Document_Statistics({"", "", false});
+        ASSERT_EQ(asked.size(), 1u) << "only the name is asked";
+        EXPECT_EQ(asked[0].caption, 965u);
+        EXPECT_EQ(windows, 0) << document;
+        EXPECT_EQ(boxes().size(), boxes_before) << "a cancel says nothing";
+        EXPECT_EQ(plat::get_profile_string(installation().Main_Ini, kLastUseSection, kCountNameKey, "none"), "none");
+    }
+}
+
+TEST_F(CountFormTest, TheProgramsOwnEditorNamesTheDocumentWithoutAsking)
+{
+    in_window = [](CountForm& form) { EXPECT_EQ(form.document_name, "readonly.txt"); };
+    CountClient editor;
+    editor.document = "readonly.txt";
+    Document_Statistics(editor);
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(windows, 1);
+    EXPECT_EQ(name_during_count, "readonly.txt");
 }
 
 TEST_F(CountFormTest, WithoutStatsIniNothingHappens)

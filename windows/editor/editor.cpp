@@ -627,6 +627,12 @@ bool Editor_Modified()
     return r && r->Control().modified();
 }
 
+std::string Editor_Document_Name()
+{
+    TQXRichedit* r = rich();
+    return r && !r->file_name.empty() ? base_name(r->file_name) : std::string();
+}
+
 bool Editor_Print()
 {
     TQXRichedit* r = rich();

@@ -175,6 +175,8 @@ bool Editor_Load(const std::string& path);
 bool Editor_Save_To(const std::string& path);
 bool Editor_Save_Current();
 bool Editor_Modified();
+// The file name, without folder, of the text in the editor: what its caption shows; empty for an untitled text.
+std::string Editor_Document_Name();
 bool Editor_Print();
 
 void Editor_Undo();

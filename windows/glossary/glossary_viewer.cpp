@@ -188,9 +188,14 @@ void TViewGlossaryForm::attach_only()
     last_previewed_.clear();
     include_paths.clear();
     include_highlight = -1;
-    if (glossary_)
+    include_own = -1;
+    if (glossary_) {
         for (const GlossaryFile& file : glossary_->files)
             include_paths.push_back(file.path);
+        const int kind = glossary_->kind();
+        if (kind != kSinglesGlossary && kind != kPickListGlossary)
+            include_own = glossary_->own_file_index();
+    }
     table_->Clear_Visible_Rows();
     // The rows the attach shows first are not the ones the user is taken to: no preview for them.
     attaching_ = true;
@@ -415,10 +420,10 @@ void TViewGlossaryForm::Toggle_Preview()
 
 void TViewGlossaryForm::Status_Click(int x)
 {
-    const int panel1 = kStatusPanelWidths[0];
-    const int panel2 = panel1 + kStatusPanelWidths[1];
-    const int panel3 = panel2 + kStatusPanelWidths[2];
-    const int panel4 = panel3 + kStatusPanelWidths[3];
+    const int panel1 = status_widths[0];
+    const int panel2 = panel1 + status_widths[1];
+    const int panel3 = panel2 + status_widths[2];
+    const int panel4 = panel3 + status_widths[3];
     if (x > panel1 && x < panel2)
         Show_Words();
     else if (x > panel2 && x < panel3)

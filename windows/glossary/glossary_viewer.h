@@ -94,6 +94,13 @@ public:
     std::array<std::string, 5> status;
     std::vector<std::string> include_paths;
     int include_highlight = -1;
+    // The status panels' widths on the screen: the fixed ones, or more where a text needs it. A click on the
+    // status bar is told apart by them.
+    std::array<int, 5> status_widths{kStatusPanelWidths[0], kStatusPanelWidths[1], kStatusPanelWidths[2],
+                                     kStatusPanelWidths[3], kStatusPanelWidths[4]};
+    // The position of the glossary's own file in `include_paths`; -1 when the table does not colour its rows by
+    // their file (a singles glossary, a pick list): every file then looks like the own one.
+    int include_own = -1;
     std::string search_text;  // the window writes it as the user types
     std::string group_text;
     bool preview_visible() const { return preview_visible_; }

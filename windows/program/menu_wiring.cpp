@@ -49,6 +49,7 @@ void Connect_Menus()
         return r ? r->Handle() : plat::Hwnd{0};
     });
     keep_or_fill(w.editor_exists, [] { return Editor_Rich_Edit() != nullptr; });
+    keep_or_fill(w.editor_document_name, Editor_Document_Name);
     keep_or_fill(w.show_editor, Show_Editor);
     keep_or_fill(w.focus_editor, Focus_Editor);
     keep_or_fill(w.editor_modified, Editor_Modified);

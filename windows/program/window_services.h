@@ -59,6 +59,8 @@ struct WindowServices {
     // The editor's rich edit window (the window that holds the focus in full screen); 0: none.
     std::function<plat::Hwnd()> editor_window;
     std::function<bool()> editor_exists;
+    // The file name (without folder) of the editor's document; empty for an untitled text or without an editor.
+    std::function<std::string()> editor_document_name;
     std::function<void()> show_editor;
     std::function<void()> focus_editor;
     std::function<bool()> editor_modified;

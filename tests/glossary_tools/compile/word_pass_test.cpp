@@ -95,8 +95,9 @@ TEST_F(WordPassTest, StartersLoseTheirCapitalAndShoutedWordsJoinTheirOtherForms)
 {
     const std::string text = "The cat sat. The dog ran. NASA flew. IBM and Ibm. SHOUT shout. I said. ONLYCAPS.";
     ASSERT_TRUE(run(text, 1));
+    // "I", a word of one character, would be its own short form: it has no line.
     EXPECT_EQ(word_lines(), (Lines{"{   1}\ta\t and", "{   1}\tc\t cat", "{   1}\td\t dog", "{   1}\tf\t flew",
-                                   "{   1}\ti\t I", "{   2}\ti\t Ibm", "{   1}\tn\t NASA", "{   1}\to\t ONLYCAPS",
+                                   "{   2}\ti\t Ibm", "{   1}\tn\t NASA", "{   1}\to\t ONLYCAPS",
                                    "{   1}\tr\t ran", "{   1}\ts\t said", "{   1}\ts\t sat", "{   2}\ts\t shout",
                                    "{   2}\tt\t the"}));
 }

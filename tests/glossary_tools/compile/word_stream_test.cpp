@@ -65,6 +65,15 @@ TEST_F(WordStreamTest, TokenRules)
         {"last.", false, {"last@1"}},
         {"x, y", false, {"x@1", "[,]c"}},
         {"'tis", false, {"[']", "tis@1"}},
+        // An e-mail or web address is a punctuation token, up to a blank, bracket or quote, with the punctuation
+        // that follows it.
+        {"Marti <marti.maria@littlecms.com> wrote", false, {"Marti@1", "[<]", "[m]", "wrote@1"}},
+        {"Source: http://www.littlecms.com/ today", false, {"Source@1", "[:]", "[h]", "today@1"}},
+        {"see www.gnu.org, then", false, {"see@1", "[w]", "then@1"}},
+        {"mail bob@example.org. Next", false, {"mail@1", "[b]", "Next@1"}},
+        // Not addresses: an "@" without a dotted host after it, a plain word with a dot.
+        {"bob@home now", false, {"bob@1", "[@]", "home@1", "now@2"}},
+        {"www rules", false, {"www@1", "rules@2"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tokens(c.text, c.hyphens), c.expected) << "text: " << c.text << (c.hyphens ? " (hyphens)" : "");

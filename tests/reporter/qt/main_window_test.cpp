@@ -13,6 +13,7 @@
 #include <QDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -21,6 +22,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 namespace {
@@ -134,6 +136,37 @@ TEST_F(MainWindowTest, MenusFavouritesRowsChooserAndTitleClicks)
     EXPECT_EQ(qx::scripted_journal_dialogs().editors()[0].text(qx::EditorField::Doc), "d.doc");
 
     screenshot(*window, "reporter_main");
+}
+
+TEST_F(MainWindowTest, TheStatusBarShowsItsCountsWholeAndTheJournalsFileNameInANarrowWindow)
+{
+    // The journal, copied deep in a folder of long names.
+    const std::string deep = qx::installation().Log_Folder + "/Quarterly accounts of the cardiology practice/" +
+                             "Second quarter, typed by the evening shift";
+    std::filesystem::create_directories(deep);
+    std::filesystem::copy_file(qx::installation().Log_Folder + "/Journal.txt", deep + "/Journal.txt");
+    ASSERT_TRUE(form->OpenJournal(deep + "/Journal.txt"));
+    window->sync();
+    window->resize(600, 400);
+    window->show();
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 2; ++i) {
+        QLabel* panel = window->status_panel(i);
+        EXPECT_GE(panel->contentsRect().width(), panel->fontMetrics().horizontalAdvance(panel->text()))
+            << panel->text().toStdString();
+    }
+    QLabel* path = window->status_panel(2);
+    const QString journal = path->toolTip();
+    EXPECT_TRUE(journal.endsWith(QStringLiteral("evening shift/Journal.txt"))) << journal.toStdString();
+    EXPECT_NE(path->text(), journal) << "the window is too narrow for the whole path";
+    EXPECT_TRUE(path->text().endsWith(QStringLiteral("Journal.txt"))) << path->text().toStdString();
+    EXPECT_LE(path->fontMetrics().horizontalAdvance(path->text()), path->contentsRect().width());
+    EXPECT_LE(path->geometry().right(), window->statusBar()->width()) << "the panel ends inside the window";
+    screenshot(*window, "reporter_main_narrow");
+    // Wide again: the whole path.
+    window->resize(1200, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(path->text(), journal);
 }
 
 TEST_F(MainWindowTest, TheDialogsShowTheirFields)

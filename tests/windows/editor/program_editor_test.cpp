@@ -4,6 +4,7 @@
 
 #include "core/dialogs_module.h"
 #include "core/history_lists.h"
+#include "glossary_tools/qt/count_form.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/editor/editor.h"
@@ -11,6 +12,9 @@
 #include "windows/editor/qt/editor_widget.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -60,6 +64,22 @@ protected:
     }
 
     static std::string text_of(QTextEdit& edit) { return edit.toPlainText().toStdString(); }
+
+    // The program in full screen with its menu bar and editor, `script` run in it, then closed.
+    void in_full_screen(const std::function<void(qx::TQXMainForm&, QMenuBar&, QTextEdit&)>& script)
+    {
+        const int code = run_program({}, [&](qx::TQXMainForm& form) {
+            qx::Set_Full_Screen();
+            plat::run_until_idle();
+            QMenuBar* bar = menu_bar(form);
+            ASSERT_NE(bar, nullptr);
+            QTextEdit* edit = qx::Editor_Text_Edit();
+            ASSERT_NE(edit, nullptr);
+            script(form, *bar, *edit);
+            EXPECT_TRUE(form.Close());
+        });
+        EXPECT_EQ(code, 0);
+    }
 
     // Whether the item shows its check mark when its menu drops down.
     static bool checked(QMenuBar& bar, const char* menu_name, const char* item)
@@ -175,15 +195,57 @@ TEST_F(ProgramEditorTest, APersonTypesExpandsSavesAndReopensThroughTheMenuBar)
     EXPECT_EQ(boxes()[0].caption, "Document has changed");
 }
 
+TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFileName)
+{
+    // The editor: a text saved as readonly.txt, the window titled "Quillex - readonly.txt".
+    installation_.dir().write("data/Settings/Stats.ini",
+                              "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=65\r\n");
+    const std::string saved = installation_.dir().file("readonly.txt");
+    in_full_screen([&](qx::TQXMainForm& form, QMenuBar& menus, QTextEdit& text) {
+        QMenuBar* bar = &menus;
+        QTextEdit* edit = &text;
+        keys(*edit, "The patient was seen today");
+        plat::scripted_common_dialogs().push_path(saved);
+        choose(*bar, "FileItem", "FileSaveAsItem");
+        ASSERT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - readonly.txt");
+        for (const char* item : {"ToolsDocumentStatisticItem", "ToolsClipboardStatisticsItem"}) {
+            edit->setFocus();
+            choose(*bar, "EditItem", "EditSelectAllItem");
+            choose(*bar, "EditItem", "EditCopyItem");
+            bool counted = false;
+            bool seen = false;
+            std::string name;
+            // The count comes after the copy the command queues: the window is looked for until it is there.
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                seen = true;
+                watch.stop();
+                counted = modal->windowTitle() == QStringLiteral("Statistics");
+                if (auto* window = dynamic_cast<qx::TCount_Form*>(modal))
+                    name = window->document_name->text().toStdString();
+                modal->close();
+            });
+            watch.start(20);
+            choose(*bar, "ToolsItem", item);
+            for (int i = 0; i < 100 && !seen; ++i) {
+                QTest::qWait(20);
+                plat::run_until_idle();
+            }
+            watch.stop();
+            EXPECT_TRUE(counted) << item << ": " << testing::PrintToString(boxes().size());
+            EXPECT_EQ(name, "readonly.txt") << item;
+        }
+    });
+}
+
 TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
 {
-    const int code = run_program({}, [&](qx::TQXMainForm& form) {
-        qx::Set_Full_Screen();
-        plat::run_until_idle();
-        QMenuBar* bar = menu_bar(form);
-        ASSERT_NE(bar, nullptr);
-        QTextEdit* edit = qx::Editor_Text_Edit();
-        ASSERT_NE(edit, nullptr);
+    in_full_screen([&](qx::TQXMainForm&, QMenuBar& menus, QTextEdit& text) {
+        QMenuBar* bar = &menus;
+        QTextEdit* edit = &text;
         keys(*edit, "we say bt;");
         ASSERT_EQ(text_of(*edit), "we say Bold text");
         qx::EditorControl& control = qx::Editor_Rich_Edit()->Control();
@@ -238,9 +300,7 @@ TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelec
         EXPECT_NE(qx::Editor_Rich_Edit()->font.face(), "Courier New");
 
         plat::scripted_message_boxes().push_answer(plat::ID_NO);
-        EXPECT_TRUE(form.Close());
     });
-    EXPECT_EQ(code, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/qt/hint_from_res.h"
 #include "core/qt/viewer_panel.h"
 #include "core/tables/list_tables.h"
+#include "core/viewer_table.h"
 #include "core/tables/table_library.h"
 #include "core/history_lists.h"
 #include "core/hints/hint_pauses.h"
@@ -65,6 +66,14 @@ void help(int topic)
         h(topic);
 }
 
+// The list of files is the legend of the table's rows: each file in the colour of its entries, the file of the
+// current entry as the current row is shown.
+constexpr ColorRecord unselected(const ColorRecord& c) { return {c.background, c.text, c.background, c.text}; }
+constexpr ColorRecord kIncludeOwnFile = unselected(kViewerPlain);
+constexpr ColorRecord kIncludeOtherFile = unselected(kViewerOtherFile);
+constexpr ColorRecord kIncludeCurrentFile{kViewerPlain.highlight_background, kViewerPlain.highlight_text,
+                                          kViewerPlain.highlight_background, kViewerPlain.highlight_text};
+
 plat::LResult no_messages(plat::Hwnd, plat::MessageId, plat::WParam, plat::LParam) { return 0; }
 
 // The status bar: five sunken panels of fixed widths; a click acts by where the mouse was pressed.
@@ -84,13 +93,30 @@ public:
             panels[i] = label;
         }
         panels[4]->setMinimumWidth(kStatusPanelWidths[4]);
+        panels_ = panels;
     }
 
-    void fit(int width)
+    // The panels at the widths given (the last one to the right end, at least its own width), showing the texts
+    // given; a path too long for the last panel loses its middle, so that its file name stays in view.
+    void fit(int width, const std::array<int, 5>& widths, const std::array<std::string, 5>& texts)
     {
-        QLabel* last = findChild<QLabel*>("StatusPanel4");
-        if (last)
-            last->setGeometry(last->x(), 0, std::max(kStatusPanelWidths[4], width - last->x()), kStatusHeight);
+        int x = 0;
+        for (std::size_t i = 0; i < panels_.size(); ++i) {
+            const int w = i + 1 < panels_.size() ? widths[i] : std::max(kStatusPanelWidths[i], width - x);
+            panels_[i]->setGeometry(x, 0, w, kStatusHeight);
+            QString text = plat::to_qstring(texts[i]);
+            if (i + 1 == panels_.size())
+                text = panels_[i]->fontMetrics().elidedText(text, Qt::ElideMiddle, w - kStatusTextRoom);
+            panels_[i]->setText(text);
+            x += w;
+        }
+    }
+
+    // The width a panel needs to show `text` whole: at least its own.
+    int needed(std::size_t panel, const std::string& text) const
+    {
+        return std::max(kStatusPanelWidths[panel],
+                        panels_[panel]->fontMetrics().horizontalAdvance(plat::to_qstring(text)) + kStatusTextRoom);
     }
 
 protected:
@@ -99,6 +125,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent*) override { click_(press_x_); }
 
 private:
+    static constexpr int kStatusTextRoom = 12;  // the sunken frame and a margin on each side
+    std::array<QLabel*, 5> panels_{};
     std::function<void(int x)> click_;
     int press_x_ = -1;
 };
@@ -285,6 +313,11 @@ GlossaryViewerWidget::GlossaryViewerWidget() : QWidget(nullptr, Qt::Window)
 
     include_handle_ = plat::register_widget(include_panel_, "TPanel", no_messages, handle_);
     includes_ = Create_Include_Table(handle_, include_handle_);
+    if (includes_) {
+        includes_->own = kIncludeOwnFile;
+        includes_->highlight = kIncludeCurrentFile;
+        includes_->table.Set_Table_Colors(kIncludeOwnFile);  // the empty rows below the files
+    }
 
     // The buttons.
     connect(button("OpenButton"), &QPushButton::clicked, this, [this] { form_->Open_File(); });
@@ -337,9 +370,13 @@ void GlossaryViewerWidget::sync()
     if (!form_)
         return;
     setWindowTitle(plat::to_qstring(form_->caption));
-    for (size_t i = 0; i < status_.size(); ++i)
-        status_[i]->setText(plat::to_qstring(form_->status[i]));
+    fit_status();
     Include_Table_Clear(includes_.get());
+    if (includes_) {
+        // Without colours by file every file looks like the own one.
+        includes_->own_row = form_->include_own;
+        includes_->normal = form_->include_own < 0 ? kIncludeOwnFile : kIncludeOtherFile;
+    }
     Include_Table_Fill(includes_.get(), form_->include_paths);
     fit_includes();
     if (form_->include_highlight >= 0)
@@ -362,13 +399,24 @@ void GlossaryViewerWidget::apply_focus(ViewerFocus where)
     }
 }
 
+void GlossaryViewerWidget::fit_status()
+{
+    if (!form_ || !status_bar_)
+        return;
+    // Each panel as wide as its text needs; the clicks are told apart by these widths.
+    auto* bar = static_cast<StatusBarWidget*>(status_bar_);
+    for (std::size_t i = 0; i < form_->status_widths.size(); ++i)
+        form_->status_widths[i] = bar->needed(i, form_->status[i]);
+    bar->fit(status_bar_->width(), form_->status_widths, form_->status);
+}
+
 void GlossaryViewerWidget::place_controls()
 {
     const int w = width();
     const int h = height();
     const int bottom_row = h - kStatusHeight - kButtonHeight - kMargin;
     status_bar_->setGeometry(0, h - kStatusHeight, w, kStatusHeight);
-    static_cast<StatusBarWidget*>(status_bar_)->fit(w);
+    fit_status();
 
     left_panel_->setGeometry(kMargin, kMargin, kLeftWidth, 4 * (kButtonHeight + 4) + kEditHeight);
     int y = 0;

@@ -67,6 +67,7 @@ public:
     TPreviewForm* preview() const { return preview_; }
     QWidget* status_bar() const { return status_bar_; }
     QLabel* status_panel(int i) const { return status_[static_cast<size_t>(i)]; }
+    Include_SimpleTable* include_table() const { return includes_.get(); }
     // The context menu for the current entry, as the table's right click shows it (tests look inside).
     std::unique_ptr<QMenu> make_context_menu();
     // The search history drop-down (F5), built without running it.
@@ -86,6 +87,7 @@ private:
     bool route_key(QWidget* target, QKeyEvent* key);
     void place_controls();
     void fit_includes();
+    void fit_status();
     void show_panes();
     void show_history();
     void show_context_menu();

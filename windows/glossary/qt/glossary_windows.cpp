@@ -1,5 +1,6 @@
 #include "windows/glossary/qt/glossary_windows.h"
 
+#include "core/program_services.h"
 #include "engine/client/client_context.h"
 #include "glossary_tools/count_form.h"
 #include "glossary_tools/enrich.h"
@@ -22,6 +23,21 @@ void help_topic(int topic)
         help(topic);
 }
 
+// Whose document the counting command counts. In full screen the person types into the program's own editor,
+// and the commands count its text (the focus goes back to it before the copy): its document names the count.
+CountClient count_client()
+{
+    const WindowServices& w = window_services();
+    if (current_layout() != kLowerLayout && w.editor_exists && w.editor_exists()) {
+        CountClient editor;
+        if (w.editor_document_name)
+            editor.document = w.editor_document_name();
+        return editor;
+    }
+    return {plat::window_text(Client_Top_Context().window).substr(0, 260), Client_Text(ClientText::ProductLabel),
+            Client_Flag(ClientPref::FullRTF)};
+}
+
 }  // namespace
 
 void Fill_Glossary_Window_Services()
@@ -30,10 +46,7 @@ void Fill_Glossary_Window_Services()
     services.show_merge_glossaries = [] { Show_Merge_Glossaries(&help_topic); };
     services.show_reorder_list = [] { Show_Reorder_List(&help_topic); };
     services.run_compile_wizard = [](int mode) { Run_Compile_Wizard(mode, &help_topic); };
-    services.document_statistics = [] {
-        Document_Statistics({plat::window_text(Client_Top_Context().window).substr(0, 260),
-                             Client_Text(ClientText::ProductLabel), Client_Flag(ClientPref::FullRTF)});
-    };
+    services.document_statistics = [] { Document_Statistics(count_client()); };
     Install_Count_Windows(&help_topic);
     services.enrich_glossary = [] {
         Enrich_Glossary([] {

@@ -19,6 +19,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace qx {
 namespace {
 
@@ -273,6 +275,17 @@ void draw_right_aligned(QPainter& p, const QRect& r, const QString& text, QColor
                p.fontMetrics().elidedText(text, Qt::ElideRight, inner.width()));
 }
 
+// The width that shows the longest of a combo's names whole, `extra` added for its frame and arrow.
+int widest_item(QComboBox& combo, int extra)
+{
+    combo.ensurePolished();  // the font it will be shown in
+    const QFontMetrics metrics(combo.font());
+    int widest = 0;
+    for (int i = 0; i < combo.count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(combo.itemText(i)));
+    return widest + extra;
+}
+
 class RightAlignedDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -290,7 +303,11 @@ public:
     }
 };
 
-// The mini window's glossary combo: owner-drawn in the strip's colour.
+// The mini window's glossary combo: owner-drawn in the strip's colour, right-aligned against the indicators at
+// 545; at least 100 wide, and wider (never over the title's pictures) for a longer name.
+constexpr int kMiniComboRight = 540;
+constexpr int kMiniComboWidth = 100;
+constexpr int kMiniComboLeftmost = 140;
 class MiniCombo : public QComboBox {
 public:
     MiniCombo(TQXMiniForm& form, QWidget* parent) : QComboBox(parent), form_(form)
@@ -302,7 +319,22 @@ public:
         setFont(f);
     }
 
+    // Grows to the left, over the empty middle of the strip, until the longest name shows whole; its list is as
+    // wide.
+    void fit()
+    {
+        const int wide = std::clamp(widest_item(*this, 8), kMiniComboWidth, kMiniComboRight - kMiniComboLeftmost);
+        setGeometry(kMiniComboRight - wide, 0, wide, kMiniStripHeight);
+        view()->setMinimumWidth(wide);
+    }
+
 protected:
+    void changeEvent(QEvent* e) override
+    {
+        QComboBox::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            fit();
+    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -339,7 +371,7 @@ public:
     {
         setObjectName("SmallCaptionPanel");
         combo_->setObjectName("GlossaryComboBox");
-        combo_->setGeometry(440, 0, 100, kMiniStripHeight);
+        combo_->setGeometry(kMiniComboRight - kMiniComboWidth, 0, kMiniComboWidth, kMiniStripHeight);
         connect(combo_, qOverload<int>(&QComboBox::activated), this,
                 [this](int index) { form_.GlossaryComboBoxChange(index); });
         auto* alt_space = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), parent->window());
@@ -366,6 +398,7 @@ public:
             combo_->addItems(names);
         }
         combo_->setCurrentIndex(form_.combo_selected);
+        combo_->fit();
         combo_->setVisible(form_.combo_visible);
         update();
         combo_->update();
@@ -508,11 +541,28 @@ std::unique_ptr<FormView> make_mini_view(TQXMiniForm& form)
 
 // ---- the maxi window's tool bar ----
 
+constexpr int kMaxiComboWidth = 124;
+constexpr int kMaxiComboWidest = 400;
+
 class MaxiCombo : public QComboBox {
 public:
     MaxiCombo(TQXMaxiForm& form, QWidget* parent) : QComboBox(parent), form_(form) {}
 
+    // At least 124 wide, wider for a longer name (with room for the frame and the arrow); its list as wide.
+    void fit()
+    {
+        const int wide = std::clamp(widest_item(*this, 36), kMaxiComboWidth, kMaxiComboWidest);
+        setFixedWidth(wide);
+        view()->setMinimumWidth(wide);
+    }
+
 protected:
+    void changeEvent(QEvent* e) override
+    {
+        QComboBox::changeEvent(e);
+        if (e->type() == QEvent::FontChange)
+            fit();
+    }
     void hidePopup() override
     {
         QComboBox::hidePopup();
@@ -545,7 +595,7 @@ public:
             buttons_.push_back(button);
         }
         combo_->setObjectName("GlossaryComboBox");
-        combo_->setFixedWidth(124);
+        combo_->setFixedWidth(kMaxiComboWidth);
         combo_->setFocusPolicy(Qt::NoFocus);
         connect(combo_, qOverload<int>(&QComboBox::activated), this,
                 [this](int index) { form_.GlossaryComboBoxChange(index); });
@@ -573,7 +623,6 @@ public:
                 x += 30;
             }
         }
-        combo_->setGeometry(x + 4, 8, 124, 22);
         QSignalBlocker quiet(combo_);
         QStringList names;
         for (const std::string& n : form_.combo_items)
@@ -586,6 +635,8 @@ public:
             combo_->addItems(names);
         }
         combo_->setCurrentIndex(form_.combo_selected);
+        combo_->fit();
+        combo_->setGeometry(x + 4, 8, combo_->width(), 22);
     }
 
 private:

@@ -161,6 +161,23 @@ protected:
         qx::Fill_Glossary_Window_Services();
         qx::window_services().help_topic = [this](int topic) { help_topics.push_back(topic); };
     }
+    // The multiple-file wizard from its menu command on `folder` (shown as `shown` in the choice), `script`
+    // running in it once the folder choice is answered.
+    static void on_folder(const std::string& folder, const std::string& shown,
+                          const std::function<void(qx::TThe_MultiFile_Form*, const FolderWatch&)>& script)
+    {
+        plat::scripted_common_dialogs().push_path(folder, shown);
+        FolderWatch dialogs;
+        bool ran = false;
+        dialogs.then = [&] {
+            ran = true;
+            qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
+            ASSERT_NE(form, nullptr);
+            script(form, dialogs);
+        };
+        qx::Cmd_Compile_Multiple();
+        EXPECT_TRUE(ran);
+    }
     static void run(const std::function<void()>& open, const std::function<void()>& script)
     {
         bool ran = false;
@@ -268,16 +285,9 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
         file(std::string("Clinic/") + name,
              "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + prose(name, 8) + "\\par}");
     start();
-    plat::scripted_common_dialogs().push_path(folder, "Clinic");
-
     // The folder choice opens once the wizard is on the screen, beside its buttons, and the wizard works on
     // after it.
-    FolderWatch dialogs;
-    bool ran = false;
-    dialogs.then = [&] {
-        ran = true;
-        qx::TThe_MultiFile_Form* form = qx::Compile_Wizard_Form();
-        ASSERT_NE(form, nullptr);
+    on_folder(folder, "Clinic", [&](qx::TThe_MultiFile_Form* form, const FolderWatch& dialogs) {
         QApplication::setActiveWindow(form);
         EXPECT_TRUE(dialogs.wizard_shown) << "the folder choice opened before the wizard was shown";
         const auto& calls = plat::scripted_common_dialogs().calls();
@@ -326,12 +336,50 @@ TEST_F(CompileWizardView, MultipleFileCompilationListsTheFolderAndTakesClicksOnR
         screenshot(form, "wizard_extracted");
         form->table_page->help_button->click();
         form->close_button->click();
-    };
-    qx::Cmd_Compile_Multiple();
-
-    EXPECT_TRUE(ran);
+    });
     EXPECT_EQ(qx::Compile_Wizard_Form(), nullptr);
     EXPECT_EQ(help_topics, std::vector<int>{2210});
+}
+
+TEST_F(CompileWizardView, TheFileListShowsLongDocumentNamesAndTheirFormatWhole)
+{
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    const std::string folder = installation_.data_root() + "/Letters";
+    const std::string document = qxtest::read_file(std::string(source) + "/tests/data/documents/small_text.doc");
+    const std::vector<std::string> names = {"Discharge summary for the cardiology clinic, March 2024.doc",
+                                            "Referral letter to the orthopaedic surgeon, final.doc"};
+    for (const std::string& name : names)
+        file("Letters/" + name, document);
+    start();
+    on_folder(folder, "Letters", [&](qx::TThe_MultiFile_Form* form, const FolderWatch&) {
+        form->table_page->type_combo->setCurrentIndex(0);
+        Q_EMIT form->table_page->type_combo->activated(0);
+        form->mark_button->click();
+        const FileTable table(form);
+        const plat::dtbl::TableModel& m = table.model();
+        QFont cells = table.widget()->font();
+        cells.setFamily(plat::to_qstring(m.cell_font.face()));
+        cells.setPixelSize(std::abs(m.cell_font.height));
+        const QFontMetrics metrics(cells);
+        const auto columns = m.visible_columns();
+        ASSERT_EQ(columns.size(), 3u);
+        for (int row = 0; row < 2; ++row) {
+            for (int col : {0, 2}) {
+                const QString text = table.cell(row, col).trimmed();
+                ASSERT_FALSE(text.isEmpty()) << row << " " << col;
+                EXPECT_GE(columns[static_cast<std::size_t>(col)].second, metrics.horizontalAdvance(text) + 4)
+                    << text.toStdString();
+            }
+        }
+        EXPECT_EQ(table.cell(0, 2).trimmed(), QStringLiteral("Word 97-2003 Document"));
+        int right = 0;
+        for (const auto& column : columns)
+            right += column.second;
+        EXPECT_LE(right, table.widget()->width() - plat::vertical_scroll_bar_width()) << "no column past the edge";
+        screenshot(form, "wizard_long_names");
+        form->close_button->click();
+    });
 }
 
 TEST_F(CompileWizardView, ACancelledFolderChoiceClosesTheWizard)

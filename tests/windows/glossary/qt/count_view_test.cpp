@@ -610,6 +610,88 @@ TEST_F(CountView, TheWindowAndTheCommandsDialogsOpenInTheScreensCentreAndTheWind
     }
 }
 
+TEST_F(CountView, InFullScreenTheEditorsDocumentNamesTheCountAndAnUntitledTextIsAskedFor)
+{
+    // The editor: titled "Quillex - readonly.txt", its document readonly.txt. In the lower layout the
+    // client's title names the count (an untitled one asks); in full screen the editor's document does.
+    install();
+    qx::Fill_Glossary_Window_Services();
+    struct Case {
+        int layout;
+        const char* document;  // the editor's
+        const char* expected;  // the name in the window; "?" when the name dialog is asked (and cancelled)
+    } cases[] = {
+        {qx::kFullScreenLayout, "readonly.txt", "readonly.txt"},
+        {qx::kFullScreenLayout, "", "?"},
+        {qx::kLowerLayout, "readonly.txt", "?"},
+    };
+    for (const Case& c : cases) {
+        qx::program_services().layout = [&c] { return c.layout; };
+        qx::window_services().editor_exists = [] { return true; };
+        qx::window_services().editor_document_name = [&c] { return std::string(c.document); };
+        install();
+        plat::scripted_message_boxes().reset();
+        std::string shown;
+        bool asked = false;
+        QTimer::singleShot(0, [&] {
+            if (qx::TDetail_Form* name = detail_form()) {
+                asked = true;
+                EXPECT_EQ(name->entry->text(), QStringLiteral("$Rep "));
+                name->cancel_button->click();
+                return;
+            }
+            qx::TCount_Form* form = qx::Count_Form_Window();
+            ASSERT_NE(form, nullptr);
+            shown = plat::from_qstring(form->document_name->text());
+            shot(form, "count_named_after_editor");
+            form->cancel_button->click();
+        });
+        qx::window_services().document_statistics();
+        EXPECT_EQ(asked ? std::string("?") : shown, c.expected) << c.layout << " " << c.document;
+        // A cancelled name says nothing afterwards.
+        EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << c.layout << " " << c.document;
+    }
+}
+
+TEST_F(CountView, PageBreaksShowTheBreaksOfTheDocumentNotItsPages)
+{
+    // One page, then a client's own RTF with two \page words.
+    for (const bool full : {false, true}) {
+        install(full ? "{\\rtf1\\ansi One.\\page Two.\\page Three.\\par}" : kDocumentRtf);
+        qx::Set_Count_Full_Rtf(full);
+        count([&](qx::TCount_Form* form) {
+            form->pages->setCurrentIndex(qx::kDetailPage);
+            EXPECT_EQ(form->details[5]->text(), full ? QStringLiteral("2") : QStringLiteral("0"));
+            if (!full)
+                shot(form, "count_page_breaks");
+        });
+    }
+}
+
+TEST_F(CountView, TheCountsTimeIsOneValueOnTheScreenAndInTheLogAfterPageChanges)
+{
+    install();
+    write_file(log("Report.rtf"), "{\\rtf1\\ansi\\pard #doc counted #datetime\\par}\r\n");
+    // Counted at 14:05:09; the window is looked at, logged and looked at again minutes later.
+    count([&](qx::TCount_Form* form) {
+        const QString counted = form->report_editor->toPlainText();
+        EXPECT_TRUE(counted.endsWith(QStringLiteral("2:05:09 PM"))) << counted.toStdString();
+        plat::set_local_now({2009, 1, 31, 14, 7, 30});
+        form->pages->setCurrentIndex(qx::kDetailPage);
+        form->pages->setCurrentIndex(qx::kReportPage);
+        EXPECT_EQ(form->report_editor->toPlainText(), counted);
+        form->log_button->click();
+        plat::set_local_now({2009, 1, 31, 14, 9, 45});
+        form->pages->setCurrentIndex(qx::kCountOptionsPage);
+        form->pages->setCurrentIndex(qx::kReportPage);
+        EXPECT_EQ(form->report_editor->toPlainText(), counted) << "after the log too";
+    });
+    const std::string journal = read_file(log("Journal.txt"));
+    EXPECT_NE(journal.find("\t1/31/2009\t2:05:09 PM\t"), std::string::npos) << journal;
+    const std::string logged = read_file(log("logs/2009-01-31 $Rep .rtf"));
+    EXPECT_NE(logged.find("2:05:09 PM"), std::string::npos) << logged;
+}
+
 TEST_F(CountView, DocumentStatisticsInAClientTitledMinutesEditorNamesTheDocumentMinutesWithoutAsking)
 {
     install();

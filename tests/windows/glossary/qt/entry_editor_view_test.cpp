@@ -149,6 +149,49 @@ TEST_F(EntryEditorViewTest, DeleteShowsTheEntryReadOnlyWithoutMenus)
     EXPECT_EQ(qxtest::read_file(path_).find("{command}"), std::string::npos);
 }
 
+// The first-steps help page's example, added as it tells: the short form decides the kind, not the expansion's
+// number of words; the page says what the editor does.
+TEST_F(EntryEditorViewTest, TheFirstStepsPageNamesTheKindTheEditorFilesTheEntryUnder)
+{
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    ASSERT_NE(source, nullptr);
+    std::string page = qxtest::read_file(std::string(source) + "/data/program/help/first-steps.html");
+    for (char& c : page)
+        if (c == '\n')
+            c = ' ';
+    struct Case {
+        const char* short_form;
+        const char* label;
+        const char* section;   // where the line lands
+        const char* sentence;  // what the page says of it
+    } cases[] = {
+        {"pt", "&Glossary Phrase Entry:", "[Phrases]", "<i>pt</i> for <i>patient</i> is a phrase entry"},
+        {"p", "&Glossary Word Entry:", "[Words]", "(<i>p</i> for <i>patient</i>) makes a word entry"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_NE(page.find(c.sentence), std::string::npos) << c.sentence;
+        qx::EntryEditorView& view = open(qx::kEntryAdd);
+        view.long_edit()->setFocus();
+        QTest::keyClicks(view.long_edit(), "patient");
+        view.short_edit()->setFocus();
+        view.short_edit()->clear();
+        QTest::keyClicks(view.short_edit(), c.short_form);
+        EXPECT_EQ(view.glossary_entry_label()->text(), c.label);
+        view.ok_button()->click();
+        ASSERT_EQ(view.result(), QDialog::Accepted) << c.short_form;
+        const std::string file = qxtest::read_file(path_);
+        const std::size_t line = file.find(std::string("\n") + c.short_form + "\t");
+        ASSERT_NE(line, std::string::npos) << file;
+        EXPECT_LT(file.rfind(c.section, line), line) << file;
+        const char* other = std::string(c.section) == "[Words]" ? "[Phrases]" : "[Words]";
+        const std::size_t other_at = file.rfind(other, line);
+        EXPECT_TRUE(other_at == std::string::npos || other_at < file.rfind(c.section, line)) << file;
+        view_.reset();  // before its form, which the next `open` replaces
+        form_.reset();
+    }
+    EXPECT_EQ(page.find("An expansion of one word is a word entry"), std::string::npos);
+}
+
 TEST_F(EntryEditorViewTest, ThePreviewLooksRight)
 {
     QWidget owner;

@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include "platform/libs/dtbl32/table_model.h"
+
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -101,6 +103,67 @@ TEST_F(GlossaryViewerView, ShowsTheGlossaryWithItsStatusAndIncludes)
     QApplication::processEvents();
     EXPECT_FALSE(w.preview()->isVisible());
     screenshot(w, "glossary_viewer_no_preview");
+}
+
+TEST_F(GlossaryViewerView, TheIncludeListColoursEachFileAsItsRowsAndTheCurrentEntrysFileAsTheCurrentRow)
+{
+    qx::GlossaryViewerWidget& w = open();
+    const auto* includes = reinterpret_cast<const plat::dtbl::TableModel*>(
+        plat::send_message(w.include_table()->table.handle, plat::dtbl::kInspectModel, 0, 0));
+    const auto* rows = reinterpret_cast<const plat::dtbl::TableModel*>(
+        plat::send_message(w.form().table().Control().handle, plat::dtbl::kInspectModel, 0, 0));
+    ASSERT_NE(includes, nullptr);
+    ASSERT_NE(rows, nullptr);
+    // The own file first, then the included one; the current entry (bp) is the own file's.
+    const std::size_t own = 0;
+    const std::size_t extra = 1;
+    ASSERT_EQ(w.form().include_paths.size(), 2u);
+    EXPECT_EQ(includes->colors_of_row(static_cast<int>(own)).background, rows->colors_of_row(0).highlight_background);
+    // Down to the included file's entry: its file takes the highlight, the own file its rows' white.
+    w.form().table().Go_Last();
+    QApplication::processEvents();
+    ASSERT_EQ(w.form().table().Current_Pair()->short_form, "zz");
+    const int last = rows->cursor_row;
+    EXPECT_EQ(includes->colors_of_row(static_cast<int>(own)).background, rows->colors_of_row(0).background);
+    EXPECT_EQ(includes->colors_of_row(static_cast<int>(own)).background, 0xFFFFFFu);
+    EXPECT_EQ(includes->colors_of_row(static_cast<int>(extra)).background, rows->colors_of_row(last).highlight_background);
+    // Back up one: an own entry again; the included file shows its rows' colour.
+    QTest::keyClick(w.table_widget(), Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(includes->colors_of_row(static_cast<int>(extra)).background, rows->colors_of_row(last).background);
+    EXPECT_NE(rows->colors_of_row(last).background, 0xFFFFFFu) << "an included entry's row is coloured";
+    screenshot(w, "glossary_viewer_include_legend");
+}
+
+TEST_F(GlossaryViewerView, TheStatusPanelsGrowToShowTheirTextsAndClicksFollowThem)
+{
+    std::vector<std::string> lines = {"[Glossary Big]", "[Words]"};
+    for (int i = 0; i < 12000; ++i)
+        lines.push_back(std::string(1, static_cast<char>('a' + i % 26)) + "\tword" + std::to_string(i) + "long");
+    lines.push_back("[Phrases]");
+    for (int i = 0; i < 11000; ++i)
+        lines.push_back("q" + std::to_string(i) + "\tphrase number " + std::to_string(i));
+    lines.push_back("[end]");
+    path_ = write_lines("big.glo", lines);
+    qx::GlossaryViewerWidget& w = open();
+    EXPECT_EQ(w.status_panel(0)->text(), "23000 entries");
+    EXPECT_EQ(w.status_panel(1)->text(), "12000 Words");
+    EXPECT_EQ(w.status_panel(2)->text(), "11000 Phrases");
+    for (int i = 0; i < 4; ++i) {
+        QLabel* panel = w.status_panel(i);
+        const int needed = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth();
+        EXPECT_GE(panel->contentsRect().width(), needed - 2 * panel->frameWidth()) << panel->text().toStdString();
+        EXPECT_GE(panel->width(), needed) << panel->text().toStdString();
+        if (i > 0)
+            EXPECT_EQ(panel->x(), w.status_panel(i - 1)->geometry().right() + 1) << "panels side by side";
+    }
+    screenshot(w, "glossary_viewer_status_bar");
+    // A click in the middle of the (wider) phrases panel shows the first phrase.
+    const QRect phrases = w.status_panel(2)->geometry();
+    QTest::mouseClick(w.status_bar(), Qt::LeftButton, {}, QPoint(phrases.right() - 4, phrases.center().y()));
+    QApplication::processEvents();
+    ASSERT_NE(w.form().table().Current_Pair(), nullptr);
+    EXPECT_EQ(w.form().table().Current_Pair()->short_form.substr(0, 1), "q");
 }
 
 TEST_F(GlossaryViewerView, ThePreviewKeepsTheHeightTheUserDraggedItTo)
