@@ -211,10 +211,11 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
     converter.left_out.clear();
     converter.damaged.clear();
+    converter.whole_records = 0;
     converter.failure = ForeignFailure::None;
     Start_Records();
     if (!converter.stream.Load_From_File(source)) {
-        fail(converter, "Error opening file");
+        fail(converter, Opening_Error_Text(source).c_str());
         converter.failure = ForeignFailure::Source_Unreadable;
         return false;
     }
@@ -250,6 +251,15 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         }
         if (converter.stream.Get_Pos() == before)
             break;
+    }
+    if (converter.Weighs_Damage() && Too_Damaged(converter.whole_records, converter.damaged)) {
+        fail(converter, ("Incorrect file format. Conversion failed. " +
+                         Too_Damaged_Text(converter.whole_records, converter.damaged))
+                            .c_str());
+        converter.failure = ForeignFailure::Bad_Header;
+        converter.glossary.reset();
+        converter.stream.Clear();
+        return false;
     }
     const bool written = Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path);
     if (written) {
