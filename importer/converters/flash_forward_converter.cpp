@@ -329,11 +329,16 @@ struct PRD_Target {
         // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
         // is the file's own, so nothing else of the line is needed.
         PRD_Short_Form(raw_short, s.short_buffer);
+        // An entry without a short form or text makes none: a record left out, counted.
+        if (s.short_buffer.empty() || expansion.empty()) {
+            s.records.Add(s.short_buffer.empty() ? kShortFormEmpty : kExpansionEmpty);
+            return;
+        }
         if (kept) {
             kept->Add(s.short_buffer, expansion);
             return;
         }
-        if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
+        if (glossary.Phrase_List_Full())
             return;
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
@@ -441,7 +446,8 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.reason = NotWrittenReason::Save_Failed;
         return result;
     }
-    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
+    result.records = s.records;
+    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty();
     result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
     Show_Conversion_Done(target);
     return result;

@@ -296,13 +296,19 @@ TEST_F(ImporterUseTest, RecordsLeftOutAreCountedByReason)
          {{"ad", "as directed"}}},
         {"a word list", {"/i", "txt"}, "good morning\r\n!!!\r\n", {"1 record was left out: no short form"},
          {{"gm", "good morning"}}},
+        // PRD+ entries without a text or a short form of their own make none: said, not dropped silently.
+        {"PRD+, own short forms", {"/i", "prd"}, PRD().add("ab", "alpha beta").add("cd", "").add("!!", "bangs").bytes,
+         {"1 record was left out: the expansion is empty", "1 record was left out: the short form is empty"},
+         {{"ab", "alpha beta"}}},
+        {"PRD+, short forms made", {"/i", "prd"}, PRD().add("ab", "alpha beta").add("cd", "!!!").bytes,
+         {"1 record was left out: no short form"}, {{"ab", "alpha beta"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.push_back(source("records.txt", c.file));
         args.push_back(target());
-        if (c.args[1] == "ab")
+        if (c.args[1] == "ab" || c.name == std::string("PRD+, own short forms"))
             args.push_back("1");
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.code, 3) << outcome.said;
