@@ -74,7 +74,8 @@ inline const std::string& memory_folder()
     return folder;
 }
 
-inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t size)
+// Answers the run's result, for a target's own checks.
+inline qx::imp::ConversionResult fuzz_converter(Converter convert, const uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         qx::Build_Letter_Tables();
@@ -101,7 +102,7 @@ inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t s
     if (!result.written()) {
         if (plat::read_whole_file(target) != std::optional<std::string>(kKept))
             std::abort();
-        return;
+        return result;
     }
     const auto bytes = plat::read_whole_file(target);
     if (!bytes || !crlf_only(*bytes))
@@ -112,6 +113,13 @@ inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t s
         std::abort();
     check_collection(glossary.words.get());
     check_collection(glossary.phrases.get());
+    return result;
+}
+
+// The source bytes of an input (after its first byte, which holds the flags).
+inline std::string_view source_bytes(const uint8_t* data, std::size_t size)
+{
+    return std::string_view(reinterpret_cast<const char*>(data), size).substr(size > 0 ? 1 : 0);
 }
 
 }  // namespace qxfuzz
