@@ -202,6 +202,9 @@ TEST_F(LinuxSourcesTest, LineEndsOfEveryKind)
     const std::set<Entry> docqscribe = {{"ad", "as directed"}, {"pt", "patient"}, {"bx", "biopsy"}};
     const std::string sm = "ad as directed|pt patient|bx biopsy|cx cervix|last the last one";
     const std::string dq = "0 \"ad\",\"as directed\"|0 \"pt\",\"patient\"|0 \"bx\",\"biopsy\"|";
+    // An Abbreviate expansion keeps its line break as one pilcrow, and loses no character after it.
+    const std::string ab = "Abbreviate Data File|\"ad\" \"as directed\"|\"ln\" \"one|two\"|\"pt\" \"patient\"|";
+    const std::set<Entry> abbreviate = {{"ad", "as directed"}, {"ln", "one\xB6two"}, {"pt", "patient"}};
     auto with = [](std::string text, const std::string& line_end) {
         std::string out;
         for (char c : text)
@@ -216,6 +219,9 @@ TEST_F(LinuxSourcesTest, LineEndsOfEveryKind)
         outcome = run({"/i", "dq", source("list.aco", with(dq, line_end)), target(), "1"});
         EXPECT_EQ(outcome.code, 0) << outcome.said;
         EXPECT_EQ(Load_In_Core(target()).phrases, docqscribe);
+        outcome = run({"/i", "ab", source("list.abr", with(ab, line_end)), target(), "1"});
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(Load_In_Core(target()).phrases, abbreviate);
     }
 }
 
