@@ -128,14 +128,20 @@ public:
         std::string& short_form = reader.short_form;
         short_form.clear();
         const unsigned n = reader.Next();
-        if (n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0) {
+        const bool field = n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0;
+        if (field) {
             for (unsigned i = 0; i < (n - 4) / 2; ++i) {
                 const unsigned char code = reader.Next();
                 Short_Form_Char(QuickCorrect_Char(code, reader.Next()), short_form);
             }
         }
-        if (short_form.size() < 2)
+        if (short_form.size() < 2) {
+            // A short form field read whole that keeps fewer than two characters is an entry the rules leave
+            // out; without such a field the byte 1 opened no entry.
+            if (field)
+                import_state().records.Add(short_form.empty() ? kShortFormEmpty : kShortFormOneCharacter);
             return;
+        }
         // From here the file has promised an entry.
         reader.Begin_Entry();
         const unsigned count = reader.Next() / 2u;

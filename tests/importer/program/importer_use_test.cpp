@@ -302,6 +302,10 @@ TEST_F(ImporterUseTest, RecordsLeftOutAreCountedByReason)
          {{"ab", "alpha beta"}}},
         {"PRD+, short forms made", {"/i", "prd"}, PRD().add("ab", "alpha beta").add("cd", "!!!").bytes,
          {"1 record was left out: no short form"}, {{"ab", "alpha beta"}}},
+        {"QuickCorrect", {"/i", "qc"}, QuickCorrect().add("a", "alpha").add("ab", "alpha beta").add("!", "bang").bytes,
+         {"1 record was left out: the short form is one character long",
+          "1 record was left out: the short form is empty"},
+         {{"ab", "alpha beta"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
