@@ -20,6 +20,8 @@ namespace qx::imp {
 
 namespace {
 
+constexpr const char* kBadHeader = "Incorrect file format. Conversion failed.";
+
 bool short_form_char(unsigned char c)
 {
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
@@ -220,7 +222,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         return false;
     }
     if (!converter.Check_Header()) {
-        fail(converter, "Incorrect file format. Conversion failed.");
+        fail(converter, kBadHeader);
         converter.failure = ForeignFailure::Bad_Header;
         return false;
     }
@@ -253,8 +255,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
             break;
     }
     if (converter.Weighs_Damage() && Too_Damaged(converter.whole_records, converter.damaged)) {
-        fail(converter, ("Incorrect file format. Conversion failed. " +
-                         Too_Damaged_Text(converter.whole_records, converter.damaged))
+        fail(converter, (std::string(kBadHeader) + " " + Too_Damaged_Text(converter.whole_records, converter.damaged))
                             .c_str());
         converter.failure = ForeignFailure::Bad_Header;
         converter.glossary.reset();

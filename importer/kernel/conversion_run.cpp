@@ -23,7 +23,6 @@ namespace {
 constexpr const char* kErrorOpeningFile = "Error opening file";
 constexpr const char* kWordsPartial = "Words partially imported.";
 constexpr const char* kPhrasesPartial = "Phrases partially imported.";
-constexpr const char* kNoFileOfTheFormat = "Incorrect file format. Conversion failed.";
 
 }  // namespace
 
@@ -483,7 +482,8 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     result.damaged = reader.Damaged();
     if (exhausted && converter.Weighs_Damage() && Too_Damaged(reader.Whole_Records(), result.damaged)) {
         Show_Arrow();
-        say(std::string(profile.bad_header ? profile.bad_header : kNoFileOfTheFormat) + " " +
+        // A converter that weighs its damage has a header and its text.
+        say(std::string(profile.bad_header ? profile.bad_header : "") + " " +
             Too_Damaged_Text(reader.Whole_Records(), result.damaged));
         result.reason = NotWrittenReason::Bad_Header;
         return result;
