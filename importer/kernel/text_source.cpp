@@ -79,23 +79,6 @@ bool from_utf8(std::string_view bytes, std::string& out, std::size_t& unheld)
     return true;
 }
 
-bool valid_utf8(std::string_view bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    for (std::size_t at = 0; at < bytes.size();) {
-        if (data[at] < 0x80) {
-            ++at;
-            continue;
-        }
-        char32_t code_point = 0;
-        const int length = plat::decode_utf8(data + at, bytes.size() - at, code_point);
-        if (length <= 0)
-            return false;
-        at += static_cast<std::size_t>(length);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool Make_Glossary_Text(std::string& bytes, std::size_t& unheld)
@@ -115,7 +98,7 @@ bool Make_Glossary_Text(std::string& bytes, std::size_t& unheld)
         // ASCII alone is the same in every one of them; a text that is not UTF-8 is the glossary's own (told
         // before anything is copied: most such lists are long and Windows-1252).
         const bool ascii = std::none_of(all.begin(), all.end(), [](char c) { return (c & 0x80) != 0; });
-        if (ascii || !valid_utf8(all) || !from_utf8(all, text, lost))
+        if (ascii || !plat::valid_utf8(all) || !from_utf8(all, text, lost))
             return true;
     }
     bytes = std::move(text);
