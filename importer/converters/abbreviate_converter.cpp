@@ -19,6 +19,7 @@ public:
                                               "Glossary creation failed.", "Error in Glossary Creation."};
         return profile;
     }
+    bool Text_Lines() const override { return true; }
 
     bool Test_Header(TTextStream& input) const override
     {

@@ -72,7 +72,9 @@ public:
         const std::size_t header = AutoCorrect_Header_Size(AutoCorrect_Layout(input.Bytes()));
         return header > 0 && input.Bytes().size() >= header;
     }
-    // The list is read whole by its own reader; its end, however it comes, is the end of the input.
+    bool Weighs_Damage() const override { return true; }
+    // The list is read whole by its own reader; its end, however it comes, is the end of the input. A record
+    // that breaks the list's rules ends the reading there: a damaged place, and everything after it is lost.
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         AutoCorrectReader list(reader.Bytes());
@@ -80,11 +82,14 @@ public:
         std::string_view name;
         std::string_view value;
         while (list.Next(room, name, value)) {
+            reader.Count_Whole_Record();
             std::string& short_form = reader.short_form;
             short_form.clear();
             Short_Form_Chars(name, short_form);
             add_correction(reader, glossary, short_form, value, reader.expansion);
         }
+        if (list.End() == AutoCorrectEnd::Rule_Broken)
+            reader.Note_Damage("byte " + std::to_string(list.Offset()) + ", where the reading stopped");
         reader.Skip_To_End();
         if (list.End() == AutoCorrectEnd::Cut_Inside_Entry)
             reader.Begin_Entry();
@@ -123,14 +128,20 @@ public:
         std::string& short_form = reader.short_form;
         short_form.clear();
         const unsigned n = reader.Next();
-        if (n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0) {
+        const bool field = n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0;
+        if (field) {
             for (unsigned i = 0; i < (n - 4) / 2; ++i) {
                 const unsigned char code = reader.Next();
                 Short_Form_Char(QuickCorrect_Char(code, reader.Next()), short_form);
             }
         }
-        if (short_form.size() < 2)
+        if (short_form.size() < 2) {
+            // A short form field read whole that keeps fewer than two characters is an entry the rules leave
+            // out; without such a field the byte 1 opened no entry.
+            if (field)
+                import_state().records.Add(short_form.empty() ? kShortFormEmpty : kShortFormOneCharacter);
             return;
+        }
         // From here the file has promised an entry.
         reader.Begin_Entry();
         const unsigned count = reader.Next() / 2u;

@@ -14,11 +14,12 @@ class DocQscribeConverter : public TextConverter {
 public:
     const ConverterProfile& Profile() const override
     {
-        static const ConverterProfile profile{"Converting Dictaphone File: ",
+        static const ConverterProfile profile{"Converting DocQscribe File: ",
                                               "Incorrect file format. Conversion aborted.",
                                               "Glossary creation failed", "Error in Glossary Creation"};
         return profile;
     }
+    bool Text_Lines() const override { return true; }
 
     // The header is the start of the first record, which is read from the beginning.
     bool Test_Header(TTextStream& input) const override

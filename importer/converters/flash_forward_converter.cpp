@@ -31,15 +31,20 @@ class FlashForwardConverter : public TextConverter {
 public:
     const ConverterProfile& Profile() const override
     {
-        static const ConverterProfile profile{"Converting Flash Forward File: ", nullptr, "Glossary creation failed.",
-                                              "Error in Glossary Creation"};
+        static const ConverterProfile profile{"Converting Flash Forward File: ",
+                                              "Incorrect file format. Conversion failed.",
+                                              "Glossary creation failed.", "Error in Glossary Creation"};
         return profile;
     }
+    // The records start after a header of 512 bytes: a shorter file is cut inside it, or no such file at all.
     bool Test_Header(TTextStream& input) const override
     {
-        input.Seek_To(std::min(kRecordsStart, input.Get_Size()));
+        if (input.Get_Size() < kRecordsStart)
+            return false;
+        input.Seek_To(kRecordsStart);
         return true;
     }
+    bool Weighs_Damage() const override { return true; }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
     std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
                                                      std::size_t source_bytes) const override
@@ -48,11 +53,50 @@ public:
         constexpr std::size_t kLeastEntryBytes = 9;
         return Kept_Phrases_For(name, title_file, source_bytes, kLeastEntryBytes);
     }
+
+private:
+    // One record found from `start`: the bytes passed over to its header are a damaged place, and so is a record
+    // whose texts hold a NUL byte (left out).
+    void Read_Record(EntryReader& reader, TGlossary& glossary, std::size_t start) const;
 };
+
+// Whether a record's expansion holds a NUL byte, which no text holds (the byte after a key or ignored pair's
+// first byte is no character of the text and may be anything).
+bool expansion_holds_nul(std::string_view bytes)
+{
+    for (std::size_t at = bytes.find('\0'); at != std::string_view::npos; at = bytes.find('\0', at + 1)) {
+        // Whether this NUL is the second byte of a pair: count the pair openers before it from the last byte
+        // that cannot be the second of a pair.
+        std::size_t openers = 0;
+        while (openers < at) {
+            const auto c = static_cast<unsigned char>(bytes[at - 1 - openers]);
+            if (c != kCtrlKey && c != kIgnoredPair)
+                break;
+            ++openers;
+        }
+        if (openers % 2 == 0)
+            return true;
+    }
+    return false;
+}
 
 void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) const
 {
     reader.End_Entry();
+    const std::size_t start = reader.Position();
+    try {
+        Read_Record(reader, glossary, start);
+    } catch (const End_Of_File&) {
+        // Bytes that hold no record up to the end of the input are damage too (the end inside a record is the
+        // record's loss, said as such).
+        if (!reader.In_Entry() && reader.Position() > start)
+            reader.Note_Damage("byte " + std::to_string(start));
+        throw;
+    }
+}
+
+void FlashForwardConverter::Read_Record(EntryReader& reader, TGlossary& glossary, std::size_t start) const
+{
     unsigned expansion_length = 0;
     unsigned short_length = 0;
     // Most records follow each other: a header that stands whole where the reader is, is taken at once.
@@ -90,8 +134,25 @@ void FlashForwardConverter::Read_Entry(EntryReader& reader, TGlossary& glossary)
         }
         matched = fits ? matched + 1 : 0;
     }
+    const std::size_t header_at = reader.Position() - 9;
+    if (header_at > start)
+        reader.Note_Damage("byte " + std::to_string(start));
 
     reader.Begin_Entry();
+    // A record whose texts the input holds whole is sound only without a NUL byte in them; one of no text at all
+    // (both lengths 0) is neither sound nor damaged.
+    const std::size_t texts_length = std::size_t{expansion_length} + short_length;
+    if (texts_length > 0 && texts_length <= reader.Left()) {
+        const std::string_view texts = reader.Bytes().substr(reader.Position(), texts_length);
+        if (expansion_holds_nul(texts.substr(0, expansion_length)) ||
+            texts.substr(expansion_length).find('\0') != std::string_view::npos) {
+            reader.Note_Damage("byte " + std::to_string(header_at));
+            reader.Skip(texts_length);
+            reader.End_Entry();
+            return;
+        }
+        reader.Count_Whole_Record();
+    }
     std::string& expansion = reader.expansion;
     expansion.clear();
     bool command = false;
@@ -268,11 +329,16 @@ struct PRD_Target {
         // As Add_Phrase_Entry takes the line buffer's phrase under the short buffer's short form: the short form
         // is the file's own, so nothing else of the line is needed.
         PRD_Short_Form(raw_short, s.short_buffer);
+        // An entry without a short form or text makes none: a record left out, counted.
+        if (s.short_buffer.empty() || expansion.empty()) {
+            s.records.Add(s.short_buffer.empty() ? kShortFormEmpty : kExpansionEmpty);
+            return;
+        }
         if (kept) {
             kept->Add(s.short_buffer, expansion);
             return;
         }
-        if (glossary.Phrase_List_Full() || expansion.empty() || s.short_buffer.empty())
+        if (glossary.Phrase_List_Full())
             return;
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
@@ -380,7 +446,8 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.reason = NotWrittenReason::Save_Failed;
         return result;
     }
-    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
+    result.records = s.records;
+    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty();
     result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
     Show_Conversion_Done(target);
     return result;

@@ -4,13 +4,17 @@
 // run of their own.
 //
 // Contract:
-// - Flash Forward: no header test; records from byte 512, each found by searching byte by byte for its nine
-//   header bytes (byte 0 below 10; 1, 2 zero; 3, 4 the expansion's length L, at most 31,917; 5 the short form's
-//   length S, below 56; 6, 7, 8 zero). A byte that breaks the pattern is passed over and the search starts again
-//   at the next byte. Then L bytes of expansion (LF dropped, CR a line break, 0x1F and a byte k the key Ctrl with
-//   the character k + 96, 0xFF and the byte after it dropped) and S bytes of short form. An expansion with a
-//   key is a command text. A file without records gives a glossary holding only its title. The input ending
-//   inside a record's bytes is a loss.
+// - Flash Forward: a header of 512 bytes (a shorter file is refused: "Incorrect file format. Conversion
+//   failed."); records from byte 512, each found by searching byte by byte for its nine header bytes (byte 0
+//   below 10; 1, 2 zero; 3, 4 the expansion's length L, at most 31,917; 5 the short form's length S, below 56;
+//   6, 7, 8 zero). A byte that breaks the pattern is passed over and the search starts again at the next byte;
+//   the bytes passed over (up to a header or to the end) are a damaged place, named by where they start. Then L
+//   bytes of expansion (LF dropped, CR a line break, 0x1F and a byte k the key Ctrl with the character k + 96,
+//   0xFF and the byte after it dropped) and S bytes of short form; a record whose texts hold a NUL byte
+//   (other than the second byte of a pair) is damaged and left out, named by its header's place. An expansion
+//   with a key is a command text. A file without records gives a glossary holding only its title. The input
+//   ending inside a record's bytes is a loss. A source with more damaged places than whole records of text is
+//   refused as no file of the format (conversion_run.h, Weighs_Damage).
 // - PRD+: a 6-byte header starting with "PSI" (shorter: "Improper file format"; else "Not a PRD file."), then
 //   entries: a byte S (0 ends the list), S bytes of short form, a 2-byte length L and L bytes of expansion. An
 //   entry whose short form or expansion starts with "{" or "%" is skipped. Expansions lose their trailing

@@ -20,6 +20,8 @@ namespace qx::imp {
 
 namespace {
 
+constexpr const char* kBadHeader = "Incorrect file format. Conversion failed.";
+
 bool short_form_char(unsigned char c)
 {
     return c == '-' || c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
@@ -211,15 +213,16 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
     converter.left_out.clear();
     converter.damaged.clear();
+    converter.whole_records = 0;
     converter.failure = ForeignFailure::None;
     Start_Records();
     if (!converter.stream.Load_From_File(source)) {
-        fail(converter, "Error opening file");
+        fail(converter, Opening_Error_Text(source).c_str());
         converter.failure = ForeignFailure::Source_Unreadable;
         return false;
     }
     if (!converter.Check_Header()) {
-        fail(converter, "Incorrect file format. Conversion failed.");
+        fail(converter, kBadHeader);
         converter.failure = ForeignFailure::Bad_Header;
         return false;
     }
@@ -250,6 +253,14 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         }
         if (converter.stream.Get_Pos() == before)
             break;
+    }
+    if (converter.Weighs_Damage() && Too_Damaged(converter.whole_records, converter.damaged)) {
+        fail(converter, (std::string(kBadHeader) + " " + Too_Damaged_Text(converter.whole_records, converter.damaged))
+                            .c_str());
+        converter.failure = ForeignFailure::Bad_Header;
+        converter.glossary.reset();
+        converter.stream.Clear();
+        return false;
     }
     const bool written = Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path);
     if (written) {

@@ -11,10 +11,12 @@
 //   Sequential: entries from byte 43, each a length byte and the short form, a length byte (255: a 2-byte
 //   length follows) and the expansion. An entry that runs past the end of the file is damaged and left out; an
 //   indexed file goes on with its next index record, a sequential one ends there.
-// - ShortHand: entries from byte 212, each behind four zero bytes: a length byte and the short form, a length
-//   byte and the display form, a 4-byte length and the expansion (`Translate_ShortHand_Expansion`). A bad entry
-//   header or a length running past the end is damage: reading goes on after the next five zero bytes in a row.
-//   An entry read whole is kept even when the header after it is damaged.
+// - ShortHand: a file shorter than its 212-byte header is refused ("Incorrect file format. Conversion failed.");
+//   entries from byte 212, each behind four zero bytes: a length byte and the short form, a length byte and the
+//   display form, a 4-byte length and the expansion (`Translate_ShortHand_Expansion`). A bad entry header, a
+//   length running past the end or a NUL byte in one of the texts is damage: reading goes on after the next
+//   five zero bytes in a row. An entry read whole is kept even when the header after it is damaged. A file with
+//   more damaged places than whole entries of text is refused as no ShortHand file.
 // - Damaged entries are counted and named by byte offset (and short form, when known) in the completion
 //   message, and make the conversion one with losses.
 // - Every length is checked against the bytes left before anything is copied.
@@ -52,9 +54,11 @@ class shorthandConverterT : public foreignConverterT {
 public:
     shorthandConverterT() : foreignConverterT(0) {}
     std::string Kind_Name() const override { return "ShortHand"; }
-    bool Check_Header() override { return true; }
+    // The entries start after a header of 212 bytes: a shorter file is cut inside it, or no such file at all.
+    bool Check_Header() override;
     void Skip_Header() override;
     bool Read_Entry() override;
+    bool Weighs_Damage() const override { return true; }
 
     std::int64_t entry_start = 0;
     std::uint8_t short_length = 0;

@@ -404,6 +404,11 @@ std::string_view Translate_ShortHand_Expansion(std::string_view raw, std::size_t
     return std::string_view(room).substr(0, out.end);
 }
 
+bool shorthandConverterT::Check_Header()
+{
+    return stream.Get_Size() >= kEntriesStart;
+}
+
 void shorthandConverterT::Skip_Header()
 {
     const std::int64_t size = stream.Get_Size();
@@ -453,6 +458,10 @@ bool shorthandConverterT::Read_Entry()
     whole = whole && in.Number(1, length) && in.Take(length, raw_display_form);
     display_length = static_cast<std::uint8_t>(length);
     whole = whole && in.Number(4, length) && in.Take(length, raw_expansion);
+    // No text holds a NUL byte: an entry whose texts do is damaged like one cut short.
+    auto holds_nul = [](std::string_view text) { return text.find('\0') != std::string_view::npos; };
+    if (whole && (holds_nul(raw_short_form) || holds_nul(raw_display_form) || holds_nul(raw_expansion)))
+        whole = false;
     if (!whole) {
         std::string short_form;
         for (char c : raw_short_form)
@@ -463,6 +472,8 @@ bool shorthandConverterT::Read_Entry()
         return false;
     }
     stream.Seek_To(static_cast<std::int64_t>(in.At()));
+    if (!raw_short_form.empty() || !raw_expansion.empty())
+        ++whole_records;
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
     // Without a brace there is no code: the text stays as it stands in the source. Line breaks are looked for on
     // the way, which spares normalising its own search.

@@ -19,6 +19,7 @@ public:
                                               "Error in Glossary Creation."};
         return profile;
     }
+    bool Text_Lines() const override { return true; }
 
     // One line: the short form up to the first space, the expansion up to the line end. The last line may end
     // with the input.

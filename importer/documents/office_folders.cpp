@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 std::string directory_setting(const char* key, const char* folder_name)
 {
     const std::string fallback = installation().Data_Root + "/" + folder_name;
-    return plat::to_native_path(plat::get_profile_string(installation().Main_Ini, "Directories", key, fallback,
+    return plat::stored_path(plat::get_profile_string(installation().Main_Ini, "Directories", key, fallback,
                                                          std::numeric_limits<std::size_t>::max()));
 }
 

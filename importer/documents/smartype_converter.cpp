@@ -43,7 +43,7 @@ bool group_byte(unsigned char byte)
 
 std::string with_separator(const std::string& folder)
 {
-    if (folder.empty() || folder.back() == '/' || folder.back() == '\\')
+    if (folder.empty() || folder.back() == '/')
         return folder;
     return folder + "/";
 }
@@ -61,7 +61,7 @@ std::string short_form_of(std::string_view text)
 class SmartypeRun {
 public:
     SmartypeRun(const std::string& source, SmartypeKind kind, const std::string& blocks_folder, bool formatted)
-        : source_(source), kind_(kind), blocks_folder_(plat::to_native_path(blocks_folder)), formatted_(formatted)
+        : source_(source), kind_(kind), blocks_folder_(blocks_folder), formatted_(formatted)
     {
     }
 
@@ -316,7 +316,7 @@ bool SmartypeEntries::next_line(std::string& text)
 
 std::string Find_Without_Case(const std::string& folder, const std::string& name, bool want_folder)
 {
-    const std::string base = with_separator(plat::to_native_path(folder));
+    const std::string base = with_separator(folder);
     auto fits = [want_folder](const fs::path& path) {
         std::error_code error;
         return want_folder ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
@@ -341,8 +341,8 @@ std::string Find_Without_Case(const std::string& folder, const std::string& name
 
 std::string Smartype_Blocks_Folder(const std::string& source)
 {
-    std::string folder, name, extension;
-    Split_File_Name(plat::to_native_path(source), folder, name, extension);
+    // The source's folder as Linux reads its name: a backslash is part of the file's name.
+    const std::string folder = source.substr(0, source.rfind('/') + 1);
     const std::string blocks = Find_Without_Case(folder, "BLOCKS", true);
     return blocks.empty() ? std::string() : blocks + "/";
 }
@@ -377,7 +377,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
             if (!Add_Title_Section(&blocks, blocks_glossary))
                 throw Glossary_Error("Error in Glossary Creation");
             for (const std::string& file :
-                 block_files(plat::to_native_path(blocks_folder), Smartype_Block_Extension(kind)))
+                 block_files(blocks_folder, Smartype_Block_Extension(kind)))
                 run.Add_Block_File(blocks, file);
             result.left_out += blocks.Left_Out().size();
             if (!save(blocks)) {

@@ -12,19 +12,6 @@ namespace {
 
 constexpr int kNotPreferred = 101;  // below every PREF=n a card may give (1 to 100)
 
-bool valid_utf8(std::string_view text)
-{
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    for (std::size_t i = 0; i < text.size();) {
-        char32_t code_point = 0;
-        const int n = plat::decode_utf8(bytes + i, text.size() - i, code_point);
-        if (n <= 0)
-            return false;
-        i += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 int hex_digit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -215,7 +202,7 @@ std::vector<std::string> components(const Property& property)
         std::string text = property.quoted_printable ? quoted_printable(part) : part;
         text = unescaped(text);
         const bool utf8 = property.charset ? *property.charset == "utf-8" || *property.charset == "utf8"
-                                           : valid_utf8(text);
+                                           : plat::valid_utf8(text);
         if (utf8)
             text = plat::utf8_to_cp1252(text);
         decoded.push_back(crlf_breaks(text));

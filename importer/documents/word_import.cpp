@@ -120,7 +120,7 @@ void TWordImport_Form::Add_Template_Click()
 {
     if (!template_kind_->Execute_Open())
         return;
-    const std::string path = plat::to_native_path(template_kind_->Get_File_Name());
+    const std::string path = template_kind_->Get_File_Name();
     const std::size_t before = rows_.size();
     add_row(path, true);
     if (rows_.size() == before)

@@ -8,11 +8,13 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/text_source.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 namespace qx::imp {
 
@@ -34,6 +36,14 @@ ConversionScope::~ConversionScope()
     state_.Phrases_By_Short = phrases_by_short_;
 }
 
+std::string Opening_Error_Text(const std::string& source)
+{
+    struct stat st {};
+    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return std::string(kErrorOpeningFile) + ": it is no regular file (a folder, a FIFO or a device)";
+    return kErrorOpeningFile;
+}
+
 bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)
 {
     if (!Alloc_Conversion_Buffers()) {
@@ -46,7 +56,7 @@ bool Open_Conversion(const std::string& source, const std::string& caption, Conv
     s.input = std::make_unique<TTextStream>();
     s.current_file_name = source;
     if (!s.input->Load_From_File(source)) {
-        QuietMessageBox(0, kErrorOpeningFile, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, Opening_Error_Text(source), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Source_Unreadable;
         return false;
     }
@@ -382,6 +392,18 @@ void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view 
         import_state().records.Add(kNoShortFormMade);
 }
 
+bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged)
+{
+    return whole_records < damaged.size();
+}
+
+std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged)
+{
+    return "The file is damaged at " + damaged.front() + ": it holds " +
+           Plural(whole_records, "whole record", "whole records") + " and " +
+           Plural(damaged.size(), "damaged place", "damaged places") + ". Nothing was written.";
+}
+
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
 {
     ConversionResult result;
@@ -395,6 +417,11 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     if (!Open_Conversion(source, caption, result))
         return result;
     ImportState& s = import_state();
+    if (converter.Text_Lines() && !Make_Glossary_Text(*s.input, true)) {
+        say(kNotATextFile);
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
     if (!converter.Test_Header(*s.input)) {
         say(profile.bad_header ? profile.bad_header : "");
         result.reason = NotWrittenReason::Bad_Header;
@@ -453,6 +480,14 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
     result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
     result.damaged = reader.Damaged();
+    if (exhausted && converter.Weighs_Damage() && Too_Damaged(reader.Whole_Records(), result.damaged)) {
+        Show_Arrow();
+        // A converter that weighs its damage has a header and its text.
+        say(std::string(profile.bad_header ? profile.bad_header : "") + " " +
+            Too_Damaged_Text(reader.Whole_Records(), result.damaged));
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
     if (exhausted) {
         auto save = [&s, &reader](TGlossary& g) {
             if (Kept_Glossary* own = reader.Kept(g))
@@ -485,6 +520,8 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
             if (supplemental && !result.supplemental_lost)
                 Show_Macro_Conversion_Done(target, supplemental_name);
+            else if (converter.Weighs_Damage())
+                Show_Conversion_Done(target, result.damaged);
             else
                 Show_Conversion_Done(target);
         } else {

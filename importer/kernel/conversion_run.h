@@ -8,11 +8,17 @@
 //   entry rules and the phrase order (`Phrases_By_Short` takes its value for the run and gets its own back
 //   afterwards); the conversion buffers and the current input exist only during the run. The wait cursor shows
 //   while entries are read and written.
+// - A converter of text lines (`Text_Lines`) reads its source as Windows-1252 text with CR LF line ends
+//   whatever the file held (UTF-8 or UTF-16, CR or LF alone); a character Windows-1252 has none for is a loss.
 // - Every message is a QuietMessageBox with the exclamation icon, captioned with the profile's caption followed
 //   by the source name: "Error opening file", the profile's bad-header text, its glossary-creation text, the
 //   message of a File_Error or Glossary_Error raised while reading, and "Words partially imported." /
 //   "Phrases partially imported." when a list reached its 2,000,000 entries. The completion message
 //   (Show_Conversion_Done) follows only a glossary that was written.
+// - A converter that weighs its damage (`Weighs_Damage`) has its source refused when the reading found more
+//   damaged places than whole records (a file damaged from its first record on, or no file of the format at all,
+//   such as a program): the bad-header text and "The file is damaged at <place>: it holds no <n> whole records."
+//   Nothing is written. Otherwise every damaged place makes the result one with losses and is named.
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
 //   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
 // - The result says whether the target was written whole, written with losses (the input ended inside an
@@ -193,6 +199,10 @@ public:
     // A damaged place of the source (say, "byte 1234"): the run counts it as a loss.
     void Note_Damage(std::string place) { damaged_.push_back(std::move(place)); }
     const std::vector<std::string>& Damaged() const { return damaged_; }
+    // A record read whole and sound, counted by a converter whose run weighs its damage (see
+    // TextConverter::Weighs_Damage).
+    void Count_Whole_Record() { ++whole_records_; }
+    std::size_t Whole_Records() const { return whole_records_; }
 
     // The second glossary of a converter that has one (see TextConverter::Supplemental_Name), else null.
     TGlossary* Supplemental() const { return supplemental_; }
@@ -230,6 +240,7 @@ private:
     std::int8_t lf_line_ends_ = -1;
     bool in_entry_ = false;
     std::vector<std::string> damaged_;
+    std::size_t whole_records_ = 0;
     TGlossary* supplemental_ = nullptr;
     Kept_Glossary* kept_ = nullptr;
     Kept_Glossary* kept_supplemental_ = nullptr;
@@ -241,6 +252,13 @@ public:
     virtual const ConverterProfile& Profile() const = 0;
     // True when the source starts as the format requires; the input is then positioned on the first entry.
     virtual bool Test_Header(TTextStream& input) const { return true; }
+    // A format of text lines: the run makes the source the glossary's text with CR LF line ends before its header
+    // is tested (text_source.h), and refuses one that is no text with kNotATextFile.
+    virtual bool Text_Lines() const { return false; }
+    // A converter that counts the records it read whole (EntryReader::Count_Whole_Record) answers true: a source in
+    // which it found more damaged places than whole records is taken for no file of its format and refused
+    // (the profile's bad-header text and the first damaged place; nothing is written).
+    virtual bool Weighs_Damage() const { return false; }
     // A converter that files some entries in a second glossary beside the target names it here (none by
     // default). The run makes it with the target, titles it with its own base name, writes it after the target
     // (also when it received nothing) and names both in the completion message.
@@ -276,9 +294,17 @@ private:
 // source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
 // source that cannot be read is "Error opening file", captioned with `caption`.
 bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
+// "Error opening file", and why when the name is there but no regular file (a folder, a FIFO, a device), which
+// is never opened for reading.
+std::string Opening_Error_Text(const std::string& source);
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
+
+// Whether a source read with these whole records and damaged places is refused as no file of its format (more
+// damaged places than whole records), and what the refusal says after the format's bad-header text.
+bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged);
+std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged);
 
 // Either text may lie in the source itself. `may_hold_breaks` false: the reader knows the expansion holds no CR
 // or LF, and it is not looked through for them.

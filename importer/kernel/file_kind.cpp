@@ -79,7 +79,7 @@ void Full_Base_file::Reset()
     default_extension_ = extension_;
     next_save_title_.clear();
     filter_index_ = 1;
-    initial_folder_ = plat::to_native_path(
+    initial_folder_ = plat::stored_path(
         read_setting(kind_name_ + kDirectorySuffix, installation().Data_Root + "/" + kind_name_));
     remembered_name_ = read_setting(kind_name_ + kNameSuffix, "*." + default_extension_);
     current_file_ = remembered_name_ == "*." ? std::string() : remembered_name_;

@@ -46,10 +46,12 @@ struct RecordsLeftOut {
     std::vector<std::pair<std::string, std::size_t>> by_reason;
     std::vector<std::size_t> long_lines;
     std::size_t lines_read = 0;  // the lines of the text source read so far
+    // Characters of a Unicode text source that Windows-1252 has none for, written as "?".
+    std::size_t unheld_characters = 0;
 
     void Add(const char* reason);
     std::size_t Total() const;
-    bool Empty() const { return by_reason.empty() && long_lines.empty(); }
+    bool Empty() const { return by_reason.empty() && long_lines.empty() && unheld_characters == 0; }
 };
 
 struct ImportState {

@@ -34,8 +34,16 @@ void show_done(const std::string& text)
     QuietMessageBox(0, text, kImporterCaption, plat::MB_OK);
 }
 
-// The first names of a list, joined by commas; "..." stands for the rest.
-std::string first_names(const std::vector<std::string>& names)
+std::string name_and_extension(const std::string& path)
+{
+    std::string folder, name, extension;
+    Split_File_Name(path, folder, name, extension);
+    return name + extension;
+}
+
+}  // namespace
+
+std::string First_Names(const std::vector<std::string>& names)
 {
     std::string text;
     for (std::size_t i = 0; i < names.size() && i < kNamedLeftOut; ++i) {
@@ -47,15 +55,6 @@ std::string first_names(const std::vector<std::string>& names)
         text += ", ...";
     return text;
 }
-
-std::string name_and_extension(const std::string& path)
-{
-    std::string folder, name, extension;
-    Split_File_Name(path, folder, name, extension);
-    return name + extension;
-}
-
-}  // namespace
 
 std::string Box_Line(std::string_view caption, std::string_view text)
 {
@@ -126,7 +125,7 @@ std::string Take_Left_Out_Note(const std::string& file)
     std::string note = "\r\n\r\n" + std::to_string(names.size()) +
                        (names.size() == 1 ? " entry was" : " entries were") +
                        " left out: expansions longer than " + std::to_string(kMaxExpansion) +
-                       " characters cannot be loaded. Short forms: " + first_names(names);
+                       " characters cannot be loaded. Short forms: " + First_Names(names);
     left_out = LeftOutEntries();
     return note;
 }
@@ -137,7 +136,7 @@ std::string Damaged_Entries_Note(const std::vector<std::string>& places)
         return std::string();
     return "\r\n\r\n" + std::to_string(places.size()) +
            (places.size() == 1 ? " damaged entry was" : " damaged entries were") +
-           " left out, at: " + first_names(places);
+           " left out, at: " + First_Names(places);
 }
 
 std::string Plural(std::size_t count, const char* one, const char* more)
@@ -150,8 +149,14 @@ std::string Long_Lines_Text(const std::vector<std::size_t>& lines)
     std::vector<std::string> numbers;
     for (std::size_t line : lines)
         numbers.push_back(std::to_string(line));
-    return (lines.size() == 1 ? "line " : "lines ") + first_names(numbers) + " (longer than " +
+    return (lines.size() == 1 ? "line " : "lines ") + First_Names(numbers) + " (longer than " +
            std::to_string(kMaxInputLine - 1) + " bytes)";
+}
+
+std::string Unheld_Characters_Text(std::size_t count)
+{
+    return Plural(count, "character", "characters") + " of the source that Windows-1252 cannot hold " +
+           (count == 1 ? "was" : "were") + " written as \"?\"";
 }
 
 std::string Take_Records_Note(const std::string& file)
@@ -159,12 +164,16 @@ std::string Take_Records_Note(const std::string& file)
     ImportState& s = import_state();
     if (s.records.Empty() || s.written_file != file)
         return std::string();
-    std::string note = "\r\n\r\n" + Plural(s.written_entries, "entry was", "entries were") + " written, " +
-                       Plural(s.records.Total(), "record was", "records were") + " left out:";
-    for (const auto& [reason, count] : s.records.by_reason)
-        note += "\r\n" + Plural(count, "record: ", "records: ") + reason;
-    if (!s.records.long_lines.empty())
-        note += "\r\n" + Long_Lines_Text(s.records.long_lines);
+    std::string note = "\r\n\r\n" + Plural(s.written_entries, "entry was", "entries were") + " written";
+    if (s.records.Total() > 0 || !s.records.long_lines.empty()) {
+        note += ", " + Plural(s.records.Total(), "record was", "records were") + " left out:";
+        for (const auto& [reason, count] : s.records.by_reason)
+            note += "\r\n" + Plural(count, "record: ", "records: ") + reason;
+        if (!s.records.long_lines.empty())
+            note += "\r\n" + Long_Lines_Text(s.records.long_lines);
+    }
+    if (s.records.unheld_characters > 0)
+        note += "\r\n" + Unheld_Characters_Text(s.records.unheld_characters);
     // Said once; the counts stay for the run's result until the next conversion starts.
     s.written_file.clear();
     return note;
@@ -178,6 +187,12 @@ std::string Conversion_Done_Text(const std::string& file)
 void Show_Conversion_Done(const std::string& file)
 {
     show_done(Conversion_Done_Text(file));
+}
+
+void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+{
+    show_done(Conversion_Done_Text(file) +
+              (damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged)));
 }
 
 void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)

@@ -51,6 +51,8 @@ private:
 constexpr const char* kImporterCaption = "Importer";
 
 void Show_Conversion_Done(const std::string& file);
+// The same, naming the first 20 damaged places of the source (none: as above).
+void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged);
 // Cut at 1,023 characters (before the note on entries left out).
 void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file);
 void Show_Repair_Done(const std::string& file);
@@ -66,6 +68,10 @@ std::string Conversion_Done_Text(const std::string& file);
 std::string Take_Records_Note(const std::string& file);
 // "line 7" or "lines 7, 9", with the limit a line of a text source keeps within.
 std::string Long_Lines_Text(const std::vector<std::size_t>& lines);
+// "3 characters of the source that Windows-1252 cannot hold were written as "?"".
+std::string Unheld_Characters_Text(std::size_t count);
+// The first 20 of the names, joined by commas; ", ..." stands for the rest.
+std::string First_Names(const std::vector<std::string>& names);
 // "1 entry was" / "2 entries were": the count and the word that fits it.
 std::string Plural(std::size_t count, const char* one, const char* more);
 // The note on damaged entries of a source that were left out ("" when none): how many, and the first 20 places.

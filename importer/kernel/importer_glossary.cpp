@@ -122,7 +122,7 @@ bool Write_Converted_Glossary(const glossaryT& glossary, const std::optional<std
 
 bool Write_Glossary_Text(const std::string& text, const std::string& file_name)
 {
-    if (!plat::replace_file_atomically(plat::to_native_path(file_name), text)) {
+    if (!plat::replace_file_atomically(file_name, text)) {
         Report_Write_Failure(file_name);
         return false;
     }

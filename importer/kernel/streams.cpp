@@ -91,7 +91,7 @@ bool QX_MemoryStream::Load_From_File(const std::string& path)
 {
     Clear();
     // Read straight into the stream's room, which is not cleared first.
-    const auto read = plat::read_whole_file(plat::to_native_path(path), [this](std::size_t bytes, std::size_t used) {
+    const auto read = plat::read_whole_file(path, [this](std::size_t bytes, std::size_t used) {
         return bytes_.room(bytes, used);
     });
     if (!read) {
@@ -270,7 +270,9 @@ void Write_Stream_Line(QX_MemoryStream& stream, std::string_view text)
 
 void Report_Write_Failure(const std::string& name)
 {
-    QuietMessageBox(0, with_name("File ", name, " could not be written."), kSaveCaption,
+    // Why, as the last failed write found it: a full disk, a name too long, no permission.
+    const std::string why = ": " + plat::write_error_text(plat::last_write_error()) + ".";
+    QuietMessageBox(0, with_name("File ", name, " could not be written") + why, kSaveCaption,
                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
@@ -280,7 +282,7 @@ bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name)
         stream.Set_Size(stream.Get_Pos());
     std::string target = name;
     for (;;) {
-        const std::string path = plat::to_native_path(target);
+        const std::string& path = target;
         if (!plat::file_exists(path) || !plat::is_read_only(path))
             break;
         if (import_state().Quiet_Mode) {
@@ -301,7 +303,7 @@ bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name)
         }
         target = second_name(target);
     }
-    if (!plat::replace_file_atomically(plat::to_native_path(target), stream.Content())) {
+    if (!plat::replace_file_atomically(target, stream.Content())) {
         Report_Write_Failure(target);
         return false;
     }

@@ -193,7 +193,8 @@ bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name);
 // Each string and CR LF, saved as above; an empty name does nothing (false).
 bool Save_Strings_To_File(const std::vector<std::string>& strings, const std::string& name);
 
-// The box of a file that could not be written, captioned "Save the file" (shown through QuietMessageBox).
+// The box of a file that could not be written, captioned "Save the file" (shown through QuietMessageBox), with
+// the reason the last failed write of this thread found (plat::last_write_error).
 void Report_Write_Failure(const std::string& name);
 
 }  // namespace qx::imp

@@ -2,7 +2,6 @@
 
 #include "core/glossary_entry.h"
 #include "core/letters.h"
-#include "core/minidos/file_routines.h"
 #include "importer/converters/correction_converters.h"
 #include "importer/converters/dictaphone_converter.h"
 #include "importer/converters/flash_forward_converter.h"
@@ -17,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <sys/stat.h>
 #include <utility>
 
@@ -67,7 +67,7 @@ const ImportCode* find_code(const std::string& code)
     return it == codes.end() ? nullptr : &*it;
 }
 
-std::string quoted(const std::string& text)
+std::string in_quotes(const std::string& text)
 {
     return "\"" + text + "\"";
 }
@@ -77,17 +77,17 @@ std::string too_long(const char* what)
     return std::string("the ") + what + " name is longer than " + std::to_string(kMaxCommandName) + " characters";
 }
 
+// The folder part of a path given on the command line, with its separator ("" for a bare name). A backslash is
+// part of a Linux file's name, never a separator.
 std::string folder_of(const std::string& path)
 {
-    std::string folder, name, extension;
-    Split_File_Name(path, folder, name, extension);
-    return folder;
+    return path.substr(0, path.rfind('/') + 1);
 }
 
 // The extension after the name's last dot, lower-cased ("" without one).
 std::string last_extension(const std::string& path)
 {
-    const std::size_t name_at = path.find_last_of("/\\");
+    const std::size_t name_at = path.rfind('/');
     const std::size_t dot = path.rfind('.');
     if (dot == std::string::npos || (name_at != std::string::npos && dot < name_at))
         return {};
@@ -105,9 +105,9 @@ bool is_digit(char c)
 // A folder given on the command line, with its trailing separator; "" when it is not an existing folder.
 std::string existing_folder_or_empty(const std::string& folder)
 {
-    if (!plat::folder_exists(plat::to_native_path(folder)))
+    if (!plat::folder_exists(folder))
         return {};
-    return folder.back() == '/' || folder.back() == '\\' ? folder : folder + "/";
+    return folder.back() == '/' ? folder : folder + "/";
 }
 
 // Row "st": up to three digits, the blocks folder and the blocks glossary.
@@ -117,12 +117,14 @@ std::string parse_smartype(const std::vector<std::string>& args, ImportRequest& 
     request.include_blocks = false;
     request.formatted = false;
     if (args.size() >= 5) {
-        const std::string digits = args[4].substr(0, 3);
+        const std::string& digits = args[4];
         if (digits.empty())
             return "the flags argument is empty: digits are expected";
+        if (digits.size() > 3)
+            return "the flags argument " + in_quotes(digits) + " holds more than three digits";
         for (char c : digits)
             if (!is_digit(c))
-                return "the flag " + quoted(std::string(1, c)) + " is not a digit";
+                return "the flag " + in_quotes(std::string(1, c)) + " is not a digit";
         request.keep_abbreviations = digits[0] != '0';
         if (digits.size() >= 2)
             request.include_blocks = digits[1] != '0';
@@ -157,6 +159,8 @@ void report_losses(const ConversionResult& result, const std::string& target)
         add(Plural(count, "record was", "records were") + " left out: " + reason);
     if (!result.records.long_lines.empty())
         add(Long_Lines_Text(result.records.long_lines) + " left out");
+    if (result.records.unheld_characters > 0)
+        add(Unheld_Characters_Text(result.records.unheld_characters));
     if (result.left_out > 0)
         add(Plural(result.left_out, "entry was", "entries were") + " left out (expansions longer than " +
             std::to_string(kMaxExpansion) + " characters)");
@@ -164,12 +168,8 @@ void report_losses(const ConversionResult& result, const std::string& target)
         add("the word list is full");
     if (result.phrases_full)
         add("the phrase list is full");
-    if (!result.damaged.empty()) {
-        std::string places;
-        for (const std::string& place : result.damaged)
-            places += (places.empty() ? "" : ", ") + place;
-        add("the source is damaged at " + places);
-    }
+    if (!result.damaged.empty())
+        add("the source is damaged at " + First_Names(result.damaged));
     if (result.supplemental_lost)
         add("its supplemental glossary could not be written");
 }
@@ -178,9 +178,19 @@ void report_losses(const ConversionResult& result, const std::string& target)
 bool same_file(const std::string& a, const std::string& b)
 {
     struct stat first {}, second {};
-    return ::stat(plat::to_native_path(a).c_str(), &first) == 0 &&
-           ::stat(plat::to_native_path(b).c_str(), &second) == 0 && first.st_dev == second.st_dev &&
+    return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 && first.st_dev == second.st_dev &&
            first.st_ino == second.st_ino;
+}
+
+// Whether two names name one file, also one that does not exist yet ("T.glo" and "./T.glo").
+bool same_name(const std::string& a, const std::string& b)
+{
+    if (same_file(a, b))
+        return true;
+    std::error_code error_a, error_b;
+    const auto full_a = std::filesystem::weakly_canonical(std::filesystem::absolute(a, error_a), error_a);
+    const auto full_b = std::filesystem::weakly_canonical(std::filesystem::absolute(b, error_b), error_b);
+    return !error_a && !error_b && full_a == full_b;
 }
 
 // The files a run would write, with what each is called in a usage error.
@@ -194,38 +204,52 @@ std::vector<std::pair<std::string, const char*>> written_files(const ImportReque
     return files;
 }
 
-int run_import(const std::vector<std::string>& args)
+// The usage error of "/i" and its arguments, "" when they are fine; the request is then filled.
+std::string import_usage_error(const std::vector<std::string>& args, ImportRequest& request)
 {
-    ImportRequest request;
     const std::string error = Parse_Import_Command(args, request);
     if (!error.empty())
-        return usage_error(error);
+        return error;
     const ImportCode* row = find_code(request.code);
     if (!row->run)
-        return usage_error("the converter of code " + quoted(request.code) + " (" + row->source_kind +
-                           ") is not part of this build");
+        return "the converter of code " + in_quotes(request.code) + " (" + row->source_kind +
+               ") is not part of this build";
     // Writing the glossary over its own source would lose the source.
-    for (const auto& [file, what] : written_files(request))
+    const auto written = written_files(request);
+    for (const auto& [file, what] : written)
         if (same_file(file, request.source))
-            return usage_error(std::string("the ") + what + " " + quoted(file) + " is the source file " +
-                               quoted(request.source));
-    ImportState& state = import_state();
-    state.Keep_Abbreviations = request.keep_abbreviations;
-    state.Ignore_Spelling_Entries = request.ignore_spelling;
-    const ConversionResult result = row->run(request);
-    report_losses(result, request.target);
-    return Exit_Code(result);
+            return std::string("the ") + what + " " + in_quotes(file) + " is the source file " +
+                   in_quotes(request.source);
+    // One file written as two glossaries would hold only the second, or include itself.
+    for (std::size_t i = 1; i < written.size(); ++i)
+        if (same_name(written[i].first, request.target))
+            return std::string("the ") + written[i].second + " " + in_quotes(written[i].first) + " is the target " +
+                   in_quotes(request.target);
+    return {};
 }
 
-int run_workshop(const std::vector<std::string>& args)
+std::string workshop_usage_error(const std::vector<std::string>& args)
 {
     if (args.size() < 2)
-        return usage_error("too few arguments: \"/w\" needs a code");
+        return "too few arguments: \"/w\" needs a code";
     const std::string code = Switch_Text(args[1]);
     const auto& codes = workshop_codes();
     if (std::find(codes.begin(), codes.end(), code) == codes.end())
-        return usage_error("unknown workshop code " + quoted(args[1]));
-    return usage_error("the workshop pass " + quoted(code) + " does not run from the command line");
+        return "unknown workshop code " + in_quotes(args[1]);
+    return "the workshop pass " + in_quotes(code) + " does not run from the command line";
+}
+
+int run_import(const std::vector<std::string>& args)
+{
+    ImportRequest request;
+    if (const std::string error = import_usage_error(args, request); !error.empty())
+        return usage_error(error);
+    ImportState& state = import_state();
+    state.Keep_Abbreviations = request.keep_abbreviations;
+    state.Ignore_Spelling_Entries = request.ignore_spelling;
+    const ConversionResult result = find_code(request.code)->run(request);
+    report_losses(result, request.target);
+    return Exit_Code(result);
 }
 
 }  // namespace
@@ -279,14 +303,14 @@ std::string Parse_Import_Command(const std::vector<std::string>& args, ImportReq
     request.code = Switch_Text(args[1]);
     const ImportCode* row = find_code(request.code);
     if (!row)
-        return "unknown code " + quoted(args[1]);
+        return "unknown code " + in_quotes(args[1]);
     if (!row->converts)
-        return "code " + quoted(request.code) + " (" + row->source_kind + ") converts nothing";
+        return "code " + in_quotes(request.code) + " (" + row->source_kind + ") converts nothing";
     if (args.size() < 4)
-        return "too few arguments: " + quoted(request.code) + " needs a source and a target";
+        return "too few arguments: " + in_quotes(request.code) + " needs a source and a target";
     if (args.size() > Most_Arguments(row->fifth))
-        return "too many arguments: " + quoted(request.code) + " takes nothing after " +
-               quoted(args[Most_Arguments(row->fifth) - 1]);
+        return "too many arguments: " + in_quotes(request.code) + " takes nothing after " +
+               in_quotes(args[Most_Arguments(row->fifth) - 1]);
     if (args[2].size() > kMaxCommandName)
         return too_long("source");
     if (args[3].size() > kMaxCommandName)
@@ -302,9 +326,10 @@ std::string Parse_Import_Command(const std::vector<std::string>& args, ImportReq
     case FlagArgument::Ignore_Spelling: {
         if (args.size() < 5)
             break;
-        const char first = args[4].empty() ? '\0' : args[4][0];
-        if (!is_digit(first))
-            return "the flag " + quoted(args[4]) + " is not a digit";
+        // One digit, no more: "10" is no flag this code knows, not a "1" with something after it.
+        if (args[4].size() != 1 || !is_digit(args[4][0]))
+            return "the flag " + in_quotes(args[4]) + " is not a digit";
+        const char first = args[4][0];
         (row->fifth == FlagArgument::Keep ? request.keep_abbreviations : request.ignore_spelling) = first != '0';
         break;
     }
@@ -341,17 +366,31 @@ int Exit_Code(const ConversionResult& result)
     return 1;
 }
 
+std::string Command_Line_Usage_Error(const std::vector<std::string>& args)
+{
+    if (args.empty())
+        return "no switch given";
+    const std::string command = Switch_Text(args[0]);
+    if (command == "/i") {
+        ImportRequest request;
+        return import_usage_error(args, request);
+    }
+    if (command == "/w")
+        return workshop_usage_error(args);
+    return "unknown switch " + in_quotes(args[0]);
+}
+
+int Say_Usage_Error(const std::string& reason)
+{
+    return usage_error(reason);
+}
+
 int Run_Command_Line(const std::vector<std::string>& args)
 {
     Build_Letter_Tables();
-    if (args.empty())
-        return usage_error("no switch given");
-    const std::string command = Switch_Text(args[0]);
-    if (command == "/i")
-        return run_import(args);
-    if (command == "/w")
-        return run_workshop(args);
-    return usage_error("unknown switch " + quoted(args[0]));
+    if (const std::string error = Command_Line_Usage_Error(args); !error.empty())
+        return usage_error(error);
+    return run_import(args);
 }
 
 int Start_Command_Line_Mode(const std::vector<std::string>& args)

@@ -17,11 +17,13 @@
 // - The switch and the code are their first 100 characters, lower-cased, compared in full.
 // - Every code takes its arguments and no more (`Most_Arguments`): one further argument is a usage error. A
 //   target (or, for "dic", its macro glossary; for "st" with blocks included, its blocks glossary) that is the
-//   source file itself, however it is named, is a usage error too, and nothing is written.
+//   source file itself, however it is named, is a usage error too, and nothing is written; so is a blocks
+//   glossary that is the target (it would include itself).
 // - `Parse_Import_Command(args, request)` checks the arguments of "/i" against the code table and fills the
 //   request; on a usage error it gives the reason ("" when the arguments are fine). It reads no file and sets
-//   no program-wide state. The flags start at the row's defaults; a fifth argument's first character sets the
-//   row's flag (a digit other than "0" sets it). Row "st" reads up to three digits (keep, include, and, for a
+//   no program-wide state. The flags start at the row's defaults; a fifth argument of one digit sets the row's
+//   flag (a digit other than "0" sets it; anything else, "10" too, is a usage error). Row "st" reads up to three
+//   digits (more is a usage error) (keep, include, and, for a
 //   ".vcb" source only, "1" plain text = formatted clear), the blocks folder (the "BLOCKS" folder beside the
 //   source, found without regard to case, or a sixth argument when that is an existing folder, else empty; a
 //   folder always ends with its separator) and the blocks glossary (the target's folder + "Blocks.glo", or a
@@ -80,6 +82,12 @@ std::string Switch_Text(std::string_view argument);
 std::string Parse_Import_Command(const std::vector<std::string>& args, ImportRequest& request);
 // How many arguments "/i" with a code of this kind takes at most, the switch and the code counted.
 std::size_t Most_Arguments(FlagArgument fifth);
+
+// The usage error of the arguments ("" when they are fine): every check of a usage error above, reading no
+// file (but whether the names given name existing files). Checked before anything else, the installation too.
+std::string Command_Line_Usage_Error(const std::vector<std::string>& args);
+// Says the reason and the usage line on standard error; answers 2.
+int Say_Usage_Error(const std::string& reason);
 
 int Run_Command_Line(const std::vector<std::string>& args);
 int Start_Command_Line_Mode(const std::vector<std::string>& args);

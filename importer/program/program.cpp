@@ -11,6 +11,7 @@
 #include "importer/workshop/sweep.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
+#include "platform/settings/profile.h"
 
 namespace qx::imp {
 
@@ -42,6 +43,21 @@ const HelpBook& Importer_Help_Book()
     return book;
 }
 
+std::string Not_Installed_Line(const std::vector<std::string>& said)
+{
+    // What the check found, in brackets after the failure.
+    std::string why;
+    for (const std::string& line : said)
+        why += (why.empty() ? " (" : "; ") + line;
+    if (!why.empty())
+        why += ")";
+    // The settings file the check read last: the one named by the configuration, or the default one.
+    const std::string& main_ini = installation().Main_Ini;
+    const std::string settings = plat::profile_path(main_ini.empty() ? std::string(kDefaultMainIni) : main_ini);
+    return std::string(kImporterTitle) + ": " + kNotInstalledText + why + ": the settings file " + settings +
+           " is missing or incomplete; scripts/install.sh lays out an installation";
+}
+
 int Run_Importer(const std::vector<std::string>& args, const ImporterParts& parts)
 {
     install_string_table(&importer_string_table());
@@ -56,6 +72,9 @@ int Run_Importer(const std::vector<std::string>& args, const ImporterParts& part
         return 0;
 
     if (command_line) {
+        // A usage error is one whatever the installation: it is said first, and the run ends with 2.
+        if (const std::string usage = Command_Line_Usage_Error(args); !usage.empty())
+            return Say_Usage_Error(usage);
         // From the installation check on, no box of a command-line run waits for a person: each is one line.
         import_state().Quiet_Mode = true;
         CommandLineBoxes boxes;
@@ -63,11 +82,7 @@ int Run_Importer(const std::vector<std::string>& args, const ImporterParts& part
         const bool configured = parts.check_configuration ? parts.check_configuration() : Check_Configuration();
         const std::vector<std::string> said = boxes.Take_Held();
         if (!configured) {
-            // One line: the failure and, in brackets, what the check found.
-            std::string why;
-            for (const std::string& line : said)
-                why += (why.empty() ? " (" : "; ") + line;
-            Say_Line(std::string(kImporterTitle) + ": " + kNotInstalledText + (why.empty() ? "" : why + ")"));
+            Say_Line(Not_Installed_Line(said));
             return 1;
         }
         for (const std::string& line : said)

@@ -13,8 +13,10 @@
 //   answer is 0 (core/only_one.h). Otherwise `Quiet_Mode` is cleared, the application gets its title
 //   "Importer" and its help pages (the folder "help" in the program folder), and the main window part runs
 //   until the window closes; its code is the answer.
+// - Command-line mode checks the arguments first: a usage error answers 2 whatever the installation.
 // - A failed configuration check (core's `Check_Configuration`, in both modes) shows "Quillex is not correctly
-//   installed" captioned "Importer" (no owner, error icon, task-modal, foreground) and answers 1.
+//   installed" captioned "Importer" (no owner, error icon, task-modal, foreground) and answers 1; the command
+//   line says it in one line (`Not_Installed_Line`).
 // - The parts that need the windowing system come in `ImporterParts` (importer/program/qt/importer_parts.h fills them;
 //   tests fake them); an empty part does nothing.
 #include "core/help/help_books.h"
@@ -37,6 +39,10 @@ struct ImporterParts {
     // Makes and shows the main window and runs the message loop until it closes; answers the exit code.
     std::function<int()> run_main_window;
 };
+
+// The one line a command-line run says when the configuration check failed: the failure, the check's own boxes
+// (`said`) in brackets, the full path of the main settings file it looked for and `scripts/install.sh`.
+std::string Not_Installed_Line(const std::vector<std::string>& said);
 
 int Run_Importer(const std::vector<std::string>& args, const ImporterParts& parts);
 

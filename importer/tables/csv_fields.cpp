@@ -136,7 +136,7 @@ bool TCSVFields_Form::Fill_Mapping_Combos()
     combos_ = {};
     if (source_.empty())
         return true;
-    const auto text = plat::read_whole_file(plat::to_native_path(source_));
+    const auto text = plat::read_whole_file(source_);
     if (!text)
         return false;
     const std::vector<std::string> lines = Split_Text_Lines(*text);

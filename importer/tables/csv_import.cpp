@@ -196,7 +196,7 @@ void TCSVImport_Form::Fill_All_Fields()
 bool TCSVImport_Form::Read_Sample_String()
 {
     sample_line_.clear();
-    const auto text = plat::read_whole_file(plat::to_native_path(source_));
+    const auto text = plat::read_whole_file(source_);
     if (!text)
         return false;
     const std::vector<std::string> lines = Split_Text_Lines(*text);

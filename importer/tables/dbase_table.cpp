@@ -89,7 +89,7 @@ std::string with_extension(const std::string& path, const char* extension)
 
 bool DbfTable::Open(const std::string& path, std::string& error)
 {
-    auto bytes = plat::read_whole_file(plat::to_native_path(path));
+    auto bytes = plat::read_whole_file(path);
     if (!bytes) {
         open_ = false;
         error = "Cannot open file " + path + ".";
@@ -173,7 +173,7 @@ void DbfTable::load_memo_file(const std::string& path)
         foxpro ? std::array<const char*, 4>{".fpt", ".FPT", ".dbt", ".DBT"}
                : std::array<const char*, 4>{".dbt", ".DBT", ".fpt", ".FPT"};
     for (const char* extension : extensions) {
-        auto bytes = plat::read_whole_file(plat::to_native_path(with_extension(path, extension)));
+        auto bytes = plat::read_whole_file(with_extension(path, extension));
         if (!bytes)
             continue;
         memo_ = std::move(*bytes);

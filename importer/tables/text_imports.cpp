@@ -45,6 +45,8 @@ void add_line_entry(TGlossary& glossary)
 // whole; any other control character but TAB, CR and LF would break a glossary line and becomes a space.
 bool make_plain_text(TTextStream& input)
 {
+    if (!Make_Glossary_Text(input, false))
+        return false;
     const std::string_view bytes = input.Bytes().substr(0, static_cast<std::size_t>(input.Get_Size()));
     if (bytes.find('\0') != std::string_view::npos)
         return false;
@@ -219,7 +221,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
     Start_Records();
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
-        QuietMessageBox(0, kErrorOpeningFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, Opening_Error_Text(source), source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Source_Unreadable;
         return result;
     }

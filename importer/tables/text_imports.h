@@ -6,8 +6,10 @@
 // Contract:
 // - Lines end at CR LF, a lone CR or a lone LF (text_lines.h). A line of kMaxInputLine bytes or more is left out
 //   (`Next_Text_Line`) and the pass goes on: the glossary is written with that loss, named by the line's number.
-// - A source holding a NUL byte is no text: `kNotATextFile` captioned with the source, nothing written (reason
-//   Bad_Header). Every other control character but TAB, CR and LF is read as a space.
+// - The source is made the glossary's text first (text_source.h: UTF-8 and UTF-16 read as such, a character
+//   Windows-1252 cannot hold counted as a loss). What is no text (a NUL byte) is refused: `kNotATextFile`
+//   captioned with the source, nothing written (reason Bad_Header). Every other control character but TAB, CR
+//   and LF is read as a space.
 // - Records the rules leave out (a formula line without "=", an empty expansion, a short form or expansion too
 //   short, a text no short form can be made from) are counted by reason (import_state().records); like the
 //   long lines they make the result one with losses, and the completion message says them.
@@ -39,6 +41,7 @@
 // - Program-wide state (`short_forms_state()`, fresh from `reset_short_forms_state()`): one import at a time.
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/short_builders.h"
+#include "importer/kernel/text_source.h"
 #include "platform/window/messages.h"
 
 #include <cstddef>
@@ -51,7 +54,6 @@ namespace qx::imp {
 class TGlossary;
 
 constexpr const char* kErrorOpeningFile = "Error opening file";
-constexpr const char* kNotATextFile = "This is not a text file: it holds NUL bytes. Nothing was written.";
 constexpr std::size_t kMaxAddressLines = 10;
 constexpr std::size_t kMaxAddressEntry = 20000;
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <sys/stat.h>
@@ -26,19 +27,29 @@ CommandLineState& command_line_state()
     return state;
 }
 
-// Opens a regular file for reading only; -1 when it cannot be opened or is no regular file.
+// Opens a regular file for reading only; -1 when it cannot be opened or is no regular file. Opened without
+// waiting, so that a FIFO (whose plain open waits for a writer that may never come) is refused at once.
 int open_for_reading(const std::string& path, struct stat& st)
 {
     if (path.empty())
         return -1;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
         ::close(fd);
         return -1;
     }
     return fd;
+}
+
+// Why the last write of this thread failed (an errno value), 0 after one that succeeded.
+thread_local int last_write_error_value = 0;
+
+bool write_failed(int error)
+{
+    last_write_error_value = error;
+    return false;
 }
 
 }  // namespace
@@ -50,6 +61,15 @@ std::string to_native_path(std::string_view path)
         if (c == '\\')
             c = '/';
     return out;
+}
+
+std::string stored_path(std::string_view path)
+{
+    std::string as_written(path);
+    struct stat st {};
+    if (as_written.find('\\') == std::string::npos || ::lstat(as_written.c_str(), &st) == 0)
+        return as_written;
+    return to_native_path(path);
 }
 
 std::string program_folder()
@@ -209,27 +229,35 @@ bool FileReplacement::open(const std::string& named)
     abandon();
     // A link stays a link: the file it names is the one replaced, beside itself.
     const std::string path = final_link_target(named);
-    if (path.empty() || folder_exists(path))
-        return false;
+    if (path.empty())
+        return write_failed(ELOOP);
+    if (folder_exists(path))
+        return write_failed(EISDIR);
     mode_t mode = 0;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (is_read_only(path))
-            return false;
+            return write_failed(EACCES);
         mode = st.st_mode & 07777;
     } else {
         mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    std::string written = path + ".~XXXXXX";
+    // A short name of its own beside the target: the target's name and a suffix could pass the longest name a
+    // folder takes where the target's own name does not.
+    const std::size_t slash = path.rfind('/');
+    std::string written = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".qx~XXXXXX";
+    if (path.size() - (slash == std::string::npos ? 0 : slash + 1) > NAME_MAX)
+        return write_failed(ENAMETOOLONG);
     const int fd = ::mkstemp(written.data());
     if (fd < 0)
-        return false;
+        return write_failed(errno);
     target_ = path;
     written_ = std::move(written);
     fd_ = fd;
     mode_ = mode;
+    last_write_error_value = 0;
     return true;
 }
 
@@ -239,14 +267,55 @@ bool FileReplacement::commit(std::string_view bytes, Flush flush)
         return false;
     bool ok = write_all(fd_, bytes) && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 &&
               (flush == Flush::skipped || ::fsync(fd_) == 0);
-    ok = (::close(fd_) == 0) && ok;
+    int error = ok ? 0 : errno;
+    if (::close(fd_) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
     fd_ = -1;
     if (ok && ::rename(written_.c_str(), target_.c_str()) == 0) {
         written_.clear();
+        last_write_error_value = 0;
         return true;
     }
+    if (ok)
+        error = errno;
     abandon();
-    return false;
+    return write_failed(error);
+}
+
+int last_write_error()
+{
+    return last_write_error_value;
+}
+
+std::string write_error_text(int error)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return "the disk is full";
+    case ENAMETOOLONG:
+        return "the name is too long";
+    case EACCES:
+    case EPERM:
+        return "there is no permission to write it";
+    case EROFS:
+        return "the file system is read-only";
+    case ENOENT:
+    case ENOTDIR:
+        return "its folder does not exist";
+    case EISDIR:
+        return "a folder has that name";
+    case ELOOP:
+        return "its symbolic links loop";
+    case 0:
+        return "the reason is unknown";
+    default:
+        break;
+    }
+    return std::strerror(error);
 }
 
 void FileReplacement::abandon()

@@ -2,8 +2,11 @@
 // Paths and files as the programs see them.
 //
 // Contract:
-// - The code builds paths with '/'. A '\' in a path read from a settings file, a glossary file or the command line
-//   is a separator too: `to_native_path` turns every '\' into '/' (call it on such outside paths before use).
+// - The code builds paths with '/'. On Linux a '\' is an ordinary character of a name: a path a person gives (the
+//   command line, a file dialog) is used as given. A path stored by the programs on the other system (a
+//   settings file, a glossary's lines) may use '\' as its separator: `to_native_path` turns every '\' into '/',
+//   and `stored_path` does so only when the path as written names nothing (so a file whose name holds a '\'
+//   is still found).
 // - `program_folder()` is the folder of the running program file, without a trailing '/' (the root stays "/").
 //   The environment value QX_PROGRAM_DIR, when set, names it instead (tests and the build tree use it).
 // - `set_command_line` is called once by each program entry with main's arguments; `command_line_args()` then
@@ -12,7 +15,8 @@
 //   crash leaves either the old or the new file, never half of one. A target that exists and is read-only (no
 //   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode. A
 //   target that is a symbolic link stays one: the file at the end of its links is the one written and renamed
-//   over (in its own folder), so the link names the new bytes.
+//   over (in its own folder), so the link names the new bytes. The file written first has a short name of its
+//   own in the target's folder, so any name the folder takes can be written.
 // - A `FileReplacement` is the same replacement in two steps, for a caller that learns the bytes only after it
 //   must know that the target can be replaced: `open` refuses what replace_file_atomically refuses and makes the
 //   new file beside the target, `commit` writes the bytes, flushes them to the disk and renames the file over the
@@ -31,6 +35,7 @@
 namespace plat {
 
 std::string to_native_path(std::string_view path);
+std::string stored_path(std::string_view path);
 
 std::string program_folder();
 void set_command_line(int argc, const char* const* argv);
@@ -51,6 +56,10 @@ using File_Room = std::function<char*(std::size_t bytes, std::size_t used)>;
 std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room);
 enum class Flush { to_disk, skipped };
 bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
+// Why the last replacement of this thread that failed did so (an errno value; 0 after one that succeeded), and
+// that reason as a person reads it ("the disk is full", "the name is too long", ...).
+int last_write_error();
+std::string write_error_text(int error);
 class FileReplacement {
 public:
     FileReplacement() = default;

@@ -96,6 +96,24 @@ int decode_utf8(const unsigned char* bytes, std::size_t available, char32_t& cp)
     return length;
 }
 
+bool valid_utf8(std::string_view text)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        // ASCII is one byte of itself: only the others need a look.
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        char32_t code_point = 0;
+        const int n = decode_utf8(bytes + i, text.size() - i, code_point);
+        if (n <= 0)
+            return false;
+        i += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 std::string utf8_to_cp1252(std::string_view in, char replacement)
 {
     std::string out;

@@ -20,6 +20,9 @@ bool unicode_to_cp1252(char32_t code_point, unsigned char& byte);
 // (a stray continuation byte, an overlong form, a surrogate, a code point beyond U+10FFFF).
 int decode_utf8(const unsigned char* bytes, std::size_t available, char32_t& code_point);
 
+// Whether the whole text is UTF-8: every sequence valid (decode_utf8) and none cut off by the end.
+bool valid_utf8(std::string_view text);
+
 // UTF-8 text to Windows-1252; characters the code page lacks become `replacement`.
 std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
 

@@ -55,7 +55,7 @@ inline qx::imp::ConversionResult watched_conversion(const std::string& source, c
     return result;
 }
 
-inline void fuzz_foreign_converter(Converter convert, const uint8_t* data, std::size_t size)
+inline qx::imp::ConversionResult fuzz_foreign_converter(Converter convert, const uint8_t* data, std::size_t size)
 {
     static const bool hooked = [] {
         __sanitizer_install_malloc_and_free_hooks(&watch_malloc, &watch_free);
@@ -65,7 +65,7 @@ inline void fuzz_foreign_converter(Converter convert, const uint8_t* data, std::
     foreign_run() = ForeignRun{convert, size > 0 && (data[0] & 2) != 0};
     const std::string macros = qx::imp::Macro_Glossary_Name(memory_folder() + "/Target.glo");
     std::filesystem::remove(macros);
-    fuzz_converter(&watched_conversion, data, size);
+    const qx::imp::ConversionResult result = fuzz_converter(&watched_conversion, data, size);
     // Whole files in memory, the conversion buffers and the writer's own steps come on top of the input.
     if (allocation_watch().largest > 64 * size + (std::size_t{4} << 20))
         std::abort();
@@ -77,6 +77,7 @@ inline void fuzz_foreign_converter(Converter convert, const uint8_t* data, std::
         check_collection(glossary.words.get());
         check_collection(glossary.phrases.get());
     }
+    return result;
 }
 
 }  // namespace qxfuzz

@@ -2,7 +2,8 @@
 // Runs a text converter of the Importer over fuzz input: the first byte chooses whether the file's own short
 // forms are kept, the rest is the source file. Whatever the bytes, the conversion ends (no crash, no hang), and
 // a glossary it writes has only CR LF line ends and loads in the main program whole, without a box, with short
-// forms of the allowed characters only.
+// forms of the allowed characters only. Its result says every loss (check_outcome), and a run that writes nothing
+// leaves the target that was there.
 #include "core/glossary.h"
 #include "core/glossary_entry.h"
 #include "core/letters.h"
@@ -50,6 +51,19 @@ inline void check_collection(const qx::pairCollectionT* collection)
 
 using Converter = qx::imp::ConversionResult (*)(const std::string&, const std::string&);
 
+// What the user relies on from the exit status: a run that reports the glossary written whole lost nothing (no
+// damaged place, no entry cut off by the end, no record left out, nothing too long, no list full, no character
+// its code page lacks), and one written with losses says at least one of them.
+inline void check_outcome(const qx::imp::ConversionResult& result)
+{
+    const bool losses = result.stopped_early || result.left_out > 0 || result.words_full || result.phrases_full ||
+                        !result.damaged.empty() || result.supplemental_lost || !result.records.Empty();
+    if (result.status == qx::imp::ConversionStatus::Written && losses)
+        std::abort();
+    if (result.status == qx::imp::ConversionStatus::Written_With_Losses && !losses)
+        std::abort();
+}
+
 // The glossary is written with an fsync: in a memory-backed folder that costs nothing, so many more inputs run.
 inline const std::string& memory_folder()
 {
@@ -60,7 +74,8 @@ inline const std::string& memory_folder()
     return folder;
 }
 
-inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t size)
+// Answers the run's result, for a target's own checks.
+inline qx::imp::ConversionResult fuzz_converter(Converter convert, const uint8_t* data, std::size_t size)
 {
     static const bool ready = [] {
         qx::Build_Letter_Tables();
@@ -78,10 +93,17 @@ inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t s
                                                    size > 0 ? 1 : 0)))
         std::abort();
     const std::string target = memory_folder() + "/Target.glo";
-    std::filesystem::remove(target);
+    // An existing target: a run that writes nothing must leave its bytes.
+    constexpr std::string_view kKept = "a target of the user's, kept unless a glossary is written\r\n";
+    if (!plat::replace_file_atomically(target, kKept))
+        std::abort();
     const qx::imp::ConversionResult result = convert(source, target);
-    if (!result.written())
-        return;
+    check_outcome(result);
+    if (!result.written()) {
+        if (plat::read_whole_file(target) != std::optional<std::string>(kKept))
+            std::abort();
+        return result;
+    }
     const auto bytes = plat::read_whole_file(target);
     if (!bytes || !crlf_only(*bytes))
         std::abort();
@@ -91,6 +113,13 @@ inline void fuzz_converter(Converter convert, const uint8_t* data, std::size_t s
         std::abort();
     check_collection(glossary.words.get());
     check_collection(glossary.phrases.get());
+    return result;
+}
+
+// The source bytes of an input (after its first byte, which holds the flags).
+inline std::string_view source_bytes(const uint8_t* data, std::size_t size)
+{
+    return std::string_view(reinterpret_cast<const char*>(data), size).substr(size > 0 ? 1 : 0);
 }
 
 }  // namespace qxfuzz

@@ -56,3 +56,12 @@ TEST(Codepage, DecodesOneStrictUtf8Sequence)
         }
     }
 }
+
+TEST(Codepage, TellsAWholeTextOfUtf8)
+{
+    EXPECT_TRUE(plat::valid_utf8(""));
+    EXPECT_TRUE(plat::valid_utf8("plain ASCII"));
+    EXPECT_TRUE(plat::valid_utf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));
+    EXPECT_FALSE(plat::valid_utf8("caf\xE9 au lait"));
+    EXPECT_FALSE(plat::valid_utf8("cut at the end \xE2\x82"));
+}

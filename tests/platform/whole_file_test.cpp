@@ -100,4 +100,37 @@ TEST(WholeFile, AReplacementInTwoStepsTouchesTheTargetOnlyAtItsCommit)
     EXPECT_EQ(qxtest::read_file(locked), "kept");
 }
 
+// What a failed replacement says: why, as a person reads it.
+TEST(WholeFile, AFailedReplacementSaysWhy)
+{
+    qxtest::TempDir dir;
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {dir.file("no/such/folder/x.glo"), "its folder does not exist"},
+        {dir.file(std::string(256, 'n')), "the name is too long"},
+        {dir.str(), "a folder has that name"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(plat::replace_file_atomically(c.path, "new")) << c.why;
+        EXPECT_EQ(plat::write_error_text(plat::last_write_error()), c.why);
+    }
+    EXPECT_TRUE(plat::replace_file_atomically(dir.file(std::string(255, 'n')), "the longest name"));
+    EXPECT_EQ(plat::last_write_error(), 0);
+}
+
+// A path stored on the other system may use backslashes for its folders; a file whose name holds one is still
+// found as written.
+TEST(WholeFile, StoredPathsConvertTheirBackslashesOnlyWhenNeeded)
+{
+    qxtest::TempDir dir;
+    std::filesystem::create_directories(dir.file("Glossary"));
+    EXPECT_EQ(plat::stored_path(dir.str() + "\\Glossary"), dir.str() + "/Glossary");
+    const std::string named = dir.write("a\\b.glo", "kept");
+    EXPECT_EQ(plat::stored_path(named), named);
+    EXPECT_EQ(plat::stored_path(dir.str() + "/plain.glo"), dir.str() + "/plain.glo");
+    EXPECT_EQ(plat::to_native_path("C:\\x\\y"), "C:/x/y");
+}
+
 }  // namespace

@@ -141,7 +141,7 @@ TEST_F(ConverterTest, FailuresWriteNothing)
     fs::permissions(read_only, fs::perms::owner_read);
     TestConverter converter;
     EXPECT_FALSE(Run_Foreign_Converter(converter, source, read_only));
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + read_only + " could not be written."});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + read_only + " could not be written: there is no permission to write it."});
     EXPECT_EQ(read_file(read_only), "old");
 }
 

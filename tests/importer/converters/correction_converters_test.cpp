@@ -193,8 +193,10 @@ TEST_F(CorrectionConvertersTest, AutoCorrectListEndsWhereItBreaksItsRules)
 
         plat::scripted_message_boxes().reset();
         const ConversionResult result = convert(&Convert_AutoCorrect_File, c.bytes);
-        EXPECT_EQ(result.status, c.end == AutoCorrectEnd::Cut_Inside_Entry ? ConversionStatus::Written_With_Losses
-                                                                           : ConversionStatus::Written);
+        // A broken rule ends the reading at a damaged place, named: what follows it is lost.
+        EXPECT_EQ(result.status, c.end == AutoCorrectEnd::End_Of_Input ? ConversionStatus::Written
+                                                                        : ConversionStatus::Written_With_Losses);
+        EXPECT_EQ(result.damaged.size(), c.end == AutoCorrectEnd::Rule_Broken ? 1u : 0u);
         EXPECT_EQ(Load_In_Core(target()).phrases, c.phrases);
         EXPECT_EQ(boxes().size(), 1u);
     }

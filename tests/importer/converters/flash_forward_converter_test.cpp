@@ -42,6 +42,9 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
         std::string bytes;
         bool keep;
         std::set<Entry> words, phrases;
+        // Bytes that hold no record are damaged places, named; a file with more of them than records is refused.
+        std::vector<std::string> damaged = {};
+        ConversionStatus status = ConversionStatus::Written;
     };
     const Case cases[] = {
         {"codes", FlashForward()
@@ -64,27 +67,48 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
          {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},
         {"new short forms", FlashForward().add("pw", "patient was seen").add("b", "bilateral").bytes, false,
          {{"b", "bilateral"}}, {{"pws", "patient was seen"}}},
-        // Bytes between records that break the header pattern are passed over.
+        // Bytes between records that break the header pattern are passed over, and named as damaged.
         {"junk between records", FlashForward().add("ab", "alpha beta").bytes + std::string("\x03\x00\x05junk", 7) +
                                      FlashForward::header(13, 2) + "charlie deltacd",
-         true, {}, {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},
-        // The byte that breaks the pattern is not tested again as the start of a header.
-        {"no step back", FlashForward().bytes + "\x03" + FlashForward::header(10, 2) + "alpha betaab", true, {}, {}},
+         true, {}, {{"ab", "alpha beta"}, {"cd", "charlie delta"}}, {"byte 533"},
+         ConversionStatus::Written_With_Losses},
+        // A record whose texts hold a NUL byte is damaged and left out; a NUL after a pair's first byte is no text.
+        {"NUL in a text", FlashForward().add("ab", std::string("alpha\0beta", 10)).add("cd", std::string("x\x1F\0y", 4))
+                              .add("ef", "echo foxtrot").bytes,
+         true, {}, {{"cd", "{Command}x{Ctrl `}y"}, {"ef", "echo foxtrot"}}, {"byte 512"},
+         ConversionStatus::Written_With_Losses},
+        {"only its header", FlashForward().bytes, true, {}, {}},
+        // The byte that breaks the pattern is not tested again as the start of a header: nothing but damage
+        // after the header, which is no file of this format.
+        {"no step back", FlashForward().bytes + "\x03" + FlashForward::header(10, 2) + "alpha betaab", true, {}, {},
+         {"byte 512"}, ConversionStatus::Not_Written},
         {"an expansion length above 31,917 does not fit", FlashForward().bytes + FlashForward::header(31918, 2) + "ab",
-         true, {}, {}},
-        {"no records", std::string(600, '\x20'), true, {}, {}},
-        {"shorter than the first record", "tiny", true, {}, {}},
+         true, {}, {}, {"byte 512"}, ConversionStatus::Not_Written},
+        {"no records", std::string(600, '\x20'), true, {}, {}, {"byte 512"}, ConversionStatus::Not_Written},
+        {"shorter than its header", "tiny", true, {}, {}, {}, ConversionStatus::Not_Written},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         plat::scripted_message_boxes().reset();
+        fs::remove(target());
         const ConversionResult result = convert(&Convert_Flash_Forward_File, c.bytes, c.keep);
-        EXPECT_EQ(result.status, ConversionStatus::Written);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.damaged, c.damaged);
+        if (c.status == ConversionStatus::Not_Written) {
+            EXPECT_EQ(result.reason, NotWrittenReason::Bad_Header);
+            EXPECT_FALSE(fs::exists(target()));
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_TRUE(boxes()[0].starts_with("Converting Flash Forward File: " + source() +
+                                               "|Incorrect file format. Conversion failed."))
+                << boxes()[0];
+            continue;
+        }
         const LoadedGlossary loaded = Load_In_Core(target());
         EXPECT_TRUE(loaded.whole);
         EXPECT_EQ(loaded.words, c.words);
         EXPECT_EQ(loaded.phrases, c.phrases);
-        EXPECT_EQ(boxes(), std::vector<std::string>{done()});
+        const std::string note = c.damaged.empty() ? "" : "\r\n\r\nThe source is damaged at: " + c.damaged[0];
+        EXPECT_EQ(boxes(), std::vector<std::string>{done() + note});
     }
 }
 

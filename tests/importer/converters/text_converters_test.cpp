@@ -176,7 +176,7 @@ TEST_F(TextConvertersTest, WrongFilesWriteNothingAndSayWhy)
         {"abbreviate header", &Convert_Abbreviate_File, "Abbreviate Data Fil", NotWrittenReason::Bad_Header,
          "Converting Abbreviate File: |Incorrect file format. Conversion failed."},
         {"docqscribe header", &Convert_DocQscribe_File, "1 \"ad\",\"as directed\"\r\n", NotWrittenReason::Bad_Header,
-         "Converting Dictaphone File: |Incorrect file format. Conversion aborted."},
+         "Converting DocQscribe File: |Incorrect file format. Conversion aborted."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,7 +217,7 @@ TEST_F(TextConvertersTest, RunRestoresWhatItChangesAndAnnouncesOnlyWrittenGlossa
     result = Convert_SoftMed_File(source, unwritable);
     EXPECT_EQ(result.status, ConversionStatus::Not_Written);
     EXPECT_EQ(result.reason, NotWrittenReason::Save_Failed);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + unwritable + " could not be written."});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + unwritable + " could not be written: its folder does not exist."});
 }
 
 // An expansion the main program could not load is left out, and the glossary counts as written with losses.

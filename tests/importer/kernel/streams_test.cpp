@@ -273,7 +273,7 @@ TEST_F(StreamsTest, FailedWriteIsFalseWithABox)
     s.Write("new");
     const std::string path = dir.file("missing folder/X.glo");
     EXPECT_FALSE(Save_Stream_To_File(s, path));
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + path + " could not be written."});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + path + " could not be written: its folder does not exist."});
 }
 
 }  // namespace

@@ -32,7 +32,6 @@ TEST_F(CommandLineTest, CodeTableRowsSetTheirFlags)
         {{"/i", "ab", "s", "t"}, false, false},
         {{"/i", "ab", "s", "t", "1"}, true, false},
         {{"/i", "ab", "s", "t", "7"}, true, false},
-        {{"/i", "sm", "s", "t", "0x"}, false, false},
         {{"/i", "fs", "s", "t", "0"}, false, false},
         {{"/i", "fs", "s", "t"}, true, false},
         // AutoCorrect and QuickCorrect: the digit is the spelling flag, their own short forms stay.
@@ -78,6 +77,9 @@ TEST_F(CommandLineTest, UsageErrorsAnswerTwoAndConvertNothing)
         {{"/w", "nd", source, target}, "the workshop pass \"nd\" does not run from the command line"},
         {{"/W", "zz"}, "unknown workshop code \"zz\""},
         {{"/i", "st", source, target, "1a1"}, "the flag \"a\" is not a digit"},
+        // A flag is one digit: "10" is not "1" with something after it.
+        {{"/i", "ab", source, target, "10"}, "the flag \"10\" is not a digit"},
+        {{"/i", "st", source, target, "1101"}, "the flags argument \"1101\" holds more than three digits"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : std::string()));

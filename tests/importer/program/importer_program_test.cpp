@@ -164,7 +164,9 @@ TEST_F(ImporterProgramTest, FailedConfigurationShowsItsBoxOnlyInWindowMode)
         std::string said;
     } cases[] = {
         {"window mode", {}, 1, ""},
-        {"command line", {"/i", "sm", source, target}, 0, "Importer: Quillex is not correctly installed\n"},
+        {"command line", {"/i", "sm", source, target}, 0,
+         "Importer: Quillex is not correctly installed: the settings file " + dir.file("config/quillex/Quillex.ini") +
+             " is missing or incomplete; scripts/install.sh lays out an installation\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

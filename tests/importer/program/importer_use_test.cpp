@@ -228,6 +228,16 @@ TEST_F(ImporterUseTest, ASourceCutInsideItsHeaderIsRefused)
         {"autocorrect, 3 bytes", "ac", acl.substr(0, 3), "Incorrect file format. Conversion failed."},
         {"autocorrect, 18 bytes", "ac", acl.substr(0, 18), "Incorrect file format. Conversion failed."},
         {"autocorrect 16-bit, 10 bytes", "ac", Acl16().bytes.substr(0, 10), "Incorrect file format. Conversion failed."},
+        // Flash Forward and QuickScript have a header of 512 bytes, ShortHand one of 212: an empty file, random
+        // bytes, a file cut inside it or a one-line note is none of them.
+        {"flash forward, empty", "ff", "", "Incorrect file format. Conversion failed."},
+        {"flash forward, 100 bytes", "ff", std::string(100, '\x9D'), "Incorrect file format. Conversion failed."},
+        {"flash forward, 511 bytes", "ff", FlashForward().add("sa", "sample").bytes.substr(0, 511),
+         "Incorrect file format. Conversion failed."},
+        {"quickscript, a note", "qs", "Call the clinic about the results.\n", "Incorrect file format. Conversion failed."},
+        {"shorthand, empty", "sh", "", "Incorrect file format. Conversion failed."},
+        {"shorthand, 211 bytes", "sh", ShortHand().add("ab", "alpha beta").bytes.substr(0, 211),
+         "Incorrect file format. Conversion failed."},
     };
     const std::string macros = files_.file("out/Target macros.glo");
     for (const auto& c : cases) {
@@ -242,8 +252,24 @@ TEST_F(ImporterUseTest, ASourceCutInsideItsHeaderIsRefused)
         EXPECT_EQ(read_file(macros), kOld);
     }
     // Its header whole and no record: an empty list, which is no loss.
-    const Outcome whole = run({"/i", "dic", source("empty.esp", esp), target()});
-    EXPECT_EQ(whole.code, 0) << whole.said;
+    for (const auto& [code, file] : std::vector<std::pair<std::string, std::string>>{
+             {"dic", esp}, {"ff", FlashForward().bytes}, {"qs", FlashForward().bytes}, {"sh", ShortHand().bytes}}) {
+        SCOPED_TRACE(code + " header alone");
+        const Outcome whole = run({"/i", code, source("empty.bin", file), target()});
+        EXPECT_EQ(whole.code, 0) << whole.said;
+    }
+    // A program is no list of records: the bytes that fit no record are damage everywhere, and the file is
+    // refused as no file of the format.
+    for (const std::string code : {"ff", "qs", "sh"}) {
+        SCOPED_TRACE(code + " of a program");
+        files_.write("out/Target.glo", kOld);
+        const Outcome outcome = run({"/i", code, importer_, target()});
+        EXPECT_EQ(outcome.code, 1) << outcome.said;
+        EXPECT_NE(outcome.said.find(importer_ + ": Incorrect file format. Conversion failed. The file is damaged at "),
+                  std::string::npos)
+            << outcome.said;
+        EXPECT_EQ(read_file(target()), kOld);
+    }
 }
 
 // Records the rules leave out are counted, one line per reason, and the run answers 3.
@@ -270,13 +296,23 @@ TEST_F(ImporterUseTest, RecordsLeftOutAreCountedByReason)
          {{"ad", "as directed"}}},
         {"a word list", {"/i", "txt"}, "good morning\r\n!!!\r\n", {"1 record was left out: no short form"},
          {{"gm", "good morning"}}},
+        // PRD+ entries without a text or a short form of their own make none: said, not dropped silently.
+        {"PRD+, own short forms", {"/i", "prd"}, PRD().add("ab", "alpha beta").add("cd", "").add("!!", "bangs").bytes,
+         {"1 record was left out: the expansion is empty", "1 record was left out: the short form is empty"},
+         {{"ab", "alpha beta"}}},
+        {"PRD+, short forms made", {"/i", "prd"}, PRD().add("ab", "alpha beta").add("cd", "!!!").bytes,
+         {"1 record was left out: no short form"}, {{"ab", "alpha beta"}}},
+        {"QuickCorrect", {"/i", "qc"}, QuickCorrect().add("a", "alpha").add("ab", "alpha beta").add("!", "bang").bytes,
+         {"1 record was left out: the short form is one character long",
+          "1 record was left out: the short form is empty"},
+         {{"ab", "alpha beta"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> args = c.args;
         args.push_back(source("records.txt", c.file));
         args.push_back(target());
-        if (c.args[1] == "ab")
+        if (c.args[1] == "ab" || c.name == std::string("PRD+, own short forms"))
             args.push_back("1");
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.code, 3) << outcome.said;
