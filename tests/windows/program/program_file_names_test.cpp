@@ -95,7 +95,7 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
         const std::string ini = qx::installation().Main_Ini;
 
         // File > Open: the file is listed in the data root's text folder and opened.
-        answer_file_dialog(texts, opened_name, QStringLiteral("Text Only"), opened_name, "open_accented_name.png");
+        answer_file_dialog(texts, opened_name, QStringLiteral("Text Only"), opened_name, "program_open_in_accented_root.png");
         qx::Cmd_File_Open();
         ASSERT_NE(qx::Editor_Rich_Edit(), nullptr);
         EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, opened);
