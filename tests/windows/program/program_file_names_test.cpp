@@ -21,6 +21,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
@@ -116,6 +117,22 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
         EXPECT_EQ(qx::Read_File_History().front(), saved);
         answer_file_dialog(texts, "saved notes \xC3\xA4.rtf", {}, "saved notes \xC3\xA4.rtf");
         qx::Cmd_File_Open();
+        EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
+
+        // The file history names it in the File menu and opens it again.
+        qx::Cmd_File_New();
+        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
+        ASSERT_NE(file_menu, nullptr);
+        Q_EMIT file_menu->aboutToShow();
+        QAction* newest = nullptr;
+        for (QAction* action : file_menu->actions())
+            if (action->objectName() == "FileHistory1Item")
+                newest = action;
+        ASSERT_NE(newest, nullptr);
+        EXPECT_NE(newest->text().toStdString().find("saved notes \xC3\xA4.rtf"), std::string::npos)
+            << newest->text().toStdString();
+        newest->trigger();
+        plat::run_until_idle();
         EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
 
         // Glossary > Open: the glossary opens, is kept in the list by its name, and its name shows in the combo.
