@@ -644,7 +644,7 @@ bool Editor_Modified()
 bool Editor_Print()
 {
     TQXRichedit* r = rich();
-    return r && r->Control().print(r->file_name);
+    return r && r->Control().print(plat::path_for_display(r->file_name));
 }
 
 // ---- Edit commands ----
