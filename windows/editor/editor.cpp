@@ -554,10 +554,11 @@ void Editor_New()
 bool Editor_Load(const std::string& path)
 {
     TQXRichedit* r = rich();
-    if (!r || !plat::file_exists(path))
+    if (!r)
         return false;
     std::string bytes;
-    if (!plat::read_file_bytes(path, bytes)) {
+    // A file that is not there (gone since it was listed) is named in a box as one that cannot be read.
+    if (!plat::file_exists(path) || !plat::read_file_bytes(path, bytes)) {
         Opening_File_Fails_Box(path);
         return false;
     }

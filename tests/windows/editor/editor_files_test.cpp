@@ -169,11 +169,18 @@ TEST_F(EditorFilesTest, AFileThatCannotBeTakenOrWrittenIsNamedAndTheTextStays)
         EXPECT_EQ(caption(form), "Quillex - Untitled");
         EXPECT_TRUE(qx::Read_File_History().empty());
 
+        // A file that is not there (gone since the history listed it): named in a box, shown as Windows-1252.
+        EXPECT_FALSE(qx::Editor_Load(installation_.dir().file("gone \xC3\xBC.txt")));
+        ASSERT_EQ(boxes().size(), 2u);
+        EXPECT_EQ(boxes()[1].caption, "Opening File Fails");
+        EXPECT_NE(boxes()[1].text.find("gone \xFC.txt"), std::string::npos) << boxes()[1].text;
+        EXPECT_EQ(text(), before);
+
         // A save where no file can be made: named in a box, the text still modified and untitled.
         plat::scripted_common_dialogs().push_path(installation_.dir().file("no such folder/x.txt"));
         EXPECT_FALSE(qx::Editor_Save_As());
-        ASSERT_EQ(boxes().size(), 2u);
-        EXPECT_EQ(boxes()[1].caption, "Saving File Fails");
+        ASSERT_EQ(boxes().size(), 3u);
+        EXPECT_EQ(boxes()[2].caption, "Saving File Fails");
         EXPECT_TRUE(qx::Editor_Modified());
         EXPECT_EQ(caption(form), "Quillex - Untitled");
         EXPECT_TRUE(qx::Read_File_History().empty());
