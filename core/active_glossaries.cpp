@@ -67,7 +67,7 @@ void set_client_glossary(const std::string& path)
 
 void missing_file_box(const std::string& path)
 {
-    Res_Text_Message_Box(owner(), kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONSTOP, kStrFilesErrorCaption);
+    Res_Path_Message_Box(owner(), kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONSTOP, kStrFilesErrorCaption);
 }
 
 // The first file of the list that exists, or "".

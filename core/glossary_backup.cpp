@@ -37,7 +37,7 @@ bool copy_or_report(const std::string& path, const std::string& extension)
 {
     if (Copy_With_Extension(path, extension) != CopyResult::failed)
         return true;
-    Res_Text_Message_Box(0, kStrBackupFailed, replace_extension(path, extension), plat::MB_OK | plat::MB_ICONSTOP,
+    Res_Path_Message_Box(0, kStrBackupFailed, replace_extension(path, extension), plat::MB_OK | plat::MB_ICONSTOP,
                          kStrGlossaryNotSaved);
     return false;
 }

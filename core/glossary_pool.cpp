@@ -36,7 +36,7 @@ glossaryT* Acquire_Glossary(const std::string& path, int kind)
         return slot.glossary.get();
     }
     if (static_cast<int>(slots.size()) >= kMaxPooledGlossaries) {
-        Res_Text_Message_Box(0, kStrTooManyGlossaries, path, plat::MB_OK | plat::MB_ICONEXCLAMATION,
+        Res_Path_Message_Box(0, kStrTooManyGlossaries, path, plat::MB_OK | plat::MB_ICONEXCLAMATION,
                              kStrGlossaryNotOpened);
         return nullptr;
     }

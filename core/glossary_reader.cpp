@@ -54,7 +54,7 @@ TFileReader::TFileReader(GlossaryLoad& load, std::int32_t mode, glossaryT& gloss
     if (file_.open(path) != FileReadStatus::ok) {
         if (own_file())
             glossary_.mark_load_incomplete();
-        Res_Text_Message_Box(0, kStrCannotFindFile, path, kStopBox, kStrFilesErrorCaption);
+        Res_Path_Message_Box(0, kStrCannotFindFile, path, kStopBox, kStrFilesErrorCaption);
         return;
     }
     readable_ = true;

@@ -503,7 +503,7 @@ void Full_MultiFile_dialog::Save_Glossary()
         return;
     }
     if (Overwrite_File(target, compiled) == 0) {
-        Res_Text_Message_Box(view_.Handle(), kStrGlossaryNotSaved, target, plat::MB_OK | plat::MB_ICONSTOP,
+        Res_Path_Message_Box(view_.Handle(), kStrGlossaryNotSaved, target, plat::MB_OK | plat::MB_ICONSTOP,
                              kStrSaveNewGlossary);
         refresh();
         return;

@@ -21,7 +21,7 @@ constexpr unsigned kExclamation = plat::MB_OK | plat::MB_ICONEXCLAMATION;
 
 void not_written(plat::Hwnd owner, const std::string& path)
 {
-    Res_Text_Message_Box(owner, kStrMergeNotWritten, path, plat::MB_OK | plat::MB_ICONSTOP, kStrGlossaryMergeCaption);
+    Res_Path_Message_Box(owner, kStrMergeNotWritten, path, plat::MB_OK | plat::MB_ICONSTOP, kStrGlossaryMergeCaption);
 }
 
 // A merge loaded from memory whose file could not be written: the glossary is read again from the file as it
@@ -172,7 +172,7 @@ void Merge_dialog::Merge_Into(const std::string& path)
         std::string names;
         for (const std::string& name : missing)
             names += "\n" + name;
-        Res_Text_Message_Box(owner, kStrMergeFilesGone, names, kExclamation, kStrGlossaryMergeCaption);
+        Res_Path_Message_Box(owner, kStrMergeFilesGone, names, kExclamation, kStrGlossaryMergeCaption);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/strings/string_table.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/text/codepage.h"
 
 namespace qx {
 
@@ -60,9 +61,16 @@ int Res_Text_Message_Box(std::uint32_t owner, unsigned text_id, const std::strin
     return show(owner, Res_Text_Text(text_id, text), caption_id, flags);
 }
 
+int Res_Path_Message_Box(std::uint32_t owner, unsigned text_id, const std::string& path, unsigned flags,
+                         unsigned caption_id)
+{
+    return Res_Text_Message_Box(owner, text_id, plat::path_for_display(path), flags, caption_id);
+}
+
 int File_Error_Box(const std::string& file_name, unsigned caption_id)
 {
-    return show(0, Res_Text_Text(kStrErrorInFile, file_name), caption_id, plat::MB_ICONEXCLAMATION);
+    return show(0, Res_Text_Text(kStrErrorInFile, plat::path_for_display(file_name)), caption_id,
+                plat::MB_ICONEXCLAMATION);
 }
 
 int Opening_File_Fails_Box(const std::string& file_name)

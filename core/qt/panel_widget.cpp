@@ -29,7 +29,12 @@ void Install_Qt_Panels()
             }
             return proc(h, m, w, l);
         };
-        return plat::register_widget(frame, spec.class_name, std::move(follow), spec.parent);
+        const plat::Hwnd panel = plat::register_widget(frame, spec.class_name, std::move(follow), spec.parent);
+        // The frame goes with its window: a panel made afresh in place of another (a page's table built at each
+        // visit) leaves nothing of the old one behind.
+        if (panel)
+            plat::attach_widget(panel, frame, true);
+        return panel;
     });
 }
 

@@ -137,7 +137,7 @@ TReorderListForm::TReorderListForm(QWidget* owner, HelpCallback help)
 
     const QIcon glyph = style()->standardIcon(QStyle::SP_FileIcon);
     for (const std::string& path : rows_.rows())
-        list_->addItem(new QListWidgetItem(glyph, plat::to_qstring(path)));
+        list_->addItem(new QListWidgetItem(glyph, plat::path_to_qstring(path)));
     show_rows();
 
     setMinimumSize(kMinimumWidth, kMinimumHeight - plat::caption_height());

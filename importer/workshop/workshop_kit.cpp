@@ -11,7 +11,7 @@ namespace qx::imp {
 
 void Cannot_Find_File_Box(const std::string& path)
 {
-    Res_Text_Message_Box(0, kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+    Res_Path_Message_Box(0, kStrCannotFindFile, path, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
 }
 
 void Not_A_Glossary_Box(const std::string& path)

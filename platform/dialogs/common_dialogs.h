@@ -5,7 +5,8 @@
 // Contract:
 // - Each call takes a request (owner, title, start folder, proposed name, filters, options) and answers whether
 //   the user pressed OK; on OK the answer holds the chosen path (file dialogs), the folder and its display name
-//   (folder dialog) or the font (font dialog). Texts are Windows-1252 bytes; paths use '/'.
+//   (folder dialog) or the font (font dialog). Titles and filter captions are Windows-1252 bytes; folders, file
+//   names, paths and display names are the system's bytes (UTF-8), as the file system takes them; paths use '/'.
 // - The default backend is the scripted one (tests get it without doing anything): it records every request
 //   and answers from a queue pushed in advance (a path, a folder, a font, a plain OK or a cancel); with the
 //   queue empty it answers cancel, as closing the dialog would.

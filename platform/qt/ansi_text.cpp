@@ -2,6 +2,8 @@
 
 #include "platform/text/codepage.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 
 namespace plat {
@@ -37,6 +39,17 @@ std::string from_qstring(const QString& text)
         out += unicode_to_cp1252(cp, b) ? static_cast<char>(b) : '?';
     }
     return out;
+}
+
+QString path_to_qstring(std::string_view path)
+{
+    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+}
+
+std::string path_from_qstring(const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 }  // namespace plat

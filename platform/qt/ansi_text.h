@@ -1,5 +1,6 @@
 #pragma once
-// The one place where the programs' Windows-1252 bytes meet Qt's Unicode strings.
+// The one place where the programs' Windows-1252 bytes, and the system's bytes of file names, meet Qt's
+// Unicode strings.
 #include <QString>
 #include <string>
 #include <string_view>
@@ -11,5 +12,9 @@ QString to_qstring(std::string_view ansi);
 QString to_qstring_lines(std::string_view ansi);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string from_qstring(const QString& text);
+
+// File names and paths are the system's bytes (UTF-8 here), not Windows-1252: these carry them across.
+QString path_to_qstring(std::string_view path);
+std::string path_from_qstring(const QString& path);
 
 }  // namespace plat

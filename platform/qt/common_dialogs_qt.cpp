@@ -72,7 +72,7 @@ DialogAnswer run_file_dialog(const FileDialogRequest& request, bool save)
     DialogAnswer answer;
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         answer.ok = true;
-        answer.path = from_qstring(dialog->selectedFiles().first());
+        answer.path = path_from_qstring(dialog->selectedFiles().first());
     }
     return answer;
 }
@@ -181,7 +181,8 @@ void fit_file_columns(QFileDialog& dialog)
 
 QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
 {
-    auto* dialog = new QFileDialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.folder));
+    auto* dialog =
+        new QFileDialog(owner_widget(request.owner), to_qstring(request.title), path_to_qstring(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
@@ -202,7 +203,7 @@ QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
         dialog->setProxyModel(new ExecutableFilter);
     // A proposed "*.glo" is a listing wish, not a name: the filter already lists that kind.
     if (!request.file_name.empty() && request.file_name.find('*') == std::string::npos)
-        dialog->selectFile(to_qstring(request.file_name));
+        dialog->selectFile(path_to_qstring(request.file_name));
     if (request.fitted)
         fit_file_dialog(*dialog, *request.fitted);
     else
@@ -262,15 +263,16 @@ public:
                 answer = {};
             return answer;
         }
-        QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title), to_qstring(request.start_folder));
+        QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title),
+                           path_to_qstring(request.start_folder));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);
         dialog.setFileMode(QFileDialog::Directory);
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             const QString path = dialog.selectedFiles().first();
             answer.ok = true;
-            answer.path = from_qstring(path);
-            answer.display_name = from_qstring(folder_display_name(path));
+            answer.path = path_from_qstring(path);
+            answer.display_name = path_from_qstring(folder_display_name(path));
         }
         return answer;
     }
@@ -322,8 +324,8 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
     instructions->setGeometry(layout.tree.left + 4, layout.tree.top, layout.tree.width() - 4, text_height);
     tree->setGeometry(layout.tree.left, layout.tree.top + text_height, layout.tree.width(),
                       std::max(0, layout.tree.height() - text_height));
-    if (!request.start_folder.empty() && QFileInfo(to_qstring(request.start_folder)).isDir()) {
-        const QModelIndex start = model->index(to_qstring(request.start_folder));
+    if (!request.start_folder.empty() && QFileInfo(path_to_qstring(request.start_folder)).isDir()) {
+        const QModelIndex start = model->index(path_to_qstring(request.start_folder));
         tree->setCurrentIndex(start);
         tree->scrollTo(start);
     }
@@ -340,8 +342,8 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
             return;  // nothing chosen yet: OK waits for a folder
         if (chosen) {
             chosen->ok = true;
-            chosen->path = from_qstring(model->filePath(current));
-            chosen->display_name = from_qstring(model->fileName(current));
+            chosen->path = path_from_qstring(model->filePath(current));
+            chosen->display_name = path_from_qstring(model->fileName(current));
         }
         dialog->accept();
     });

@@ -174,4 +174,22 @@ std::string cp1252_to_utf8(std::string_view in)
     return out;
 }
 
+bool is_utf8(std::string_view bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t cp;
+        const int length = decode_utf8(p + i, bytes.size() - i, cp);
+        if (length <= 0)
+            return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+std::string path_for_display(std::string_view path)
+{
+    return is_utf8(path) ? utf8_to_cp1252(path) : std::string(path);
+}
+
 }  // namespace plat

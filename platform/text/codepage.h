@@ -29,4 +29,12 @@ std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
 // Windows-1252 text to UTF-8.
 std::string cp1252_to_utf8(std::string_view ansi);
 
+// Whether the bytes are UTF-8 throughout (ASCII is).
+bool is_utf8(std::string_view bytes);
+
+// File names and paths are the system's bytes (UTF-8), never Windows-1252: a name kept, stored or handed to the
+// file system stays as it is. A Windows-1252 text that names one (a box, a caption) takes it through this, for
+// showing only: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
+std::string path_for_display(std::string_view path);
+
 }  // namespace plat

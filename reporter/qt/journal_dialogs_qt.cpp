@@ -125,7 +125,7 @@ QDialog* Make_Archive_Dialog(TArchive_form& form)
     start->setToolTip(to_qstring(res_string(2401)));
     auto* end = date_picker(form.end(), dialog);
     end->setToolTip(to_qstring(res_string(2402)));
-    auto* name = new QLineEdit(to_qstring(form.file_name()), dialog);
+    auto* name = new QLineEdit(plat::path_to_qstring(form.file_name()), dialog);
     name->setToolTip(to_qstring(res_string(2403)));
     name->setMinimumWidth(220);
     fields->addRow(QStringLiteral("Start Date:"), start);
@@ -135,7 +135,7 @@ QDialog* Make_Archive_Dialog(TArchive_form& form)
     layout->addWidget(buttons(dialog, QStringLiteral("OK"), [&form, start, end, name] {
         form.Set_Start(from_qdate(start->date()));
         form.Set_End(from_qdate(end->date()));
-        form.Set_File_Name(from_qstring(name->text()));
+        form.Set_File_Name(plat::path_from_qstring(name->text()));
         if (form.Ok())
             return true;
         name->setFocus();

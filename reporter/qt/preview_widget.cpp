@@ -25,6 +25,7 @@ namespace qx {
 namespace {
 
 using plat::from_qstring;
+using plat::path_to_qstring;
 using plat::to_qstring;
 
 void select_text(QComboBox* box, const QString& text)
@@ -165,7 +166,7 @@ QWebEngineView* PreviewWidget::browser()
 void PreviewWidget::navigate(const std::string& path)
 {
     loading_ = true;
-    browser()->load(QUrl::fromLocalFile(to_qstring(path)));
+    browser()->load(QUrl::fromLocalFile(path_to_qstring(path)));
 }
 
 void PreviewWidget::print(const std::string& target)
@@ -181,7 +182,7 @@ void PreviewWidget::Print_Now(const std::string& target)
     QPrinter& printer = plat::application_printer();
     if (!target.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(to_qstring(target));
+        printer.setOutputFileName(path_to_qstring(target));
     }
     // The browser prints to a device printer page by page as pictures; a PDF file it writes itself, with the
     // page's text kept as text, on the printer's paper and margins.

@@ -8,12 +8,18 @@
 
 namespace qxtest {
 
-TempDir::TempDir()
+TempDir::TempDir(const std::string& suffix)
 {
     std::string tmpl = (std::filesystem::temp_directory_path() / "qxtest.XXXXXX").string();
     if (!mkdtemp(tmpl.data()))
         throw std::runtime_error("mkdtemp failed");
     path_ = tmpl;
+    if (!suffix.empty()) {
+        // The unique name made, it takes its ending.
+        std::filesystem::path named = tmpl + suffix;
+        std::filesystem::rename(path_, named);
+        path_ = named;
+    }
 }
 
 TempDir::~TempDir()

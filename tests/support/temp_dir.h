@@ -8,7 +8,8 @@ namespace qxtest {
 
 class TempDir {
 public:
-    TempDir();
+    // `suffix` ends the folder's name (" \xC3\xBC": a path holding a character beyond ASCII).
+    explicit TempDir(const std::string& suffix = "");
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -54,7 +54,7 @@ void TempInstallation::use_built_libraries(const std::string& folder) const
     }
 }
 
-TempInstallation::TempInstallation()
+TempInstallation::TempInstallation(const std::string& suffix) : dir_(suffix)
 {
     for (const char* lib : {"dtbl32.so", "Wndwatch.so", "Keywatch.so", "Penwatch.so"})
         write_bytes(program_folder() + "/" + lib, "");

@@ -17,7 +17,8 @@ int run_install_script(const std::string& build_dir);
 
 class TempInstallation {
 public:
-    TempInstallation();
+    // `suffix` ends the scratch folder's name, so every path of the installation holds it.
+    explicit TempInstallation(const std::string& suffix = "");
 
     const TempDir& dir() const { return dir_; }
     std::string program_folder() const { return dir_.file("program"); }

@@ -16,6 +16,7 @@
 #include "platform/richtext/rich_edit_file.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/text/oem_codepage.h"
 #include "platform/window/message_queue.h"
 #include "windows/program/main_form.h"
@@ -75,6 +76,15 @@ std::size_t length_of(const plat::RichText& text)
     for (const plat::RichParagraph& p : text.paragraphs)
         for (const plat::RichRun& r : p.runs)
             n += r.text.size();
+    return n;
+}
+
+// The characters of a UTF-8 text: every byte that does not continue a sequence.
+std::size_t characters_of_utf8(const std::string& text)
+{
+    std::size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return n;
 }
 
@@ -148,7 +158,7 @@ void paste_clipboard(EditorControl& control, plat::Hwnd owner)
 
 bool show_file_box(unsigned text_id, const std::string& path, unsigned caption_id)
 {
-    Res_Text_Message_Box(main_window(), text_id, path, plat::MB_OK | plat::MB_ICONEXCLAMATION, caption_id);
+    Res_Path_Message_Box(main_window(), text_id, path, plat::MB_OK | plat::MB_ICONEXCLAMATION, caption_id);
     return false;
 }
 
@@ -449,7 +459,8 @@ void Update_Editor_Caption()
     TQXMainForm* form = main_form();
     if (!r || !form)
         return;
-    form->Set_Caption("Quillex - " + (r->file_name.empty() ? std::string("Untitled") : base_name(r->file_name)));
+    form->Set_Caption("Quillex - " +
+                      (r->file_name.empty() ? std::string("Untitled") : plat::path_for_display(base_name(r->file_name))));
 }
 
 // ---- [RTF Editor] ----
@@ -533,6 +544,7 @@ void Editor_New()
     c.repaint();
     r->file_name.clear();
     r->plain_text = false;
+    r->text_format = {};
     Apply_Editor_Font();
     c.set_modified(false);
     reset_typing();
@@ -542,10 +554,11 @@ void Editor_New()
 bool Editor_Load(const std::string& path)
 {
     TQXRichedit* r = rich();
-    if (!r || !plat::file_exists(path))
+    if (!r)
         return false;
     std::string bytes;
-    if (!plat::read_file_bytes(path, bytes)) {
+    // A file that is not there (gone since it was listed) is named in a box as one that cannot be read.
+    if (!plat::file_exists(path) || !plat::read_file_bytes(path, bytes)) {
         Opening_File_Fails_Box(path);
         return false;
     }
@@ -553,14 +566,15 @@ bool Editor_Load(const std::string& path)
     const bool rtf = plat::looks_like_rtf(bytes);
     plat::RichText text;
     std::string plain;
+    plat::TextFileFormat format;
     std::size_t length = 0;
     if (rtf) {
         text = plat::read_rtf(bytes);
         length = length_of(text);
     }
     else {
-        plain = paragraphs_of(bytes);
-        length = plain.size();
+        plain = plat::read_text_file(bytes, format);
+        length = characters_of_utf8(plain);
     }
     // Loaded cut, a later save would write the cut text over the whole file.
     if (length > static_cast<std::size_t>(kEditorMaxLength))
@@ -569,9 +583,10 @@ bool Editor_Load(const std::string& path)
     if (rtf)
         c.load(text);
     else
-        c.load_plain(plain);
+        c.load_plain_utf8(plain);
     r->file_name = path;
     r->plain_text = !rtf;
+    r->text_format = format;
     c.repaint();
     c.set_modified(false);
     reset_typing();
@@ -586,7 +601,7 @@ namespace {
 bool write_editor_file(TQXRichedit& r, const std::string& path)
 {
     const EditorControl& c = r.Control();
-    const std::string bytes = r.plain_text ? plat::with_crlf_line_ends(c.text()) : c.rtf();
+    const std::string bytes = r.plain_text ? plat::write_text_file(c.text_utf8(), r.text_format) : c.rtf();
     if (plat::replace_file_atomically(plat::to_native_path(path), bytes))
         return true;
     return show_file_box(kStrEditorSaveFails, path, kStrEditorSaveFailsCaption);
@@ -636,7 +651,7 @@ std::string Editor_Document_Name()
 bool Editor_Print()
 {
     TQXRichedit* r = rich();
-    return r && r->Control().print(r->file_name);
+    return r && r->Control().print(plat::path_for_display(r->file_name));
 }
 
 // ---- Edit commands ----

@@ -13,7 +13,9 @@
 //   installs its maker. `Free_Editor_Form` drops the form (the main window's end, tests).
 // - Every routine below does nothing (or answers its "nothing" value) while there is no editor.
 // - Files: a loaded file is kept as RTF when it begins with "{\rtf" (the rich edit reads it formatted), else as
-//   plain text; a save writes the same kind, beside the file and renamed over it. A file that cannot be read,
+//   plain text; a save writes the same kind, beside the file and renamed over it. A plain text is read as UTF-8
+//   when it is UTF-8 (with or without a byte-order mark), else as Windows-1252, and saved in the encoding and
+//   line ends it was read with; a new one is UTF-8 with LF line ends (platform/text/text_file.h). A file that cannot be read,
 //   one whose text is longer than the editor's limit, and a save that fails each show a box naming the file and
 //   change nothing: the text, its modified state, the caption and the file history stay as they were.
 // - [RTF Editor] of the main settings file holds the default font: five whole numbers written with "%i" (a
@@ -21,6 +23,7 @@
 // - Main thread only.
 #include "core/rich_edit.h"
 #include "platform/richtext/rich_text.h"
+#include "platform/text/text_file.h"
 #include "platform/window/gdi.h"
 #include "platform/window/window.h"
 
@@ -61,8 +64,10 @@ public:
     // The content, replaced or read whole.
     virtual void clear() = 0;
     virtual void load(const plat::RichText& text) = 0;
-    // A plain text (paragraphs separated by CR LF, CR or LF) in the control's default font.
-    virtual void load_plain(const std::string& text) = 0;
+    // A plain text in UTF-8 (paragraphs separated by LF) in the control's default font, and the whole text back
+    // the same way: a text file holds what Windows-1252 cannot.
+    virtual void load_plain_utf8(const std::string& text) = 0;
+    virtual std::string text_utf8() const = 0;
     virtual std::string rtf() const = 0;
     // The selection as RTF (what a copy puts on the clipboard beside its text).
     virtual std::string selection_rtf() const = 0;
@@ -111,6 +116,7 @@ public:
 
     std::string file_name;     // empty for an untitled text
     bool plain_text = false;   // saved as plain text rather than RTF
+    plat::TextFileFormat text_format;  // a plain text's encoding and line ends, as read (new: the system's)
     int number = 80;
     plat::LogFont font;        // the editor's default font
 

@@ -11,6 +11,7 @@
 #include "core/strings/string_table.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "windows/program/main_form.h"
 
 #include <algorithm>
@@ -39,7 +40,7 @@ std::string Viewer_Name_Of(const std::string& path)
     Split_File_Name(path, folder, name, extension);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return name;
+    return plat::path_for_display(name);
 }
 
 TViewGlossaryForm::TViewGlossaryForm(plat::Hwnd owner) : owner_(owner)

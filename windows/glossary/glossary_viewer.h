@@ -194,7 +194,7 @@ private:
 // The program-wide pair clipboard: made by the first Copy, kept for the whole run.
 std::optional<pairT>& Viewer_Pair_Clipboard();
 // The caption text for a glossary path: the file name without folder and extension, a first letter a to z upper
-// case.
+// case, in Windows-1252 for showing.
 std::string Viewer_Name_Of(const std::string& path);
 
 }  // namespace qx

@@ -378,7 +378,7 @@ int Cmd_Save_Glossary_As()
     }
     // A copy that failed leaves the list as it was: the new name would stand for a file that is not there.
     if (!Copy_File(path, old_path)) {
-        Res_Text_Message_Box(main_window(), kStrGlossarySaveAsFails, path, plat::MB_OK | plat::MB_ICONEXCLAMATION,
+        Res_Path_Message_Box(main_window(), kStrGlossarySaveAsFails, path, plat::MB_OK | plat::MB_ICONEXCLAMATION,
                              kStrGlossarySaveAsFailsCaption);
         Return_Focus();
         return kActed;

@@ -2,6 +2,7 @@
 
 #include "platform/files/files.h"
 #include "platform/input/vk.h"
+#include "platform/text/codepage.h"
 
 namespace qx {
 namespace {
@@ -144,8 +145,8 @@ void Fill_History_Items(MenuNode& menu, const std::string& separator, const std:
             continue;
         MenuNode& item = *items[used++];
         item.visible = true;
-        item.caption = file_name_of(path);
-        item.hint = path;
+        item.caption = plat::path_for_display(file_name_of(path));
+        item.hint = path;  // the name as the file system has it, which the item opens
     }
     if (sep)
         sep->visible = used > 0;

@@ -62,7 +62,7 @@ std::string ListWidgetMergeList::caption(int row) const { return plat::from_qstr
 
 std::string ListWidgetMergeList::path(int row) const
 {
-    return plat::from_qstring(list_->item(row)->data(Qt::UserRole).toString());
+    return plat::path_from_qstring(list_->item(row)->data(Qt::UserRole).toString());
 }
 
 bool ListWidgetMergeList::selected(int row) const { return list_->item(row)->isSelected(); }
@@ -85,7 +85,7 @@ void ListWidgetMergeList::clear() { list_->clear(); }
 void ListWidgetMergeList::insert(int row, const std::string& caption, const std::string& path)
 {
     auto* item = new QListWidgetItem(list_->style()->standardIcon(QStyle::SP_FileIcon), plat::to_qstring(caption));
-    item->setData(Qt::UserRole, plat::to_qstring(path));
+    item->setData(Qt::UserRole, plat::path_to_qstring(path));
     list_->insertItem(row, item);
 }
 
@@ -93,7 +93,7 @@ void ListWidgetMergeList::set_row(int row, const std::string& caption, const std
 {
     QListWidgetItem* item = list_->item(row);
     item->setText(plat::to_qstring(caption));
-    item->setData(Qt::UserRole, plat::to_qstring(path));
+    item->setData(Qt::UserRole, plat::path_to_qstring(path));
 }
 
 // ---- the window ----

@@ -69,7 +69,7 @@ QPoint File_Kind_Dialog_Position(QPoint placed, int caption_height)
 
 QFileDialog* Make_File_Kind_Dialog(const plat::FileDialogRequest& request, bool save, QWidget* parent)
 {
-    auto* dialog = new KindDialog(parent, plat::to_qstring(request.title), plat::to_qstring(request.folder));
+    auto* dialog = new KindDialog(parent, plat::to_qstring(request.title), plat::path_to_qstring(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     plat::fit_file_columns(*dialog);
     // The captions carry their patterns as written; the patterns themselves stay out of sight.
@@ -91,7 +91,7 @@ QFileDialog* Make_File_Kind_Dialog(const plat::FileDialogRequest& request, bool 
     }
     // A pattern in the file box only lists a kind of file, which the filter already does.
     if (!request.file_name.empty() && !is_pattern(request.file_name))
-        dialog->selectFile(plat::to_qstring(request.file_name));
+        dialog->selectFile(plat::path_to_qstring(request.file_name));
     return dialog;
 }
 
@@ -101,7 +101,7 @@ plat::DialogAnswer File_Kind_Answer(const QFileDialog& dialog, bool accepted)
     if (!accepted || dialog.selectedFiles().isEmpty())
         return answer;
     answer.ok = true;
-    answer.path = plat::from_qstring(dialog.selectedFiles().first());
+    answer.path = plat::path_from_qstring(dialog.selectedFiles().first());
     // The dialog names the chosen filter by its caption alone, its patterns hidden.
     const QString chosen = dialog.selectedNameFilter();
     const QStringList filters = dialog.nameFilters();

@@ -89,10 +89,10 @@ DifferenceWindow::DifferenceWindow(Difference& window, QWidget* owner)
     close_ = new QPushButton(plat::to_qstring(Difference::kClose), this);
 
     connect(left_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        window_.Set_Left_Path(plat::from_qstring(text));
+        window_.Set_Left_Path(plat::path_from_qstring(text));
     });
     connect(right_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        window_.Set_Right_Path(plat::from_qstring(text));
+        window_.Set_Right_Path(plat::path_from_qstring(text));
     });
     connect(left_browse_, &QPushButton::clicked, this, [this] {
         if (window_.Choose_Left())
@@ -139,8 +139,8 @@ int DifferenceWindow::grid_top() const
 
 void DifferenceWindow::refresh()
 {
-    left_->setText(plat::to_qstring(window_.left_path()));
-    right_->setText(plat::to_qstring(window_.right_path()));
+    left_->setText(plat::path_to_qstring(window_.left_path()));
+    right_->setText(plat::path_to_qstring(window_.right_path()));
     model_->Refresh();
 }
 

@@ -20,6 +20,15 @@ Rect rect_of(const QWidget* w)
     return Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
 }
 
+// The widget whose own event the layer's record is being told of: the record follows the widget then, not the
+// other way round. A widget hidden with its page (a tab left) is hidden only through its parent; were the
+// record's change handed back to it, it would be hidden for good and stay so when the page comes back.
+QWidget*& reflecting()
+{
+    static QWidget* widget = nullptr;
+    return widget;
+}
+
 // Keeps the layer's record in step with the widget.
 class WidgetTracker : public QObject {
 public:
@@ -30,6 +39,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* w = static_cast<QWidget*>(watched);
+        QWidget* const before = reflecting();
+        reflecting() = w;
+        reflect(w, event);
+        reflecting() = before;
+        return false;
+    }
+
+private:
+    void reflect(QWidget* w, QEvent* event)
+    {
         switch (event->type()) {
         case QEvent::Move:
         case QEvent::Resize: move_window(hwnd_, rect_of(w)); break;
@@ -38,10 +57,8 @@ protected:
         case QEvent::WindowTitleChange: set_window_text(hwnd_, from_qstring(w->windowTitle())); break;
         default: break;
         }
-        return false;
     }
 
-private:
     Hwnd hwnd_;
 };
 
@@ -54,6 +71,9 @@ void follow(Hwnd hwnd, WindowChange change, void* native)
         return;
     QPointer<QWidget> w = static_cast<QWidget*>(native);
     if (!w)
+        return;
+    if (w == reflecting() && (change == WindowChange::moved || change == WindowChange::shown ||
+                              change == WindowChange::hidden))
         return;
     switch (change) {
     case WindowChange::moved: {

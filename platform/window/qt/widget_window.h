@@ -16,7 +16,9 @@ Hwnd register_widget(QWidget* widget, const std::string& class_name, WindowProc 
 QWidget* widget_of(Hwnd hwnd);
 
 // Widgets follow their windows: a window that the program moves, shows, hides or gives another parent takes
-// its widget along (a top-level widget only moves; showing it stays the window system's business). A widget
+// its widget along (a top-level widget only moves; showing it stays the window system's business). What the
+// widget does itself (shown or hidden with its parent, moved by its layout) is told to its window and not handed
+// back: a widget hidden with its tab page stays free to come back with it. A widget
 // given with `owned` goes when its window is destroyed. Installed once for the process; every widget that
 // stands for a window (registered ones, tables, panels) is in it.
 void follow_native_widgets();

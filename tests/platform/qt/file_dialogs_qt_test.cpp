@@ -5,6 +5,7 @@
 #include "support/temp_dir.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
 #include <cstdlib>
@@ -155,6 +157,64 @@ TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
             dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/plain_save.png" : "/plain_open.png"));
         dialog->reject();
     }
+}
+
+// File names are the system's bytes (UTF-8) both ways: the dialog starts in a folder whose name holds "ü", lists
+// the file there, and answers with the name the file system knows, for a file opened and a name typed to save.
+TEST(FileDialog, NamesWithAccentsGoBothWaysAsTheSystemsBytes)
+{
+    qxtest::TempDir dir;
+    const std::string folder = dir.file("Texte \xC3\xBC");
+    const std::string existing = dir.write("Texte \xC3\xBC/name with spaces \xC3\xBC \xC3\xA9.txt", "text");
+    plat::install_qt_common_dialogs();
+    const struct {
+        bool save;
+        const char* typed;
+        std::string answer;
+    } cases[] = {
+        {false, "name with spaces \xC3\xBC \xC3\xA9.txt", existing},
+        {true, "saved notes \xC3\xA4", folder + "/saved notes \xC3\xA4.rtf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        plat::FileDialogRequest request;
+        request.title = c.save ? "Save As" : "Open";
+        request.folder = folder;
+        request.default_extension = "rtf";
+        request.filters = {{"Text files (*.txt)", "*.txt"}, {"RTF files (*.rtf)", "*.rtf"}};
+        request.filter_index = c.save ? 2 : 1;
+        request.options = c.save ? plat::OFN_OVERWRITEPROMPT : plat::OFN_FILEMUSTEXIST;
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answered = true;
+            EXPECT_EQ(dialog->directory().absolutePath(), QString::fromUtf8(folder.c_str()));
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            ASSERT_NE(model, nullptr);
+            QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+            if (model->rowCount(model->index(dialog->directory().absolutePath())) == 0)
+                listed.wait();
+            QCoreApplication::processEvents();
+            if (!c.save)
+                EXPECT_TRUE(model->index(QString::fromUtf8(existing.c_str())).isValid()) << "the file is not listed";
+            if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"); shots && !c.save)
+                dialog->grab().save(QString::fromLocal8Bit(shots) + "/open_accented_name.png");
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QString::fromUtf8(c.typed));
+            static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the dialog does not take the name";
+                dialog->reject();
+            }
+        });
+        const plat::DialogAnswer answer = c.save ? plat::save_file_dialog(request) : plat::open_file_dialog(request);
+        EXPECT_TRUE(answered);
+        EXPECT_TRUE(answer.ok);
+        EXPECT_EQ(answer.path, c.answer);
+    }
+    plat::set_common_dialog_backend(nullptr);
 }
 
 }  // namespace

@@ -103,6 +103,55 @@ TEST_F(EditorFilesTest, EachTextIsSavedAsItWasReadAndAnUnchangedOneWritesNothing
     EXPECT_EQ(code, 0);
 }
 
+// A plain text is read in its own encoding and saved back in it with its own line ends: UTF-8 (with or without a
+// byte-order mark) as UTF-8, anything else as Windows-1252; a new text is saved as the system's, UTF-8 with LF.
+TEST_F(EditorFilesTest, ATextFileKeepsItsEncodingAndLineEnds)
+{
+    const struct {
+        const char* name;
+        const char* bytes;
+        const char* shown;  // UTF-8
+    } cases[] = {
+        {"utf8.txt", "Gr\xC3\xBC\xC3\x9F" "e\nzwei \xE2\x82\xAC 5\n", "Gr\xC3\xBC\xC3\x9F" "e\nzwei \xE2\x82\xAC 5\n"},
+        {"mark.txt", "\xEF\xBB\xBFGr\xC3\xBC\xC3\x9F" "e\r\nzwei", "Gr\xC3\xBC\xC3\x9F" "e\nzwei"},
+        {"ansi.txt", "Gr\xFC\xDF" "e\r\nzwei \x80 5", "Gr\xC3\xBC\xC3\x9F" "e\nzwei \xE2\x82\xAC 5"},
+        {"mac.txt", "Gr\xC3\xBC\xC3\x9F" "e\rzwei", "Gr\xC3\xBC\xC3\x9F" "e\nzwei"},
+    };
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const std::string path = installation_.dir().write(c.name, c.bytes);
+            ASSERT_EQ(qx::Cmd_File_Open_Named(path), -1);
+            EXPECT_EQ(text(), c.shown);
+            change();
+            qx::Cmd_File_Save();
+            EXPECT_EQ(qxtest::read_file(path), std::string(c.bytes).insert(c.name == std::string("mark.txt") ? 3 : 0, "x"));
+        }
+
+        // Typed into a new text and saved as a text file.
+        qx::Editor_New();
+        QTextEdit* edit = qx::Editor_Text_Edit();
+        // Letters beyond ASCII as a German keyboard types them (no capital made for the person).
+        qx::preferences().auto_capitals = qx::preferences().page_auto_capitals = false;
+        QTest::keyClicks(edit, "gr");
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Udiaeresis, QString::fromUtf8("\xC3\xBC"), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_ssharp, QString::fromUtf8("\xC3\x9F"), Qt::NoModifier);
+        QTest::keyClicks(edit, "e");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClicks(edit, "zwei");
+        plat::run_until_idle();
+        const std::string typed = installation_.dir().file("typed.txt");
+        plat::scripted_common_dialogs().push_path(typed);
+        EXPECT_TRUE(qx::Editor_Save_As());
+        EXPECT_EQ(qxtest::read_file(typed), "gr\xC3\xBC\xC3\x9F" "e\nzwei");
+        EXPECT_TRUE(boxes().empty());
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(EditorFilesTest, AFileThatCannotBeTakenOrWrittenIsNamedAndTheTextStays)
 {
     const std::string big = installation_.dir().write("big.txt", std::string(1000001, 'a'));
@@ -122,11 +171,18 @@ TEST_F(EditorFilesTest, AFileThatCannotBeTakenOrWrittenIsNamedAndTheTextStays)
         EXPECT_EQ(caption(form), "Quillex - Untitled");
         EXPECT_TRUE(qx::Read_File_History().empty());
 
+        // A file that is not there (gone since the history listed it): named in a box, shown as Windows-1252.
+        EXPECT_FALSE(qx::Editor_Load(installation_.dir().file("gone \xC3\xBC.txt")));
+        ASSERT_EQ(boxes().size(), 2u);
+        EXPECT_EQ(boxes()[1].caption, "Opening File Fails");
+        EXPECT_NE(boxes()[1].text.find("gone \xFC.txt"), std::string::npos) << boxes()[1].text;
+        EXPECT_EQ(text(), before);
+
         // A save where no file can be made: named in a box, the text still modified and untitled.
         plat::scripted_common_dialogs().push_path(installation_.dir().file("no such folder/x.txt"));
         EXPECT_FALSE(qx::Editor_Save_As());
-        ASSERT_EQ(boxes().size(), 2u);
-        EXPECT_EQ(boxes()[1].caption, "Saving File Fails");
+        ASSERT_EQ(boxes().size(), 3u);
+        EXPECT_EQ(boxes()[2].caption, "Saving File Fails");
         EXPECT_TRUE(qx::Editor_Modified());
         EXPECT_EQ(caption(form), "Quillex - Untitled");
         EXPECT_TRUE(qx::Read_File_History().empty());

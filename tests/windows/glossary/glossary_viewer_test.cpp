@@ -121,6 +121,9 @@ TEST_F(GlossaryViewerTest, CaptionStatusAndHelpFollowTheGlossaryKind)
          {"1 entry", " ", "1 Shorts", " "}, 2660},
         {"typo", qx::kTypoGlossary, "typo.x.glo", {"[Phrases]", "teh\tthe", "adn\tand"}, "Glossary Viewer - Typo",
          {"2 entries", " ", "2 Typos", " "}, 2880},
+        // A file name is the system's UTF-8; the caption is Windows-1252 text.
+        {"name beyond ASCII", qx::kGeneralGlossary, "\xC3\xBC" "bung.glo", {"[Phrases]", "ty\tthank you"},
+         "Glossary Viewer - \xFC" "bung", {"1 entry", " ", "1 Phrases", " "}, 2010},
     };
     EXPECT_EQ(viewer().help_topic(), 2010);
     for (const Case& c : cases) {

@@ -34,6 +34,9 @@
 
 class ProgramTest : public ::testing::Test {
 protected:
+    // `root_suffix` ends the installation's scratch folder's name (tests of paths beyond ASCII).
+    explicit ProgramTest(const std::string& root_suffix = "") : installation_(root_suffix) {}
+
     void SetUp() override
     {
         ::chmod(runtime_.str().c_str(), 0700);

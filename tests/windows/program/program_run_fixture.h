@@ -20,6 +20,8 @@
 
 class ProgramRunTest : public ProgramTest {
 protected:
+    explicit ProgramRunTest(const std::string& root_suffix = "") : ProgramTest(root_suffix) {}
+
     void SetUp() override
     {
         ProgramTest::SetUp();

@@ -257,12 +257,21 @@ public:
         plat::rich_text_to_document(text, *edit_->document());
         edit_->moveCursor(QTextCursor::Start);
     }
-    void load_plain(const std::string& text) override
+    void load_plain_utf8(const std::string& text) override
     {
         if (!edit_)
             return;
-        edit_->setPlainText(plat::to_qstring(text));
+        edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         edit_->moveCursor(QTextCursor::Start);
+    }
+    std::string text_utf8() const override
+    {
+        if (!edit_)
+            return {};
+        // The raw text keeps what the plain one would change (a no-break space); only the breaks become LF.
+        QString text = edit_->document()->toRawText();
+        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+        return text.toStdString();
     }
     std::string rtf() const override { return edit_ ? plat::document_to_rtf(*edit_->document()) : std::string(); }
     std::string selection_rtf() const override

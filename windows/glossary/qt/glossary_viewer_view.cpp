@@ -550,7 +550,7 @@ std::unique_ptr<QMenu> GlossaryViewerWidget::make_context_menu()
     const std::vector<TransferItem> items = form_->Transfer_Items();
     for (const TransferItem& item : items) {
         QAction* action = transfer->addAction(plat::to_qstring(item.caption));
-        action->setData(plat::to_qstring(item.path));
+        action->setData(plat::path_to_qstring(item.path));
         connect(action, &QAction::triggered, this, [this, path = item.path] { form_->Transfer(path); });
     }
     if (!items.empty())

@@ -126,7 +126,7 @@ void TEditIncludesView::show_rows()
     const QSignalBlocker blocker(list_);
     list_->clear();
     for (const IncludeRow& row : form_.rows().rows()) {
-        auto* item = new QListWidgetItem(plat::to_qstring(row.text), list_);
+        auto* item = new QListWidgetItem(plat::path_to_qstring(row.text), list_);  // glossaries' file names
         if (row.marker)
             item->setBackground(kMarkedRow);
     }

@@ -389,7 +389,7 @@ public:
         QSignalBlocker quiet(combo_);
         QStringList names;
         for (const std::string& n : form_.combo_items)
-            names << plat::to_qstring(n);
+            names << plat::path_to_qstring(n);  // glossaries go by their file names
         QStringList now;
         for (int i = 0; i < combo_->count(); ++i)
             now << combo_->itemText(i);
@@ -626,7 +626,7 @@ public:
         QSignalBlocker quiet(combo_);
         QStringList names;
         for (const std::string& n : form_.combo_items)
-            names << plat::to_qstring(n);
+            names << plat::path_to_qstring(n);  // glossaries go by their file names
         QStringList now;
         for (int j = 0; j < combo_->count(); ++j)
             now << combo_->itemText(j);

@@ -335,7 +335,7 @@ QWidget* OptionsView::page_singles()
     name(path, "Singles_Editor");
     Set_Hint_From_Res(path, 2370);
     current->setBuddy(path);
-    on_refresh([path, &c] { path->setText(plat::to_qstring(c.singles_path)); });
+    on_refresh([path, &c] { path->setText(plat::path_to_qstring(c.singles_path)); });
     sl->addWidget(current);
     sl->addWidget(path);
     struct Button {

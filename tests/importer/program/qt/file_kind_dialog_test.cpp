@@ -75,6 +75,18 @@ TEST_F(FileKindDialogTest, DialogCarriesTheKindsTitleFiltersAndFolder)
     EXPECT_FALSE(File_Kind_Answer(*save, false).ok);
 }
 
+// Folders and names are the system's bytes (UTF-8) both ways.
+TEST_F(FileKindDialogTest, AFolderAndANameBeyondAsciiAreTheSystemsBytes)
+{
+    plat::FileDialogRequest r = request();
+    const std::string named = dir.write("Gloss\xC3\xA4r/My Glossary \xC3\xBC.glo", "");
+    r.folder = dir.file("Gloss\xC3\xA4r");
+    std::unique_ptr<QFileDialog> open(Make_File_Kind_Dialog(r, false, nullptr));
+    EXPECT_EQ(open->directory().absolutePath(), QString::fromUtf8(r.folder.c_str()));
+    open->selectFile(QString::fromUtf8(named.c_str()));
+    EXPECT_EQ(File_Kind_Answer(*open, true).path, named);
+}
+
 TEST_F(FileKindDialogTest, OpensOneCaptionRightAndTwoDownNeverOffTheScreen)
 {
     EXPECT_EQ(File_Kind_Dialog_Position(QPoint(100, 50), 20), QPoint(120, 90));

@@ -259,13 +259,15 @@ TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
     qx::glossaryT* g = qx::Acquire_Glossary(path_, qx::kGeneralGlossary);
     {
         qx::TEditIncludesForm form(0, *g);
-        plat::scripted_common_dialogs().push_path(dir.file("letters.glo"));
+        plat::scripted_common_dialogs().push_path(dir.file("letters \xC3\xBC.glo"));  // a name beyond ASCII
         form.add_pressed();
         qx::TEditIncludesView view(form, nullptr);
         view.show();
         QApplication::processEvents();
         ASSERT_EQ(view.list()->count(), 3);
         EXPECT_EQ(view.list()->currentRow(), 2);
+        EXPECT_TRUE(view.list()->item(2)->text().endsWith(QString::fromUtf8("/letters \xC3\xBC.glo]")))
+            << view.list()->item(2)->text().toStdString();
         EXPECT_EQ(view.windowTitle(), "Edit Includes");
         QApplication::setActiveWindow(&view);
         QTest::keyClick(view.button("addButton"), Qt::Key_Home);  // keys anywhere move the list

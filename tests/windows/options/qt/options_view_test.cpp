@@ -378,3 +378,61 @@ TEST_F(OptionsViewTest, TheOptionsCommandOpensItsPageAndLeavingAPageStoresItForG
 }
 
 }  // namespace
+
+namespace {
+
+// A table of the dialog is on the screen: its widget and every parent up to the dialog shown, inside the page.
+bool table_on_screen(qx::OptionsView& view, plat::Hwnd table)
+{
+    QWidget* widget = plat::widget_of(table);
+    if (!widget || !widget->isVisible() || widget->width() <= 0 || widget->height() <= 0)
+        return false;
+    const QRect on_dialog(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+    return view.rect().intersects(on_dialog);
+}
+
+}  // namespace
+
+// A page the person comes back to shows its grid or sample table again, and what is changed on it then is kept.
+TEST_F(OptionsViewTest, APageComeBackToShowsItsTableAndKeepsItsChanges)
+{
+    show_page(qx::kPageAdvisories);
+    const auto click = [this](int page) {
+        QTest::mouseClick(view_->tab_button(page), Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_EQ(view_->tabs()->currentIndex(), qx::OptionsView::tab_of(page));
+    };
+    for (int visit = 1; visit <= 3; ++visit) {
+        SCOPED_TRACE("visit " + std::to_string(visit));
+        for (const int page : {qx::kPageMarkers, qx::kPageColors, qx::kPageFonts, qx::kPageDetails}) {
+            SCOPED_TRACE(qx::Option_Page_Caption(page));
+            click(page);
+            const plat::Hwnd table = page == qx::kPageMarkers ? dialog_->marker_table()->table().handle
+                                                              : qx::option_samples().table->handle;
+            EXPECT_TRUE(table_on_screen(*view_, table)) << "the table is gone";
+            if (visit == 2)
+                screenshot(*view_, std::string("second_visit_") + qx::Option_Page_Caption(page));
+            click(qx::kPageAdvisories);
+        }
+    }
+    // Markers on a later visit: a double click on the space row's phrase-expander cell, then OK, stores it.
+    click(qx::kPageMarkers);
+    qx::Marker_Table* grid = dialog_->marker_table();
+    auto* model = reinterpret_cast<plat::dtbl::TableModel*>(
+        plat::send_message(grid->table().handle, plat::dtbl::kInspectModel, 0, 0));
+    ASSERT_NE(model, nullptr);
+    const auto pixels = [model](int col) {
+        return model->columns[static_cast<std::size_t>(col)].width * plat::dialog_base_unit_x() / 4;
+    };
+    QWidget* widget = plat::widget_of(grid->table().handle);
+    ASSERT_NE(widget, nullptr);
+    QTest::mouseDClick(widget, Qt::LeftButton, {},
+                       QPoint(pixels(0) + pixels(1) + pixels(2) + pixels(3) / 2,
+                              model->header_height + model->row_height / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(model->cell_picture.at({0, 3}), plat::dtbl::kPictureCheckMark);
+    EXPECT_EQ(dialog_->Marker_Row_Letter(0), 'X');
+    QTest::mouseClick(view_->ok_button(), Qt::LeftButton);
+    EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Markers", "Space for Phrases", "###"), "Y");
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
+}

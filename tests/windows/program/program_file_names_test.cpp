@@ -1,0 +1,169 @@
+// File names beyond ASCII in the running program: with its data root and the home folder holding such characters,
+// a name goes as the system's bytes (UTF-8) from the file dialog to the file system and into what the program
+// keeps (the file history, the settings, the glossary list), and a Windows-1252 text shows it converted.
+#include "windows/program/program_run_fixture.h"
+
+#include "core/active_glossaries.h"
+#include "core/file_dialogs.h"
+#include "core/history_lists.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/files/files.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "platform/settings/profile.h"
+#include "platform/window/qt/widget_window.h"
+#include "windows/editor/editor.h"
+#include "windows/editor/qt/editor_widget.h"
+#include "windows/layouts/layouts.h"
+#include "windows/program/menu_commands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <cstdlib>
+
+namespace {
+
+class AccentedNamesTest : public ProgramRunTest {
+protected:
+    AccentedNamesTest() : ProgramRunTest(" \xC3\xBC") {}
+
+    // The person at the next file dialog: it starts in `folder` and lists `listed` there (under the kind
+    // `kind`, when given); `name` is typed and the dialog accepted (no name: cancelled).
+    static void answer_file_dialog(const std::string& folder, const std::string& listed, const QString& kind,
+                                   const std::string& name, const std::string& screenshot = {})
+    {
+        QTimer::singleShot(0, [=] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no file dialog";
+                return;
+            }
+            EXPECT_EQ(dialog->directory().absolutePath().toStdString(), folder);
+            if (!kind.isEmpty())
+                for (const QString& filter : dialog->nameFilters())
+                    if (filter.startsWith(kind))
+                        dialog->selectNameFilter(filter);
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            if (model && !listed.empty()) {
+                QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+                if (model->rowCount(model->index(QString::fromStdString(folder))) == 0)
+                    loaded.wait();
+                QCoreApplication::processEvents();
+                EXPECT_TRUE(model->index(QString::fromStdString(folder + "/" + listed)).isValid())
+                    << listed << " is not listed";
+            }
+            if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"); shots && !screenshot.empty())
+                dialog->grab().save(QString::fromLocal8Bit(shots) + "/" + QString::fromStdString(screenshot));
+            if (auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); edit && !name.empty()) {
+                edit->setText(QString::fromStdString(name));
+                static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+                if (dialog->isVisible())
+                    ADD_FAILURE() << "the dialog does not take the name";
+            }
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+    }
+
+    qxtest::TempDir home_{" \xC3\xA9"};
+    qxtest::ScopedEnv home_env_{"HOME", home_.str()};
+};
+
+TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAndBack)
+{
+    const std::string root = installation_.data_root();
+    ASSERT_NE(root.find("\xC3\xBC"), std::string::npos);
+    const std::string texts = root + "/Text";
+    const std::string opened_name = "name with spaces \xC3\xBC \xC3\xA9.txt";
+    const std::string opened = installation_.dir().write("data/Text/" + opened_name, "Gr\xC3\xBC\xC3\x9F" "e\n");
+    const std::string glossary_name = "My Glossary \xC3\xBC.glo";
+    const std::string glossary = installation_.dir().write(
+        "data/Glossary/" + glossary_name, "[Glossary Mine]\r\n[Words]\r\nmg\tmy glossary\r\n[end]\r\n");
+    const std::string documents = home_.file("Documents");
+    std::filesystem::create_directories(documents);
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        plat::install_qt_common_dialogs();
+        const std::string ini = qx::installation().Main_Ini;
+
+        // File > Open: the file is listed in the data root's text folder and opened.
+        answer_file_dialog(texts, opened_name, QStringLiteral("Text Only"), opened_name, "program_open_in_accented_root.png");
+        qx::Cmd_File_Open();
+        ASSERT_NE(qx::Editor_Rich_Edit(), nullptr);
+        EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, opened);
+        EXPECT_EQ(qx::Editor_Text_Edit()->toPlainText().toStdString(), "Gr\xC3\xBC\xC3\x9F" "e\n");
+        EXPECT_EQ(plat::widget_of(form.Handle())->windowTitle().toStdString(), "Quillex - " + opened_name);
+        EXPECT_EQ(qx::Read_File_History().front(), opened);
+        EXPECT_EQ(plat::get_profile_string(ini, "Last Use", "Text Name", "###"), opened);
+        EXPECT_EQ(plat::get_profile_string(ini, "Directories", "Text Directory", "###"), texts);
+
+        // File > New, a word, Save As "saved notes ä": the name on the disk is UTF-8, and the next Open lists it.
+        qx::Cmd_File_New();
+        QTest::keyClicks(qx::Editor_Text_Edit(), "x");
+        plat::run_until_idle();
+        const std::string saved = texts + "/saved notes \xC3\xA4.rtf";
+        answer_file_dialog(texts, "", {}, "saved notes \xC3\xA4");
+        qx::Cmd_File_Save_As();
+        EXPECT_TRUE(plat::file_exists(saved));
+        EXPECT_EQ(qx::Read_File_History().front(), saved);
+        answer_file_dialog(texts, "saved notes \xC3\xA4.rtf", {}, "saved notes \xC3\xA4.rtf");
+        qx::Cmd_File_Open();
+        EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
+
+        // The file history names it in the File menu and opens it again.
+        qx::Cmd_File_New();
+        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
+        ASSERT_NE(file_menu, nullptr);
+        Q_EMIT file_menu->aboutToShow();
+        QAction* newest = nullptr;
+        for (QAction* action : file_menu->actions())
+            if (action->objectName() == "FileHistory1Item")
+                newest = action;
+        ASSERT_NE(newest, nullptr);
+        EXPECT_NE(newest->text().toStdString().find("saved notes \xC3\xA4.rtf"), std::string::npos)
+            << newest->text().toStdString();
+        newest->trigger();
+        plat::run_until_idle();
+        EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
+
+        // Glossary > Open: the glossary opens, is kept in the list by its name, and its name shows in the combo.
+        answer_file_dialog(root + "/Glossary", glossary_name, {}, glossary_name);
+        qx::Cmd_Open_Glossary();
+        const auto& entries = qx::active_glossary_list().entries;
+        const auto found = std::find_if(entries.begin(), entries.end(),
+                                        [&](const qx::ActiveGlossary& g) { return g.path == glossary; });
+        ASSERT_NE(found, entries.end()) << "the glossary is not open";
+        EXPECT_NE(found->glossary, nullptr);
+        bool kept = false;
+        for (int n = 0; n < qx::kMaxActiveGlossaries; ++n)
+            kept = kept || qx::Read_Active_Glossary_Key(n) == glossary;
+        EXPECT_TRUE(kept) << "the settings do not keep the glossary's name";
+        bool shown = false;
+        for (const QComboBox* combo : plat::widget_of(form.Handle())->findChildren<QComboBox*>())
+            for (int i = 0; i < combo->count(); ++i)
+                shown = shown || combo->itemText(i).toStdString() == "My Glossary \xC3\xBC";
+        EXPECT_TRUE(shown) << "the combo does not show the glossary's name";
+
+        // A file to launch: the dialog starts in the home folder's documents.
+        std::string launched;
+        answer_file_dialog(documents, "", {}, "");
+        EXPECT_FALSE(qx::Select_Launch_File(form.Handle(), "", launched));
+
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
+        plat::set_common_dialog_backend(nullptr);
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+}  // namespace
