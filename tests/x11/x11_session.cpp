@@ -632,6 +632,18 @@ void X11Session::click_at(unsigned long window, int at_x, int at_y)
     XFlush(dpy_);
 }
 
+bool X11Session::window_rect(unsigned long window, int& x, int& y, int& width, int& height)
+{
+    XWindowAttributes a{};
+    Window child = 0;
+    if (!XGetWindowAttributes(dpy_, window, &a) ||
+        !XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child))
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
 bool X11Session::add_person(unsigned long window, std::string& error)
 {
     XIAddMasterInfo add{};

@@ -113,6 +113,8 @@ public:
     void click_in(unsigned long window);
     // Clicks the left button at a point of the window.
     void click_at(unsigned long window, int x, int y);
+    // The window's place on the screen and its size; false when it is gone.
+    bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
     // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test

@@ -77,4 +77,32 @@ TEST(X11TwoSessions, TheFirstExpandsEveryShortFormBeforeDuringAndAfterTheSecond)
     EXPECT_TRUE(first.keyboard_grabbable());
 }
 
+// The X server ends (the person logs out, the display server restarts) while quillex holds counts it has not
+// written yet: quillex stops its X11 driver's threads and ends with exit code 1 and a line that says why, without
+// a crash, and the counts of the keys typed are in its settings.
+TEST(X11ServerEnd, QuillexEndsCleanlyAndKeepsWhatItHadNotWritten)
+{
+    X11Session session;
+    unsigned long client = 0;
+    std::string error;
+    start_session(session, client, error);
+    ASSERT_EQ(error, "");
+    session.type(kTyped);
+    ASSERT_EQ(session.wait_text(kExpanded), kExpanded) << session.quillex_output();
+    const std::string settings = session.installation().dir().file("config/quillex/Quillex.ini");
+    ASSERT_EQ(qxtest::read_file(settings).find("History KeysTyped"), std::string::npos) << "written only at the end";
+
+    ASSERT_TRUE(session.end_server());
+    int status = 0;
+    ASSERT_TRUE(session.wait_quillex_exit(status)) << session.quillex_output();
+    const std::string output = session.quillex_output();
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find("quillex: the X server has gone"), std::string::npos) << output;
+    EXPECT_NE(output.find("x11: the X server has gone; the driver's threads ended"), std::string::npos) << output;
+    const std::string kept = qxtest::read_file(settings);
+    EXPECT_NE(kept.find("History KeysTyped="), std::string::npos) << kept;
+    EXPECT_EQ(kept.find("History KeysTyped=0\r"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("History Characters="), std::string::npos) << kept;
+}
+
 }  // namespace
