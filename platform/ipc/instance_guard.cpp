@@ -1,5 +1,6 @@
 #include "platform/ipc/instance_guard.h"
 
+#include "platform/ipc/session_scope.h"
 #include "platform/window/remote_window.h"
 
 #include <cerrno>
@@ -15,7 +16,7 @@ std::string instance_guard_path(const std::string& name)
     const std::string folder = remote_runtime_folder();
     if (folder.empty() || name.empty() || name.find('/') != std::string::npos)
         return {};
-    return folder + "/qxguard-" + name;
+    return folder + "/qxguard-" + session_display() + "-" + name;
 }
 
 std::unique_ptr<InstanceGuard> InstanceGuard::take(const std::string& name)

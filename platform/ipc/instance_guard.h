@@ -1,10 +1,12 @@
 #pragma once
-// A named single-instance guard: the first process of the user that takes a name holds it until the process
-// ends; a later one learns that the name is taken.
+// A named single-instance guard: the first process of the user's desktop session that takes a name holds it
+// until the process ends; a later one of the same session learns that the name is taken.
 //
 // Contract:
 // - `InstanceGuard::take(name)` locks a file named after `name` in the user's runtime folder (the folder of
-//   the cross-process window channel: $XDG_RUNTIME_DIR, else "/tmp/quillex-<uid>", closed to other users).
+//   the cross-process window channel: $XDG_RUNTIME_DIR, else "/tmp/quillex-<uid>", closed to other users),
+//   whose name carries the session's display (platform/ipc/session_scope.h): a program on another display, or
+//   with another runtime folder, takes a guard of its own, as it opens shared memory and sockets of its own.
 //   The file is made with mode 0600 and never followed through a link. The lock belongs to the open file, so
 //   the OS drops it when the holder dies: a crashed run never blocks the next start.
 // - `already_exists()` is true when another holder (another process, or another guard of this process)

@@ -1,5 +1,7 @@
 #include "platform/ipc/shared_memory.h"
 
+#include "platform/ipc/session_scope.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,8 +24,10 @@ bool fail(std::string* error, const std::string& what)
 
 std::string SharedMemory::system_name(std::string_view name)
 {
-    // The user id in the name keeps users apart; characters a POSIX name cannot hold become '_'.
-    std::string out = "/qx." + std::to_string(static_cast<unsigned long>(geteuid())) + ".";
+    // The user id in the name keeps users apart and the session's scope their sessions (session_scope.h);
+    // characters a POSIX name cannot hold become '_'.
+    std::string out =
+        "/qx." + std::to_string(static_cast<unsigned long>(geteuid())) + "." + session_scope() + ".";
     for (char c : name) {
         const auto u = static_cast<unsigned char>(c);
         out += (c == '/' || u < 0x20 || u >= 0x7F) ? '_' : c;

@@ -5,8 +5,9 @@
 // Contract:
 // - `SharedMemory::open(name, size)` creates the area or opens the existing one of that name, read and
 //   write, at least `size` bytes; `created()` tells which (a fresh area is all zero bytes).
-// - Names are scoped to the user who runs the program: the same name opened by another user is another area,
-//   and the area is readable and writable by its owner only (POSIX shared memory, mode 0600). An object of
+// - Names are scoped to the user who runs the program and to the desktop session (platform/ipc/session_scope.h):
+//   the same name opened by another user, or in another session of the same user (another display, another
+//   runtime folder), is another area; the area is readable and writable by its owner only (POSIX shared memory, mode 0600). An object of
 //   the scoped name that belongs to someone else, or that others may open, is refused.
 // - The area lives while any process holds it open, as a named mapping does: when the last holder closes it
 //   the name is removed, and an area left behind by a process that died is treated as fresh by the next

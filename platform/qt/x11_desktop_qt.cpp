@@ -7,10 +7,68 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <xcb/xcb.h>
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace plat {
+namespace {
+
+// Never destroyed: the end it serves runs among the process's static clean-up.
+std::function<void()>* g_display_gone = nullptr;
+
+// Whether the application's own connection to the X server has broken.
+bool server_gone()
+{
+    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 && x11->connection() && xcb_connection_has_error(x11->connection()) != 0;
+}
+
+void end_without_the_display()
+{
+    static std::atomic<bool> ran{false};
+    if (!x11::driver_running() || ran.exchange(true))
+        return;  // the program stopped the driver itself: an ordinary end
+    if (!server_gone()) {
+        x11::stop_driver();  // an end nobody expected, with the server there: the keyboard is given back
+        return;
+    }
+    x11::note_server_gone();
+    x11::stop_driver();
+    if (g_display_gone && *g_display_gone) {
+        try {
+            (*g_display_gone)();
+        } catch (...) {
+            // The process ends all the same; what could be kept is.
+        }
+    }
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+// The process's end calls what was registered last first: registered again as late as can be, the end above
+// comes before the clean-up of what was made meanwhile (it runs once).
+void run_first_at_exit()
+{
+    std::atexit(end_without_the_display);
+}
+
+}  // namespace
+
+void x11_desktop_loop_starting()
+{
+    if (x11::driver_running())
+        run_first_at_exit();
+}
+
+void on_x11_display_gone(std::function<void()> hook)
+{
+    if (!g_display_gone)
+        g_display_gone = new std::function<void()>;
+    *g_display_gone = std::move(hook);
+}
 
 bool start_x11_desktop(std::string* error)
 {
@@ -35,6 +93,7 @@ bool start_x11_desktop(std::string* error)
     options.own_key_read = [](unsigned keycode, bool down, unsigned long time) {
         return key_read_by_widget(keycode, down, time);
     };
+    options.server_gone = run_first_at_exit;
     options.own_xid = [](Hwnd h) -> unsigned long {
         const QWidget* w = widget_of(h);
         return w && w->isWindow() ? static_cast<unsigned long>(w->internalWinId()) : 0ul;
@@ -42,6 +101,7 @@ bool start_x11_desktop(std::string* error)
     if (!x11::start_driver(options, error))
         return false;
     leave_screens_to_driver();
+    run_first_at_exit();
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/window/remote_window.h"
 
+#include "platform/ipc/session_scope.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "platform/window/window_state.h"
@@ -343,7 +344,7 @@ std::string remote_socket_path(std::string_view class_name)
     std::string folder = remote_runtime_folder();
     if (folder.empty() || class_name.empty())
         return {};
-    std::string path = folder + "/qxwin-" + encode_class(class_name);
+    std::string path = folder + "/qxwin-" + session_display() + "-" + encode_class(class_name);
     sockaddr_un addr;
     return make_address(path, addr) ? path : std::string();
 }

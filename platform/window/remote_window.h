@@ -4,7 +4,8 @@
 //
 // Contract:
 // - `accept_remote_messages(hwnd)` opens a Unix-domain socket for the window, named after its class (case
-//   ignored, as `find_window` ignores it) in the user's runtime folder: $XDG_RUNTIME_DIR, else a folder
+//   ignored, as `find_window` ignores it) and the session's display (platform/ipc/session_scope.h: a program
+//   on another display neither finds nor serves the window) in the user's runtime folder: $XDG_RUNTIME_DIR, else a folder
 //   "/tmp/quillex-<uid>" made with mode 0700. The folder must belong to the user and be closed to others;
 //   the socket gets mode 0600, and a connecting peer of another user (SO_PEERCRED) is refused unheard.
 //   A socket left by a dead process is replaced; one that still answers belongs to a live window of the

@@ -15,6 +15,7 @@ bool Driver::open_hold()
 {
     int event = 0, error = 0;
     hold_ = XOpenDisplay(DisplayString(dpy_));
+    watch_connection(hold_);
     if (!hold_ || !XQueryExtension(hold_, "XInputExtension", &xi_opcode_, &event, &error))
         return false;
     int major = 2, minor = 2;
@@ -33,7 +34,7 @@ bool Driver::open_hold()
 // wait until the hold is in place (`hold_taken`) and a fence has come back.
 void Driver::hold(bool held)
 {
-    if (held == holding_)
+    if (held == holding_ || display_lost())
         return;
     holding_ = held;
     hold_ready_ = false;
@@ -369,9 +370,8 @@ void Driver::hold_loop()
         });
     };
 
-    for (;;) {
-        XEvent e;
-        XNextEvent(hold_, &e);
+    XEvent e;
+    while (next_event(hold_, e)) {
         if (e.type == ClientMessage && e.xclient.window == hold_wake_) {
             const long command = e.xclient.data.l[0];
             const auto serial = static_cast<unsigned>(e.xclient.data.l[1]);

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -44,22 +43,9 @@ std::string hex_decode(const std::string& hex)
     return out;
 }
 
-// Waits for the machine's X11 session lock (one per user); -1 when no lock file can be made, and the session
-// runs unguarded rather than not at all.
-int take_session_lock()
-{
-    const std::string path = "/tmp/qx-x11-session-" + std::to_string(::geteuid()) + ".lock";
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return -1;
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
-    return fd;
-}
-
 }  // namespace
 
-X11Session::X11Session() : session_lock_(take_session_lock()), built_(QX_TEST_PROGRAM_DIR)
+X11Session::X11Session() : built_(QX_TEST_PROGRAM_DIR)
 {
     ::chmod(runtime_.str().c_str(), 0700);
     installation_.use_built_libraries(built_);
@@ -71,16 +57,14 @@ X11Session::~X11Session()
     client_.stop();
     outside_.stop();
     other_client_.stop();
-    if (person_device_)
+    if (person_device_ && dpy_)
         XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
-    if (person_pointer_device_)
+    if (person_pointer_device_ && dpy_)
         XCloseDevice(dpy_, static_cast<XDevice*>(person_pointer_device_));
     window_manager_.stop();
     if (dpy_)
         XCloseDisplay(dpy_);
     server_.stop();
-    if (session_lock_ >= 0)
-        ::close(session_lock_);  // closing the last descriptor lets the next session in
 }
 
 std::map<std::string, std::string> X11Session::environment() const
@@ -517,7 +501,8 @@ bool X11Session::wait_active_titled(const std::string& title, std::chrono::secon
 namespace {
 
 // Waits until the child has ended (without a busy look); false at the limit.
-bool wait_ended(Child& child, std::chrono::seconds limit)
+// Waits until the child has ended; its exit status in `status` (-1 when a signal ended it).
+bool wait_ended(Child& child, std::chrono::seconds limit, int* status = nullptr)
 {
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid(), 0));
     if (pidfd < 0)
@@ -525,8 +510,11 @@ bool wait_ended(Child& child, std::chrono::seconds limit)
     pollfd p{pidfd, POLLIN, 0};
     const bool ended = ::poll(&p, 1, static_cast<int>(limit.count() * 1000)) == 1;
     ::close(pidfd);
-    if (ended)
-        child.wait_exit();
+    if (ended) {
+        const int code = child.wait_exit();
+        if (status)
+            *status = code;
+    }
     return ended;
 }
 
@@ -541,6 +529,35 @@ bool X11Session::end_quillex(int signal_number, std::chrono::seconds limit)
 {
     ::kill(quillex_.pid(), signal_number);
     return wait_ended(quillex_, limit);
+}
+
+void X11Session::close_window(unsigned long window)
+{
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(dpy_, "_NET_CLOSE_WINDOW", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = CurrentTime;
+    e.xclient.data.l[1] = 2;  // asked for by a pager or a person's tool
+    XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XFlush(dpy_);
+}
+
+bool X11Session::wait_quillex_exit(int& status, std::chrono::seconds limit)
+{
+    status = -1;
+    return wait_ended(quillex_, limit, &status);
+}
+
+bool X11Session::end_server(std::chrono::seconds limit)
+{
+    // The test's own connection goes first, so that nothing of the test touches the server as it goes.
+    if (dpy_)
+        XCloseDisplay(dpy_);
+    dpy_ = nullptr;
+    ::kill(server_.pid(), SIGTERM);
+    return wait_ended(server_, limit);
 }
 
 void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover)
@@ -613,6 +630,18 @@ void X11Session::click_at(unsigned long window, int at_x, int at_y)
     XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
     XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
     XFlush(dpy_);
+}
+
+bool X11Session::window_rect(unsigned long window, int& x, int& y, int& width, int& height)
+{
+    XWindowAttributes a{};
+    Window child = 0;
+    if (!XGetWindowAttributes(dpy_, window, &a) ||
+        !XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), 0, 0, &x, &y, &child))
+        return false;
+    width = a.width;
+    height = a.height;
+    return true;
 }
 
 bool X11Session::add_person(unsigned long window, std::string& error)
@@ -790,7 +819,9 @@ std::vector<std::string> X11Session::client_keys() const
 std::string X11Session::client_context()
 {
     Child reader;
-    if (!reader.start({built_ + "/../tests/client_context_reader", "Loomcraft.QX700.CLIENTCTXT.Map"}, {}, false))
+    // The reader opens the map of this session's quillex: its runtime folder and display name the map.
+    if (!reader.start({built_ + "/../tests/client_context_reader", "Loomcraft.QX700.CLIENTCTXT.Map"}, environment(),
+                      false))
         return {};
     std::string out, line;
     while (reader.next_line(line, Clock::now() + std::chrono::seconds(60)))

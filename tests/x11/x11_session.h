@@ -89,6 +89,12 @@ public:
     bool wait_outside_exit(std::chrono::seconds limit = std::chrono::seconds(60));
     // Sends quillex the signal and waits until it has ended; false at the limit.
     bool end_quillex(int signal_number, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Asks the window manager to close the window, as Alt+F4 or the title bar's close button does.
+    void close_window(unsigned long window);
+    // Waits until quillex has ended; its exit status in `status` (-1 when it did not exit, a signal ended it).
+    bool wait_quillex_exit(int& status, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Ends the X server as a logout or a crash of the display server does (SIGTERM), and waits until it has gone.
+    bool end_server(std::chrono::seconds limit = std::chrono::seconds(60));
     // Types text at a typist's pace: each key pressed `pace_ms` after the last, on the server's own XTEST keyboard
     // (as xdotool types) or the person's. With `rollover` each key goes down before the last one comes up, as a
     // quick typist's do. "\n" is Return, "\b" BackSpace.
@@ -107,6 +113,8 @@ public:
     void click_in(unsigned long window);
     // Clicks the left button at a point of the window.
     void click_at(unsigned long window, int x, int y);
+    // The window's place on the screen and its size; false when it is gone.
+    bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
     // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test
@@ -183,9 +191,6 @@ private:
     bool start_text_client(Child& child, const std::string& program, const std::string& title, unsigned long& window,
                            std::string& error);
 
-    // Held for the session's life: the quillex processes of one user share their named memory, so X11 sessions
-    // of every test program on this machine (parallel builds, a landing beside a developer's run) take turns.
-    int session_lock_ = -1;
     std::string built_;  // the build's program folder (the installation points QX_PROGRAM_DIR at its own)
     TempInstallation installation_;
     TempDir runtime_;

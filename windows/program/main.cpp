@@ -72,6 +72,10 @@ int main(int argc, char** argv)
 
     std::vector<std::string> args(argv + 1, argv + argc);
     qx::Program program(qx::Qt_Program_Parts());
+    plat::on_x11_display_gone([&program] {
+        std::fprintf(stderr, "quillex: the X server has gone; what was changed is kept and quillex ends\n");
+        program.Display_Gone();
+    });
     const int status = program.Run(args);
     plat::stop_x11_desktop();
     return status;

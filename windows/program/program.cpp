@@ -16,6 +16,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "windows/program/splash.h"
+#include "windows/program/window_services.h"
 
 #include <cstdio>
 #include <exception>
@@ -228,6 +229,16 @@ void Program::handle_exception(const std::string& what)
         form->ApplicationEventsException(what.empty() ? "Unknown error" : what);
     else
         show_exception(what.c_str());
+}
+
+void Program::Display_Gone()
+{
+    if (!started_)
+        return;
+    if (TQXMainForm* form = main_form(); form && !form->Destroyed() && window_services().save_productivity_history)
+        window_services().save_productivity_history();
+    plat::set_exception_handler(nullptr);
+    Program_Clean_Up();
 }
 
 void Program::listen_for_second_starts()

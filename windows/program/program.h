@@ -91,6 +91,12 @@ public:
     void Install_Shutdown_Handler() { shutdown_handler_ = true; }
     bool Shutdown_Handler_Installed() const { return shutdown_handler_; }
 
+    // The windowing system went away under the running program, which can show and ask nothing more: what the
+    // person changed and the program writes only at its close (the session's counts) is written, and what the
+    // clean-up after the loop takes down (threads, hooks, the client context) goes as it does there. The windows
+    // are left to the end of the process.
+    void Display_Gone();
+
     const plat::HookLibraries& hook_libraries() const { return libraries_; }
     plat::Hwnd main_window() const { return main_window_; }
 

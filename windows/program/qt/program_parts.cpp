@@ -6,6 +6,7 @@
 #include "glossary_tools/qt/glossary_meter.h"
 #include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/x11_desktop_qt.h"
 #include "platform/window/qt/queue_driver.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
@@ -70,6 +71,7 @@ ProgramParts Qt_Program_Parts()
         plat::QueueDriver driver;
         if (TQXMainForm* form = main_form(); form && !form->Destroyed())
             form->Show();
+        plat::x11_desktop_loop_starting();
         return QApplication::exec();
     };
     parts.free_main_form = &Free_Main_Form;

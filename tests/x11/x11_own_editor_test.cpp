@@ -1,0 +1,81 @@
+// quillex's own full-screen editor reached from the strip, as a person does it: the strip's full-screen button
+// with another program in front, a click in the editor, and every key typed there arrives, short forms expanded.
+#include "x11/x11_session.h"
+
+#include "platform/text/codepage.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The file's text once the editor has saved `expected` (it writes Windows-1252 with CR LF line ends), or the last
+// text it saved.
+std::string saved_text(const std::string& path, const std::string& expected)
+{
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    std::string text;
+    for (;;) {
+        text = qxtest::read_file(path);
+        for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;)
+            text.erase(at, 1);
+        text = plat::cp1252_to_utf8(text);
+        if (text == expected || Clock::now() >= deadline)
+            return text;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+TEST(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
+{
+    qxtest::X11Session session;
+    std::string error;
+    session.main_pref("Usage", "Start QX Lower", "N");
+    ASSERT_TRUE(session.start_server(error)) << error;
+    ASSERT_TRUE(session.start_window_manager(error)) << error;
+    ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
+    const unsigned long quillex = session.quillex_window();
+    // The editor holds a file, so that Ctrl+S writes what it holds.
+    const std::string path = session.installation().dir().write("letter.txt", "");
+    session.click_at(quillex, 49, 43);  // the tool bar's Open button
+    ASSERT_TRUE(session.wait_active_titled("Select a Text file")) << session.quillex_output();
+    session.type(path + "\n");
+    ASSERT_TRUE(session.wait_active(quillex)) << session.quillex_output();
+
+    // To the strip (Alt+/), with another program in front of it; the strip docks below it.
+    session.press(XK_slash, {XK_Alt_L});
+    unsigned long client = 0;
+    ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
+    ASSERT_TRUE(session.activate(client, error)) << error;
+    int x = 0, y = 0, width = 0, height = 0, cx = 0, cy = 0, cw = 0, ch = 0;
+    auto docked = [&] {
+        return session.window_rect(quillex, x, y, width, height) && session.window_rect(client, cx, cy, cw, ch) &&
+               height <= 300 && std::abs(x - cx) <= 8 && y >= cy + ch;
+    };
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (!docked() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(docked()) << "the strip never docked below the client\n" << session.quillex_output();
+
+    // The strip's full-screen button (the second from the right), then a click in the middle of the editor.
+    session.click_at(quillex, width - 22, 6);
+    while (session.window_rect(quillex, x, y, width, height) && height <= 300 && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_GT(height, 300) << "quillex never came back to full screen\n" << session.quillex_output();
+    session.click_at(quillex, width / 2, height / 2);
+    session.type("Dear Ann ty;");
+    session.press(XK_s, {XK_Control_L});
+    EXPECT_EQ(saved_text(path, "Dear Ann thank you "), "Dear Ann thank you ") << session.quillex_output();
+    EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
+    EXPECT_TRUE(session.keyboard_grabbable());
+}
+
+}  // namespace
