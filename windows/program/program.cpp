@@ -82,6 +82,12 @@ int Windows_Platform_Id() { return version_probe().platform_id; }
 
 std::string Startup_Failure_Text(int check)
 {
+    if (check == 1) {
+        const std::string missing = Missing_Outside_Library();
+        if (!missing.empty())
+            return "Quillex is not correctly installed: " + missing +
+                   " is missing. Build the programs again (scripts/run.sh builds them and starts quillex).";
+    }
     return "Quillex is not correctly installed.(" + std::to_string(check) + ")";
 }
 
@@ -173,6 +179,9 @@ int Program::start()
     };
     for (int i = 0; i < 4; ++i) {
         if (!run_check(checks[i].part, checks[i].real)) {
+            // A configuration the installation check refused has said why in its own box already.
+            if (i == 0 && Installation_Failure_Told())
+                return 1;
             Show_Startup_Error(checks[i].caption, Startup_Failure_Text(i + 1));
             return 1;
         }

@@ -195,7 +195,7 @@ TEST_F(ImporterProcessTest, ConfigurationFailureAnswersOne)
     EXPECT_EQ(outcome.code, 1);
     // One line: the failure, and what the check found.
     EXPECT_EQ(outcome.said.rfind("Importer: Quillex is not correctly installed (", 0), 0U) << outcome.said;
-    EXPECT_NE(outcome.said.find("Error 1001 for config Quillex.ini)\n"), std::string::npos) << outcome.said;
+    EXPECT_NE(outcome.said.find("Error 1001 for config Quillex.ini)"), std::string::npos) << outcome.said;
     EXPECT_EQ(std::count(outcome.said.begin(), outcome.said.end(), '\n'), 1) << outcome.said;
     EXPECT_FALSE(fs::exists(target()));
 }
