@@ -54,6 +54,13 @@ QStringList name_filters(const FileDialogRequest& request)
     for (const FileFilter& filter : request.filters) {
         QString caption = to_qstring(filter.caption);
         QString pattern = to_qstring(filter.pattern).replace(';', ' ');
+        // "*.*" stands for every file, as it does where the filters come from; here it would demand a dot and
+        // hide "BSD", "README" and every other name without one.
+        QStringList patterns = pattern.split(' ', Qt::SkipEmptyParts);
+        for (QString& one : patterns)
+            if (one == QStringLiteral("*.*"))
+                one = QStringLiteral("*");
+        pattern = patterns.join(' ');
         if (request.executables_only) {
             // The caption stays the design's; the patterns give way to the execute permission.
             const int paren = caption.indexOf('(');

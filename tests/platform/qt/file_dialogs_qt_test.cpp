@@ -111,6 +111,33 @@ TEST(FileDialog, KindCaptionsShowTheirPatternsOnce)
     EXPECT_TRUE(dialog->nameFilters().first().endsWith(") (*.glo)"));
 }
 
+// "All Files(*.*)" lists every file, those without a dot in their names too.
+TEST(FileDialog, AllFilesListsNamesWithoutADot)
+{
+    qxtest::TempDir dir;
+    dir.write("BSD", "license text");
+    dir.write("notes.txt", "notes");
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.folder = dir.str();
+    request.filters = {{"Text Only(*.txt)", "*.txt"}, {"All Files(*.*)", "*.*"}};
+    request.filter_index = 2;
+    std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, false));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+    dialog->show();
+    if (listed.isEmpty())
+        ASSERT_TRUE(listed.wait(30000));
+    QStringList names;
+    const QModelIndex folder = model->index(QString::fromStdString(dir.str()));
+    for (int row = 0; row < model->rowCount(folder); ++row)
+        names << model->fileName(model->index(row, 0, folder));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"BSD", "notes.txt"}));
+    dialog->reject();
+}
+
 TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
 {
     qxtest::TempDir dir;
