@@ -14,6 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/system/os_version.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/remote_window.h"
 #include "platform/window/window.h"
 #include "windows/program/splash.h"
 
@@ -50,7 +51,7 @@ bool open_context_map() { return Open_Client_Context_Map(); }
 bool start_link_monitor() { return Start_Link_Monitor(0); }
 
 // The running instance's answer to a second start.
-int come_forward_in_layer(plat::Hwnd hwnd)
+int come_forward_in_layer(plat::Hwnd hwnd, plat::WParam)
 {
     if (plat::is_iconic(hwnd)) {
         plat::show_window(hwnd, plat::SW_RESTORE);
@@ -153,8 +154,14 @@ int Program::start()
 {
     guard_ = plat::InstanceGuard::take(kInstanceSemaphore);
     if (guard_->already_exists()) {
-        if (const plat::Hwnd running = plat::find_window(kMainWindowClass))
-            plat::post_message(running, kMsgComeForward, 0, 0);
+        // The running instance's own window, through the channel it opened to the user's other processes: on
+        // X11 the desktop driver also lists that window as another program's, and a message to that record
+        // would only be typed into it.
+        plat::Hwnd running = plat::find_remote_window(kMainWindowClass);
+        if (!running)
+            running = plat::find_window(kMainWindowClass);
+        if (running)
+            plat::post_message(running, kMsgComeForward, parts_.user_time ? parts_.user_time() : 0, 0);
         return 0;
     }
     started_ = true;
@@ -243,13 +250,14 @@ void Program::listen_for_second_starts()
 {
     if (!main_window_)
         return;
-    auto forward = parts_.come_forward ? parts_.come_forward : std::function<int(plat::Hwnd)>(come_forward_in_layer);
+    auto forward = parts_.come_forward ? parts_.come_forward
+                                       : std::function<int(plat::Hwnd, plat::WParam)>(come_forward_in_layer);
     plat::WindowProc previous = plat::window_proc(main_window_);
     plat::set_window_proc(main_window_, [previous, forward](plat::Hwnd hwnd, plat::MessageId message,
                                                             plat::WParam wparam, plat::LParam lparam) {
         if (message != kMsgComeForward)
             return previous ? previous(hwnd, message, wparam, lparam) : plat::LResult{0};
-        const int how = forward(hwnd);
+        const int how = forward(hwnd, wparam);
         Post_Trace(kTraceCameForward, static_cast<plat::WParam>(how), 0);
         return static_cast<plat::LResult>(how);
     });

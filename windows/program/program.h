@@ -41,7 +41,8 @@ constexpr int kOldestWindowsVersion = 500;
 constexpr const char* kVersionRefused =
     "This version requires Windows 2000/Windows XP/Windows Vista/Windows 7/Windows 8";
 constexpr const char* kStartupCaption = "Quillex Startup";
-// Asks the running instance's main window to come forward; its trace tells restored (1) or raised (2).
+// Asks the running instance's main window to come forward (wparam: the window system's time of the second
+// start, 0 when unknown); its trace tells restored (1) or raised (2).
 constexpr plat::MessageId kMsgComeForward = 0x8230;
 constexpr plat::MessageId kTraceCameForward = 0x8232;
 constexpr plat::WParam kCameForwardRestored = 1;
@@ -76,8 +77,11 @@ struct ProgramParts {
     std::function<int()> run_message_loop;
     // Frees what is left of the main window after the loop.
     std::function<void()> free_main_form;
-    // Restores (answers 1) or raises (answers 2) the main window, on the screen as well as in the layer.
-    std::function<int(plat::Hwnd main_window)> come_forward;
+    // Restores (answers 1) or raises (answers 2) the main window, on the screen as well as in the layer, for a
+    // second start the person made at `user_time` (the window system's time; 0: unknown, now).
+    std::function<int(plat::Hwnd main_window, plat::WParam user_time)> come_forward;
+    // A second start: the window system's time of the person's start, handed to the running instance.
+    std::function<plat::WParam()> user_time;
 };
 
 class Program {
