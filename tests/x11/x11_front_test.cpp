@@ -80,4 +80,31 @@ TEST_F(X11Front, ASecondStartBringsTheRunningQuillexForward)
     screenshot("second_start_minimised");
 }
 
+// A window the person opens with a hot key while another program has the focus: the key reaches quillex through
+// its desktop driver, never through the toolkit, whose idea of the person's last action is then older than the
+// program in use. The window still comes up in front of that program, with the focus.
+TEST_F(X11Front, AWindowOpenedByAHotKeyComesUpInFrontWithTheFocus)
+{
+    std::string error;
+    ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
+    unsigned long notes = 0;
+    ASSERT_TRUE(session_.start_client("Notes", notes, error)) << error;
+    ASSERT_TRUE(session_.activate(notes, error)) << error;
+    session_.type("tachycardia");
+    session_.wait_text("tachycardia");
+    xterm_ = notes;  // the program in use
+
+    // Alt+= copies the selection and opens the entry editor on it.
+    session_.press(XK_Home, {XK_Shift_L});
+    session_.press(XK_equal, {XK_Alt_L});
+    unsigned long editor = 0;
+    EXPECT_TRUE(session_.wait_until([&] {
+        editor = session_.window_titled("Add Glossary Entry");
+        return editor != 0;
+    })) << session_.quillex_output();
+    ASSERT_NE(editor, 0u);
+    expect_in_front(editor, "the entry editor");
+    screenshot("hot_key_entry_editor");
+}
+
 }  // namespace

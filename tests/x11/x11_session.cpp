@@ -594,6 +594,21 @@ unsigned long X11Session::active_window()
     return v.empty() ? 0 : v.front();
 }
 
+unsigned long X11Session::window_titled(const std::string& title)
+{
+    for (unsigned long w : plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
+                                                       XInternAtom(dpy_, "_NET_CLIENT_LIST", False))) {
+        char* name = nullptr;
+        if (!XFetchName(dpy_, w, &name) || !name)
+            continue;
+        const bool same = title == name;
+        XFree(name);
+        if (same)
+            return w;
+    }
+    return 0;
+}
+
 bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::seconds limit)
 {
     const auto deadline = Clock::now() + limit;

@@ -91,6 +91,8 @@ public:
     bool stacked_above(unsigned long upper, unsigned long lower);
     // The window manager's active window (0: none).
     unsigned long active_window();
+    // The window manager's client of this title (WM_NAME), 0 when it lists none.
+    unsigned long window_titled(const std::string& title);
     // Waits until `check` holds, looking again every little while; false at the limit.
     bool wait_until(const std::function<bool()>& check, std::chrono::seconds limit = std::chrono::seconds(60));
     // Saves the whole screen as a PNG file; false when it cannot be read or written.
