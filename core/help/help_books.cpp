@@ -42,7 +42,7 @@ std::string opener_failure(int status)
 void watch_opener(const HelpBook& book, plat::Hwnd owner, const std::string& path, int status_fd)
 {
     auto state = std::make_shared<std::uintptr_t>(0);
-    *state = plat::set_timer(0, 0, kHelpWatchMs,
+    *state = plat::set_timer(0, 0, kOpenerWatchMs,
                              [book, owner, path, status_fd, state](plat::Hwnd, plat::MessageId, std::uintptr_t,
                                                                    std::uint32_t) {
                                  int status = 0;

@@ -38,7 +38,7 @@ struct HelpBook {
 constexpr const char* kHelpContentsPage = "index.html";
 constexpr const char* kHelpOpener = "xdg-open";
 // How often the started xdg-open is looked at until it has ended.
-constexpr std::uint32_t kHelpWatchMs = 200;
+constexpr std::uint32_t kOpenerWatchMs = 200;
 
 // Program_Folder + "/help" (the process's own folder before the installation is known).
 std::string Help_Folder();

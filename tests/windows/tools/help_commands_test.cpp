@@ -151,7 +151,7 @@ TEST_F(HelpCommandsTest, AnOpenerThatShowsNoBrowserIsTold)
         };
         const auto& boxes = plat::scripted_message_boxes().calls();
         pump_until([&] { return !boxes.empty() || (!c.told && fs::exists(dir_.file("bin/opened"))); });
-        const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * qx::kHelpWatchMs);
+        const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * qx::kOpenerWatchMs);
         pump_until([&] { return !boxes.empty() || std::chrono::steady_clock::now() > settled; });
         EXPECT_EQ(qxtest::read_file(dir_.file("bin/opened")), page("productivity.html") + "\n");
         if (!c.told) {
