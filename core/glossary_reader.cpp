@@ -127,6 +127,7 @@ bool TFileReader::ReadLine()
         }
         if ((cr && length + 1 < held) || eof_) {
             line_.assign(start, length);
+            ++line_number_;
             pos_ += length;
             if (cr) {
                 ++pos_;  // the CR
@@ -167,6 +168,39 @@ void TFileReader::ReadAll()
             break;
         }
     }
+    // "Continue without the line" holds for good: a load read whole leaves the file without it.
+    if (!skipped_.empty() && !load_.stop && AtEnd())
+        Drop_Glossary_Lines(path_, skipped_);
+}
+
+bool Drop_Glossary_Lines(const std::string& path, const std::vector<std::pair<std::size_t, std::string>>& lines)
+{
+    const std::optional<std::string> bytes = plat::read_whole_file(plat::to_native_path(path));
+    if (!bytes)
+        return false;
+    std::string kept;
+    kept.reserve(bytes->size());
+    std::size_t number = 0;
+    std::size_t next = 0;  // the next entry of `lines` (in line order)
+    bool dropped = false;
+    for (std::size_t at = 0; at < bytes->size();) {
+        const std::size_t cr = bytes->find('\r', at);
+        const std::size_t text_end = cr == std::string::npos ? bytes->size() : cr;
+        std::size_t end = cr == std::string::npos ? bytes->size() : cr + 1;
+        if (cr != std::string::npos && end < bytes->size() && (*bytes)[end] == '\n')
+            ++end;
+        ++number;
+        while (next < lines.size() && lines[next].first < number)
+            ++next;
+        const bool drop = next < lines.size() && lines[next].first == number &&
+                          std::string_view(*bytes).substr(at, text_end - at) == lines[next].second;
+        if (drop)
+            dropped = true;
+        else
+            kept.append(*bytes, at, end - at);
+        at = end;
+    }
+    return dropped && plat::replace_file_atomically(plat::to_native_path(path), kept);
 }
 
 void TFileReader::ReadInclude()
@@ -224,6 +258,7 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
                 stop_load();
                 return;
             }
+            skipped_.emplace_back(line_number_, line_);
             break;
         case kHeaderLine:
         case kIncludeLine:

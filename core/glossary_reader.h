@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace qx {
 
@@ -77,11 +79,20 @@ private:
     size_t end_ = 0;  // the end of what the window holds
     bool eof_ = true;
     std::string line_;
+    std::size_t line_number_ = 0;  // of line_, from 1
+    // The lines the person chose to go on without (their numbers and bytes): taken out of the file once it has
+    // been read whole, so that the question does not come back at every load.
+    std::vector<std::pair<std::size_t, std::string>> skipped_;
     ParsedLine parsed_;  // the entry line being taken; its strings keep their buffers from line to line
     bool have_line_ = false;
     int file_index_ = -1;
     bool readable_ = false;
 };
+
+// Rewrites a glossary file without the lines of these numbers (from 1; lines end at CR, a CR LF being one end),
+// each only when it still holds the bytes given; the other bytes stay as they are. The file is replaced whole
+// (atomically) or not at all; false when it was left as it was.
+bool Drop_Glossary_Lines(const std::string& path, const std::vector<std::pair<std::size_t, std::string>>& lines);
 
 // Reads one file into the glossary unless it was already read during this load. False when the file could not
 // be read.

@@ -1,5 +1,7 @@
 #include "glossary_tools/file_table.h"
 
+#include "platform/files/special_folders.h"
+
 #include "core/file_dialogs.h"
 #include "core/install/environment.h"
 #include "core/minidos/message_boxes.h"
@@ -146,7 +148,8 @@ bool Choose_Source_Folder(plat::Hwnd owner, const plat::Rect& left_control, cons
     FolderChoice choice;
     choice.start_section = kLastUseSection;
     choice.start_key = kMultipleCompileDirKey;
-    choice.default_folder = installation().Text_Folder;
+    // The person's documents are what a new user compiles from, not the installation's empty Text folder.
+    choice.default_folder = plat::documents_folder();
     choice.store_section = kLastUseSection;
     choice.store_key = kMultipleCompileDirKey;
     return Choose_Folder(owner, left_control, bottom_control, choice, folder);

@@ -50,7 +50,9 @@ cp data/program/tdj.ini "$program_dir/tdj.ini"
 rm -rf "$program_dir/help"
 cp -R data/program/help "$program_dir/help"
 
+created_main_ini=no
 if [ ! -e "$main_ini" ]; then
+  created_main_ini=yes
   mkdir -p "$windows_folder"
   # The singles glossary that the data root ships is the one the Singles options name as current: load it from
   # the first start, so that a new user's single letters expand at once. The empty Personal glossary it ships is
@@ -65,7 +67,15 @@ if [ -z "$data_root" ]; then
   echo "install: $main_ini names no [Directories] \"Program Directory\"; left as it is" >&2
   exit 0
 fi
-if [ ! -d "$data_root/Settings" ]; then
+if [ ! -d "$data_root" ] && [ "$created_main_ini" = no ]; then
+  # A settings file that names a data root which is gone (moved, deleted, a disk not mounted): the person is told
+  # on standard error, since the glossaries, logs and settings that were there do not come back with it.
+  {
+    echo "install: the data root $data_root that $main_ini names in \"Program Directory\" is missing;"
+    echo "install: laying it out afresh with the shipped glossaries and settings (what was there before is not"
+    echo "install: brought back). If the data root has moved, correct \"Program Directory\" in $main_ini instead."
+  } >&2
+elif [ ! -d "$data_root/Settings" ]; then
   echo "install: laying out the data root $data_root"
 fi
 copy_missing data/root "$data_root"

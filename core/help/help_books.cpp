@@ -4,6 +4,10 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/process/start_program.h"
+#include "platform/window/message_queue.h"
+
+#include <memory>
+#include <unistd.h>
 
 namespace qx {
 
@@ -18,6 +22,43 @@ HelpStarter& starter_slot()
 void tell(const HelpBook& book, plat::Hwnd owner, const std::string& text)
 {
     plat::message_box(owner, text, book.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+}
+
+// What xdg-open's exit status means (its manual's list).
+std::string opener_failure(int status)
+{
+    const std::string opener = kHelpOpener;
+    switch (status) {
+    case 1: return opener + " was called wrongly";
+    case 2: return opener + " found no such page";
+    case 3: return opener + " lacks a tool it needs";
+    case 4: return opener + " found no browser or other program to show it";
+    default: return opener + " ended with status " + std::to_string(status);
+    }
+}
+
+// Watches the opener until it ends: a browser may run for hours in its place, so the status pipe is looked at
+// now and then from the main queue rather than waited for.
+void watch_opener(const HelpBook& book, plat::Hwnd owner, const std::string& path, int status_fd)
+{
+    auto state = std::make_shared<std::uintptr_t>(0);
+    *state = plat::set_timer(0, 0, kOpenerWatchMs,
+                             [book, owner, path, status_fd, state](plat::Hwnd, plat::MessageId, std::uintptr_t,
+                                                                   std::uint32_t) {
+                                 int status = 0;
+                                 if (!plat::read_exit_status(status_fd, status))
+                                     return;
+                                 plat::kill_timer(0, *state);
+                                 if (status == 0)
+                                     return;
+                                 tell(book, owner,
+                                      "The help page " + path + " did not open: " + opener_failure(status) +
+                                          " (exit status " + std::to_string(status) +
+                                          "). Set up a web browser for web pages (xdg-settings set " +
+                                          "default-web-browser), or open the page in one by hand.");
+                             });
+    if (*state == 0)
+        ::close(status_fd);
 }
 
 bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
@@ -43,10 +84,19 @@ bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
         return false;
     }
     const std::vector<std::string> argv{opener, path};
-    const bool started = starter_slot() ? starter_slot()(argv) : plat::start_program(argv).started;
-    if (!started)
+    if (starter_slot()) {
+        const bool started = starter_slot()(argv);
+        if (!started)
+            tell(book, owner, "Starting " + opener + " failed.");
+        return started;
+    }
+    int status_fd = -1;
+    if (!plat::start_program(argv, &status_fd).started) {
         tell(book, owner, "Starting " + opener + " failed.");
-    return started;
+        return false;
+    }
+    watch_opener(book, owner, path, status_fd);
+    return true;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@
 //   file that is missing falls back to the contents.
 // - What stands in the way is told in one box under the book's caption, naming what is missing: the help
 //   folder, the page (when the contents itself is missing), or xdg-open; a failed start is told as well. The
-//   answer is true when the browser was started.
+//   answer is true when xdg-open was started. xdg-open is watched from the main queue until it ends: when it
+//   ends with a status other than 0 (4: no browser could show the page) a box names the page, what went wrong
+//   and what to do.
 // - Tests record instead of starting a process (`Set_Help_Starter`); nullptr goes back to the real start.
 // - Main thread only.
 #include "platform/window/messages.h"
@@ -35,6 +37,8 @@ struct HelpBook {
 
 constexpr const char* kHelpContentsPage = "index.html";
 constexpr const char* kHelpOpener = "xdg-open";
+// How often the started xdg-open is looked at until it has ended.
+constexpr std::uint32_t kOpenerWatchMs = 200;
 
 // Program_Folder + "/help" (the process's own folder before the installation is known).
 std::string Help_Folder();

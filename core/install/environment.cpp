@@ -33,10 +33,27 @@ size_t find_settings_part(const std::string& value)
     return ascii_lower(plat::to_native_path(value)).find("/settings");
 }
 
+bool& failure_told()
+{
+    static bool told = false;
+    return told;
+}
+
 void config_box(int code, const std::string& name, const char* kind)
 {
+    failure_told() = true;
     plat::message_box(0, Format_Config_Error(code, name), std::string("Invalid ") + kind, plat::MB_OK);
 }
+
+// The main settings file a configuration names, as a full path.
+std::string full_main_ini(const std::string& name)
+{
+    if (find_settings_part(name) != std::string::npos && ascii_lower(name).find(".ini") == std::string::npos)
+        return plat::to_native_path(name) + "/" + kDefaultMainIni;
+    return plat::profile_path(plat::to_native_path(name));
+}
+
+constexpr const char* kRunInstall = "Run scripts/install.sh to lay it out again (it only adds what is missing)";
 
 const char* ini_kind(const std::string& name)
 {
@@ -54,6 +71,7 @@ InstallPaths& installation()
 void reset_installation()
 {
     installation() = InstallPaths{};
+    failure_told() = false;
 }
 
 void Copy_Path(std::string& destination, std::string_view source)
@@ -67,9 +85,78 @@ void Append_Path(std::string& destination, std::string_view text)
         destination.append(text.substr(0, kMaxPath - destination.size()));
 }
 
+// Each text says what is wrong with the full path, then what to do, on one line (the Importer writes it into its
+// one line on standard error); the code ends it for whoever answers a question about it.
 std::string Format_Config_Error(int code, const std::string& name)
 {
-    return "Error " + std::to_string(code) + " for config " + name;
+    const auto& p = installation();
+    const std::string ini = full_main_ini(name);
+    const auto q = [](const std::string& path) { return "\"" + path + "\""; };
+    std::string text;
+    switch (code) {
+    case kNoProgramDirectory:
+        if (!plat::file_exists(ini))
+            text = "The settings file " + q(ini) +
+                   " does not exist. Run scripts/install.sh to lay out a fresh installation";
+        else
+            text = "The settings file " + q(ini) + " names no data root: its [Directories] section lacks the line " +
+                   "\"Program Directory=\" followed by the data root's full path. Add that line, or run " +
+                   "scripts/install.sh after moving the file aside to lay out a fresh installation";
+        break;
+    case kBadSettingsFolder:
+        text = "The settings folder " + q(name) + " does not end in \"settings\": a settings configuration is a " +
+               "folder named settings that holds Quillex.ini, with the data folders beside it. Correct the " +
+               "/config= value";
+        break;
+    case kDataRootMissing:
+        text = "The data root " + q(p.Data_Root) + " that " + q(ini) + " names in its line \"Program Directory=\" " +
+               "does not exist. Run scripts/install.sh to lay it out afresh, or correct that line if the data " +
+               "root has moved";
+        break;
+    case kUserFolderMissing:
+        text = "The user folder " + q(p.User_Folder) + " above the settings folder does not exist. Correct the " +
+               "/config= value";
+        break;
+    case kGlossaryFolderMissing:
+    case kLogFolderMissing:
+    case kReportFolderMissing:
+    case kSettingsFolderMissing:
+    case kTempFolderMissing:
+    case kTextFolderMissing: {
+        const std::string* folders[] = {&p.Glossary_Folder, &p.Log_Folder,  &p.Report_Folder,
+                                        &p.Settings_Folder, &p.Temp_Folder, &p.Text_Folder};
+        text = "The folder " + q(*folders[(code - kGlossaryFolderMissing) / 10]) + " of the data root is missing. " +
+               kRunInstall;
+        break;
+    }
+    case kMainIniMissing:
+        text = "The settings file " + q(ini) + " does not exist. Correct the /config= value, or leave it out to " +
+               "start with " + kDefaultMainIni;
+        break;
+    case kTechPrefMissing:
+    case kUserPrefMissing:
+    case kStatsMissing:
+    case kLineReportsMissing:
+    case kReporterIniMissing: {
+        const std::string* files[] = {&p.TechPref_Ini, &p.UserPref_Ini, &p.Stats_Ini, &p.LineReports_Ini,
+                                      &p.Reporter_Ini};
+        text = "The settings file " + q(*files[(code - kTechPrefMissing) / 10]) + " is missing. " + kRunInstall;
+        break;
+    }
+    default:
+        return "Error " + std::to_string(code) + " for config " + name;
+    }
+    return text + ". (Error " + std::to_string(code) + " for config " + name + ")";
+}
+
+bool Installation_Failure_Told() { return failure_told(); }
+
+std::string Missing_Outside_Library()
+{
+    for (const char* lib : kOutsideLibraries)
+        if (!plat::file_exists(installation().Program_Folder + "/" + lib))
+            return installation().Program_Folder + "/" + lib;
+    return {};
 }
 
 std::string Read_User_Environment_Value(const std::string& name)
@@ -115,10 +202,7 @@ void Set_Program_Folder()
 
 bool Outside_Dlls_Present()
 {
-    for (const char* lib : kOutsideLibraries)
-        if (!plat::file_exists(installation().Program_Folder + "/" + lib))
-            return false;
-    return true;
+    return Missing_Outside_Library().empty();
 }
 
 int Setup_Config_Paths(const std::string& main_file, const std::string& user_folder)
@@ -239,6 +323,7 @@ bool Write_User_Folders()
 bool Check_Installation()
 {
     auto& p = installation();
+    failure_told() = false;
     Set_Program_Folder();
     if (!Outside_Dlls_Present())
         return false;

@@ -10,9 +10,12 @@
 // - `Check_Installation` (quillex) returns true when the program can run; on success it writes QXCONFIG (the
 //   configuration as typed, or "Quillex.ini") and [User Folders] of the main settings file.
 // - `Check_Configuration` (Importer, Reporter) fixes the same paths from QXCONFIG and writes nothing.
-// - Every failed configuration shows one box (text "Error <code> for config <name>", caption "Invalid
-//   installation: ", "Invalid ini configuration: " or "Invalid settings configuration: ") through the message-box
-//   service; missing outside libraries give no box.
+// - Every failed configuration shows one box (caption "Invalid installation: ", "Invalid ini configuration: " or
+//   "Invalid settings configuration: ") through the message-box service; its text (`Format_Config_Error`, one
+//   line) says what is wrong with the full path of the file or folder, what to do about it (run
+//   scripts/install.sh, or correct the named line or /config= value), and ends in "(Error <code> for config
+//   <name>)". Missing outside libraries give no box: `Installation_Failure_Told` is false after such a failure,
+//   and `Missing_Outside_Library` names the first one missing, for the program's own box.
 // - A configuration is either a main settings file (a name holding ".ini"; a bare name lives in the Windows
 //   folder) or a folder ending in "/settings" (or "\settings"): then the main settings file is "Quillex.ini" in
 //   it and the user folder is the folder above. ".ini" and "settings" are found without regard to case.
@@ -75,6 +78,10 @@ enum ConfigError : int {
 
 bool Check_Installation();
 bool Check_Configuration();
+// Whether the last failed check said why in a box of its own.
+bool Installation_Failure_Told();
+// The full path of the first outside library missing from the program folder; empty when all are there.
+std::string Missing_Outside_Library();
 
 std::string Read_User_Environment_Value(const std::string& name);
 bool Write_User_Environment_Value(const std::string& name, const std::string& value);

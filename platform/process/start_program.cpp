@@ -36,8 +36,10 @@ int read_exec_error(int fd)
 
 }  // namespace
 
-StartResult start_program(const std::vector<std::string>& argv)
+StartResult start_program(const std::vector<std::string>& argv, int* exit_status)
 {
+    if (exit_status)
+        *exit_status = -1;
     if (argv.empty() || argv[0].empty())
         return {false, EINVAL};
     // Everything the child needs is made before the fork.
@@ -48,24 +50,47 @@ StartResult start_program(const std::vector<std::string>& argv)
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
         return {false, errno};
-    const pid_t child = ::fork();
-    if (child < 0) {
+    int status_pipe[2] = {-1, -1};
+    if (exit_status && ::pipe2(status_pipe, O_CLOEXEC) != 0) {
         const int error = errno;
         close_quietly(report[0]);
         close_quietly(report[1]);
         return {false, error};
     }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        const int error = errno;
+        for (int fd : {report[0], report[1], status_pipe[0], status_pipe[1]})
+            close_quietly(fd);
+        return {false, error};
+    }
     if (child == 0) {
         // The middle process ends at once, so the program is nobody's child to reap.
         ::close(report[0]);
+        close_quietly(status_pipe[0]);
         ::setsid();
         const pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            ::execv(args[0], args.data());
-            const int error = errno;
-            ssize_t ignored = ::write(report[1], &error, sizeof error);
+            // Asked for its exit status, the grandchild watches: the program is its child, and it writes the
+            // status once the program ends.
+            pid_t program = 0;
+            if (status_pipe[1] >= 0)
+                program = ::fork();
+            if (program == 0) {
+                ::execv(args[0], args.data());
+                const int error = errno;
+                ssize_t ignored = ::write(report[1], &error, sizeof error);
+                (void)ignored;
+                ::_exit(127);
+            }
+            ::close(report[1]);
+            int status = 0;
+            while (program > 0 && ::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+            }
+            const int code = program < 0 ? -1 : WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ssize_t ignored = ::write(status_pipe[1], &code, sizeof code);
             (void)ignored;
-            ::_exit(127);
+            ::_exit(0);
         }
         if (grandchild < 0) {
             const int error = errno;
@@ -75,13 +100,33 @@ StartResult start_program(const std::vector<std::string>& argv)
         ::_exit(0);
     }
     ::close(report[1]);
+    close_quietly(status_pipe[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     // The pipe closes empty when the exec succeeds (close-on-exec) and carries errno when it fails.
     const int error = read_exec_error(report[0]);
     ::close(report[0]);
+    if (exit_status) {
+        if (error == 0) {
+            ::fcntl(status_pipe[0], F_SETFL, ::fcntl(status_pipe[0], F_GETFL) | O_NONBLOCK);
+            *exit_status = status_pipe[0];
+        } else {
+            ::close(status_pipe[0]);
+        }
+    }
     return {error == 0, error};
+}
+
+bool read_exit_status(int fd, int& status)
+{
+    int code = 0;
+    const ssize_t n = ::read(fd, &code, sizeof code);
+    if (n < 0 && (errno == EAGAIN || errno == EINTR))
+        return false;
+    status = n == static_cast<ssize_t>(sizeof code) ? code : -1;
+    ::close(fd);
+    return true;
 }
 
 bool is_executable_file(const std::string& path)

@@ -12,7 +12,11 @@
 // - `find_on_path(name)` is the executable file a bare name stands for on PATH (default
 //   "/usr/local/bin:/usr/bin:/bin"; an empty entry is the current folder), or "" when there is none. A name
 //   with a '/' is taken as a path and answered when it is an executable file.
-// - Safe from any thread; nothing but exec and _exit runs in the child after the fork.
+// - With `exit_status` the program's exit status can be had when it ends, still without a child to reap: a
+//   watcher process of its own waits for it and writes the status into a pipe whose reading end (non-blocking,
+//   close-on-exec) `*exit_status` is; `read_exit_status` polls it. A program ended by a signal gives 128 + the
+//   signal's number; a watcher that died first gives -1.
+// - Safe from any thread; nothing but exec, fork, waitpid, write and _exit runs in the children after the fork.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +28,9 @@ struct StartResult {
     int error = 0;  // errno of the failed fork or exec
 };
 
-StartResult start_program(const std::vector<std::string>& argv);
+StartResult start_program(const std::vector<std::string>& argv, int* exit_status = nullptr);
+// Whether the program of an `exit_status` pipe has ended; its status in `status`. The pipe is closed then.
+bool read_exit_status(int fd, int& status);
 
 bool is_executable_file(const std::string& path);
 std::string find_on_path(std::string_view name);

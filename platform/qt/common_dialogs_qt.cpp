@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
+#include <QTimer>
 #include <algorithm>
 #include <memory>
 
@@ -54,6 +55,13 @@ QStringList name_filters(const FileDialogRequest& request)
     for (const FileFilter& filter : request.filters) {
         QString caption = to_qstring(filter.caption);
         QString pattern = to_qstring(filter.pattern).replace(';', ' ');
+        // "*.*" stands for every file, as it does where the filters come from; here it would demand a dot and
+        // hide "BSD", "README" and every other name without one.
+        QStringList patterns = pattern.split(' ', Qt::SkipEmptyParts);
+        for (QString& one : patterns)
+            if (one == QStringLiteral("*.*"))
+                one = QStringLiteral("*");
+        pattern = patterns.join(' ');
         if (request.executables_only) {
             // The caption stays the design's; the patterns give way to the execute permission.
             const int paren = caption.indexOf('(');
@@ -325,9 +333,32 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
     tree->setGeometry(layout.tree.left, layout.tree.top + text_height, layout.tree.width(),
                       std::max(0, layout.tree.height() - text_height));
     if (!request.start_folder.empty() && QFileInfo(path_to_qstring(request.start_folder)).isDir()) {
-        const QModelIndex start = model->index(path_to_qstring(request.start_folder));
+        const QString start_path = QFileInfo(path_to_qstring(request.start_folder)).absoluteFilePath();
+        const QModelIndex start = model->index(start_path);
         tree->setCurrentIndex(start);
-        tree->scrollTo(start);
+        tree->expand(start);
+        tree->scrollTo(start, QAbstractItemView::PositionAtTop);
+        // The folders above the start are read in the background, and every folder read moves the rows: the tree
+        // is brought back to the start folder after each change until the person moves in it themselves.
+        auto following = std::make_shared<bool>(true);
+        const auto follow = [tree, model, start_path, following] {
+            if (!*following)
+                return;
+            const QModelIndex at = model->index(start_path);
+            tree->setCurrentIndex(at);
+            tree->scrollTo(at, QAbstractItemView::PositionAtTop);
+        };
+        const auto follow_later = [tree, follow] { QTimer::singleShot(0, tree, follow); };
+        QObject::connect(model, &QFileSystemModel::directoryLoaded, tree, follow_later);
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, tree, follow_later);
+        QObject::connect(model, &QAbstractItemModel::layoutChanged, tree, follow_later);
+        const auto stop = [following] { *following = false; };
+        QObject::connect(tree->verticalScrollBar(), &QAbstractSlider::actionTriggered, tree, stop);
+        QObject::connect(tree, &QTreeView::clicked, tree, stop);
+        QObject::connect(tree, &QTreeView::expanded, tree, [following, model, start_path](const QModelIndex& index) {
+            if (!start_path.startsWith(model->filePath(index)))
+                *following = false;
+        });
     }
 
     auto* ok = new QPushButton(QStringLiteral("OK"), dialog);

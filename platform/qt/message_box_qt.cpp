@@ -4,6 +4,8 @@
 #include "platform/qt/ansi_text.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPushButton>
 #include <cstdio>
@@ -50,13 +52,34 @@ QMessageBox::Icon icon_of(unsigned flags)
 
 constexpr const char* kAnswerProperty = "qx_answer";
 
+// Room the window manager's frame takes from the title bar beside the title (its buttons and margins).
+constexpr int kTitleBarRoom = 140;
+
+// A title is one line: a caption that breaks its line (a box text's "...terminated:\n\n") shows its words
+// joined by one space, without the line breaks a title bar would draw as unknown characters.
+QString title_of(const std::string& caption)
+{
+    return to_qstring(caption).simplified();
+}
+
+// A box is at least as wide as its title needs, so that the window manager shows the whole title.
+void widen_for_title(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kTitleBarRoom;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 class QtMessageBoxes : public MessageBoxBackend {
 public:
     int show(const MessageBoxCall& call) override
     {
         // Without a screen nobody can press a button: say it on standard error and take the default answer.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            std::fprintf(stderr, "%s: %s\n", to_qstring(call.caption).toUtf8().constData(),
+            std::fprintf(stderr, "%s: %s\n", title_of(call.caption).toUtf8().constData(),
                          to_qstring_lines(call.text).toUtf8().constData());
             return message_box_default_answer(call.flags);
         }
@@ -79,7 +102,7 @@ public:
 
 QMessageBox* make_message_box(const MessageBoxCall& call)
 {
-    auto* box = new QMessageBox(icon_of(call.flags), to_qstring(call.caption), to_qstring_lines(call.text),
+    auto* box = new QMessageBox(icon_of(call.flags), title_of(call.caption), to_qstring_lines(call.text),
                                 QMessageBox::NoButton, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     // Every box of the system is modal for the whole program and comes to the front.
@@ -101,6 +124,7 @@ QMessageBox* make_message_box(const MessageBoxCall& call)
         box->setEscapeButton(box->buttons().front());
     if (call.flags & (MB_SETFOREGROUND | MB_TOPMOST))
         box->setWindowFlag(Qt::WindowStaysOnTopHint, (call.flags & MB_TOPMOST) != 0);
+    widen_for_title(*box);
     return box;
 }
 

@@ -420,6 +420,12 @@ bool remote_window_alive(Hwnd hwnd)
     return exchange(hwnd, kPing, 0, 0, 0, kPeerTimeoutSeconds * 1000, ignored);
 }
 
+}  // namespace detail
+
+Hwnd find_remote_window(std::string_view class_name) { return detail::find_remote_window(class_name); }
+
+namespace detail {
+
 bool remote_post(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam)
 {
     LResult ignored = 0;

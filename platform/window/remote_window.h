@@ -33,6 +33,9 @@ namespace plat {
 
 bool accept_remote_messages(Hwnd hwnd, std::vector<MessageId> local_only = {});
 void stop_remote_messages(Hwnd hwnd);
+// The window of the class that another process of this user opened to others (0: none), never a window of
+// this process nor another program's window that a desktop driver lists under the same class.
+Hwnd find_remote_window(std::string_view class_name);
 
 // The user's runtime folder (created and checked as above); empty when it cannot be had safely.
 std::string remote_runtime_folder();

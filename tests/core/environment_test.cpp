@@ -69,24 +69,26 @@ struct BrokenCase {
     const char* what;
     const char* remove;  // below the installation's folder ("" = the main settings file's key)
     int code;
+    const char* named;   // the full path the box names, below the installation's folder
+    const char* todo;    // what the box tells the person to do
 };
 
 TEST_F(InstallationTest, EachMissingPieceGivesItsCodeAndBox)
 {
     const BrokenCase cases[] = {
-        {"no Program Directory", "", 1001},
-        {"data root", "data", 2000},
-        {"Glossary", "data/Glossary", 2020},
-        {"Log", "data/Log", 2030},
-        {"Report", "data/Report", 2040},
-        {"Settings", "data/Settings", 2050},
-        {"Temp", "data/Temp", 2060},
-        {"Text", "data/Text", 2070},
-        {"TechPref.ini", "program/TechPref.ini", 3010},
-        {"UserPref.ini", "data/Settings/UserPref.ini", 3020},
-        {"Stats.ini", "data/Settings/Stats.ini", 3030},
-        {"LineReports.ini", "data/Settings/LineReports.ini", 3040},
-        {"Reporter.ini", "data/Settings/Reporter.ini", 3050},
+        {"no Program Directory", "", 1001, "config/quillex/Quillex.ini", "lacks the line \"Program Directory=\""},
+        {"data root", "data", 2000, "data", "Run scripts/install.sh to lay it out afresh"},
+        {"Glossary", "data/Glossary", 2020, "data/Glossary", "Run scripts/install.sh"},
+        {"Log", "data/Log", 2030, "data/Log", "Run scripts/install.sh"},
+        {"Report", "data/Report", 2040, "data/Report", "Run scripts/install.sh"},
+        {"Settings", "data/Settings", 2050, "data/Settings", "Run scripts/install.sh"},
+        {"Temp", "data/Temp", 2060, "data/Temp", "Run scripts/install.sh"},
+        {"Text", "data/Text", 2070, "data/Text", "Run scripts/install.sh"},
+        {"TechPref.ini", "program/TechPref.ini", 3010, "program/TechPref.ini", "Run scripts/install.sh"},
+        {"UserPref.ini", "data/Settings/UserPref.ini", 3020, "data/Settings/UserPref.ini", "Run scripts/install.sh"},
+        {"Stats.ini", "data/Settings/Stats.ini", 3030, "data/Settings/Stats.ini", "Run scripts/install.sh"},
+        {"LineReports.ini", "data/Settings/LineReports.ini", 3040, "data/Settings/LineReports.ini", "Run scripts/install.sh"},
+        {"Reporter.ini", "data/Settings/Reporter.ini", 3050, "data/Settings/Reporter.ini", "Run scripts/install.sh"},
     };
     for (const auto& c : cases) {
         TempInstallation fresh;
@@ -98,7 +100,12 @@ TEST_F(InstallationTest, EachMissingPieceGivesItsCodeAndBox)
             ASSERT_TRUE(plat::delete_profile_key("Quillex.ini", "Directories", "Program Directory"));
         EXPECT_FALSE(qx::Check_Installation()) << c.what;
         ASSERT_EQ(boxes().size(), 1u) << c.what;
-        EXPECT_EQ(boxes()[0].text, "Error " + std::to_string(c.code) + " for config Quillex.ini") << c.what;
+        // What is wrong, with the full path, what to do, and the code last.
+        const std::string& text = boxes()[0].text;
+        EXPECT_NE(text.find("\"" + fresh.dir().file(c.named) + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find(c.todo), std::string::npos) << text;
+        EXPECT_TRUE(text.ends_with(". (Error " + std::to_string(c.code) + " for config Quillex.ini)")) << text;
+        EXPECT_EQ(text.find('\n'), std::string::npos) << text;
         EXPECT_EQ(boxes()[0].caption, "Invalid installation: ") << c.what;
         EXPECT_EQ(boxes()[0].flags, plat::MB_OK) << c.what;
         EXPECT_EQ(plat::read_user_environment_value("QXCONFIG"), "") << c.what;
@@ -110,7 +117,9 @@ TEST_F(InstallationTest, WithoutMainSettingsFileTheDefaultFailsWith1001)
     fs::remove(inst.main_ini());
     EXPECT_FALSE(qx::Check_Installation());
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0].text, "Error 1001 for config Quillex.ini");
+    EXPECT_EQ(boxes()[0].text, "The settings file \"" + inst.main_ini() + "\" does not exist. Run scripts/install.sh "
+                               "to lay out a fresh installation. (Error 1001 for config Quillex.ini)");
+    EXPECT_TRUE(qx::Installation_Failure_Told());
 }
 
 TEST_F(InstallationTest, MissingOutsideLibraryFailsSilentlyAndWritesNothing)
@@ -121,6 +130,9 @@ TEST_F(InstallationTest, MissingOutsideLibraryFailsSilentlyAndWritesNothing)
         std::string before = read_file(fresh.main_ini());
         EXPECT_FALSE(qx::Check_Installation()) << lib;
         EXPECT_TRUE(boxes().empty()) << lib;
+        // The program's own box names it.
+        EXPECT_FALSE(qx::Installation_Failure_Told()) << lib;
+        EXPECT_EQ(qx::Missing_Outside_Library(), fresh.program_folder() + "/" + lib);
         EXPECT_EQ(read_file(fresh.main_ini()), before) << lib;
         EXPECT_EQ(plat::read_user_environment_value("QXCONFIG"), "") << lib;
     }
@@ -197,13 +209,20 @@ TEST_F(InstallationTest, BadConfigurationsShowTheirBoxAndFallBack)
     std::string d = inst.dir().str();
     const ConfigCase cases[] = {
         {"folder past settings", d + "/x/settings/y",
-         {{"Error 1002 for config " + d + "/x/settings/y", "Invalid settings configuration: "}}, true},
+         {{"The settings folder \"" + d + "/x/settings/y\" does not end in \"settings\": a settings configuration is "
+           "a folder named settings that holds Quillex.ini, with the data folders beside it. Correct the /config= "
+           "value. (Error 1002 for config " + d + "/x/settings/y)",
+           "Invalid settings configuration: "}}, true},
         {"settings folder without its Quillex.ini", d + "/nowhere/Settings",
-         {{"Error 3000 for config " + d + "/nowhere/Settings", "Invalid settings configuration: "}}, true},
+         {{"The settings file \"" + d + "/nowhere/Settings/Quillex.ini\" does not exist. Correct the /config= value, "
+           "or leave it out to start with Quillex.ini. (Error 3000 for config " + d + "/nowhere/Settings)",
+           "Invalid settings configuration: "}}, true},
         {"neither .ini nor settings", d + "/x",
          {{d + "/x", "Invalid configuration parameter"}}, true},
         {"missing ini file", d + "/Other.INI",
-         {{"Error 3000 for config " + d + "/Other.INI", "Invalid ini configuration: "}}, true},
+         {{"The settings file \"" + d + "/Other.INI\" does not exist. Correct the /config= value, or leave it out "
+           "to start with Quillex.ini. (Error 3000 for config " + d + "/Other.INI)",
+           "Invalid ini configuration: "}}, true},
     };
     for (const auto& c : cases) {
         plat::scripted_message_boxes().reset();
@@ -227,7 +246,9 @@ TEST_F(InstallationTest, BadConfigurationAndBadDefaultGiveTwoBoxes)
     EXPECT_FALSE(qx::Check_Installation());
     ASSERT_EQ(boxes().size(), 2u);
     EXPECT_EQ(boxes()[0].caption, "Invalid settings configuration: ");
-    EXPECT_EQ(boxes()[1].text, "Error 2060 for config Quillex.ini");
+    EXPECT_EQ(boxes()[1].text, "The folder \"" + inst.data_root() + "/Temp\" of the data root is missing. Run "
+                               "scripts/install.sh to lay it out again (it only adds what is missing). (Error 2060 "
+                               "for config Quillex.ini)");
     EXPECT_EQ(boxes()[1].caption, "Invalid installation: ");
     EXPECT_EQ(qxconfig(), "");
 }
@@ -276,7 +297,7 @@ TEST(InstallationPaths, CopyAndAppendCutAt260)
     p.assign(255, 'b');
     qx::Append_Path(p, "/Glossary");
     EXPECT_EQ(p, std::string(255, 'b') + "/Glos");
-    EXPECT_EQ(qx::Format_Config_Error(2060, "Quillex.ini"), "Error 2060 for config Quillex.ini");
+    EXPECT_EQ(qx::Format_Config_Error(4711, "Quillex.ini"), "Error 4711 for config Quillex.ini");
 }
 
 }  // namespace

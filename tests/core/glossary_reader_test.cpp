@@ -193,7 +193,14 @@ TEST_F(GlossaryReaderTest, InvalidLineAsksAndOkSkipsItWhileCancelStopsTheLoad)
                                 "Cancel otherwise."}));
     EXPECT_EQ(entries(skipped->phrases.get()), (Strings{"aa=first#0", "zz=last#0"}));
     EXPECT_TRUE(skipped->loaded_whole());
+    // OK holds for good: the file is left without the line, and the next load asks nothing.
+    EXPECT_EQ(qxtest::read_file(path), "[Phrases]\r\naa\tfirst\r\nzz\tlast\r\n");
+    plat::scripted_message_boxes().reset();
+    auto again = load(path);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(entries(again->phrases.get()), (Strings{"aa=first#0", "zz=last#0"}));
 
+    write_lines("bad.glo", {"[Phrases]", "aa\tfirst", "don't do this", "zz\tlast"});
     plat::scripted_message_boxes().reset();
     answer_next_box(plat::ID_CANCEL);
     auto stopped = load(path);
@@ -201,6 +208,8 @@ TEST_F(GlossaryReaderTest, InvalidLineAsksAndOkSkipsItWhileCancelStopsTheLoad)
     EXPECT_EQ(boxes()[1], "Error in files - operation terminated:\n\n|" + path + " Glossary file is incorrect.");
     EXPECT_EQ(entries(stopped->phrases.get()), (Strings{"aa=first#0"}));
     EXPECT_FALSE(stopped->loaded_whole());
+    // A cancelled load changes nothing.
+    EXPECT_EQ(qxtest::read_file(path), "[Phrases]\r\naa\tfirst\r\ndon't do this\r\nzz\tlast\r\n");
 }
 
 TEST_F(GlossaryReaderTest, LinesOutsideTheirSectionAreIgnoredWithoutABox)

@@ -74,4 +74,35 @@ TEST(InstallScript, FollowsTheDataRootTheMainSettingsFileNames)
     EXPECT_FALSE(fs::exists(t.file("share/quillex")));
 }
 
+// A settings file whose data root is gone gets a fresh one at the same place, and the person is told on standard
+// error: what was there does not come back. A first installation lays out its data root without a warning.
+TEST(InstallScript, AMissingDataRootIsLaidOutAfreshAndSaidOnStandardError)
+{
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    if (!source)
+        GTEST_SKIP() << "QX_SOURCE_DIR not set (run through ctest)";
+    TempDir t;
+    fs::create_directories(t.file("build/bin"));
+    ScopedEnv xdg("XDG_CONFIG_HOME", t.file("config"));
+    ScopedEnv data("XDG_DATA_HOME", t.file("share"));
+    const auto run = [&] {
+        const std::string command = "bash '" + std::string(source) + "/scripts/install.sh' '" + t.file("build") +
+                                    "' >/dev/null 2>'" + t.file("said.txt") + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return read_file(t.file("said.txt"));
+    };
+    EXPECT_EQ(run(), "") << "a first installation has nothing to warn of";
+    const std::string root = t.file("share/quillex");
+    ASSERT_TRUE(fs::exists(root + "/Settings/UserPref.ini"));
+
+    fs::remove_all(root);
+    const std::string said = run();
+    EXPECT_TRUE(fs::exists(root + "/Settings/UserPref.ini"));
+    EXPECT_NE(said.find("install: the data root " + root + " that " + t.file("config/quillex/Quillex.ini") +
+                        " names in \"Program Directory\" is missing;"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("laying it out afresh"), std::string::npos) << said;
+}
+
 }  // namespace

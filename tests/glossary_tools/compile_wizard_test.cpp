@@ -25,6 +25,8 @@
 #include "glossary_tools/documents/document_fixtures.h"
 #include "support/temp_installation.h"
 
+#include "platform/files/special_folders.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -316,6 +318,12 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     EXPECT_EQ(w.table().Caption().rfind("Folder: ", 0), 0u);
     EXPECT_EQ(last_use("Multiple Compile Dir"), folder);
     EXPECT_EQ(w.table().rows().size(), 6u + 11u);
+    // A first choice starts in the person's documents, where the texts to compile are.
+    std::vector<std::string> starts;
+    for (const plat::DialogCall& call : plat::scripted_common_dialogs().calls())
+        if (call.kind == plat::DialogKind::folder)
+            starts.push_back(call.folder.start_folder);
+    EXPECT_EQ(starts, std::vector<std::string>{plat::documents_folder()});
 
     w.table().Choose_Type(10);
     w.Mark_Files();

@@ -2,6 +2,10 @@
 
 #include "platform/x11/x11_windows.h"
 
+// Qt before Xlib, whose macros clash with Qt's names.
+#include <QImage>
+#include <QString>
+
 #include <X11/Xlib.h>
 
 #include <X11/Xatom.h>
@@ -265,7 +269,9 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
     ini += "Current=" + current + "\r\n";
     ini += main_settings_;
     installation_.dir().write("config/quillex/Quillex.ini", ini);
-    if (!quillex_.start({built_ + "/quillex"}, environment(), true)) {
+    std::vector<std::string> argv{built_ + "/quillex"};
+    argv.insert(argv.end(), quillex_args_.begin(), quillex_args_.end());
+    if (!quillex_.start(argv, environment(), true)) {
         error = "quillex cannot be started";
         return false;
     }
@@ -283,17 +289,23 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
     return true;
 }
 
-bool X11Session::activate(unsigned long window, std::string& error)
+void X11Session::ask_window_manager(unsigned long window, const char* type, long first, long second)
 {
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = window;
-    e.xclient.message_type = XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False);
+    e.xclient.message_type = XInternAtom(dpy_, type, False);
     e.xclient.format = 32;
-    e.xclient.data.l[0] = 2;
-    e.xclient.data.l[1] = CurrentTime;
+    e.xclient.data.l[0] = first;
+    e.xclient.data.l[1] = second;
     XSendEvent(dpy_, DefaultRootWindow(dpy_), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
     XFlush(dpy_);
+}
+
+bool X11Session::activate(unsigned long window, std::string& error)
+{
+    // As a pager does for the person (source indication 2).
+    ask_window_manager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
     char expected[64];
     std::snprintf(expected, sizeof expected, "x11: foreground 0x%lx", window);
     std::string line;
@@ -500,8 +512,8 @@ bool X11Session::wait_active_titled(const std::string& title, std::chrono::secon
 
 namespace {
 
-// Waits until the child has ended (without a busy look); false at the limit.
-// Waits until the child has ended; its exit status in `status` (-1 when a signal ended it).
+// Waits until the child has ended (without a busy look); false at the limit. Its exit status in `status`
+// (-1 when a signal ended it).
 bool wait_ended(Child& child, std::chrono::seconds limit, int* status = nullptr)
 {
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, child.pid(), 0));
@@ -519,6 +531,100 @@ bool wait_ended(Child& child, std::chrono::seconds limit, int* status = nullptr)
 }
 
 }  // namespace
+
+int X11Session::start_quillex_again(std::chrono::seconds limit)
+{
+    Child again;
+    if (!again.start({built_ + "/quillex"}, environment(), true))
+        return -1;
+    int status = -1;
+    if (!wait_ended(again, limit, &status)) {
+        ::kill(again.pid(), SIGKILL);
+        again.wait_exit();
+        return -1;
+    }
+    return status;
+}
+
+bool X11Session::minimise(unsigned long window, std::string& error)
+{
+    ask_window_manager(window, "WM_CHANGE_STATE", IconicState);
+    if (!wait_until([&] { return minimised(window); })) {
+        error = "the window manager never minimised the window";
+        return false;
+    }
+    return true;
+}
+
+bool X11Session::minimised(unsigned long window)
+{
+    const Atom hidden = XInternAtom(dpy_, "_NET_WM_STATE_HIDDEN", False);
+    const auto states = plat::x11::property_values(dpy_, window, XInternAtom(dpy_, "_NET_WM_STATE", False));
+    return std::find(states.begin(), states.end(), hidden) != states.end();
+}
+
+bool X11Session::stacked_above(unsigned long upper, unsigned long lower)
+{
+    const auto order = plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
+                                                  XInternAtom(dpy_, "_NET_CLIENT_LIST_STACKING", False));
+    const auto u = std::find(order.begin(), order.end(), upper);
+    const auto l = std::find(order.begin(), order.end(), lower);
+    return u != order.end() && l != order.end() && u > l;
+}
+
+unsigned long X11Session::active_window()
+{
+    const auto v = plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
+                                              XInternAtom(dpy_, "_NET_ACTIVE_WINDOW", False));
+    return v.empty() ? 0 : v.front();
+}
+
+unsigned long X11Session::window_titled(const std::string& title)
+{
+    for (unsigned long w : plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
+                                                       XInternAtom(dpy_, "_NET_CLIENT_LIST", False))) {
+        char* name = nullptr;
+        if (!XFetchName(dpy_, w, &name) || !name)
+            continue;
+        const bool same = title == name;
+        XFree(name);
+        if (same)
+            return w;
+    }
+    return 0;
+}
+
+bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    while (!check()) {
+        if (Clock::now() >= deadline)
+            return false;
+        while (XPending(dpy_)) {
+            XEvent e;
+            XNextEvent(dpy_, &e);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool X11Session::save_screen(const std::string& path)
+{
+    const Window root = DefaultRootWindow(dpy_);
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(dpy_, root, &a))
+        return false;
+    XImage* image = XGetImage(dpy_, root, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image)
+        return false;
+    QImage shot(a.width, a.height, QImage::Format_RGB32);
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            shot.setPixel(x, y, static_cast<QRgb>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot.save(QString::fromStdString(path), "PNG");
+}
 
 bool X11Session::wait_outside_exit(std::chrono::seconds limit)
 {

@@ -76,6 +76,27 @@ public:
     int quillex_pid() const { return quillex_.pid(); }
     // Makes the window the active one and waits until quillex has taken it as its foreground.
     bool activate(unsigned long window, std::string& error);
+    // Arguments of quillex's command line for the next `start_quillex` ("/W": the lower layout).
+    void set_quillex_arguments(const std::vector<std::string>& args) { quillex_args_ = args; }
+    // Starts quillex once more, as a person does from a terminal while it runs, and waits until that start has
+    // ended: its exit status (-1 when it did not end within the limit).
+    int start_quillex_again(std::chrono::seconds limit = std::chrono::seconds(60));
+    // Minimises a window as a person does (ICCCM WM_CHANGE_STATE to the window manager) and waits until the
+    // window manager shows it minimised.
+    bool minimise(unsigned long window, std::string& error);
+    // Whether the window manager shows the window minimised (_NET_WM_STATE_HIDDEN).
+    bool minimised(unsigned long window);
+    // Whether the window manager stacks `upper` above `lower` (_NET_CLIENT_LIST_STACKING; false while either is
+    // missing from it).
+    bool stacked_above(unsigned long upper, unsigned long lower);
+    // The window manager's active window (0: none).
+    unsigned long active_window();
+    // The window manager's client of this title (WM_NAME), 0 when it lists none.
+    unsigned long window_titled(const std::string& title);
+    // Waits until `check` holds, looking again every little while; false at the limit.
+    bool wait_until(const std::function<bool()>& check, std::chrono::seconds limit = std::chrono::seconds(60));
+    // Saves the whole screen as a PNG file; false when it cannot be read or written.
+    bool save_screen(const std::string& path);
 
     // Starts a program nobody here wrote (xterm, an editor) with the session's environment, and waits until the
     // window manager lists a window of `window_class` (its WM_CLASS class); its X window id.
@@ -173,6 +194,8 @@ public:
     const TempInstallation& installation() const { return installation_; }
 
 private:
+    // Sends the window manager a client message about the window (the root window's redirect).
+    void ask_window_manager(unsigned long window, const char* type, long first, long second = 0);
     void key_on(bool person, unsigned long keysym, bool down);
     // `flush`: written to the server at once (a key's press waits for its release, so that a starved test never
     // leaves a key down long enough for the server to repeat it).
@@ -205,6 +228,7 @@ private:
     std::map<std::string, std::string> extra_environment_;
     std::string main_settings_;  // sections added to the main settings file
     Child quillex_;
+    std::vector<std::string> quillex_args_;
     unsigned long quillex_window_ = 0;
     void* person_device_ = nullptr;  // the person's XTEST keyboard, opened (XDevice)
     void* person_pointer_device_ = nullptr;  // the person's XTEST pointer, opened (XDevice)

@@ -10,6 +10,7 @@
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/screen_placement.h"
 #include "platform/qt/screens_qt.h"
+#include "platform/qt/window_front.h"
 #include "platform/qt/x11_desktop_qt.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/window/qt/font_families.h"
@@ -34,6 +35,9 @@ void choose_desktop_driver()
 {
     const QString platform = QGuiApplication::platformName();
     if (platform == QLatin1String("xcb")) {
+        // Much of what the person does reaches the program through the driver's connection: the windows the
+        // person opens take a fresh time of their own, or the window manager would keep them behind.
+        plat::front_new_windows();
         std::string error;
         if (plat::start_x11_desktop(&error)) {
             std::fprintf(stderr, "quillex: watching the X11 desktop (X11 driver)\n");

@@ -14,6 +14,7 @@
 #include "platform/files/files.h"
 #include "platform/system/os_version.h"
 #include "platform/window/message_queue.h"
+#include "platform/window/remote_window.h"
 #include "platform/window/window.h"
 #include "windows/program/splash.h"
 #include "windows/program/window_services.h"
@@ -51,7 +52,7 @@ bool open_context_map() { return Open_Client_Context_Map(); }
 bool start_link_monitor() { return Start_Link_Monitor(0); }
 
 // The running instance's answer to a second start.
-int come_forward_in_layer(plat::Hwnd hwnd)
+int come_forward_in_layer(plat::Hwnd hwnd, plat::WParam)
 {
     if (plat::is_iconic(hwnd)) {
         plat::show_window(hwnd, plat::SW_RESTORE);
@@ -83,6 +84,12 @@ int Windows_Platform_Id() { return version_probe().platform_id; }
 
 std::string Startup_Failure_Text(int check)
 {
+    if (check == 1) {
+        const std::string missing = Missing_Outside_Library();
+        if (!missing.empty())
+            return "Quillex is not correctly installed: " + missing +
+                   " is missing. Build the programs again (scripts/run.sh builds them and starts quillex).";
+    }
     return "Quillex is not correctly installed.(" + std::to_string(check) + ")";
 }
 
@@ -148,8 +155,14 @@ int Program::start()
 {
     guard_ = plat::InstanceGuard::take(kInstanceSemaphore);
     if (guard_->already_exists()) {
-        if (const plat::Hwnd running = plat::find_window(kMainWindowClass))
-            plat::post_message(running, kMsgComeForward, 0, 0);
+        // The running instance's own window, through the channel it opened to the user's other processes: on
+        // X11 the desktop driver also lists that window as another program's, and a message to that record
+        // would only be typed into it.
+        plat::Hwnd running = plat::find_remote_window(kMainWindowClass);
+        if (!running)
+            running = plat::find_window(kMainWindowClass);
+        if (running)
+            plat::post_message(running, kMsgComeForward, parts_.user_time ? parts_.user_time() : 0, 0);
         return 0;
     }
     started_ = true;
@@ -174,6 +187,9 @@ int Program::start()
     };
     for (int i = 0; i < 4; ++i) {
         if (!run_check(checks[i].part, checks[i].real)) {
+            // A configuration the installation check refused has said why in its own box already.
+            if (i == 0 && Installation_Failure_Told())
+                return 1;
             Show_Startup_Error(checks[i].caption, Startup_Failure_Text(i + 1));
             return 1;
         }
@@ -245,13 +261,14 @@ void Program::listen_for_second_starts()
 {
     if (!main_window_)
         return;
-    auto forward = parts_.come_forward ? parts_.come_forward : std::function<int(plat::Hwnd)>(come_forward_in_layer);
+    auto forward = parts_.come_forward ? parts_.come_forward
+                                       : std::function<int(plat::Hwnd, plat::WParam)>(come_forward_in_layer);
     plat::WindowProc previous = plat::window_proc(main_window_);
     plat::set_window_proc(main_window_, [previous, forward](plat::Hwnd hwnd, plat::MessageId message,
                                                             plat::WParam wparam, plat::LParam lparam) {
         if (message != kMsgComeForward)
             return previous ? previous(hwnd, message, wparam, lparam) : plat::LResult{0};
-        const int how = forward(hwnd);
+        const int how = forward(hwnd, wparam);
         Post_Trace(kTraceCameForward, static_cast<plat::WParam>(how), 0);
         return static_cast<plat::LResult>(how);
     });

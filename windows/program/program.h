@@ -6,11 +6,13 @@
 // - `Program::Run(args)` does all of it and answers the exit code; it never ends the process itself, so a
 //   test can run the whole program in its own process. `main` only makes the QApplication and calls it.
 // - A second start (the guard "Quillex_Running" is held by another process of the user) finds the window of
-//   class "Quillex" and asks it to come forward (0x8230: the running instance restores its window when it is
-//   minimised, else brings it to the top, and traces 0x8232 with 1 or 2); it shows nothing and answers 0.
+//   class "Quillex" and asks it to come forward (0x8230 with the time of the start in wparam: the running
+//   instance restores its window when it is minimised, else brings it to the top, in front and focused on the
+//   screen, and traces 0x8232 with 1 or 2); it shows nothing and answers 0.
 //   The guard is a lock that the OS drops when its holder dies, so a crashed run never blocks a start.
 // - Each refusal and failed check shows its one box (owner none, hand icon, task-modal, foreground) and
-//   answers 1; a failed check leaves the checks that passed before it as they are.
+//   answers 1; a failed check leaves the checks that passed before it as they are. An installation check that
+//   refused a configuration has shown the box that says why: the program shows no second one.
 // - The clean-up after the loop runs even when the main window's creation or the loop ended by an exception;
 //   each of its steps is harmless when the main window's close already did it.
 // - While the program runs, an exception that a window's handler raises stops at the program: until the main
@@ -39,7 +41,8 @@ constexpr int kOldestWindowsVersion = 500;
 constexpr const char* kVersionRefused =
     "This version requires Windows 2000/Windows XP/Windows Vista/Windows 7/Windows 8";
 constexpr const char* kStartupCaption = "Quillex Startup";
-// Asks the running instance's main window to come forward; its trace tells restored (1) or raised (2).
+// Asks the running instance's main window to come forward (wparam: the window system's time of the second
+// start, 0 when unknown); its trace tells restored (1) or raised (2).
 constexpr plat::MessageId kMsgComeForward = 0x8230;
 constexpr plat::MessageId kTraceCameForward = 0x8232;
 constexpr plat::WParam kCameForwardRestored = 1;
@@ -53,7 +56,7 @@ int Windows_Platform_Id();
 // The application's help file: the program folder's "Quillex.chm" once the program has started.
 const std::string& Application_Help_File();
 
-// The text of a failed start-up check (1 to 4).
+// The text of a failed start-up check (1 to 4); for the installation check, the outside library it misses.
 std::string Startup_Failure_Text(int check);
 
 class Program;
@@ -74,8 +77,11 @@ struct ProgramParts {
     std::function<int()> run_message_loop;
     // Frees what is left of the main window after the loop.
     std::function<void()> free_main_form;
-    // Restores (answers 1) or raises (answers 2) the main window, on the screen as well as in the layer.
-    std::function<int(plat::Hwnd main_window)> come_forward;
+    // Restores (answers 1) or raises (answers 2) the main window, on the screen as well as in the layer, for a
+    // second start the person made at `user_time` (the window system's time; 0: unknown, now).
+    std::function<int(plat::Hwnd main_window, plat::WParam user_time)> come_forward;
+    // A second start: the window system's time of the person's start, handed to the running instance.
+    std::function<plat::WParam()> user_time;
 };
 
 class Program {

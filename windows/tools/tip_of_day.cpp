@@ -61,14 +61,17 @@ void TTip_Form::FormClose() { Restore_Hint_Pauses(); }
 void TTip_Form::Show_Tip()
 {
     Preferences& p = preferences();
+    // A number no tip has (the 0 of a fresh installation, one past the last) starts the tips again at the first,
+    // rather than showing the fallback under a number nobody can look up.
     shown_number_ = p.last_tip;
+    keep_in_range(shown_number_);
     tip_text_ = plat::get_profile_string(Tips_File(), kTipsSection, "tip" + std::to_string(shown_number_),
                                          kDefaultTip, kTipLimit + 1);
     if (tip_text_.empty())
         tip_text_ = kDefaultTip;
     rtf_ = std::string(kTipHeading) + tip_text_ + " }";
     // Advance.
-    p.last_tip = begins_with_this(tip_text_) ? 1 : p.last_tip + 1;
+    p.last_tip = begins_with_this(tip_text_) ? 1 : shown_number_ + 1;
     keep_in_range(p.last_tip);
     Write_Tip_Prefs();
     if (on_tip)

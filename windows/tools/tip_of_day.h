@@ -29,7 +29,8 @@ constexpr const char* kTipsSection = "Tips";
 constexpr std::size_t kTipLimit = 4000;
 constexpr int kLastTipNumber = 200;
 constexpr unsigned kStrNextTipHint = 2490;
-constexpr const char* kDefaultTip = "Clicking on ? (left of Glossaries) opens the on-line help.";
+// Shown for a tip the tips file lacks; true in either layout.
+constexpr const char* kDefaultTip = "Help > Contents (F1 in the full-screen window) opens the on-line help.";
 constexpr const char* kTipHeading =
     "{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\froman\\fprq2 Times New "
     "Roman;}{\\f2\\froman\\fprq3 Arial;}}{\\colortbl\\red0\\green0\\blue0;\\red120\\green0\\blue0;\\red0\\green0"

@@ -195,6 +195,7 @@ TEST_F(ImporterProcessTest, ConfigurationFailureAnswersOne)
     EXPECT_EQ(outcome.code, 1);
     // One line: the failure, what the check found, the settings file it looked for and how to lay one out.
     EXPECT_EQ(outcome.said.rfind("Importer: Quillex is not correctly installed (", 0), 0U) << outcome.said;
+    EXPECT_NE(outcome.said.find("Error 1001 for config Quillex.ini)"), std::string::npos) << outcome.said;
     // (What the check found is core's own text, in the brackets.)
     EXPECT_TRUE(outcome.said.ends_with("): the settings file " + empty.str() +
                                        "/quillex/Quillex.ini is missing or incomplete; scripts/install.sh lays out an "

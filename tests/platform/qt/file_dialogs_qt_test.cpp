@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include <QTimer>
 #include <QStyleOptionViewItem>
 #include <QTreeView>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -111,6 +113,72 @@ TEST(FileDialog, KindCaptionsShowTheirPatternsOnce)
     EXPECT_EQ(kinds->itemText(1), "MS Word (*.doc; *.docx)");
     // The patterns still decide what is listed.
     EXPECT_TRUE(dialog->nameFilters().first().endsWith(") (*.glo)"));
+}
+
+// "All Files(*.*)" lists every file, those without a dot in their names too.
+TEST(FileDialog, AllFilesListsNamesWithoutADot)
+{
+    qxtest::TempDir dir;
+    dir.write("BSD", "license text");
+    dir.write("notes.txt", "notes");
+    plat::FileDialogRequest request;
+    request.title = "Open";
+    request.folder = dir.str();
+    request.filters = {{"Text Only(*.txt)", "*.txt"}, {"All Files(*.*)", "*.*"}};
+    request.filter_index = 2;
+    std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, false));
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+    dialog->show();
+    if (listed.isEmpty())
+        ASSERT_TRUE(listed.wait(30000));
+    QStringList names;
+    const QModelIndex folder = model->index(QString::fromStdString(dir.str()));
+    for (int row = 0; row < model->rowCount(folder); ++row)
+        names << model->fileName(model->index(row, 0, folder));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"BSD", "notes.txt"}));
+    dialog->reject();
+}
+
+// The folder tree opens at its start folder, deep as it may lie, not at the top of the file system.
+TEST(FittedFolderDialog, OpensAtTheStartFolder)
+{
+    qxtest::TempDir dir;
+    dir.write("Documents/Clinic/Letters/a.rtf", "{\\rtf1 a}");
+    plat::FolderDialogRequest request;
+    request.title = "Choose a Folder";
+    request.start_folder = dir.file("Documents/Clinic/Letters");
+    request.fitted = plat::FittedFolderLayout{};
+    request.fitted->caption = "Select Folder";
+    request.fitted->dialog = {100, 100, 500, 420};
+    request.fitted->tree = {0, 0, 300, 300};
+    request.fitted->ok = {310, 20, 390, 45};
+    request.fitted->cancel = {310, 60, 390, 85};
+    plat::DialogAnswer chosen;
+    std::unique_ptr<QDialog> dialog(plat::make_fitted_folder_dialog(request, &chosen));
+    dialog->show();
+    auto* tree = dialog->findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    const QString start = QString::fromStdString(request.start_folder);
+    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+    const auto shown = [&] {
+        const QModelIndex at = tree->currentIndex();
+        return model->filePath(at) == start && tree->viewport()->rect().intersects(tree->visualRect(at));
+    };
+    // Until the start folder has been read and no other folder is read any longer.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline &&
+           (listed.isEmpty() || listed.last().first().toString() != start || listed.wait(500)))
+        listed.wait(100);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->filePath(tree->currentIndex()), start);
+    EXPECT_TRUE(shown()) << "the start folder is out of sight";
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        dialog->grab().save(QString::fromLocal8Bit(folder) + "/folder_tree_start.png");
 }
 
 TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)

@@ -67,4 +67,30 @@ TEST(QtMessageBox, ButtonsCarryTheirAnswersAndEscapeCancels)
     }
 }
 
+// A caption that breaks its line shows as one line, and the box is wide enough for the window manager to show
+// the whole title beside its buttons.
+TEST(QtMessageBox, TheTitleIsOneLineAndFitsTheBox)
+{
+    struct Case {
+        const char* caption;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"Error in files - operation terminated:\n\n", "Error in files - operation terminated:"},
+        {"Invalid installation: ", "Invalid installation:"},
+        {"Two\r\nlines", "Two lines"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        plat::MessageBoxCall call;
+        call.caption = c.caption;
+        call.text = "Short.";
+        call.flags = plat::MB_OK;
+        std::unique_ptr<QMessageBox> box(plat::make_message_box(call));
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+        box->show();
+        EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100) << box->width();
+    }
+}
+
 }  // namespace

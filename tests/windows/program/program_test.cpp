@@ -5,6 +5,8 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <vector>
 
@@ -66,6 +68,50 @@ TEST_F(ProgramTest, EachFailedCheckShowsItsBoxAndStopsTheStart)
         EXPECT_FALSE(qx::Mouse_Hook_Running());
         EXPECT_FALSE(qx::Link_Monitor_Running());
         EXPECT_FALSE(qx::Client_Context_Map_Open());
+    }
+}
+
+// A refused installation says why once, with the full path and what to do; it never adds a numbered second box.
+TEST_F(ProgramTest, AFailedInstallationCheckShowsOneBoxThatSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void(const qxtest::TempInstallation&)> damage;
+        std::function<std::string(const qxtest::TempInstallation&)> says;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {"a damaged main settings file",
+         [](const qxtest::TempInstallation& i) { i.dir().write("config/quillex/Quillex.ini", "\x01\x02garbage\r\n[Directo"); },
+         [](const qxtest::TempInstallation& i) {
+             return "The settings file \"" + i.main_ini() + "\" names no data root";
+         },
+         "Invalid installation: "},
+        {"a missing data root",
+         [](const qxtest::TempInstallation& i) { std::filesystem::remove_all(i.data_root()); },
+         [](const qxtest::TempInstallation& i) {
+             return "The data root \"" + i.data_root() + "\" that \"" + i.main_ini() + "\" names";
+         },
+         "Invalid installation: "},
+        {"a missing outside library",
+         [](const qxtest::TempInstallation& i) { std::filesystem::remove(i.program_folder() + "/dtbl32.so"); },
+         [](const qxtest::TempInstallation& i) {
+             return "Quillex is not correctly installed: " + i.program_folder() + "/dtbl32.so is missing.";
+         },
+         "Quillex"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh_state();
+        qxtest::TempInstallation broken;
+        broken.use_built_libraries(built_program_folder_);
+        c.damage(broken);
+        qx::Program program(parts());
+        EXPECT_EQ(program.Run({}), 1);
+        ASSERT_EQ(boxes().size(), 1u);
+        EXPECT_EQ(boxes()[0].text.rfind(c.says(broken), 0), 0u) << boxes()[0].text;
+        EXPECT_EQ(boxes()[0].caption, c.caption);
+        EXPECT_EQ(boxes()[0].text.find("(1)"), std::string::npos) << boxes()[0].text;
     }
 }
 

@@ -7,7 +7,13 @@
 #include "support/temp_dir.h"
 #include "windows/program/window_services.h"
 
+#include "platform/window/message_queue.h"
+
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -117,6 +123,48 @@ TEST_F(HelpCommandsTest, AFailedStartIsTold)
     const auto& boxes = plat::scripted_message_boxes().calls();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Starting " + opener_ + " failed.");
+}
+
+// The real start: xdg-open runs, and when it ends without showing the page (4: no browser, as on a desktop
+// without one) a box says so, naming the page and what to do; one that shows it says nothing.
+TEST_F(HelpCommandsTest, AnOpenerThatShowsNoBrowserIsTold)
+{
+    qx::Set_Help_Starter({});
+    const struct {
+        const char* status;
+        bool told;
+    } cases[] = {{"4", true}, {"0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.told);
+        plat::scripted_message_boxes().reset();
+        fs::remove(dir_.file("bin/opened"));
+        dir_.write("bin/xdg-open", "#!/bin/sh\necho \"$1\" > '" + dir_.file("bin/opened") + "'\nexit " + c.status + "\n");
+        qx::Help_Topic(2250);
+        // Until the opener has ended and its answer reached the queue; then a while longer, for a box that
+        // should not come.
+        const auto pump_until = [](const std::function<bool()>& done) {
+            const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!done() && std::chrono::steady_clock::now() < limit) {
+                plat::run_until_idle();
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        };
+        const auto& boxes = plat::scripted_message_boxes().calls();
+        pump_until([&] { return !boxes.empty() || (!c.told && fs::exists(dir_.file("bin/opened"))); });
+        const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(5 * qx::kOpenerWatchMs);
+        pump_until([&] { return !boxes.empty() || std::chrono::steady_clock::now() > settled; });
+        EXPECT_EQ(qxtest::read_file(dir_.file("bin/opened")), page("productivity.html") + "\n");
+        if (!c.told) {
+            EXPECT_TRUE(boxes.empty()) << boxes.front().text;
+            continue;
+        }
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, "The help page " + page("productivity.html") +
+                                     " did not open: xdg-open found no browser or other program to show it "
+                                     "(exit status 4). Set up a web browser for web pages (xdg-settings set "
+                                     "default-web-browser), or open the page in one by hand.");
+        EXPECT_EQ(boxes[0].caption, "Quillex");
+    }
 }
 
 // Every help context number that the program's code names (a constant called kHelp..., or a literal handed to

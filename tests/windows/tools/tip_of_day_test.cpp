@@ -61,18 +61,18 @@ TEST_F(TipOfDayTest, WhichTipShowsAndWhichComesNext)
         std::string text;
         std::string next;
     } cases[] = {
-        {0, qx::kDefaultTip, "1"},  // the default 0 has no tip of its own
+        {0, "Tip number 1.\\par", "2"},  // the default 0 of a fresh installation: the first tip
         {3, "Tip number 3.\\par", "4"},
         {8, qx::kDefaultTip, "9"},  // an empty tip
         {9, "This is the last tip.\\par", "1"},
         {7, "this one restarts too.\\par", "1"},
         {200, qx::kDefaultTip, "1"},
-        {201, qx::kDefaultTip, "1"},
+        {201, "Tip number 1.\\par", "2"},  // past the last number: the first tip again
     };
     for (const auto& c : cases) {
         qx::TTip_Form form(0);
         const auto [shown, text] = open_at(c.last, form);
-        EXPECT_EQ(shown, c.last);
+        EXPECT_EQ(shown, c.last < 1 || c.last > 200 ? 1 : c.last);
         EXPECT_EQ(text, c.text) << c.last;
         EXPECT_EQ(elements("Last Tip"), c.next) << c.last;
     }
@@ -132,13 +132,13 @@ TEST_F(TipOfDayTest, ShowingRunsTheWindowOnceAndF1AsksForItsHelp)
     int shown = 0;
     qx::Set_Tip_Runner([&](qx::TTip_Form& form) {
         ++shown;
-        EXPECT_EQ(form.shown_number(), 0);
+        EXPECT_EQ(form.shown_number(), 1) << "a fresh installation's first tip";
         form.Form_F1_KeyDown(112);
     });
     qx::Show_Tip_Of_Day();
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(topics, std::vector<int>{2060});
-    EXPECT_EQ(qx::preferences().last_tip, 1);
+    EXPECT_EQ(qx::preferences().last_tip, 2);
 }
 
 }  // namespace

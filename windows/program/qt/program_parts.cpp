@@ -7,6 +7,7 @@
 #include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/x11_desktop_qt.h"
+#include "platform/qt/window_front.h"
 #include "platform/window/qt/queue_driver.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"
@@ -75,22 +76,19 @@ ProgramParts Qt_Program_Parts()
         return QApplication::exec();
     };
     parts.free_main_form = &Free_Main_Form;
-    parts.come_forward = [](plat::Hwnd hwnd) {
+    // The window manager is asked the standard way, with the time of the person's second start, so that it puts
+    // the window in front of the one in use rather than only marking it.
+    parts.come_forward = [](plat::Hwnd hwnd, plat::WParam user_time) {
         QWidget* widget = plat::widget_of(hwnd);
         const bool minimized = plat::is_iconic(hwnd) || (widget && widget->isMinimized());
-        if (minimized) {
-            if (widget)
-                widget->showNormal();
+        if (minimized)
             plat::show_window(hwnd, plat::SW_RESTORE);
-            return static_cast<int>(kCameForwardRestored);
-        }
-        if (widget) {
-            widget->raise();
-            widget->activateWindow();
-        }
-        plat::bring_window_to_top(hwnd);
-        return static_cast<int>(kCameForwardRaised);
+        else
+            plat::bring_window_to_top(hwnd);
+        plat::bring_to_front(widget, static_cast<unsigned long>(user_time));
+        return static_cast<int>(minimized ? kCameForwardRestored : kCameForwardRaised);
     };
+    parts.user_time = [] { return static_cast<plat::WParam>(plat::x11_server_time()); };
     return parts;
 }
 

@@ -50,7 +50,7 @@ TipView::TipView(TTip_Form& form) : form_(form)
     QFont small = number_->font();
     small.setPointSize(7);
     number_->setFont(small);
-    number_->setGeometry(12, 202, 40, 14);
+    number_->setGeometry(12, 202, 60, 14);
 
     show_tips_ = new QCheckBox(QStringLiteral("&Show tips at startup "), this);
     show_tips_->setGeometry(12, 216, 170, 22);
@@ -74,7 +74,8 @@ TipView::TipView(TTip_Form& form) : form_(form)
 void TipView::show_tip()
 {
     plat::read_rtf_into_document(form_.rtf(), *editor_->document());
-    number_->setText(QString::number(form_.shown_number()));
+    // Named for what it is, so that it reads as the tip's number rather than a stray figure.
+    number_->setText(QStringLiteral("Tip %1").arg(form_.shown_number()));
 }
 
 bool TipView::eventFilter(QObject* watched, QEvent* event)

@@ -139,20 +139,20 @@ TEST_F(ToolWindowViewsTest, TipViewWalksTheTipsWithBothButtons)
     form.FormShow();
     qx::TipView view(form);
     EXPECT_EQ(view.windowTitle(), "Tip du Jour");
-    EXPECT_EQ(view.number_label()->text(), "5");
+    EXPECT_EQ(view.number_label()->text(), "Tip 5");
     EXPECT_TRUE(view.editor()->toPlainText().contains("Fifth tip."));
     EXPECT_TRUE(view.editor()->toPlainText().startsWith("Did you know that..."));
     EXPECT_TRUE(view.show_tips_box()->isChecked());
     EXPECT_FALSE(view.next_button()->toolTip().isEmpty());
 
     QTest::mouseClick(view.next_button(), Qt::LeftButton);
-    EXPECT_EQ(view.number_label()->text(), "6");
+    EXPECT_EQ(view.number_label()->text(), "Tip 6");
     QTest::mousePress(view.next_button(), Qt::RightButton);
-    EXPECT_EQ(view.number_label()->text(), "5");
+    EXPECT_EQ(view.number_label()->text(), "Tip 5");
     QTest::mousePress(view.next_button(), Qt::RightButton);
-    EXPECT_EQ(view.number_label()->text(), "4");
+    EXPECT_EQ(view.number_label()->text(), "Tip 4");
     QTest::mousePress(view.next_button(), Qt::RightButton, Qt::ShiftModifier);
-    EXPECT_EQ(view.number_label()->text(), "1");
+    EXPECT_EQ(view.number_label()->text(), "Tip 1");
 
     QTest::mouseClick(view.show_tips_box(), Qt::LeftButton);
     EXPECT_EQ(plat::get_profile_string(qx::installation().Main_Ini, "Elements", "Tips du Jour", "###"), "N");

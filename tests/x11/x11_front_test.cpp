@@ -1,0 +1,110 @@
+// The real quillex under openbox, whose focus-stealing prevention keeps a window below the one in use unless its
+// request is newer than the person's last action: a second start brings the running quillex forward, minimised
+// or behind another program, and the windows the person opens come up in front, with the focus.
+#include "x11/x11_session.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+#include <cstdlib>
+
+namespace {
+
+using qxtest::X11Session;
+
+class X11Front : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        ASSERT_TRUE(session_.start_window_manager(error)) << error;
+    }
+
+    // quillex, then a terminal the person works in, in front of it with the focus.
+    void start_with_terminal()
+    {
+        std::string error;
+        ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
+        ASSERT_TRUE(session_.start_outside({"xterm", "-geometry", "100x40+40+40", "-e", "sh", "-c", "exec cat"},
+                                           "XTerm", xterm_, error))
+            << error;
+        ASSERT_TRUE(session_.activate(xterm_, error)) << error;
+        ASSERT_TRUE(session_.wait_until([&] { return session_.stacked_above(xterm_, session_.quillex_window()); }));
+        // The person types in it: their last action is there.
+        session_.type("notes\n");
+    }
+
+    // With QX_SCREENSHOT_DIR set, the screen as the person sees it now.
+    void screenshot(const std::string& name)
+    {
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+            EXPECT_TRUE(session_.save_screen(std::string(folder) + "/" + name + ".png"));
+    }
+
+    // The window in front is quillex's `window`, not minimised, above the terminal.
+    void expect_in_front(unsigned long window, const char* what)
+    {
+        EXPECT_TRUE(session_.wait_until([&] {
+            return session_.active_window() == window && !session_.minimised(window) &&
+                   session_.stacked_above(window, xterm_);
+        })) << what << ": the active window is 0x" << std::hex << session_.active_window() << ", quillex's 0x"
+            << window << (session_.minimised(window) ? " (minimised)" : "") << "\n"
+            << session_.quillex_output();
+    }
+
+    X11Session session_;
+    unsigned long xterm_ = 0;
+};
+
+TEST_F(X11Front, ASecondStartBringsTheRunningQuillexForward)
+{
+    start_with_terminal();
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long quillex = session_.quillex_window();
+
+    // Behind the terminal.
+    EXPECT_EQ(session_.start_quillex_again(), 0);
+    expect_in_front(quillex, "behind the terminal");
+    screenshot("second_start_behind_terminal");
+
+    // Minimised, with the terminal in use.
+    std::string error;
+    ASSERT_TRUE(session_.minimise(quillex, error)) << error;
+    ASSERT_TRUE(session_.activate(xterm_, error)) << error;
+    session_.type("more\n");
+    EXPECT_EQ(session_.start_quillex_again(), 0);
+    expect_in_front(quillex, "minimised");
+    screenshot("second_start_minimised");
+}
+
+// A window the person opens with a hot key while another program has the focus: the key reaches quillex through
+// its desktop driver, never through the toolkit, whose idea of the person's last action is then older than the
+// program in use. The window still comes up in front of that program, with the focus.
+TEST_F(X11Front, AWindowOpenedByAHotKeyComesUpInFrontWithTheFocus)
+{
+    std::string error;
+    ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
+    unsigned long notes = 0;
+    ASSERT_TRUE(session_.start_client("Notes", notes, error)) << error;
+    ASSERT_TRUE(session_.activate(notes, error)) << error;
+    session_.type("tachycardia");
+    session_.wait_text("tachycardia");
+    xterm_ = notes;  // the program in use
+
+    // Alt+= copies the selection and opens the entry editor on it.
+    session_.press(XK_Home, {XK_Shift_L});
+    session_.press(XK_equal, {XK_Alt_L});
+    unsigned long editor = 0;
+    EXPECT_TRUE(session_.wait_until([&] {
+        editor = session_.window_titled("Add Glossary Entry");
+        return editor != 0;
+    })) << session_.quillex_output();
+    ASSERT_NE(editor, 0u);
+    expect_in_front(editor, "the entry editor");
+    screenshot("hot_key_entry_editor");
+}
+
+}  // namespace
