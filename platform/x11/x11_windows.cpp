@@ -43,6 +43,11 @@ bool is_control(int vk)
     return vk == kVkControl || vk == kVkLeftControl || vk == kVkRightControl;
 }
 
+bool is_shift(int vk)
+{
+    return vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift;
+}
+
 }  // namespace
 
 WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowHooks hooks)
@@ -117,6 +122,8 @@ WindowSide::~WindowSide()
         kill_timer(0, timer);
     if (copy_timer_)
         kill_timer(0, copy_timer_);
+    if (paste_timer_)
+        kill_timer(0, paste_timer_);
     self_.reset();
 }
 
@@ -793,7 +800,7 @@ LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LPar
 
 std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool silent)
 {
-    if (!held_.empty() && !silent) {
+    if ((!held_.empty() || paste_pending_) && !silent) {
         held_.insert(held_.end(), keys.begin(), keys.end());  // behind what waits, in order
         return {};
     }
@@ -803,17 +810,70 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
         hooks_.trace("x11: synchronisation waits for the clipboard%.0lu\n", 0);
         return {};
     }
-    for (const Input& in : keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Input& in = keys[i];
         if (in.type != INPUT_KEYBOARD)
             continue;
         const int vk = in.ki.vk;
         const bool down = (in.ki.flags & KEYEVENTF_KEYUP) == 0;
         if (is_control(vk))
             control_down_ = down;
+        else if (is_shift(vk))
+            shift_down_ = down;
         else if (down && control_down_ && (vk == 'C' || vk == kVkInsert))
             copy_sent();
+        else if (down && !silent && ((control_down_ && vk == 'V') || (shift_down_ && vk == kVkInsert))) {
+            // A client fetches a paste only once it has read the keys that ask for it, and reads the keys typed
+            // after them meanwhile: what follows the combination (the end of the output, the person's keys held
+            // back for after it) waits until the client has fetched the text.
+            std::size_t end = i + 1;
+            for (; end < keys.size() && keys[end].type == INPUT_KEYBOARD && (keys[end].ki.flags & KEYEVENTF_KEYUP);
+                 ++end) {
+                if (is_control(keys[end].ki.vk))
+                    control_down_ = false;
+                else if (is_shift(keys[end].ki.vk))
+                    shift_down_ = false;
+            }
+            paste_sent();
+            held_.assign(keys.begin() + static_cast<std::ptrdiff_t>(end), keys.end());
+            return {keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(end)};
+        }
     }
     return keys;
+}
+
+void WindowSide::paste_sent()
+{
+    paste_pending_ = true;
+    if (paste_timer_)
+        kill_timer(0, paste_timer_);
+    std::weak_ptr<WindowSide*> weak = self_;
+    paste_timer_ = set_timer(0, 0, kPasteWaitMs, [weak](Hwnd, MessageId, std::uintptr_t id, std::uint32_t) {
+        kill_timer(0, id);
+        if (auto self = weak.lock()) {
+            (*self)->paste_timer_ = 0;
+            (*self)->hooks_.trace("x11: the client did not fetch the paste%.0lu\n", 0);
+            (*self)->selection_delivered();
+        }
+    });
+    hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
+}
+
+void WindowSide::selection_delivered()
+{
+    if (!paste_pending_)
+        return;
+    paste_pending_ = false;
+    if (paste_timer_) {
+        kill_timer(0, paste_timer_);
+        paste_timer_ = 0;
+    }
+    hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
+    if (held_.empty())
+        return;
+    std::vector<Input> rest;
+    rest.swap(held_);
+    hooks_.type(rest, false);
 }
 
 void WindowSide::copy_sent()

@@ -57,6 +57,8 @@ const Case kCases[] = {
     {"EditorReturn20ms", &kEditor, 20, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
     // The keypad's Enter the same, with no line of its own.
     {"TerminalKeypadEnter80ms", &kTerminal, 80, "Regards sy;\rok then\n", "Regards see you tomorrow\nOk then\n"},
+    // Text typed straight after the marker of a pasted expansion comes after it.
+    {"GeanyTypedAfterAPaste20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
