@@ -39,6 +39,7 @@
 // - After the program's output typed a paste (Ctrl+V or Shift+Insert), the keys sent after it wait until a client
 //   has been given a selection's text (`selection_delivered`, from the record of the answers) or `kPasteWaitMs`
 //   passed: the output ends, and the person's keys held back meanwhile are typed, only behind the pasted text.
+//   Not so in the program's own window, whose editor reads the program's clipboard without the server.
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
@@ -136,6 +137,11 @@ private:
     void copy_sent();
     void copy_arrived();
     void paste_sent();
+    void paste_ended();
+    void bound_wait(std::uintptr_t WindowSide::*timer, std::uint32_t ms, const char* missed,
+                    void (WindowSide::*done)());
+    bool end_wait(bool& pending, std::uintptr_t& timer);
+    void type_held();
 
     Display* dpy_;
     Display* watch_;
