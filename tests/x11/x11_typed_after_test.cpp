@@ -40,13 +40,24 @@ std::string long_expansion()
     return text + " signed";
 }
 
+// A letter of about 3,000 characters that ends a sentence: two automatic spaces and a capital follow it.
+std::string long_letter()
+{
+    std::string text = "Dear colleague,";
+    while (text.size() < 3000)
+        text += " we saw your patient again today and found the wound healing well, with no sign of infection;";
+    return text + " with kind regards.";
+}
+
 struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\b" BackSpace
-    // The file's text; "LONG" stands for the long expansion.
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter
+    // The file's text; "LONG" and "LETTER" stand for the long expansions.
     const char* expected;
+    // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
+    bool person = false;
 };
 
 const Case kCases[] = {
@@ -62,6 +73,10 @@ const Case kCases[] = {
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
+    {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
+     "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
+    // The capitals after a pasted 3,000-character expansion and its two automatic spaces.
+    {"GeanyCapitalsAfterALongLetter20ms", &kGeany, 20, "lt;ok.the end\n", "LETTER  Ok.  The end\n"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -80,7 +95,8 @@ protected:
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
-                                            {"adr", "12 Market Street"}},
+                                            {"adr", "12 Market Street"},
+                                            {"lt", long_letter()}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -90,6 +106,7 @@ protected:
             ASSERT_TRUE(session_.wait_active_titled("Select a Text file")) << session_.quillex_output();
             session_.type(path_ + "\n");
             ASSERT_TRUE(session_.wait_active(window_)) << session_.quillex_output();
+            add_person();
             return;
         }
         std::vector<std::string> argv;
@@ -104,6 +121,15 @@ protected:
         }
         ASSERT_TRUE(session_.start_outside(argv, client.window_class, window_, error)) << error;
         ASSERT_TRUE(session_.activate(window_, error)) << error;
+        add_person();
+    }
+
+    void add_person()
+    {
+        std::string error;
+        if (GetParam().person) {
+            ASSERT_TRUE(session_.add_person(window_, error)) << error;
+        }
     }
 
     bool own() const { return GetParam().client->reads == Reads::own_editor; }
@@ -112,6 +138,10 @@ protected:
     // Linefeed); the keypad's Enter is pressed between its runs.
     void type_case(const std::string& typed, int pace_ms)
     {
+        if (GetParam().person) {
+            session_.type_paced(true, typed, pace_ms, true);
+            return;
+        }
         auto xdotool = [&](const std::string& run) {
             if (run.empty())
                 return;
@@ -173,6 +203,8 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     std::string expected = c.expected;
     if (const auto at = expected.find("LONG"); at != std::string::npos)
         expected.replace(at, 4, long_expansion());
+    if (const auto at = expected.find("LETTER"); at != std::string::npos)
+        expected.replace(at, 6, long_letter());
     type_case(c.typed, c.pace_ms);
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
