@@ -405,13 +405,22 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     // terminal hands a line on the moment it gets its Return, too early to take anything back. The keypad's Enter
     // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too: each on the lowest
     // keycode that has it, never the driver's own spare Return.
-    for (const unsigned long keysym : {XK_Return, XK_KP_Enter, XK_Linefeed}) {
+    for (const unsigned long keysym : {XK_Return, XK_KP_Enter}) {
         unsigned keycode = 0;
         int level = 0;
         if (keys.keycode_of_keysym(keysym, keycode, level) && level == 0)
             grabs.insert({keycode, 0u});
     }
+    if (const unsigned linefeed = keys.linefeed_keycode())
+        grabs.insert({linefeed, 0u});
     return grabs;
+}
+
+unsigned KeyTable::linefeed_keycode() const
+{
+    unsigned keycode = 0;
+    int level = 0;
+    return keycode_of_keysym(XK_Linefeed, keycode, level) && level == 0 ? keycode : 0;
 }
 
 KeyInfo KeyTable::key(unsigned keycode) const

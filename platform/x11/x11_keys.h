@@ -83,6 +83,8 @@ public:
     // The keycode and level (0 plain, 1 Shift, 2 the level-3 shift, 3 both) that types a symbol, the first two
     // levels of any key before the other two; false when no key has it.
     bool keycode_of_keysym(unsigned long keysym, unsigned& keycode, int& level) const;
+    // The lowest keycode whose first symbol is Linefeed; 0 when none.
+    unsigned linefeed_keycode() const;
     // The key that selects the third level (AltGr, ISO_Level3_Shift); 0 when the keymap has none.
     unsigned level3_keycode() const;
     // Whether the keycode selects the third level.

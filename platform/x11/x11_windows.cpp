@@ -834,13 +834,18 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
             // after them meanwhile: what follows the combination (the end of the output, the person's keys held
             // back for after it) waits until the client has fetched the text. The program's own editor reads
             // the program's clipboard without asking the server, at once.
+            // The combination ends with the releases of its key and modifiers (the marker that may follow is a
+            // release every other time, and waits).
             std::size_t end = i + 1;
             for (; end < keys.size() && keys[end].type == INPUT_KEYBOARD && (keys[end].ki.flags & KEYEVENTF_KEYUP);
                  ++end) {
-                if (is_control(keys[end].ki.vk))
+                const int up = keys[end].ki.vk;
+                if (is_control(up))
                     control_down_ = false;
-                else if (is_shift(keys[end].ki.vk))
+                else if (is_shift(up))
                     shift_down_ = false;
+                else if (up != vk)
+                    break;
             }
             paste_sent();
             held_.assign(keys.begin() + static_cast<std::ptrdiff_t>(end), keys.end());
