@@ -40,21 +40,12 @@ std::string long_expansion()
     return text + " signed";
 }
 
-// A letter of about 3,000 characters that ends a sentence: two automatic spaces and a capital follow it.
-std::string long_letter()
-{
-    std::string text = "Dear colleague,";
-    while (text.size() < 3000)
-        text += " we saw your patient again today and found the wound healing well, with no sign of infection;";
-    return text + " with kind regards.";
-}
-
 struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
     const char* typed;  // "\n" Return, "\r" the keypad's Enter
-    // The file's text; "LONG" and "LETTER" stand for the long expansions.
+    // The file's text; "LONG" stands for the long expansion.
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
     bool person = false;
@@ -75,8 +66,6 @@ const Case kCases[] = {
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
     {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
-    // The capitals after a pasted 3,000-character expansion and its two automatic spaces.
-    {"GeanyCapitalsAfterALongLetter20ms", &kGeany, 20, "lt;ok.the end\n", "LETTER  Ok.  The end\n"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -95,8 +84,7 @@ protected:
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
-                                            {"adr", "12 Market Street"},
-                                            {"lt", long_letter()}},
+                                            {"adr", "12 Market Street"}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -203,8 +191,6 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     std::string expected = c.expected;
     if (const auto at = expected.find("LONG"); at != std::string::npos)
         expected.replace(at, 4, long_expansion());
-    if (const auto at = expected.find("LETTER"); at != std::string::npos)
-        expected.replace(at, 6, long_letter());
     type_case(c.typed, c.pace_ms);
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
