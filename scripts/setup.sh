@@ -36,11 +36,13 @@ packages=(
   xdg-utils              # xdg-open hands documents, folders, addresses and the help to the desktop
   xvfb                   # the X server of the X11 tests
   openbox                # the window manager of the X11 tests
-  xdotool                # types into X programs by hand when trying the driver
+  xdotool                # types into X programs as auto-type tools do: by hand, and in the X11 tests
   x11-xkb-utils          # setxkbmap switches keyboard layouts in the layout tests
   xterm                  # a terminal nobody here wrote: the X11 tests type into cat writing a file
   mousepad               # a GTK 3 editor nobody here wrote: the X11 tests type into it and read its saved file
   featherpad             # a Qt 5 editor nobody here wrote: the X11 tests type into it and read its saved file
+  geany                  # a GTK 3 editor with Scintilla: the X11 tests type and paste into it and read its saved file
+  xfce4-terminal         # a VTE terminal: the X11 tests type Return and the keypad's Enter into cat in it
 )
 missing_now() {
   local p

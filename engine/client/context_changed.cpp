@@ -10,6 +10,8 @@
 #include "platform/desktop/desktop.h"
 #include "platform/window/window.h"
 
+#include <cstdio>
+
 namespace qx {
 
 namespace {
@@ -226,8 +228,16 @@ void Context_Changed(int reason, plat::Hwnd top, plat::Hwnd focus)
     // 5.
     Post_Trace(kTraceContext + 10 * static_cast<plat::MessageId>(reason - 1), tw, fw);
     const auto& s = engine_services();
-    if (top_changed || reason == kReasonMouseClick)
+    if (top_changed || reason == kReasonMouseClick) {
+        if (Key_Trace_On()) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%s (window 0x%lx): the typing state goes",
+                          reason == kReasonMouseClick ? "a click" : "the client changed",
+                          static_cast<unsigned long>(top));
+            Trace_Key(line);
+        }
         call_service(s.reset_typing_state);
+    }
 
     // 6. The windows follow as far as the change asks.
     if (main_window_minimized()) {

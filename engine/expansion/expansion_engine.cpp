@@ -12,6 +12,7 @@
 #include "engine/keys/input_queue.h"
 #include "engine/keys/keyboard_snapshot.h"
 #include "engine/output/output_engine.h"
+#include "engine/trace.h"
 #include "engine/expansion/typed_text.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/message_queue.h"
@@ -362,6 +363,46 @@ int characters_obtained()
     return static_cast<int>(r.text.size()) - r.erase;
 }
 
+// The key trace's account of the keystroke just processed: `word` and `typed` are the current word and the
+// typed text before it (the lists were filled for that word).
+std::string describe_keystroke(unsigned char c, const std::string& word, std::size_t typed)
+{
+    const ExpansionEngine& e = engine_record();
+    const KeystrokeResult& r = e.result;
+    std::string d;
+    const uint8_t typing_class = letters().typing_class[c];
+    const bool marker = typing_class >= kWordMarkerClass && typing_class <= kPhraseKeyClass;
+    if (r.expansion_found) {
+        const int short_length = std::min(e.keystroke.short_form_length, static_cast<int>(word.size()));
+        d = "expanded '" + word.substr(word.size() - static_cast<std::size_t>(short_length)) + "' (" +
+            std::to_string(e.keystroke.text.size()) + " characters)";
+    } else if (marker) {
+        d = "a marker, no expansion: ";
+        const AdvisoryLists* lists = advisory_lists();
+        std::string folded = word;
+        for (char& ch : folded)
+            ch = static_cast<char>(fold_char(static_cast<unsigned char>(ch)));
+        if (word.empty())
+            d += typed == 0 ? "no word typed since the typing state was reset" : "no word before it";
+        else if (lists && !lists->words.prefix.empty() && lists->words.prefix != folded &&
+                 lists->phrases.prefix != folded)
+            d += "the lists were filled for '" + lists->words.prefix + "', not for '" + word + "'";
+        else
+            d += "no match for '" + word + "'";
+        d += ", it acts as its own character";
+    } else {
+        d = r.capital ? std::string("a capital") : std::string("typed");
+    }
+    if (r.spaces_removed > 0)
+        d += ", " + std::to_string(r.spaces_removed) + " automatic space(s) taken back";
+    if (r.spaces_added > 0)
+        d += ", " + std::to_string(r.spaces_added) + " automatic space(s) added";
+    if (r.output_needed)
+        d += "; swallowed, the program types " + std::to_string(r.text.size()) + " character(s) after " +
+             std::to_string(r.erase) + " BackSpace(s)";
+    return d;
+}
+
 void count(int keystrokes, int characters)
 {
     call_service(engine_services().count_typing, keystrokes, characters);
@@ -437,8 +478,13 @@ void Process_Typed_Char(unsigned char c)
 
 bool Typed_Char(unsigned char c, int keystrokes)
 {
-    Process_Typed_Char(c);
     const ExpansionEngine& e = engine_record();
+    const bool traced = Key_Trace_On();
+    const std::string word = traced ? e.current_word : std::string();
+    const std::size_t typed = e.typed_text.size();
+    Process_Typed_Char(c);
+    if (traced)
+        Note_Key_Decision(describe_keystroke(c, word, typed));
     if (e.result.output_needed)
         send_output();
     count(keystrokes, characters_obtained());
@@ -486,6 +532,8 @@ void Undo_Last_Expansion()
 
 void Reset_Typing_State()
 {
+    if (Key_Trace_On())
+        Trace_Key("typing state reset");
     Empty_Typed_Text();
     engine_record().previous_auto_spaces = 0;
     Clear_Advisories();

@@ -159,6 +159,8 @@ void Check_Heartbeat()
     if (!playback().active || !kw || !kw->SinceLastHeartbeat || kw->SinceLastHeartbeat() < limit)
         return;
     Post_Trace(kTracePlaybackTimeout, 0, 0);
+    if (Key_Trace_On())
+        Trace_Key("the output's keys stopped coming back: its playback ends");
     call_service(engine_services().reset_typing_state);
     End_Input_Playback();
 }

@@ -7,6 +7,7 @@
 #include "engine/engine_services.h"
 #include "engine/keys/key_hook_state.h"
 #include "engine/keys/keyboard_snapshot.h"
+#include "engine/trace.h"
 #include "platform/desktop/desktop.h"
 #include "platform/input/input_driver.h"
 #include "platform/input/keyboard_layout.h"
@@ -43,6 +44,13 @@ void reset_typing()
     call_service(engine_services().reset_typing_state);
 }
 
+// The key trace's account of a rule that decided.
+void note(const char* decision)
+{
+    if (Key_Trace_On())
+        Note_Key_Decision(decision);
+}
+
 // The Alt hot keys, in the order they are tested: the character and what it does.
 struct AltHotKey {
     unsigned char c;
@@ -70,8 +78,10 @@ int character_path(bool down, std::uint32_t vk, std::uint32_t scan)
     auto& st = key_hook_state();
     char out[2] = {0, 0};
     const int n = plat::to_ascii(vk, scan | (down ? 0u : plat::kKeyUpScanBit), keyboard_snapshot().keys, out);
-    if (n == 0)
+    if (n == 0) {
+        note("passed: types no character");
         return 0;
+    }
     st.chars[0] = out[0];
     st.chars[1] = n == 2 ? out[1] : 0;
     if (st.dead_pending && n > 0) {
@@ -96,6 +106,7 @@ int character_path(bool down, std::uint32_t vk, std::uint32_t scan)
     }
     if (n < 0) {
         st.chars[0] = 0;
+        note("a dead key: waits for the next key");
         if (down)
             st.dead_pending = true;
         // A client that composes for itself needs the dead key too.
@@ -114,26 +125,45 @@ int Classify_Key()
 {
     if (current_layout() == kLowerLayout) {
         const plat::Hwnd fg = plat::foreground_window();
-        if (!fg)
+        if (!fg) {
+            note("passed unread: no window is in front");
             return kKeyIgnore;
+        }
         const plat::ThreadId thread = plat::window_thread(fg);
         if (thread != plat::main_thread_id()) {
             plat::Hwnd focus = plat::thread_focus_window(thread);
             if (!focus)
                 focus = fg;
             Context_Changed(kReasonKeyTyped, fg, focus);
-            if (Client_Own_Tool() || Client_Shell() || Client_Hidden() || !Client_Linked())
+            if (Client_Own_Tool() || Client_Shell() || Client_Hidden() || !Client_Linked()) {
+                note(Client_Own_Tool() ? "passed unread: the window in front is one of the program's tools"
+                     : Client_Shell()  ? "passed unread: the window in front is the desktop's shell"
+                     : Client_Hidden() ? "passed unread: the window in front is hidden"
+                                       : "passed unread: no client is linked (UseQuillex off for it)");
                 return kKeyIgnore;
-            if (!Client_Flag(ClientPref::ActivateLinking))
+            }
+            if (!Client_Flag(ClientPref::ActivateLinking)) {
+                note("passed unread: linking is off for this client");
                 return kKeyLinkingOff;
+            }
             return kKeyLinkedClient;
         }
-        return modal_dialog_open() ? kKeyIgnore : kKeyOwnWindow;
+        if (modal_dialog_open()) {
+            note("passed unread: a dialog of the program is open");
+            return kKeyIgnore;
+        }
+        note("passed unread: the program's own window is in front");
+        return kKeyOwnWindow;
     }
-    if (modal_dialog_open())
+    if (modal_dialog_open()) {
+        note("passed unread: a dialog of the program is open");
         return kKeyIgnore;
+    }
     const auto& editor = engine_services().editor_has_focus;
-    return editor && editor() ? kKeyLinkedClient : kKeyOwnWindow;
+    if (editor && editor())
+        return kKeyLinkedClient;
+    note("passed unread: the full-screen editor does not have the focus");
+    return kKeyOwnWindow;
 }
 
 void Ctrl_Digit_Key(int digit)
@@ -174,6 +204,7 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
         shift_as_asked(prefs.focus_key_usage)) {
         if (down)
             hot_key_action([] { post_main(kMsgFocusHotKey); });
+        note("the focus hot key");
         return 1;
     }
     // 2.
@@ -183,6 +214,7 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
     if (ctrl && !alt && vk >= '0' && vk <= '9' && shift_as_asked(prefs.change_glossary_key)) {
         if (down)
             Ctrl_Digit_Key(static_cast<int>(vk));
+        note("a glossary hot key");
         return 1;
     }
     // 4. The Alt hot keys.
@@ -202,6 +234,7 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
                         call_service(engine_services().start_copy_and_add_entry);
                 });
             }
+            note("an Alt hot key");
             return 1;
         }
     }
@@ -232,54 +265,70 @@ int Dispatch_Key(int context, bool down, std::uint32_t vk, std::uint32_t scan)
     }
     // 9, 10. Space.
     if (vk == plat::kVkSpace && shift && !ctrl && prefs.shift_space) {
+        note("Shift+Space: swallowed, typing state reset");
         if (down)
             reset_typing();
         return 1;
     }
     if (vk == plat::kVkSpace && ctrl && !alt && !shift && Client_Flag(ClientPref::EnableCtrlSpace)) {
+        note("Ctrl+Space: the last expansion undone");
         if (down)
             call_service(s.undo_last_expansion);
         return 1;
     }
     // 11 to 14.
     if (vk == plat::kVkEscape || (vk >= plat::kVkPageUp && vk <= plat::kVkDown)) {
+        note("passed: a moving key, typing state reset");
         if (down)
             reset_typing();
         return 0;
     }
     if (vk >= plat::kVkF1 && vk <= plat::kVkF24) {
+        note(prefs.function_keys_reset_advisories ? "passed: a function key, typing state reset"
+                                                  : "passed: a function key");
         if (down && prefs.function_keys_reset_advisories)
             reset_typing();
         return 0;
     }
     const bool any_modifier = shift || ctrl || alt;
     if (vk == plat::kVkBackspace && any_modifier) {
+        note("passed: BackSpace with a modifier, typing state reset");
         if (down)
             reset_typing();
         return 0;
     }
     if ((vk == plat::kVkReturn || (vk >= plat::kVkNumpad0 && vk <= plat::kVkNumpad0 + 9)) && any_modifier) {
+        note("passed: Return or a keypad digit with a modifier, typing state reset");
         reset_typing();
         return 0;
     }
     // 15, 16. Tab with modifiers; a plain Tab is typed like Enter, so it can be a phrase key and end a word.
     if (vk == plat::kVkTab && any_modifier) {
-        if ((alt && !ctrl && !shift) || (alt && ctrl && !shift))
+        if ((alt && !ctrl && !shift) || (alt && ctrl && !shift)) {
+            note("passed: a window switch");
             return 0;
+        }
+        note("passed: Tab with a modifier, typing state reset");
         reset_typing();
         return 0;
     }
     // 17 to 20.
     if (vk == 'V' && ctrl) {
+        note("passed: a paste, typing state reset");
         if (down)
             reset_typing();
         return 0;
     }
-    if ((vk == 'B' || vk == 'I' || vk == 'U') && ctrl)
+    if ((vk == 'B' || vk == 'I' || vk == 'U') && ctrl) {
+        note("passed: a formatting key");
         return 0;
-    if ((vk == 'D' || vk == 'M') && win)
+    }
+    if ((vk == 'D' || vk == 'M') && win) {
+        note("passed: a desktop key");
         return 0;
+    }
     if ((ctrl && !alt) || (alt && !ctrl) || win) {
+        note("passed: a key combination, typing state reset");
         if (down)
             reset_typing();
         if (st.dead_pending) {

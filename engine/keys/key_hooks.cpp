@@ -42,6 +42,15 @@ void trace_key(plat::WParam message, const plat::KeyboardEvent& e)
     Post_Trace(kTraceHeldKey, message, info);
 }
 
+// The start of a key's trace line: the key, and whether the program typed it again for the person.
+std::string key_line(const plat::KeyboardEvent& e, const char* chars)
+{
+    std::string line = "key " + Key_Name(e.vk, chars);
+    if (e.extra_info == plat::kReplayedInputExtraInfo)
+        line += " (held back, typed again)";
+    return line + ": ";
+}
+
 bool busy()
 {
     const auto& st = key_hook_state();
@@ -154,14 +163,29 @@ plat::LResult Keyboard_Hook_Proc(int code, plat::WParam message, const plat::Key
 {
     if (code != plat::HC_ACTION || !event)
         return plat::call_next_keyboard_hook(code, message, event);
-    if (busy())
+    // The key trace: a line for each key down of the person's (the output's own keys are left out).
+    const bool traced = key_down_message(message) && event->extra_info != plat::kOwnInputExtraInfo && Key_Trace_On();
+    if (busy()) {
+        if (traced)
+            Trace_Key(key_line(*event, nullptr) + (event->vk == plat::kVkEscape
+                                                       ? "cancels the output"
+                                                       : "held back: an output runs, it is typed again after it"));
         return hold_back(message, *event);
+    }
     auto& st = key_hook_state();
     st.main_window = engine_services().main_window;
+    if (traced)
+        Take_Key_Decision();
     const int context = Classify_Key();
     if (context == kKeyLinkedClient)
         trace_key(message, *event);
     const int result = Dispatch_Key(context, key_down_message(message), event->vk, event->scan);
+    if (traced) {
+        std::string decision = Take_Key_Decision();
+        if (decision.empty())
+            decision = result == 1 ? "swallowed" : "passed";
+        Trace_Key(key_line(*event, st.chars) + decision);
+    }
     if (context == kKeyLinkedClient && !(event->flags & plat::LLKHF_INJECTED) && st.recorder) {
         // Called through a copy: a recorder that stops itself (Set_Key_Recorder(none)) from its own call
         // would otherwise be destroyed while it runs.

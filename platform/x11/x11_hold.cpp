@@ -436,7 +436,7 @@ void Driver::person_let_go(unsigned keycode)
 // keys typed back starts its output before the keys after it are read.
 void Driver::on_held(const Held& h)
 {
-    if (fence_keycode_ && (!held_queue_.empty() || typed_echo_pending())) {
+    if (fence_keycode_ && (!held_queue_.empty() || typed_echo_pending() || replay_waiting())) {
         held_queue_.push_back(h);
         if (!held_fence_out_)
             send_held_fence();
@@ -465,7 +465,7 @@ void Driver::held_fence_returned()
 {
     held_fence_out_ = false;
     while (!held_queue_.empty()) {
-        if (typed_echo_pending()) {
+        if (typed_echo_pending() || replay_waiting()) {
             send_held_fence();
             return;
         }

@@ -163,7 +163,7 @@ int vk_of_keysym(unsigned long keysym)
         int vk;
     };
     static constexpr Pair kTable[] = {
-        {XK_space, 32},           {XK_Return, 13},          {XK_KP_Enter, 13},       {XK_BackSpace, 8},
+        {XK_space, 32},           {XK_Return, 13},          {XK_KP_Enter, 13},       {XK_Linefeed, 13},       {XK_BackSpace, 8},
         {XK_Tab, 9},              {XK_ISO_Left_Tab, 9},     {XK_Escape, 27},         {XK_Delete, 46},
         {XK_Insert, 45},          {XK_Home, 36},            {XK_End, 35},            {XK_Prior, 33},
         {XK_Next, 34},            {XK_Left, 37},            {XK_Up, 38},             {XK_Right, 39},
@@ -402,9 +402,25 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     grab(kVkSpace, ShiftMask);
     grab(kVkSpace, ControlMask);
     // Return alone: the chain takes it back right after an expansion (with the automatic space before it), and a
-    // terminal hands a line on the moment it gets its Return, too early to take anything back.
-    grab(kVkReturn, 0);
+    // terminal hands a line on the moment it gets its Return, too early to take anything back. The keypad's Enter
+    // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too: each on the lowest
+    // keycode that has it, never the driver's own spare Return.
+    for (const unsigned long keysym : {XK_Return, XK_KP_Enter}) {
+        unsigned keycode = 0;
+        int level = 0;
+        if (keys.keycode_of_keysym(keysym, keycode, level) && level == 0)
+            grabs.insert({keycode, 0u});
+    }
+    if (const unsigned linefeed = keys.linefeed_keycode())
+        grabs.insert({linefeed, 0u});
     return grabs;
+}
+
+unsigned KeyTable::linefeed_keycode() const
+{
+    unsigned keycode = 0;
+    int level = 0;
+    return keycode_of_keysym(XK_Linefeed, keycode, level) && level == 0 ? keycode : 0;
 }
 
 KeyInfo KeyTable::key(unsigned keycode) const

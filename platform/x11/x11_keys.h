@@ -62,7 +62,8 @@ class KeyTable;
 // Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, each with
 // Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
 // / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space,
-// Ctrl+Space and Return alone (on the lowest keycode that has it, never the driver's own spare one).
+// Ctrl+Space, and Return, the keypad's Enter and Linefeed alone (each on the lowest keycode that has it, never the
+// driver's own spare Return). Linefeed, which xdotool types for a new line, reads as Return.
 std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
                                                       HotKeyChoice choice = {});
 
@@ -82,6 +83,8 @@ public:
     // The keycode and level (0 plain, 1 Shift, 2 the level-3 shift, 3 both) that types a symbol, the first two
     // levels of any key before the other two; false when no key has it.
     bool keycode_of_keysym(unsigned long keysym, unsigned& keycode, int& level) const;
+    // The lowest keycode whose first symbol is Linefeed; 0 when none.
+    unsigned linefeed_keycode() const;
     // The key that selects the third level (AltGr, ISO_Level3_Shift); 0 when the keymap has none.
     unsigned level3_keycode() const;
     // Whether the keycode selects the third level.

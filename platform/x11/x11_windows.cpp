@@ -43,6 +43,17 @@ bool is_control(int vk)
     return vk == kVkControl || vk == kVkLeftControl || vk == kVkRightControl;
 }
 
+bool is_shift(int vk)
+{
+    return vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift;
+}
+
+bool own_window_in_front()
+{
+    const Hwnd front = foreground_window();
+    return front && window_process(front) == current_process_id();
+}
+
 }  // namespace
 
 WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowHooks hooks)
@@ -117,6 +128,8 @@ WindowSide::~WindowSide()
         kill_timer(0, timer);
     if (copy_timer_)
         kill_timer(0, copy_timer_);
+    if (paste_timer_)
+        kill_timer(0, paste_timer_);
     self_.reset();
 }
 
@@ -793,7 +806,7 @@ LResult WindowSide::on_message(Hwnd hwnd, MessageId message, WParam wparam, LPar
 
 std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool silent)
 {
-    if (!held_.empty() && !silent) {
+    if ((!held_.empty() || paste_pending_) && !silent) {
         held_.insert(held_.end(), keys.begin(), keys.end());  // behind what waits, in order
         return {};
     }
@@ -803,51 +816,119 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
         hooks_.trace("x11: synchronisation waits for the clipboard%.0lu\n", 0);
         return {};
     }
-    for (const Input& in : keys) {
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Input& in = keys[i];
         if (in.type != INPUT_KEYBOARD)
             continue;
         const int vk = in.ki.vk;
         const bool down = (in.ki.flags & KEYEVENTF_KEYUP) == 0;
         if (is_control(vk))
             control_down_ = down;
+        else if (is_shift(vk))
+            shift_down_ = down;
         else if (down && control_down_ && (vk == 'C' || vk == kVkInsert))
             copy_sent();
+        else if (down && !silent && ((control_down_ && vk == 'V') || (shift_down_ && vk == kVkInsert)) &&
+                 !own_window_in_front()) {
+            // A client fetches a paste only once it has read the keys that ask for it, and reads the keys typed
+            // after them meanwhile: what follows the combination (the end of the output, the person's keys held
+            // back for after it) waits until the client has fetched the text. The program's own editor reads
+            // the program's clipboard without asking the server, at once.
+            // The combination ends with the releases of its key and modifiers (the marker that may follow is a
+            // release every other time, and waits).
+            std::size_t end = i + 1;
+            for (; end < keys.size() && keys[end].type == INPUT_KEYBOARD && (keys[end].ki.flags & KEYEVENTF_KEYUP);
+                 ++end) {
+                const int up = keys[end].ki.vk;
+                if (is_control(up))
+                    control_down_ = false;
+                else if (is_shift(up))
+                    shift_down_ = false;
+                else if (up != vk)
+                    break;
+            }
+            paste_sent();
+            held_.assign(keys.begin() + static_cast<std::ptrdiff_t>(end), keys.end());
+            return {keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(end)};
+        }
     }
     return keys;
+}
+
+void WindowSide::paste_sent()
+{
+    paste_pending_ = true;
+    bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
+               &WindowSide::paste_ended);
+    hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
+}
+
+void WindowSide::selection_delivered()
+{
+    if (paste_pending_)
+        hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
+    paste_ended();
+}
+
+void WindowSide::paste_ended()
+{
+    if (end_wait(paste_pending_, paste_timer_))
+        type_held();
 }
 
 void WindowSide::copy_sent()
 {
     copy_pending_ = fixes_event_base_ >= 0;  // without XFixes the owner's change cannot be seen
-    if (!copy_pending_)
-        return;
-    if (copy_timer_)
-        kill_timer(0, copy_timer_);
-    std::weak_ptr<WindowSide*> weak = self_;
-    copy_timer_ = set_timer(0, 0, kCopyWaitMs, [weak](Hwnd, MessageId, std::uintptr_t id, std::uint32_t) {
-        kill_timer(0, id);
-        if (auto self = weak.lock()) {
-            (*self)->copy_timer_ = 0;
-            (*self)->hooks_.trace("x11: the clipboard did not change%.0lu\n", 0);
-            (*self)->copy_arrived();
-        }
-    });
+    if (copy_pending_)
+        bound_wait(&WindowSide::copy_timer_, kCopyWaitMs, "x11: the clipboard did not change%.0lu\n",
+                   &WindowSide::copy_arrived);
 }
 
 void WindowSide::copy_arrived()
 {
-    if (!copy_pending_)
+    if (!end_wait(copy_pending_, copy_timer_) || held_.empty())
         return;
-    copy_pending_ = false;
-    if (copy_timer_) {
-        kill_timer(0, copy_timer_);
-        copy_timer_ = 0;
+    hooks_.trace("x11: synchronisation goes on%.0lu\n", 0);
+    type_held();
+}
+
+// Starts the bound of a wait (again): at its end, `missed` is traced and `done` runs as if the awaited had come.
+void WindowSide::bound_wait(std::uintptr_t WindowSide::*timer, std::uint32_t ms, const char* missed,
+                            void (WindowSide::*done)())
+{
+    if (this->*timer)
+        kill_timer(0, this->*timer);
+    std::weak_ptr<WindowSide*> weak = self_;
+    this->*timer = set_timer(0, 0, ms, [weak, timer, missed, done](Hwnd, MessageId, std::uintptr_t id, std::uint32_t) {
+        kill_timer(0, id);
+        if (auto self = weak.lock()) {
+            (*self)->*timer = 0;
+            (*self)->hooks_.trace(missed, 0);
+            ((*self)->*done)();
+        }
+    });
+}
+
+// Ends a wait: false when none was pending.
+bool WindowSide::end_wait(bool& pending, std::uintptr_t& timer)
+{
+    if (!pending)
+        return false;
+    pending = false;
+    if (timer) {
+        kill_timer(0, timer);
+        timer = 0;
     }
+    return true;
+}
+
+// The keys that waited go out, in order (they may wait again, behind another paste or copy among them).
+void WindowSide::type_held()
+{
     if (held_.empty())
         return;
     std::vector<Input> rest;
     rest.swap(held_);
-    hooks_.trace("x11: synchronisation goes on%.0lu\n", 0);
     hooks_.type(rest, false);
 }
 

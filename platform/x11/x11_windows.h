@@ -36,6 +36,10 @@
 // - After the program's output typed a copy (Ctrl+C or Ctrl+Insert, or a WM_COPY), the next synchronisation
 //   marker sent on its own waits until the CLIPBOARD owner is set again (XFixes) or `kCopyWaitMs` passed, so
 //   the clipboard read after the synchronisation holds the copied text.
+// - After the program's output typed a paste (Ctrl+V or Shift+Insert), the keys sent after it wait until a client
+//   has been given a selection's text (`selection_delivered`, from the record of the answers) or `kPasteWaitMs`
+//   passed: the output ends, and the person's keys held back meanwhile are typed, only behind the pasted text.
+//   Not so in the program's own window, whose editor reads the program's clipboard without the server.
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
@@ -55,6 +59,7 @@ typedef union _XEvent XEvent;
 namespace plat::x11 {
 
 constexpr std::uint32_t kCopyWaitMs = 2000;
+constexpr std::uint32_t kPasteWaitMs = 2000;
 constexpr std::uint32_t kSettleMs = 250;
 constexpr std::uint32_t kAskedStateMs = 3000;
 
@@ -103,6 +108,8 @@ public:
     // What of the program's keys goes out now; the rest waits for a copy to reach the clipboard. Keys typed for a
     // message (`silent`) never wait.
     std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
+    // A client has been given a selection's text, or told there is none: the keys after a paste go on.
+    void selection_delivered();
 
 private:
     unsigned long atom(const char* name);
@@ -129,6 +136,12 @@ private:
     LResult on_message(Hwnd hwnd, MessageId message, WParam wparam, LParam lparam);
     void copy_sent();
     void copy_arrived();
+    void paste_sent();
+    void paste_ended();
+    void bound_wait(std::uintptr_t WindowSide::*timer, std::uint32_t ms, const char* missed,
+                    void (WindowSide::*done)());
+    bool end_wait(bool& pending, std::uintptr_t& timer);
+    void type_held();
 
     Display* dpy_;
     Display* watch_;
@@ -160,6 +173,9 @@ private:
     bool control_down_ = false;
     bool copy_pending_ = false;
     std::uintptr_t copy_timer_ = 0;
+    bool shift_down_ = false;
+    bool paste_pending_ = false;  // the keys after a paste wait for the client to fetch it
+    std::uintptr_t paste_timer_ = 0;
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;
     unsigned long net_active_ = 0, net_moveresize_ = 0, net_stacking_ = 0, net_frame_ = 0, wm_check_ = 0;

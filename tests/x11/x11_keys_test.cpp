@@ -31,8 +31,10 @@ KeyTable evdev_sample()
     symbols[48] = {XK_dead_acute, XK_dead_diaeresis};
     symbols[50] = {XK_Shift_L};
     symbols[87] = {XK_KP_End, XK_KP_1};
+    symbols[104] = {XK_KP_Enter};
     symbols[105] = {XK_Control_R};
     symbols[108] = {XK_ISO_Level3_Shift};
+    symbols[109] = {XK_Linefeed};
     symbols[113] = {XK_Left};
     symbols[200] = {XK_a, XK_A};  // a second copy of a key, as some keymaps hold
     KeyTable table;
@@ -57,8 +59,10 @@ TEST(X11Keys, KeycodesGiveTheirVirtualKeysAndScanCodes)
         {48, plat::kVkOemQuote, 0x28, false},     // a dead key keeps its key
         {50, plat::kVkLeftShift, 0x2A, false},
         {87, plat::kVkNumpad0 + 1, 0x4F, false},  // the keypad's digit, not its navigation key
+        {104, plat::kVkReturn, 0x1C, true},       // the keypad's Enter
         {105, plat::kVkRightControl, 0x1D, true},
         {108, plat::kVkRightAlt, 0x38, true},     // AltGr
+        {109, plat::kVkReturn, 0, false},         // Linefeed, where xdotool types a new line
         {113, plat::kVkLeft, 0x4B, true},
     };
     for (const auto& c : cases) {
@@ -293,6 +297,10 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     // The driver types its own Return on a spare keycode, which the grab must leave alone.
     Symbols us_own_return = us;
     us_own_return[253] = {XK_Return, XK_Return};
+    // The keypad's Enter and Linefeed end a line as Return does.
+    Symbols us_enters = us;
+    us_enters[104] = {XK_KP_Enter};
+    us_enters[109] = {XK_Linefeed};
     using Grabs = std::set<std::pair<unsigned, unsigned>>;
     constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
     const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl},
@@ -317,6 +325,8 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
          {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift},
           {35, alt}, {65, shift}, {65, ctrl}, {36, 0}}},
         {"us, the driver's Return on a spare keycode", us_own_return, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
+        {"us, the keypad's Enter and Linefeed", us_enters, {0, 0},
+         with(us_alt, {{10, ctrl}, {61, ctrl}, {104, 0}, {109, 0}})},
     };
     for (const auto& c : cases) {
         KeyTable table;

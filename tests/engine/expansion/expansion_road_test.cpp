@@ -2,6 +2,8 @@
 // client, real glossary files on disk, and the client's text read back.
 #include "expansion_road_fixture.h"
 
+#include "engine/trace.h"
+
 namespace {
 
 namespace hw = plat::hardware;
@@ -253,6 +255,39 @@ TEST_F(Expansion, AWordStemKeepsTheWordGoing)
     EXPECT_EQ(qx::Current_Word(), "psycho");
     type("logy.");
     EXPECT_EQ(client_text(), "psychology.  ");
+}
+
+// The key trace says for each key what the engine made of it, so that a person who sees a short form left as
+// typed can tell why: expanded, no match, no word since the typing state was reset, a key held back meanwhile.
+TEST_F(Expansion, TheKeyTraceSaysWhatBecameOfEachKey)
+{
+    std::vector<std::string> lines;
+    qx::Set_Key_Trace_Sink([&lines](const std::string& line) { lines.push_back(line); });
+    start_with({}, {{"sy", "see you"}});
+    type("sy;xq;");
+    hw::press(plat::kVkLeft);
+    pump();
+    type(";");
+    qx::Set_Key_Trace_Sink(nullptr);
+    auto has = [&lines](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
+    };
+    std::string all;
+    for (const auto& l : lines)
+        all += l + "\n";
+    EXPECT_TRUE(has("key 's': typed")) << all;
+    EXPECT_TRUE(has("key ';': expanded 'sy' (7 characters), 1 automatic space(s) added; swallowed, the program "
+                    "types 7 character(s) after 1 BackSpace(s)"))
+        << all;
+    EXPECT_TRUE(has("key ';': a marker, no expansion: no match for 'xq', it acts as its own character, 1 automatic "
+                    "space(s) added; swallowed, the program types 2 character(s) after 0 BackSpace(s)"))
+        << all;
+    EXPECT_TRUE(has("typing state reset")) << all;
+    EXPECT_TRUE(has("key vk 0x25: passed: a moving key, typing state reset")) << all;
+    EXPECT_TRUE(has("key ';': a marker, no expansion: no word typed since the typing state was reset, it acts as "
+                    "its own character, 1 automatic space(s) added; swallowed, the program types 2 character(s) "
+                    "after 0 BackSpace(s)"))
+        << all;
 }
 
 }  // namespace

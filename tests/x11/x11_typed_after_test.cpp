@@ -1,0 +1,202 @@
+// Keys typed hard on the heels of an expansion, into programs nobody here wrote and into quillex's own editor,
+// by xdotool (the server's own XTEST keyboard, a new line typed as Linefeed): a Return or the keypad's Enter right after the
+// expansion takes its automatic space back and starts a line with a capital; text typed right after a pasted
+// expansion lands behind it; nothing typed is lost.
+#include "x11/x11_session.h"
+
+#include "platform/text/codepage.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include <fstream>
+#include <thread>
+
+namespace {
+
+enum class Reads { saved_file, terminal_file, own_editor };
+
+struct Client {
+    const char* name;
+    std::vector<std::string> argv;  // "FILE" is the file's path, "DIR" a folder of the test's own
+    const char* window_class;
+    Reads reads;
+};
+
+const Client kGeany{"Geany", {"geany", "-c", "DIR", "-i", "FILE"}, "Geany", Reads::saved_file};
+const Client kTerminal{"Terminal",
+                       {"xfce4-terminal", "--disable-server", "-x", "sh", "-c", "exec cat > FILE"},
+                       "Xfce4-terminal",
+                       Reads::terminal_file};
+const Client kEditor{"QuillexEditor", {}, "", Reads::own_editor};
+
+// A discharge summary of about 600 characters, which geany gets pasted (its level is set below it).
+std::string long_expansion()
+{
+    std::string text = "Discharge summary:";
+    while (text.size() < 600)
+        text += " the patient was seen, examined and sent home in good health;";
+    return text + " signed";
+}
+
+struct Case {
+    const char* name;
+    const Client* client;
+    int pace_ms;
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter
+    // The file's text; "LONG" stands for the long expansion.
+    const char* expected;
+    // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
+    bool person = false;
+};
+
+const Case kCases[] = {
+    // The Return right after an expansion: the space goes, the line breaks, the next one begins with a capital.
+    {"GeanyReturn20ms", &kGeany, 20, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
+    {"GeanyReturn80ms", &kGeany, 80, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
+    {"TerminalReturn20ms", &kTerminal, 20, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
+    {"EditorReturn20ms", &kEditor, 20, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
+    // The keypad's Enter the same, with no line of its own.
+    {"TerminalKeypadEnter80ms", &kTerminal, 80, "Regards sy;\rok then\n", "Regards see you tomorrow\nOk then\n"},
+    // Text typed straight after the marker of a pasted expansion comes after it.
+    {"GeanyTypedAfterAPaste20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
+    // Two expansions on two lines (a capital after the colon).
+    {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
+     "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
+    {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
+     "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
+};
+
+class X11TypedAfter : public ::testing::TestWithParam<Case> {
+protected:
+    void SetUp() override
+    {
+        const Client& client = *GetParam().client;
+        std::string error;
+        ASSERT_TRUE(session_.start_server(error)) << error;
+        ASSERT_TRUE(session_.start_window_manager(error)) << error;
+        std::ofstream(session_.installation().program_folder() + "/TechPref.ini", std::ios::binary)
+            << qxtest::read_file(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
+        session_.tech_pref("geany", "CopyPasteLevel", "500");
+        if (own())
+            session_.main_pref("Usage", "Start QX Lower", "N");
+        ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
+                                            {"ds", long_expansion()},
+                                            {"eu", "euro"},
+                                            {"adr", "12 Market Street"}},
+                                           error))
+            << error;
+        path_ = session_.installation().dir().write("letter.txt", "");
+        if (own()) {
+            window_ = session_.quillex_window();
+            session_.click_at(window_, 49, 43);  // the tool bar's Open
+            ASSERT_TRUE(session_.wait_active_titled("Select a Text file")) << session_.quillex_output();
+            session_.type(path_ + "\n");
+            ASSERT_TRUE(session_.wait_active(window_)) << session_.quillex_output();
+            add_person();
+            return;
+        }
+        std::vector<std::string> argv;
+        for (std::string a : client.argv) {
+            if (a == "FILE")
+                a = path_;
+            else if (a == "DIR")
+                a = session_.installation().dir().file("client-config");
+            else if (const auto at = a.find("FILE"); at != std::string::npos)
+                a.replace(at, 4, path_);
+            argv.push_back(a);
+        }
+        ASSERT_TRUE(session_.start_outside(argv, client.window_class, window_, error)) << error;
+        ASSERT_TRUE(session_.activate(window_, error)) << error;
+        add_person();
+    }
+
+    void add_person()
+    {
+        std::string error;
+        if (GetParam().person) {
+            ASSERT_TRUE(session_.add_person(window_, error)) << error;
+        }
+    }
+
+    bool own() const { return GetParam().client->reads == Reads::own_editor; }
+
+    // Types the case as `xdotool type --delay` types it (the server's own XTEST keyboard, a new line as
+    // Linefeed); the keypad's Enter is pressed between its runs.
+    void type_case(const std::string& typed, int pace_ms)
+    {
+        if (GetParam().person) {
+            session_.type_paced(true, typed, pace_ms, true);
+            return;
+        }
+        auto xdotool = [&](const std::string& run) {
+            if (run.empty())
+                return;
+            qxtest::Child child;
+            ASSERT_TRUE(child.start({"xdotool", "type", "--delay", std::to_string(pace_ms), run},
+                                    {{"DISPLAY", session_.display_name()}}, true))
+                << "scripts/setup.sh installs xdotool";
+            EXPECT_EQ(child.wait_exit(), 0) << child.transcript();
+        };
+        std::string run;
+        for (char c : typed) {
+            if (c != '\r') {
+                run += c;
+                continue;
+            }
+            xdotool(run);
+            run.clear();
+            session_.press(XK_KP_Enter);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+        }
+        xdotool(run);
+    }
+
+    // The client's text once it is what was expected, or as it stands after a bound.
+    std::string read_back(const std::string& expected)
+    {
+        const Reads reads = GetParam().client->reads;
+        EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
+        if (reads == Reads::terminal_file) {
+            session_.press(XK_d, {XK_Control_L});
+            EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
+            return qxtest::read_file(path_);
+        }
+        session_.press(XK_s, {XK_Control_L});
+        // quillex's editor writes Windows-1252 with its lines ending in CR LF.
+        auto saved = [&] {
+            std::string t = qxtest::read_file(path_);
+            if (reads != Reads::own_editor)
+                return t;
+            for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;)
+                t.erase(at, 1);
+            return plat::cp1252_to_utf8(t);
+        };
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while ((text = saved()) != expected && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return text;
+    }
+
+    qxtest::X11Session session_;
+    std::string path_;
+    unsigned long window_ = 0;
+};
+
+TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
+{
+    const Case& c = GetParam();
+    std::string expected = c.expected;
+    if (const auto at = expected.find("LONG"); at != std::string::npos)
+        expected.replace(at, 4, long_expansion());
+    type_case(c.typed, c.pace_ms);
+    EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
+    EXPECT_TRUE(session_.keyboard_grabbable());
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11TypedAfter, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
