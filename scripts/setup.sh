@@ -41,6 +41,8 @@ packages=(
   xterm                  # a terminal nobody here wrote: the X11 tests type into cat writing a file
   mousepad               # a GTK 3 editor nobody here wrote: the X11 tests type into it and read its saved file
   featherpad             # a Qt 5 editor nobody here wrote: the X11 tests type into it and read its saved file
+  geany                  # a GTK 3 editor with a Scintilla text area: the X11 tests type into it and read its saved file
+  xfce4-terminal         # a VTE terminal: the X11 tests type into cat writing a file there
 )
 missing_now() {
   local p
