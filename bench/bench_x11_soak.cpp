@@ -7,6 +7,7 @@
 //
 // Not a test: it measures how often the whole road works (and takes about four minutes a soak).
 //   build/bench/bench_x11_soak [--rounds N] [--clients geany,terminal,editor] [--typists person,plain,xtest]
+//                              [--keys 3000] [--expansions 150]
 // Every soak of a round has its own seed; the figure printed last is the one the README quotes.
 #include "x11/x11_outside.h"
 
@@ -90,7 +91,7 @@ bool same_but_case(const std::string& a, const std::string& b)
 
 // The lines of a soak: about `keys` keys with `expansions` short forms among the words, a Return after every
 // twelve items or so (never right after an expansion), sentences ended now and then. Each line's first word and
-// each word after a sentence's end take a capital; an expansion that ends a sentence leaves two spaces.
+// each word after a sentence's end take a capital.
 std::vector<std::vector<Item>> make_soak(std::mt19937& random, int keys, int expansions)
 {
     std::vector<std::vector<Item>> lines;
@@ -127,10 +128,11 @@ std::vector<std::vector<Item>> make_soak(std::mt19937& random, int keys, int exp
     return lines;
 }
 
-// The separator the client should hold after an item (none after the line's last).
-std::string after(const Item& item)
+// The separator the client should hold after an item (none after the line's last): the space the person typed,
+// which takes the automatic ones back (two after an expansion that ends a sentence).
+std::string after(const Item&)
 {
-    return item.expansion && item.expected.back() == '.' ? "  " : " ";
+    return " ";
 }
 
 // Walks the client's line item by item: an item found in its place counts as exact; one found further on is
@@ -179,7 +181,7 @@ struct PersonKind {
     Typist typist;
 };
 
-bool soak(const Client& client, const PersonKind& kind, unsigned seed, Tally& tally)
+bool soak(const Client& client, const PersonKind& kind, unsigned seed, int keys, int expansions, Tally& tally)
 {
     qxtest::OutsideDesk desk;
     std::string error;
@@ -193,8 +195,11 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, Tally& ta
         return false;
     }
     std::mt19937 random(seed);
-    const auto lines = make_soak(random, 3000, 150);
-    std::string expected;
+    const auto lines = make_soak(random, keys, expansions);
+    // A first line typed as it stands: the program cannot know that a window it has just met is at the start of
+    // a line, and the next line's first word takes its capital after the Return.
+    desk.type("Soak\n");
+    std::string expected = "Soak\n";
     for (const auto& line : lines) {
         std::string typed;
         for (std::size_t i = 0; i < line.size(); ++i) {
@@ -210,6 +215,8 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, Tally& ta
     std::stringstream s(got);
     for (std::string l; std::getline(s, l);)
         got_lines.push_back(l);
+    if (!got_lines.empty())
+        got_lines.erase(got_lines.begin());  // the first line
     for (std::size_t i = 0; i < lines.size(); ++i)
         tally.add(judge_line(lines[i], i < got_lines.size() ? got_lines[i] : std::string()));
     if (got != expected)
@@ -235,7 +242,7 @@ std::vector<std::string> split(const std::string& list)
 
 int main(int argc, char** argv)
 {
-    int rounds = 1;
+    int rounds = 1, keys = 3000, expansions = 150;
     std::string clients = "geany,terminal,editor", typists = "person,plain,xtest";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rounds"))
@@ -244,6 +251,10 @@ int main(int argc, char** argv)
             clients = argv[i + 1];
         else if (!std::strcmp(argv[i], "--typists"))
             typists = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--keys"))
+            keys = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--expansions"))
+            expansions = std::atoi(argv[i + 1]);
     }
     // A person types 40 to 100 ms a key: with rollover on their own keyboard, or key by key; or an auto-typer
     // at the same pace through the server's own XTEST keyboard.
@@ -266,7 +277,7 @@ int main(int argc, char** argv)
                 if (!wanted)
                     continue;
                 Tally t;
-                if (!soak(c, k, seed++, t))
+                if (!soak(c, k, seed++, keys, expansions, t))
                     return 1;
                 by_pair[std::string(c.outside->name) + ", " + k.typist.name].add(t);
                 all.add(t);
