@@ -6,6 +6,7 @@
 #include "x11/x11_session.h"
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ inline const Typist kXtest80{"Xtest80ms", false, 80, false};
 inline const Typist kPerson{"PersonRollover", true, 60, true};
 inline const Typist kBurst{"XtestBurst", false, 5, false, 10};
 
+// Test names and failure messages name the program and the typist.
+inline void PrintTo(const Outside& outside, std::ostream* out) { *out << outside.name; }
+inline void PrintTo(const Typist& typist, std::ostream* out) { *out << typist.name; }
 
 class OutsideDesk {
 public:
