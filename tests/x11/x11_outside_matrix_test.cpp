@@ -160,15 +160,16 @@ TEST_P(X11OutsideMatrix, EveryCaseArrivesExactly)
 }
 
 // The tests' person types on a second master keyboard; a Qt 5 program takes Shift from the core keyboard's
-// state alone, so the person's capitals never reach featherpad whether quillex runs or not: it is typed into as
-// xdotool types.
+// state alone, so the person's capitals never reach featherpad whether quillex runs or not, and chromium takes no
+// key of that keyboard at all: both are typed into as xdotool types.
 std::vector<std::tuple<Outside, Typist>> every_pair()
 {
     std::vector<std::tuple<Outside, Typist>> pairs;
     for (const Outside& o : {qxtest::kGeany, qxtest::kXfceTerminal, qxtest::kChromium, qxtest::kXterm,
                              qxtest::kMousepad, qxtest::kFeatherpad, qxtest::kEditor}) {
+        const bool core_keyboard_only = o.name == std::string("Featherpad") || o.name == std::string("Chromium");
         for (const Typist& t : {qxtest::kXtest20, qxtest::kXtest80, qxtest::kBurst, qxtest::kPerson}) {
-            if (!(t.person && o.name == std::string("Featherpad")))
+            if (!(t.person && core_keyboard_only))
                 pairs.emplace_back(o, t);
         }
     }
