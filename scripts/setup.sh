@@ -42,7 +42,7 @@ packages=(
   mousepad               # a GTK 3 editor nobody here wrote: the X11 tests type into it and read its saved file
   featherpad             # a Qt 5 editor nobody here wrote: the X11 tests type into it and read its saved file
   geany                  # a GTK 3 editor with Scintilla: the X11 tests type and paste into it and read its saved file
-  xfce4-terminal         # a VTE terminal: the X11 tests type Return and the keypad's Enter into cat in it
+  xfce4-terminal         # a VTE terminal: the X11 tests type into cat in it, Return and the keypad's Enter included
 )
 missing_now() {
   local p

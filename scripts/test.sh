@@ -18,5 +18,7 @@ ctest --test-dir "$build_dir" -j "$jobs" --output-on-failure --timeout 300 -LE '
 # The X11 tests drive a real X server, a window manager and two other processes on real time: on a starved
 # machine one can lose a race that its second run does not. A test that fails twice fails the suite; one that
 # needed its second run shows its first failure in the log above the pass.
-ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -L '^x11$' --repeat until-pass:2
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -L '^x11$' -E 'X11OutsideMatrix' --repeat until-pass:2
+# The table of cases typed into other makers' programs has no second run: each case must come out right at once.
+ctest --test-dir "$build_dir" --output-on-failure --timeout 300 -L '^x11$' -R 'X11OutsideMatrix'
 scripts/fuzz.sh

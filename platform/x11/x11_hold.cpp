@@ -1,7 +1,7 @@
 // The person's devices held during an output.
 //
 // Contract: while an output runs, every keyboard and pointer of the person's (each slave device but the
-// program's own XTEST keyboard) is grabbed with XInput 2 on a connection and thread of its own; what they type
+// program's own XTEST keyboard, the core one; the core XTEST pointer too) is grabbed with XInput 2 on a connection and thread of its own; what they type
 // meanwhile reaches the chain alone, in the order typed, and a key the chain passes goes on to the client after
 // the output. At the end the devices are let go only once every key handed over has been typed; a key let go
 // during the hold is let go on its master too, and one still held past it is released with the person's release.
@@ -154,8 +154,10 @@ void Driver::hold_loop()
             const XIDeviceInfo& d = devices[i];
             if (d.use != XISlaveKeyboard && d.use != XISlavePointer)
                 continue;
-            const bool is_xtest = has_property(hold_, d.deviceid, xtest);
-            if (is_xtest && (d.attachment == own_pointer || d.attachment == own_keyboard))
+            // The program types through the core XTEST keyboard, which goes on. The core XTEST pointer is held
+            // like any other: a click another program makes there (as xdotool clicks) would otherwise move the
+            // focus between two blocks of the output, and the rest of it would go to the window clicked.
+            if (d.use == XISlaveKeyboard && d.attachment == own_keyboard && has_property(hold_, d.deviceid, xtest))
                 continue;
             if (grab(d.deviceid, d.use == XISlaveKeyboard))
                 held.push_back(d.deviceid);

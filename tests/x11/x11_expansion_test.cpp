@@ -12,6 +12,16 @@
 
 namespace {
 
+// Words numbered in turn ("alpha0 beta1 alpha2 ..."), at least `size` characters: where a part of them went
+// shows at once.
+std::string numbered_words(std::size_t size)
+{
+    std::string text;
+    for (int i = 0; text.size() < size; ++i)
+        text += (i ? " " : "") + std::string(i % 2 ? "beta" : "alpha") + std::to_string(i);
+    return text;
+}
+
 class X11Expansion : public ::testing::Test {
 protected:
     // Starts the server, the window manager, quillex with `glossaries` and the text client in front.
@@ -233,9 +243,7 @@ protected:
     // An expansion typed slowly (a throttle between its characters), so that the person can type while it runs.
     std::string start_slow_expansion()
     {
-        std::string text;
-        for (int i = 0; text.size() < 160; ++i)
-            text += (i ? " " : "") + std::string(i % 2 ? "beta" : "alpha") + std::to_string(i);
+        const std::string text = numbered_words(160);
         session_.tech_pref("text_client::text_client", "Throttle", "10");
         session_.tech_pref("text_client", "CopyPasteLevel", "100000");
         start_with_person({{"sl", text}});
@@ -321,9 +329,7 @@ INSTANTIATE_TEST_SUITE_P(, X11EndedBySignal, ::testing::Values(SIGTERM, SIGINT, 
 // ends: every key of theirs arrives, the first one too.
 TEST_F(X11Person, KeysTypedJustAfterAPastedExpansionAllArrive)
 {
-    std::string text;
-    for (int i = 0; text.size() < 160; ++i)
-        text += (i ? " " : "") + std::string(i % 2 ? "beta" : "alpha") + std::to_string(i);
+    const std::string text = numbered_words(160);
     session_.tech_pref("text_client::text_client", "Throttle", "10");
     start_with_person({{"sl", text}});
     ASSERT_FALSE(HasFailure());
@@ -381,6 +387,54 @@ TEST_F(X11Person, ThePointerMovesAgainAfterAnOutput)
     EXPECT_EQ(x, 120);
     EXPECT_EQ(y, 90);
 }
+
+// A click in another window while an output runs, with the person's pointer or with the server's own XTEST
+// pointer (as xdotool clicks, where quillex's keyboard types): the click is swallowed, the whole expansion goes to
+// the client it began in and none of it to the window clicked, and the keys typed after it follow in the client.
+struct ClickDuring {
+    const char* name;
+    bool person_pointer;
+};
+
+class X11ClickDuringOutput : public X11Person, public ::testing::WithParamInterface<ClickDuring> {};
+
+TEST_P(X11ClickDuringOutput, TheWholeExpansionGoesToTheClientItBeganIn)
+{
+    // Typed key by key, in several blocks.
+    const std::string text = numbered_words(3000);
+    session_.tech_pref("text_client", "CopyPasteLevel", "100000");
+    session_.tech_pref("other_client", "CopyPasteLevel", "100000");
+    start({{"sl", text}});
+    ASSERT_FALSE(HasFailure());
+    std::string error;
+    unsigned long other = 0;
+    ASSERT_TRUE(session_.start_other_client("other_client", "Other", other, error)) << error;
+    ASSERT_TRUE(session_.move_window(client_, 0, 0) && session_.move_window(other, 660, 0))
+        << "the windows never moved";
+    ASSERT_TRUE(session_.windows_apart(client_, other)) << "the window manager laid the windows over each other";
+    ASSERT_TRUE(session_.activate(other, error) && session_.activate(client_, error)) << error;
+    ASSERT_TRUE(session_.add_person(client_, error)) << error;
+    session_.person_type("sl;");
+    const std::string typed = text + " ";
+    const std::string begun = session_.wait_text_until(
+        [&typed](const std::string& t) { return t.size() >= 12 && typed.compare(0, t.size(), t) == 0; });
+    ASSERT_GE(begun.size(), 12u) << session_.quillex_output();
+    ASSERT_LT(begun.size(), typed.size() / 2) << "the output had nearly ended before the click";
+    if (GetParam().person_pointer)
+        session_.person_click_at(other, 30, 30);
+    else
+        session_.click_at(other, 30, 30);
+    expect_text(typed);
+    session_.person_type("ok");
+    expect_text(typed + "ok");
+    EXPECT_EQ(session_.other_client_text(), "");
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
+    EXPECT_TRUE(session_.keyboard_grabbable());
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11ClickDuringOutput,
+                         ::testing::Values(ClickDuring{"PersonPointer", true}, ClickDuring{"ServerXtestPointer", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The person types on at a steady pace and never waits for an output: short forms and the keys after them go
 // across several outputs' ends (at three paces, so that keys fall at different points of them). Every key keeps

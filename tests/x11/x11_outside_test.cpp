@@ -3,43 +3,24 @@
 // (where xdotool, on-screen keyboards and password managers type, as quillex does) or on a keyboard of the
 // person's own with rollover, arrive once and in order; after each case no key is down at the server and another
 // client can grab the keyboard.
-#include "x11/x11_session.h"
-
-#include "platform/text/codepage.h"
+#include "x11/x11_outside.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/keysym.h>
-
-#include <fstream>
 #include <random>
 #include <span>
-#include <sstream>
-#include <thread>
-
-#include <poll.h>
-#include <sys/inotify.h>
-#include <unistd.h>
 
 namespace {
 
-// One program of another maker: how it is started on a file and how its text reaches that file.
-struct Outside {
-    const char* name;
-    // "FILE" stands for the file's path; none: quillex's own full-screen editor, which opens the file and saves
-    // it as a person does, through its File menu's Open and Save.
-    std::vector<std::string> argv;
-    const char* window_class;
-    bool terminal;  // `cat` in a terminal: the text reaches the file line by line, and all of it at Ctrl+D
-};
-
-// How the typist types: on which keyboard, at what pace, with rollover or not.
-struct Typist {
-    const char* name;
-    bool person;
-    int pace_ms;
-    bool rollover;
-};
+using qxtest::kEditor;
+using qxtest::kFeatherpad;
+using qxtest::kMousepad;
+using qxtest::kPerson;
+using qxtest::kXterm;
+using qxtest::kXtest20;
+using qxtest::kXtest80;
+using qxtest::Outside;
+using qxtest::Typist;
 
 struct Case {
     const char* typed;
@@ -81,75 +62,26 @@ const Case kClassicCases[] = {
     {"brb ok", "Be right back ok"},
 };
 
-std::string file_text(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class X11Outside : public ::testing::TestWithParam<std::tuple<Outside, Typist>> {
 protected:
     void SetUp() override
     {
-        const Outside& outside = std::get<0>(GetParam());
         std::string error;
-        ASSERT_TRUE(session_.start_server(error)) << error;
-        ASSERT_TRUE(session_.start_window_manager(error)) << error;
-        // The delivery settings the installation ships (the terminals' among them). The editors get the long
-        // expansion typed too: a GTK or Qt program fetches a pasted one only after it reads Ctrl+V, and can put
-        // keys typed right after the short form before it (README).
-        std::ofstream(session_.installation().program_folder() + "/TechPref.ini", std::ios::binary)
-            << file_text(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
+        ASSERT_TRUE(desk_.start_desktop(error)) << error;
+        // The editors get the long expansion typed too: a GTK or Qt program fetches a pasted one only after it
+        // reads Ctrl+V, and can put keys typed right after the short form before it (README).
         session_.tech_pref("mousepad", "CopyPasteLevel", "16384");
         session_.tech_pref("featherpad", "CopyPasteLevel", "16384");
         settings();
-        if (own())
-            session_.main_pref("Usage", "Start QX Lower", "N");
-        ASSERT_TRUE(session_.start_quillex(
-            {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}, {"cf", "caf\xE9"}}, error))
+        const std::string general = session_.write_glossary(
+            "General",
+            {{"brb", "be right back"}, {"cl", "Note: see the letter of June: it came today"}, {"lp", kLong}, {"cf", "caf\xE9"}});
+        ASSERT_TRUE(desk_.start_program(std::get<0>(GetParam()), std::get<1>(GetParam()), {general}, "General", error))
             << error;
-        path_ = session_.installation().dir().write("bookkeeper.txt", "");
-        if (own()) {
-            window_ = session_.quillex_window();
-            ASSERT_TRUE(open_in_editor(error)) << error;
-        } else {
-            std::vector<std::string> argv;
-            for (std::string a : outside.argv) {
-                if (const auto at = a.find("FILE"); at != std::string::npos)
-                    a.replace(at, 4, path_);
-                argv.push_back(a);
-            }
-            ASSERT_TRUE(session_.start_outside(argv, outside.window_class, window_, error)) << error;
-            ASSERT_TRUE(session_.activate(window_, error)) << error;
-        }
-        if (std::get<1>(GetParam()).person) {
-            ASSERT_TRUE(session_.add_person(window_, error)) << error;
-        }
     }
 
     // Settings of the main settings file the cases ask for.
     virtual void settings() {}
-
-    bool own() const { return std::get<0>(GetParam()).argv.empty(); }
-
-    // The tool bar's Open button, the file's path typed into the open dialog in one burst (its doubled and
-    // repeated letters share their server time), and the editor in front again, as empty as the file.
-    bool open_in_editor(std::string& error)
-    {
-        session_.click_at(window_, 49, 43);
-        if (!session_.wait_active_titled("Select a Text file")) {
-            error = "no open dialog came up:\n" + session_.quillex_output();
-            return false;
-        }
-        session_.type(path_ + "\n");
-        if (!session_.wait_active(window_)) {
-            error = "the editor never came back after the open dialog:\n" + session_.quillex_output();
-            return false;
-        }
-        return true;
-    }
 
     // Types every case, each on a line of its own, and answers the file's text once the program has written it.
     std::string type_cases(std::string& expected, std::span<const Case> cases = kCases)
@@ -158,7 +90,7 @@ protected:
         for (const Case& c : cases) {
             if ((typist.person && !c.for_second_master) || (!typist.person && !c.for_shared_keyboard))
                 continue;
-            session_.type_paced(typist.person, std::string(c.typed) + "\n", typist.pace_ms, typist.rollover);
+            desk_.type(std::string(c.typed) + "\n");
             expected += (c.expected ? std::string(c.expected) : std::string(kLong) + " and more") + "\n";
             EXPECT_TRUE(session_.wait_no_key_down()) << c.typed << ": " << session_.keys_down();
             EXPECT_TRUE(session_.keyboard_grabbable()) << c.typed;
@@ -166,44 +98,10 @@ protected:
         return read_back(expected);
     }
 
-    // The terminal's `cat` ends at Ctrl+D; an editor saves with Ctrl+S.
-    std::string read_back(const std::string& expected)
-    {
-        const Outside& outside = std::get<0>(GetParam());
-        if (outside.terminal) {
-            session_.press(XK_d, {XK_Control_L});
-            EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
-            return file_text(path_);
-        }
-        // Editors write a new file and move it over the old one: each change in its folder looks again.
-        const int watch = inotify_init1(IN_CLOEXEC);
-        inotify_add_watch(watch, path_.substr(0, path_.rfind('/')).c_str(), IN_CLOSE_WRITE | IN_MOVED_TO);
-        session_.press(XK_s, {XK_Control_L});
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        std::string text;
-        // quillex's editor writes Windows-1252 with its lines ending in CR LF, as the other system's programs do.
-        auto saved = [&] {
-            std::string t = file_text(path_);
-            if (!own())
-                return t;
-            for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;)
-                t.erase(at, 1);
-            return plat::cp1252_to_utf8(t);
-        };
-        while ((text = saved()) != expected && std::chrono::steady_clock::now() < deadline) {
-            pollfd p{watch, POLLIN, 0};
-            if (::poll(&p, 1, 1000) > 0) {
-                char events[4096];
-                [[maybe_unused]] const ssize_t n = ::read(watch, events, sizeof events);
-            }
-        }
-        ::close(watch);
-        return text;
-    }
+    std::string read_back(const std::string& expected) { return desk_.finish(expected); }
 
-    qxtest::X11Session session_;
-    std::string path_;
-    unsigned long window_ = 0;
+    qxtest::OutsideDesk desk_;
+    qxtest::X11Session& session_ = desk_.session;
 };
 
 TEST_P(X11Outside, TextTypedAroundExpansionsArrivesExactly)
@@ -258,15 +156,6 @@ TEST_P(X11Soak, TwoThousandKeysWithAHundredExpansionsArriveExactly)
     EXPECT_TRUE(session_.keyboard_grabbable());
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
 }
-
-const Outside kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", true};
-const Outside kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", false};
-const Outside kFeatherpad{"Featherpad", {"featherpad", "--standalone", "FILE"}, "FeatherPad", false};
-const Outside kEditor{"QuillexEditor", {}, "", false};
-
-const Typist kXtest20{"Xtest20ms", false, 20, false};
-const Typist kXtest80{"Xtest80ms", false, 80, false};
-const Typist kPerson{"PersonRollover", true, 60, true};
 
 // The tests' person types on a second master keyboard; a Qt 5 program takes Shift from the core keyboard's
 // state alone, so the person's capitals never reach featherpad whether quillex runs or not: it is typed into as

@@ -224,9 +224,12 @@ bool X11Session::start_text_client(Child& child, const std::string& program, con
     return true;
 }
 
-std::string X11Session::write_glossary(const std::string& name, const Pairs& pairs)
+std::string X11Session::write_glossary(const std::string& name, const Pairs& pairs, const Pairs& words)
 {
-    std::string glossary = "[Glossary " + name + "]\r\n[Words]\r\n[Phrases]\r\n";
+    std::string glossary = "[Glossary " + name + "]\r\n[Words]\r\n";
+    for (const auto& [s, e] : words)
+        glossary += s + "\t" + e + "\r\n";
+    glossary += "[Phrases]\r\n";
     for (const auto& [s, e] : pairs)
         glossary += s + "\t" + e + "\r\n";
     glossary += "[end]\r\n";
@@ -267,6 +270,8 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
     for (std::size_t i = 0; i < glossaries.size(); ++i)
         ini += "ActiveGlossary" + std::to_string(i) + "=" + glossaries[i] + "\r\n";
     ini += "Current=" + current + "\r\n";
+    if (!singles_.empty())
+        ini += "Singles=" + singles_ + "\r\n";
     ini += main_settings_;
     installation_.dir().write("config/quillex/Quillex.ini", ini);
     std::vector<std::string> argv{built_ + "/quillex"};
@@ -666,13 +671,13 @@ bool X11Session::end_server(std::chrono::seconds limit)
     return wait_ended(server_, limit);
 }
 
-void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover)
+void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms)
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
     for (unsigned char c : text) {
-        const unsigned long keysym = c == '\n' ? XK_Return : c == '\b' ? XK_BackSpace : c;
+        const unsigned long keysym = c == '\n' ? XK_Return : c == '\r' ? XK_KP_Enter : c == '\b' ? XK_BackSpace : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);
         keys.emplace_back(kc, shifted);
@@ -697,7 +702,12 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
             if (shifted)
                 send_key(person, shift, false);
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+        int pause = pace_ms;
+        if (spread_ms > 0) {
+            pace_random_ = pace_random_ * 1664525u + 1013904223u;
+            pause += static_cast<int>((pace_random_ >> 8) % static_cast<std::uint32_t>(spread_ms + 1));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
     if (up_next)
         send_key(person, up_next, false);
@@ -795,6 +805,54 @@ void X11Session::person_move(int x, int y)
     int axes[2] = {x, y};
     XTestFakeDeviceMotionEvent(dpy_, static_cast<XDevice*>(person_pointer_device_), False, 0, axes, 2, CurrentTime);
     XSync(dpy_, False);
+}
+
+bool X11Session::move_window(unsigned long window, int x, int y, std::chrono::seconds limit)
+{
+    XMoveWindow(dpy_, window, x, y);
+    XFlush(dpy_);
+    const auto deadline = Clock::now() + limit;
+    for (;;) {
+        int at_x = 0, at_y = 0;
+        Window child = 0;
+        XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), 0, 0, &at_x, &at_y, &child);
+        if (at_x >= x && at_y >= y)  // the frame's border and title bar may lie between
+            return true;
+        if (Clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+bool X11Session::windows_apart(unsigned long a, unsigned long b)
+{
+    struct Box {
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    auto box = [&](unsigned long w) {
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(dpy_, w, &attributes);
+        Box r;
+        Window child = 0;
+        XTranslateCoordinates(dpy_, w, DefaultRootWindow(dpy_), 0, 0, &r.x, &r.y, &child);
+        r.w = attributes.width;
+        r.h = attributes.height;
+        return r;
+    };
+    const Box p = box(a), q = box(b);
+    return p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+}
+
+void X11Session::person_click_at(unsigned long window, int at_x, int at_y)
+{
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), at_x, at_y, &x, &y, &child);
+    person_move(x, y);
+    auto* pointer = static_cast<XDevice*>(person_pointer_device_);
+    XTestFakeDeviceButtonEvent(dpy_, pointer, 1, True, nullptr, 0, CurrentTime);
+    XTestFakeDeviceButtonEvent(dpy_, pointer, 1, False, nullptr, 0, CurrentTime);
+    XFlush(dpy_);
 }
 
 void X11Session::person_pointer(int& x, int& y)
@@ -958,6 +1016,54 @@ void X11Session::take_client_line(const std::string& line)
         client_keys_.push_back(line.substr(4));
     else if (line.rfind("FOCUS ", 0) == 0)
         client_focused_ = line == "FOCUS 1";
+}
+
+std::string X11Session::clipboard_text(std::chrono::seconds limit)
+{
+    const Window w = XCreateSimpleWindow(dpy_, DefaultRootWindow(dpy_), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(dpy_, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(dpy_, "UTF8_STRING", False);
+    const Atom into = XInternAtom(dpy_, "QX_TEST_CLIPBOARD", False);
+    XConvertSelection(dpy_, clipboard, utf8, into, w, CurrentTime);
+    XFlush(dpy_);
+    const auto deadline = Clock::now() + limit;
+    std::string text;
+    for (;;) {
+        XEvent e;
+        if (XCheckTypedWindowEvent(dpy_, w, SelectionNotify, &e)) {
+            if (e.xselection.property == None)
+                break;
+            Atom type = 0;
+            int format = 0;
+            unsigned long count = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(dpy_, w, into, 0, 1 << 24, True, AnyPropertyType, &type, &format, &count, &after,
+                                   &data) == Success &&
+                data) {
+                text.assign(reinterpret_cast<const char*>(data), count);
+                XFree(data);
+            }
+            break;
+        }
+        if (Clock::now() >= deadline)
+            break;
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        ::poll(&p, 1, std::min(remaining_ms(deadline), 100));
+        XPending(dpy_);
+    }
+    XDestroyWindow(dpy_, w);
+    XFlush(dpy_);
+    return text;
+}
+
+std::string X11Session::other_client_text()
+{
+    std::string line;
+    while (other_client_.next_line(line, Clock::now())) {
+        if (line.rfind("TEXT ", 0) == 0)
+            other_client_text_ = hex_decode(line.substr(5));
+    }
+    return other_client_text_;
 }
 
 bool X11Session::wait_client_key(const std::string& combination, std::chrono::seconds limit)

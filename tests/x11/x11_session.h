@@ -8,6 +8,7 @@
 
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -48,7 +49,7 @@ public:
     std::string client_context();
     using Pairs = std::vector<std::pair<std::string, std::string>>;
     // Writes a glossary of `pairs` (short form, expansion; Windows-1252) in the installation; its path.
-    std::string write_glossary(const std::string& name, const Pairs& pairs);
+    std::string write_glossary(const std::string& name, const Pairs& pairs, const Pairs& words = {});
     // Writes a setting of the data root's UserPref.ini or the program folder's TechPref.ini before the start.
     void user_pref(const std::string& section, const std::string& key, const std::string& value);
     void tech_pref(const std::string& section, const std::string& key, const std::string& value);
@@ -63,6 +64,8 @@ public:
         else
             main_settings_.insert(at + header.size(), key + "=" + value + "\r\n");
     }
+    // The singles glossary quillex starts with (a glossary's path).
+    void set_singles(const std::string& path) { singles_ = path; }
     // Starts quillex with these glossaries active (the current one named) and waits until its main window is up.
     bool start_quillex(const std::vector<std::string>& glossaries, const std::string& current, std::string& error);
     // The same with one glossary "General" of `pairs`.
@@ -118,8 +121,9 @@ public:
     bool end_server(std::chrono::seconds limit = std::chrono::seconds(60));
     // Types text at a typist's pace: each key pressed `pace_ms` after the last, on the server's own XTEST keyboard
     // (as xdotool types) or the person's. With `rollover` each key goes down before the last one comes up, as a
-    // quick typist's do. "\n" is Return, "\b" BackSpace.
-    void type_paced(bool person, const std::string& text, int pace_ms, bool rollover);
+    // quick typist's do. "\n" is Return, "\r" the keypad's Enter, "\b" BackSpace. With a `spread`, each pause
+    // is longer by up to that many milliseconds, drawn at random (a person's uneven pace, an auto-typer's bursts).
+    void type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms = 0);
     // Whether another client can grab the keyboard now (no client holds it).
     bool keyboard_grabbable();
 
@@ -157,6 +161,12 @@ public:
     void person_key(unsigned long keysym, bool down) { key_on(true, keysym, down); }
     // Moves the person's pointer (through its XTEST pointer) to a point of the screen.
     void person_move(int x, int y);
+    // Moves a top-level window (through the window manager) and waits until it has moved; false at the limit.
+    bool move_window(unsigned long window, int x, int y, std::chrono::seconds limit = std::chrono::seconds(20));
+    // Whether the two windows share no point of the screen (a click in one cannot land in the other).
+    bool windows_apart(unsigned long a, unsigned long b);
+    // Clicks the left button of the person's pointer at a point of the window.
+    void person_click_at(unsigned long window, int x, int y);
     // Where the person's pointer is now.
     void person_pointer(int& x, int& y);
     // Whether any modifier is down on the server: in its key map, or in any master keyboard's state.
@@ -173,6 +183,10 @@ public:
     std::vector<std::string> client_keys() const;
     // Waits until the client reports the key combination (Qt's portable text, "Ctrl+A").
     bool wait_client_key(const std::string& combination, std::chrono::seconds limit = std::chrono::seconds(60));
+    // The clipboard's text (UTF-8) as its owner hands it over; empty when none comes within the limit.
+    std::string clipboard_text(std::chrono::seconds limit = std::chrono::seconds(20));
+    // The second text client's text (UTF-8), as it last reported it.
+    std::string other_client_text();
     // Waits until the client's text is `expected` (UTF-8); answers the last text it reported.
     std::string wait_text(const std::string& expected, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the client's text (UTF-8) satisfies `done`; answers the last text it reported.
@@ -227,6 +241,7 @@ private:
     bool managed_ = false;  // a window manager runs
     std::map<std::string, std::string> extra_environment_;
     std::string main_settings_;  // sections added to the main settings file
+    std::string singles_;
     Child quillex_;
     std::vector<std::string> quillex_args_;
     unsigned long quillex_window_ = 0;
@@ -236,9 +251,11 @@ private:
     int person_keyboard_ = 0;
     std::vector<std::string> quillex_lines_;
     std::string client_text_;
+    std::string other_client_text_;
     unsigned long client_window_ = 0;
     bool client_focused_ = false;  // the client's editor has the keyboard focus, as it last said
     std::vector<std::string> client_keys_;
+    std::uint32_t pace_random_ = 53;  // the pauses' spread, the same from run to run
 };
 
 }  // namespace qxtest
