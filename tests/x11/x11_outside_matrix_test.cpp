@@ -77,12 +77,11 @@ std::string filled(const char* pattern)
     return s;
 }
 
-// The pairs typed in every run; the rest need QX_TEST_X11_MATRIX=full. The program's own editor is typed into by
-// the X11Outside and X11TypedAfter tests in every run; here it still misses the capital after a long pasted
-// expansion that ends a sentence (README), so its pairs run with the whole table only.
+// The pairs typed in every run; the rest need QX_TEST_X11_MATRIX=full.
 const std::set<std::string> kEveryRun = {
-    "Geany_Xtest20ms",    "Geany_PersonRollover", "XfceTerminal_Xtest80ms", "XfceTerminal_PersonRollover",
-    "Chromium_Xtest20ms", "Xterm_XtestBurst",     "Mousepad_Xtest80ms",     "Featherpad_XtestBurst",
+    "Geany_Xtest20ms",       "Geany_PersonRollover", "XfceTerminal_Xtest80ms", "XfceTerminal_PersonRollover",
+    "Chromium_Xtest20ms",    "Xterm_XtestBurst",     "Mousepad_Xtest80ms",     "Featherpad_XtestBurst",
+    "QuillexEditor_PersonRollover",
 };
 
 std::string pair_name(const Outside& outside, const Typist& typist)

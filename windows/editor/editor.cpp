@@ -6,6 +6,7 @@
 #include "core/minidos/message_boxes.h"
 #include "core/strings/string_table.h"
 #include "engine/engine_services.h"
+#include "engine/output/output_engine.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/message_box.h"
@@ -685,7 +686,10 @@ void Editor_Paste()
 {
     if (TQXRichedit* r = rich()) {
         plat::send_message(r->Handle(), plat::WM_PASTE, 0, 0);
-        reset_typing();
+        // The Ctrl+V of a pasted expansion comes here too: the engine has taken that text as typed already, and
+        // a reset would lose the capital after an expansion that ends a sentence.
+        if (!Output_Busy())
+            reset_typing();
     }
 }
 
