@@ -863,15 +863,43 @@ void WindowSide::paste_sent()
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
 }
 
-void WindowSide::selection_delivered()
+bool paste_fetched(std::string_view target, bool refused)
 {
-    if (paste_pending_)
+    // text/plain with a charset is left out: one toolkit reads text only in the types named here, and asks for
+    // UTF8_STRING next when an owner gives it text/plain in a type of that name.
+    static constexpr std::string_view kPlainText[] = {"UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT", "C_STRING"};
+    return !refused && std::find(std::begin(kPlainText), std::end(kPlainText), target) != std::end(kPlainText);
+}
+
+void WindowSide::selection_delivered(unsigned long target, bool refused)
+{
+    if (!paste_pending_)
+        return;
+    auto name = atom_names_.find(target);
+    if (name == atom_names_.end()) {
+        char* got = XGetAtomName(dpy_, target);
+        name = atom_names_.emplace(target, got ? got : "").first;
+        if (got)
+            XFree(got);
+    }
+    if (paste_fetched(name->second, refused)) {
         hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
-    paste_ended();
+        paste_ended();
+        return;
+    }
+    hooks_.trace("x11: the client was answered in a target it may not paste; the keys wait for its next request"
+                 "%.0lu\n",
+                 0);
+    bound_wait(&WindowSide::paste_again_timer_, kPasteAskAgainMs, "x11: the client asked no more%.0lu\n",
+               &WindowSide::paste_ended);
 }
 
 void WindowSide::paste_ended()
 {
+    if (paste_again_timer_) {
+        kill_timer(0, paste_again_timer_);
+        paste_again_timer_ = 0;
+    }
     if (end_wait(paste_pending_, paste_timer_))
         type_held();
 }

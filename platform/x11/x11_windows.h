@@ -39,7 +39,12 @@
 // - After the program's output typed a paste (Ctrl+V or Shift+Insert), the keys sent after it wait until a client
 //   has been given a selection's text (`selection_delivered`, from the record of the answers) or `kPasteWaitMs`
 //   passed: the output ends, and the person's keys held back meanwhile are typed, only behind the pasted text.
-//   Not so in the program's own window, whose editor reads the program's clipboard without the server.
+//   A client may ask in several targets one after another, taking the text from the last answer only (a text
+//   view first asks for its toolkit's own buffer format, then for a charset-tagged text/plain it cannot read in
+//   the type it comes in, and only then for UTF8_STRING). So the wait ends at once at an answer in a plain text
+//   target (`paste_fetched`); any other answer, or a refusal, ends it only when no further answer follows within
+//   `kPasteAskAgainMs` (the bound stays). Not so in the program's own window, whose editor reads the program's
+//   clipboard without the server.
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
@@ -51,6 +56,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct _XDisplay Display;
@@ -60,8 +66,13 @@ namespace plat::x11 {
 
 constexpr std::uint32_t kCopyWaitMs = 2000;
 constexpr std::uint32_t kPasteWaitMs = 2000;
+constexpr std::uint32_t kPasteAskAgainMs = 300;
 constexpr std::uint32_t kSettleMs = 250;
 constexpr std::uint32_t kAskedStateMs = 3000;
+
+// Whether a client answered its request for a selection in `target` has the text it pastes: a plain text target
+// that every toolkit reads as it comes. After any other answer, or a refusal, it may ask again in another target.
+bool paste_fetched(std::string_view target, bool refused);
 
 // A window's property of 32-bit values (CARDINAL, WINDOW, ATOM lists); empty when it has none.
 std::vector<unsigned long> property_values(Display* dpy, unsigned long w, unsigned long property);
@@ -108,8 +119,9 @@ public:
     // What of the program's keys goes out now; the rest waits for a copy to reach the clipboard. Keys typed for a
     // message (`silent`) never wait.
     std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
-    // A client has been given a selection's text, or told there is none: the keys after a paste go on.
-    void selection_delivered();
+    // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
+    // keys after a paste go on, at once or when the client asks no more.
+    void selection_delivered(unsigned long target, bool refused);
 
 private:
     unsigned long atom(const char* name);
@@ -176,6 +188,8 @@ private:
     bool shift_down_ = false;
     bool paste_pending_ = false;  // the keys after a paste wait for the client to fetch it
     std::uintptr_t paste_timer_ = 0;
+    std::uintptr_t paste_again_timer_ = 0;           // a client answered may still ask in another target
+    std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;
     unsigned long net_active_ = 0, net_moveresize_ = 0, net_stacking_ = 0, net_frame_ = 0, wm_check_ = 0;

@@ -29,9 +29,11 @@ const Client kTerminal{"Terminal",
                        {"xfce4-terminal", "--disable-server", "-x", "sh", "-c", "exec cat > FILE"},
                        "Xfce4-terminal",
                        Reads::terminal_file};
+// A text view of another toolkit, which asks for the pasted text in several targets before it takes one.
+const Client kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", Reads::saved_file};
 const Client kEditor{"QuillexEditor", {}, "", Reads::own_editor};
 
-// A discharge summary of about 600 characters, which geany gets pasted (its level is set below it).
+// A discharge summary of about 600 characters, which geany and mousepad get pasted (their level is set below it).
 std::string long_expansion()
 {
     std::string text = "Discharge summary:";
@@ -61,6 +63,7 @@ const Case kCases[] = {
     {"TerminalKeypadEnter80ms", &kTerminal, 80, "Regards sy;\rok then\n", "Regards see you tomorrow\nOk then\n"},
     // Text typed straight after the marker of a pasted expansion comes after it.
     {"GeanyTypedAfterAPaste20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
+    {"MousepadTypedAfterAPaste20ms", &kMousepad, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -79,6 +82,7 @@ protected:
         std::ofstream(session_.installation().program_folder() + "/TechPref.ini", std::ios::binary)
             << qxtest::read_file(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("geany", "CopyPasteLevel", "500");
+        session_.tech_pref("mousepad", "CopyPasteLevel", "500");
         if (own())
             session_.main_pref("Usage", "Start QX Lower", "N");
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
