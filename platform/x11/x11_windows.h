@@ -66,7 +66,7 @@ namespace plat::x11 {
 
 constexpr std::uint32_t kCopyWaitMs = 2000;
 constexpr std::uint32_t kPasteWaitMs = 2000;
-constexpr std::uint32_t kPasteAskAgainMs = 300;
+constexpr std::uint32_t kPasteAskAgainMs = 500;
 constexpr std::uint32_t kSettleMs = 250;
 constexpr std::uint32_t kAskedStateMs = 3000;
 
