@@ -43,7 +43,8 @@
 //   view first asks for its toolkit's own buffer format, then for a charset-tagged text/plain it cannot read in
 //   the type it comes in, and only then for UTF8_STRING). So the wait ends at once at an answer in a plain text
 //   target (`paste_fetched`); any other answer, or a refusal, ends it only when no further answer follows within
-//   `kPasteAskAgainMs` (the bound stays). Not so in the program's own window, whose editor reads the program's
+//   `kPasteAskAgainMs` (the bound stays). An expansion is far below the size an owner sends in parts (INCR), so
+//   the answer carries the whole text. Not so in the program's own window, whose editor reads the program's
 //   clipboard without the server.
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
