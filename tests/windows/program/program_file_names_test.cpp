@@ -73,6 +73,19 @@ protected:
         });
     }
 
+    // The File menu's newest history item, as the menu drops down.
+    static QAction* newest_file_item(qx::TQXMainForm& form)
+    {
+        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
+        if (!file_menu)
+            return nullptr;
+        Q_EMIT file_menu->aboutToShow();
+        for (QAction* action : file_menu->actions())
+            if (action->objectName() == "FileHistory1Item")
+                return action;
+        return nullptr;
+    }
+
     qxtest::TempDir home_{" \xC3\xA9"};
     qxtest::ScopedEnv home_env_{"HOME", home_.str()};
 };
@@ -121,16 +134,11 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
 
         // The file history names it in the File menu and opens it again.
         qx::Cmd_File_New();
-        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
-        ASSERT_NE(file_menu, nullptr);
-        Q_EMIT file_menu->aboutToShow();
-        QAction* newest = nullptr;
-        for (QAction* action : file_menu->actions())
-            if (action->objectName() == "FileHistory1Item")
-                newest = action;
+        QAction* newest = newest_file_item(form);
         ASSERT_NE(newest, nullptr);
         EXPECT_NE(newest->text().toStdString().find("saved notes \xC3\xA4.rtf"), std::string::npos)
             << newest->text().toStdString();
+        EXPECT_EQ(newest->toolTip().toStdString(), saved);
         newest->trigger();
         plat::run_until_idle();
         EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
@@ -160,6 +168,34 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
 
         EXPECT_TRUE(boxes().empty()) << boxes().front().text;
         plat::set_common_dialog_backend(nullptr);
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A name beyond ASCII takes more bytes than characters: the file history keeps a path of up to 254 characters
+// whole, so the File menu still lists it, named as it is written.
+TEST_F(AccentedNamesTest, TheFileHistoryKeepsALongNameWhole)
+{
+    std::string name;
+    for (int i = 0; i < 110; ++i)
+        name += "\xC3\xA9";
+    const std::string path = installation_.dir().write("data/Text/" + name + ".txt", "long\n");
+    ASSERT_GT(path.size(), 254u);
+    ASSERT_LT(QString::fromStdString(path).size(), 254);
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        qx::Cmd_File_Open_Named(path);
+        plat::run_until_idle();
+        EXPECT_EQ(qx::Read_File_History().front(), path);
+        qx::Cmd_File_New();
+        QAction* newest = newest_file_item(form);
+        ASSERT_NE(newest, nullptr);
+        EXPECT_TRUE(newest->isVisible());
+        EXPECT_EQ(newest->toolTip().toStdString(), path);
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
         qx::preferences().save_expansion = false;
         EXPECT_TRUE(form.Close());
     });
