@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/locale/locale_formats.h"
+#include "platform/text/codepage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -234,11 +235,13 @@ bool Backup_Journal(const std::string& path, plat::Hwnd owner)
         copied = bytes && plat::replace_file_atomically(backup, *bytes);
     }
     if (!copied) {
-        plat::message_box(owner, "Your journal " + path + " could not be copied to " + backup + ".", kJournalCaption,
+        plat::message_box(owner, "Your journal " + plat::path_for_display(path) + " could not be copied to " +
+                                     plat::path_for_display(backup) + ".", kJournalCaption,
                           plat::MB_OK | plat::MB_ICONERROR);
         return false;
     }
-    plat::message_box(owner, kBackupSavedText + backup, kJournalCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
+    plat::message_box(owner, kBackupSavedText + plat::path_for_display(backup), kJournalCaption,
+                      plat::MB_OK | plat::MB_ICONINFORMATION);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/window.h"
 #include "reporter/journal_dialogs.h"
 #include "reporter/log_files.h"
@@ -278,7 +279,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
 
 void TMain_Form::Show_Journal_Status()
 {
-    status_[2] = " Journal: " + journal_path_;
+    status_[2] = " Journal: " + plat::path_for_display(journal_path_);
     // Records without a readable date are in the All period only; the user is told they are there.
     const std::size_t undated = journal_.Undated_Count();
     if (undated == 0)
