@@ -263,6 +263,8 @@ TEST_F(AccentedNamesTest, BoxesStatusBarsAndListsNameAFileAsItIsWritten)
             EXPECT_TRUE(names.contains(QString::fromUtf8("Mine \xC3\xA4"))) << names.join('|').toStdString();
             EXPECT_TRUE(form->status_panel(0)->text().contains(QString::fromUtf8(root.c_str())))
                 << form->status_panel(0)->text().toStdString();
+            if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
+                form->grab().save(QString::fromLocal8Bit(shots) + "/program_merge_accented_names.png");
             form->close_button()->click();
         });
         qx::Cmd_Merge_Glossaries();
