@@ -13,6 +13,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -323,7 +324,7 @@ void Full_FileTable_dialog::Show_File_Table(plat::Hwnd page, const plat::Rect& a
     }
     reset_rows(static_cast<int>(files_of(folder).size()) + kFileTableSpareRows);
     locked_ = true;
-    caption_ = res_string(kStrFolderCaption) + Shorten_Path(folder, kCaptionPathLimit);
+    caption_ = res_string(kStrFolderCaption) + Shorten_Path(plat::path_for_display(folder), kCaptionPathLimit);
     notify();
 }
 

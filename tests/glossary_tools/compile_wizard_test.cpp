@@ -471,6 +471,31 @@ TEST_F(CompileWizardTest, CloseWithAGlossaryPendingSavesOnYesAndStaysWhenTheSave
     EXPECT_GE(qx::Find_Active_By_Path(target), 0);
 }
 
+// The captions are Windows-1252 text: a folder or document named beyond ASCII shows in them converted, not as its
+// UTF-8 bytes.
+TEST_F(CompileWizardTest, CaptionsNameAFolderOrDocumentBeyondAsciiAsItIsWritten)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4";
+    file("Notizen \xC3\xA4/a.rtf", rtf(prose("renal", 3)));
+    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4");
+    Full_MultiFile_dialog multiple(view);
+    multiple.Start(qx::kWizardMultipleFiles);
+    ASSERT_EQ(multiple.page(), Full_MultiFile_dialog::Page::file_table);
+    EXPECT_NE(multiple.table().Caption().find("Notizen \xE4"), std::string::npos) << multiple.table().Caption();
+
+    const std::string source = file("Text/Brief \xC3\xA4.txt", prose("renal", 3));
+    plat::scripted_common_dialogs().push_path(source);
+    Full_MultiFile_dialog single(view);
+    single.Start(qx::kWizardSingleFile);
+    single.Select();
+    single.Compilation();
+    EXPECT_NE(single.compile_page().caption.find("Brief \xE4.txt"), std::string::npos)
+        << single.compile_page().caption;
+    for (const std::string& caption : {multiple.table().Caption(), single.compile_page().caption})
+        EXPECT_EQ(caption.find("\xC3"), std::string::npos) << caption;
+}
+
 TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
 {
     struct Case {
