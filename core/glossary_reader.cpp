@@ -119,7 +119,7 @@ bool TFileReader::ReadLine()
         const auto* cr = static_cast<const char*>(std::memchr(start, '\r', held));
         const size_t length = cr ? static_cast<size_t>(cr - start) : held;
         if (length > kMaxGlossaryLine) {
-            Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
+            Path_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
             stop_load();
             pos_ = end_;
             eof_ = true;
@@ -254,7 +254,7 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
         case kInvalidLine:
             if (Text_Res_Message_Box(0, line_, kStrSkipLineQuestion, plat::MB_OKCANCEL | plat::MB_ICONSTOP,
                                      kStrIncorrectLineCaption) != plat::ID_OK) {
-                Text_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
+                Path_Res_Message_Box(0, path_, kStrGlossaryIncorrect, kStopBox, kStrFilesErrorCaption);
                 stop_load();
                 return;
             }
@@ -288,7 +288,7 @@ void TFileReader::ReadEntries(pairCollectionT* collection)
 void TFileReader::take_entry(pairCollectionT* collection, ParsedLine& parsed)
 {
     if (collection->Is_Full()) {
-        Text_Res_Message_Box(0, path_, kStrTooManyEntries, kStopBox, kStrGlossaryIncorrect);
+        Path_Res_Message_Box(0, path_, kStrTooManyEntries, kStopBox, kStrGlossaryIncorrect);
         stop_load();
         return;
     }

@@ -99,7 +99,7 @@ void append_include(lineEditorT& lines, const std::string& path)
 
 bool refuse(const std::string& path, unsigned text_id)
 {
-    Text_Res_Message_Box(0, path, text_id, plat::MB_OK | plat::MB_ICONEXCLAMATION, kStrGlossaryNotSaved);
+    Path_Res_Message_Box(0, path, text_id, plat::MB_OK | plat::MB_ICONEXCLAMATION, kStrGlossaryNotSaved);
     return false;
 }
 

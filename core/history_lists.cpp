@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/install/environment.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 
@@ -10,7 +11,9 @@ namespace qx {
 namespace {
 
 constexpr const char* kMissing = "###";
-constexpr size_t kHistoryValueBuffer = 255;
+constexpr size_t kHistoryValueCharacters = 254;
+// A file name is the system's bytes (UTF-8): its characters may take up to four bytes each.
+constexpr size_t kPathValueBuffer = kHistoryValueCharacters * 4 + 1;
 
 const std::string& main_ini() { return installation().Main_Ini; }
 
@@ -23,14 +26,19 @@ std::vector<std::string>::iterator find_item(std::vector<std::string>& list, con
 
 }  // namespace
 
+// Values of at most 254 characters: a text's bytes (Windows-1252), or the characters of a file name (the
+// [File History] lists), which are the system's bytes and so never cut inside a character.
 std::vector<std::string> Read_History(const std::string& section, const std::string& prefix, int maximum)
 {
+    const bool paths = section == kFileHistorySection;
     std::vector<std::string> list;
     for (int n = 0; n < maximum; ++n) {
-        std::string value =
-            plat::get_profile_string(main_ini(), section, prefix + std::to_string(n), kMissing, kHistoryValueBuffer);
+        std::string value = plat::get_profile_string(main_ini(), section, prefix + std::to_string(n), kMissing,
+                                                     paths ? kPathValueBuffer : kHistoryValueCharacters + 1);
         if (value == kMissing)
             break;
+        if (paths)
+            value = std::string(plat::utf8_prefix(value, kHistoryValueCharacters));
         list.push_back(std::move(value));
     }
     return list;

@@ -4,7 +4,8 @@
 //
 // Contract:
 // - `Read_History` reads prefix + 0 up to prefix + (maximum - 1) and stops at the first missing key; values are
-//   cut to 254 characters.
+//   cut to 254 characters: bytes of a Windows-1252 text, or whole characters of a file name ([File History] holds
+//   the system's bytes, UTF-8).
 // - `Write_History` writes item n under prefix + n for n below the maximum and deletes the keys the list does
 //   not reach, so a shorter list leaves no stale items behind.
 // - `Add_To_History` moves an item that is already listed (ASCII letters compared without case) to the top

@@ -13,6 +13,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -252,7 +253,8 @@ FileRow Full_FileTable_dialog::Row(int row) const
         return r;
     FileRecord record{};
     table_.Get_Row(row, &record);
-    r.name = text_of(record.name, sizeof record.name);
+    const auto name = names_.find(row);
+    r.name = name != names_.end() ? name->second : text_of(record.name, sizeof record.name);
     r.status = text_of(record.status, sizeof record.status);
     r.format = text_of(record.format, sizeof record.format);
     return r;
@@ -269,7 +271,8 @@ std::vector<FileRow> Full_FileTable_dialog::rows() const
 void Full_FileTable_dialog::put_row(int row, const FileRow& r)
 {
     FileRecord record{};
-    copy_text(record.name, sizeof record.name, r.name);
+    names_[row] = r.name;
+    copy_text(record.name, sizeof record.name, plat::path_for_display(r.name));
     copy_text(record.status, sizeof record.status, r.status);
     copy_text(record.format, sizeof record.format, r.format);
     table_.Put_Row(row, &record);
@@ -292,6 +295,7 @@ void Full_FileTable_dialog::reset_rows(int count)
 {
     last_filled_ = -1;
     phase_ = Phase::empty;
+    names_.clear();
     table_.Redraw_Off();
     table_.Clear_Rows();
     static const FileRecord blank{};
@@ -323,7 +327,7 @@ void Full_FileTable_dialog::Show_File_Table(plat::Hwnd page, const plat::Rect& a
     }
     reset_rows(static_cast<int>(files_of(folder).size()) + kFileTableSpareRows);
     locked_ = true;
-    caption_ = res_string(kStrFolderCaption) + Shorten_Path(folder, kCaptionPathLimit);
+    caption_ = res_string(kStrFolderCaption) + Shorten_Path(plat::path_for_display(folder), kCaptionPathLimit);
     notify();
 }
 

@@ -32,6 +32,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,8 @@ private:
     std::string joined_text_;
     std::string work_file_;
     std::string caption_;
+    // Each row's file name as the file system has it; the table shows it in Windows-1252.
+    std::map<int, std::string> names_;
     int last_filled_ = -1;
     bool locked_ = true;
     bool extracting_ = false;

@@ -32,7 +32,7 @@ bool Write_Glossary_Lines(const std::string& path, lineEditorT& lines, bool cond
         return false;
     const bool written = condensed ? lines.Save_Condensed(path) : lines.save(path);
     if (!written)
-        Text_Res_Message_Box(0, path, plat::is_read_only(path) ? kStrNotRewrittenReadOnly
+        Path_Res_Message_Box(0, path, plat::is_read_only(path) ? kStrNotRewrittenReadOnly
                                                                : kStrNotRewrittenWriteFailed,
                              plat::MB_OK | plat::MB_ICONEXCLAMATION, kStrGlossaryNotSaved);
     return written;

@@ -6,6 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/locale/locale_formats.h"
+#include "platform/text/codepage.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -234,11 +235,13 @@ bool Backup_Journal(const std::string& path, plat::Hwnd owner)
         copied = bytes && plat::replace_file_atomically(backup, *bytes);
     }
     if (!copied) {
-        plat::message_box(owner, "Your journal " + path + " could not be copied to " + backup + ".", kJournalCaption,
+        plat::message_box(owner, "Your journal " + plat::path_for_display(path) + " could not be copied to " +
+                                     plat::path_for_display(backup) + ".", kJournalCaption,
                           plat::MB_OK | plat::MB_ICONERROR);
         return false;
     }
-    plat::message_box(owner, kBackupSavedText + backup, kJournalCaption, plat::MB_OK | plat::MB_ICONINFORMATION);
+    plat::message_box(owner, kBackupSavedText + plat::path_for_display(backup), kJournalCaption,
+                      plat::MB_OK | plat::MB_ICONINFORMATION);
     return true;
 }
 
@@ -255,25 +258,28 @@ RenameResult Rename_Journal_No_Replace(const std::string& from, const std::strin
 bool Start_New_Journal(const std::string& path, const std::string& renamed, std::string& message)
 {
     message.clear();
+    // The message is Windows-1252 text: the names in it converted for showing.
+    const std::string shown = plat::path_for_display(path);
+    const std::string shown_renamed = plat::path_for_display(renamed);
     const plat::FileLock lock(path);
     if (!lock.held()) {
-        message = "The journal " + path + " could not be locked; nothing was changed.";
+        message = "The journal " + shown + " could not be locked; nothing was changed.";
         return false;
     }
     const RenameResult result = Rename_Journal_No_Replace(path, renamed);
     if (result == RenameResult::Failed) {
-        message = "The current journal " + path + " could not be renamed " + renamed + "; nothing was changed.";
+        message = "The current journal " + shown + " could not be renamed " + shown_renamed + "; nothing was changed.";
         return false;
     }
     if (!plat::replace_file_atomically(path, header_text())) {
         // Put the old journal back rather than leave no journal at all.
         if (result == RenameResult::Renamed)
             Rename_Journal_No_Replace(renamed, path);
-        message = "A new journal " + path + " could not be created; nothing was changed.";
+        message = "A new journal " + shown + " could not be created; nothing was changed.";
         return false;
     }
     if (result == RenameResult::Renamed)
-        message = "The current journal has been renamed " + renamed;
+        message = "The current journal has been renamed " + shown_renamed;
     return true;
 }
 

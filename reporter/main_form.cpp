@@ -7,6 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/window.h"
 #include "reporter/journal_dialogs.h"
 #include "reporter/log_files.h"
@@ -239,7 +240,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
         // Never opened: a pipe would hold the window until some program wrote into it.
         const std::string why = not_a_journal(path);
         if (!why.empty())
-            error_box("The journal " + path + " could not be read: " + why + ".");
+            error_box("The journal " + plat::path_for_display(path) + " could not be read: " + why + ".");
         return false;
     }
     Busy(true);
@@ -262,7 +263,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
     }
     if (!loaded) {
         Busy(false);
-        error_box("The journal " + path + " could not be read: " + why + ".");
+        error_box("The journal " + plat::path_for_display(path) + " could not be read: " + why + ".");
         return false;
     }
     JournalField field = JournalField::Date;
@@ -278,7 +279,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
 
 void TMain_Form::Show_Journal_Status()
 {
-    status_[2] = " Journal: " + journal_path_;
+    status_[2] = " Journal: " + plat::path_for_display(journal_path_);
     // Records without a readable date are in the All period only; the user is told they are there.
     const std::size_t undated = journal_.Undated_Count();
     if (undated == 0)
@@ -311,7 +312,8 @@ void TMain_Form::Open_Journal_Command()
 
 bool TMain_Form::Ask_Close_Without_Saving()
 {
-    return ask("The changes to the journal " + journal_path_ + " were not saved.\rClose without saving them?");
+    return ask("The changes to the journal " + plat::path_for_display(journal_path_) +
+               " were not saved.\rClose without saving them?");
 }
 
 bool TMain_Form::Save_Current(bool closing)
@@ -322,12 +324,13 @@ bool TMain_Form::Save_Current(bool closing)
     const JournalWrite written = Save_Journal(journal_path_, journal_, &file_state_);
     Busy(false);
     if (written == JournalWrite::Changed) {
-        error_box("The journal " + journal_path_ +
+        error_box("The journal " + plat::path_for_display(journal_path_) +
                   " was changed by another program since it was opened; it was not overwritten.");
         return false;
     }
     if (written == JournalWrite::Failed) {
-        error_box("The journal " + journal_path_ + " could not be written; the file is unchanged.");
+        error_box("The journal " + plat::path_for_display(journal_path_) +
+                  " could not be written; the file is unchanged.");
         return false;
     }
     if (!closing)
@@ -385,7 +388,8 @@ void TMain_Form::Save_As_Command()
     const JournalWrite written = Save_Journal(answer.path, journal_);
     Busy(false);
     if (written != JournalWrite::Written)
-        error_box("The journal could not be written to " + answer.path + "; the file is unchanged.");
+        error_box("The journal could not be written to " + plat::path_for_display(answer.path) +
+                  "; the file is unchanged.");
 }
 
 void TMain_Form::Archive_Command()
@@ -407,7 +411,7 @@ void TMain_Form::Archive_Command()
         return;
     }
     if (plat::file_exists(path)) {
-        if (!ask("Replace existing file " + path + "?"))
+        if (!ask("Replace existing file " + plat::path_for_display(path) + "?"))
             return;
         if (!Backup_Journal(path, hwnd_))
             return;
@@ -416,7 +420,7 @@ void TMain_Form::Archive_Command()
     const bool written = Save_Journal_Range(path, journal_, start, end);
     Busy(false);
     if (!written) {
-        error_box("The archive " + path + " could not be written; nothing was archived.");
+        error_box("The archive " + plat::path_for_display(path) + " could not be written; nothing was archived.");
         return;
     }
     if (!ask("Press Yes to delete archived records from the current journal\rfrom " + short_date_text(start) +

@@ -67,6 +67,12 @@ int Res_Path_Message_Box(std::uint32_t owner, unsigned text_id, const std::strin
     return Res_Text_Message_Box(owner, text_id, plat::path_for_display(path), flags, caption_id);
 }
 
+int Path_Res_Message_Box(std::uint32_t owner, const std::string& path, unsigned text_id, unsigned flags,
+                         unsigned caption_id)
+{
+    return Text_Res_Message_Box(owner, plat::path_for_display(path), text_id, flags, caption_id);
+}
+
 int File_Error_Box(const std::string& file_name, unsigned caption_id)
 {
     return show(0, Res_Text_Text(kStrErrorInFile, plat::path_for_display(file_name)), caption_id,

@@ -11,8 +11,9 @@
 //   CR LF before the resource text.
 // - `Res_Text_Message_Box`: the resource text followed by the given text, cut when both together reach 1040
 //   characters so that the whole, with "..." appended, stays below 1040.
-// - `Res_Path_Message_Box`: as `Res_Text_Message_Box` with a file name or path (the system's bytes), shown in
-//   Windows-1252 (platform/text/codepage.h); `File_Error_Box` shows its name so too.
+// - `Res_Path_Message_Box` and `Path_Res_Message_Box`: as `Res_Text_Message_Box` and `Text_Res_Message_Box` with a
+//   file name or path (the system's bytes), shown in Windows-1252 (platform/text/codepage.h); `File_Error_Box`
+//   shows its name so too.
 // - `File_Error_Box`: "Error in file: " and the file name, under the given caption, exclamation icon, no owner.
 #include <cstdint>
 #include <string>
@@ -33,6 +34,8 @@ int Text_Res_Message_Box(std::uint32_t owner, const std::string& text, unsigned 
 int Res_Text_Message_Box(std::uint32_t owner, unsigned text_id, const std::string& text, unsigned flags,
                          unsigned caption_id);
 int Res_Path_Message_Box(std::uint32_t owner, unsigned text_id, const std::string& path, unsigned flags,
+                         unsigned caption_id);
+int Path_Res_Message_Box(std::uint32_t owner, const std::string& path, unsigned text_id, unsigned flags,
                          unsigned caption_id);
 int File_Error_Box(const std::string& file_name, unsigned caption_id);
 int Opening_File_Fails_Box(const std::string& file_name);

@@ -3,6 +3,7 @@
 #include "core/hints/note_label.h"
 #include "core/letters.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -32,11 +33,15 @@ bool ends_with_no_case(const std::string& text, const std::string& tail)
 
 }  // namespace
 
-void Base_Merge_dialog::Show_Folder() { form_.Set_Status(0, cut("Folder: " + folder_, kMergeStatusLimit)); }
+// The status bar is Windows-1252 text: the names in it are converted for showing.
+void Base_Merge_dialog::Show_Folder()
+{
+    form_.Set_Status(0, cut("Folder: " + plat::path_for_display(folder_), kMergeStatusLimit));
+}
 
 void Base_Merge_dialog::Show_Merged_File()
 {
-    form_.Set_Status(1, cut(Merged_File_Label() + merged_file_, kMergeStatusLimit));
+    form_.Set_Status(1, cut(Merged_File_Label() + plat::path_for_display(merged_file_), kMergeStatusLimit));
 }
 
 std::string Base_Merge_dialog::Path_In_Folder(const std::string& name) const

@@ -164,7 +164,7 @@ bool Kept_Phrases::Save()
 {
     put_in_order();
     if (title_.empty() && entries_.empty()) {
-        Text_Res_Message_Box(0, name_, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+        Path_Res_Message_Box(0, name_, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
         return false;
     }
     QX_MemoryStream out;

@@ -9,6 +9,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/text_source.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -408,7 +409,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
 {
     ConversionResult result;
     const ConverterProfile& profile = converter.Profile();
-    const std::string caption = profile.caption + source;
+    const std::string caption = profile.caption + plat::path_for_display(source);
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };

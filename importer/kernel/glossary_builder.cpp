@@ -316,7 +316,7 @@ void TGlossary::Init(const std::string& name)
         sections_.reserve(5);
         includes_.reserve(5);
     } catch (const std::bad_alloc&) {
-        Text_Res_Message_Box(0, name_, kStrInCollection, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+        Path_Res_Message_Box(0, name_, kStrInCollection, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
         throw Silent_Abort();
     }
 }
@@ -325,7 +325,7 @@ bool TGlossary::refuse_full(std::size_t records)
 {
     if (records < static_cast<std::size_t>(kMaxListRecords))
         return false;
-    Text_Res_Message_Box(0, name_, kStrTooManyWords, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+    Path_Res_Message_Box(0, name_, kStrTooManyWords, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
     return true;
 }
 
@@ -381,7 +381,7 @@ bool TGlossary::Save()
     const std::int32_t words = words_->Count();
     const std::int32_t phrases = phrases_->Count();
     if (sections_.empty() && words == 0 && phrases == 0) {
-        Text_Res_Message_Box(0, name_, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+        Path_Res_Message_Box(0, name_, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
         return false;
     }
     Buffered_Text out(name_, false, 0);

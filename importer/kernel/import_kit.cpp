@@ -7,6 +7,7 @@
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "platform/text/codepage.h"
 
 #include <new>
 
@@ -89,7 +90,8 @@ void Free_Conversion_Buffers()
 
 void Input_Error_Box(std::string_view text)
 {
-    QuietMessageBox(0, text, import_state().current_file_name, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    QuietMessageBox(0, text, plat::path_for_display(import_state().current_file_name),
+                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 bool Read_Input_Block(const std::string& file_name, std::size_t n)

@@ -3,6 +3,7 @@
 #include "core/glossary_entry.h"
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/import_state.h"
+#include "platform/text/codepage.h"
 
 #include <cstdio>
 #include <utility>
@@ -74,9 +75,11 @@ std::string Box_Line(std::string_view caption, std::string_view text)
     return report;
 }
 
+// A box's text is Windows-1252 (a file name in it converted for showing); the terminal takes the system's text. A
+// line that is UTF-8 already (ASCII is) goes as it is.
 void Say_Line(const std::string& line)
 {
-    const std::string text = line + "\n";
+    const std::string text = (plat::is_utf8(line) ? line : plat::cp1252_to_utf8(line)) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
@@ -181,7 +184,7 @@ std::string Take_Records_Note(const std::string& file)
 
 std::string Conversion_Done_Text(const std::string& file)
 {
-    return kConversionDone + file + Take_Records_Note(file) + Take_Left_Out_Note(file);
+    return kConversionDone + plat::path_for_display(file) + Take_Records_Note(file) + Take_Left_Out_Note(file);
 }
 
 void Show_Conversion_Done(const std::string& file)
@@ -197,7 +200,8 @@ void Show_Conversion_Done(const std::string& file, const std::vector<std::string
 
 void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
 {
-    std::string text = kConversionDone + file + kSupplemental + supplemental_file;
+    std::string text =
+        kConversionDone + plat::path_for_display(file) + kSupplemental + plat::path_for_display(supplemental_file);
     if (text.size() > 1023)
         text.resize(1023);
     show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file));
@@ -210,12 +214,12 @@ void Show_Repair_Done(const std::string& file)
 
 void Show_Produce_Done(const std::string& file)
 {
-    show_done(kProduceDone + file + Take_Left_Out_Note(file));
+    show_done(kProduceDone + plat::path_for_display(file) + Take_Left_Out_Note(file));
 }
 
 void Show_File_Conversion_Done(const std::string& file)
 {
-    show_done(kFileConversionDone + file + Take_Left_Out_Note(file));
+    show_done(kFileConversionDone + plat::path_for_display(file) + Take_Left_Out_Note(file));
 }
 
 void Show_Transform_Done(const std::string& file)

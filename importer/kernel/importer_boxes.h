@@ -10,7 +10,9 @@
 //   each box anyone raises is one line "caption: text" on standard error, answered OK unseen, so no window is
 //   ever shown; with `Hold()` the lines are kept back until `Take_Held()` hands them over instead.
 // - `Box_Line(caption, text)`: that line without its line end (the caption's own trailing ": " counted once,
-//   each run of line breaks one space); `Say_Line` writes a line and its line end on standard error.
+//   each run of line breaks one space); `Say_Line` writes a line and its line end on standard error, as the
+//   system's text: a line that is not UTF-8 is taken as Windows-1252 (a box's text, a file name in it converted
+//   for showing) and converted.
 // - The completion messages are QuietMessageBoxes without owner and icon, captioned "Importer": their text
 //   followed directly by a file name (the full path, or, for the transforms, its name and extension). When the
 //   glossary just written under that path left entries out (import_state().left_out), the message says how many

@@ -4,6 +4,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,7 +19,7 @@ constexpr const char* kSaveCaption = "Save the file";
 
 std::string with_name(const char* format_before, const std::string& name, const char* after)
 {
-    return std::string(format_before) + name + after;
+    return std::string(format_before) + plat::path_for_display(name) + after;  // a box text: shown converted
 }
 
 // Med.glo becomes Med2.glo in the same folder.

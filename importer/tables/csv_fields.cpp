@@ -5,6 +5,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/tables/text_lines.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <memory>
@@ -244,7 +245,7 @@ void Table_Error_Box(std::string_view text)
 
 std::string Cannot_Open_Text(const std::string& path)
 {
-    return "Cannot open file " + path + ".";
+    return "Cannot open file " + plat::path_for_display(path) + ".";
 }
 
 }  // namespace qx::imp

@@ -2,6 +2,7 @@
 
 #include "core/glossary_entry.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <array>
 
@@ -92,7 +93,7 @@ bool DbfTable::Open(const std::string& path, std::string& error)
     auto bytes = plat::read_whole_file(path);
     if (!bytes) {
         open_ = false;
-        error = "Cannot open file " + path + ".";
+        error = "Cannot open file " + plat::path_for_display(path) + ".";
         return false;
     }
     return Open_Bytes(std::move(*bytes), path, error);

@@ -12,6 +12,7 @@
 #include "importer/tables/text_lines.h"
 #include "importer/tables/titles.h"
 #include "platform/dialogs/cursor.h"
+#include "platform/text/codepage.h"
 
 #include <memory>
 
@@ -340,7 +341,7 @@ TableImportResult Run_Table_Import(const TableImportJob& job, const std::string&
         plat::set_cursor(plat::CursorShape::Arrow);
     }
     if (result.table_error)
-        Table_Error_Box("The table " + source + " has no field \"" + missing + "\".");
+        Table_Error_Box("The table " + plat::path_for_display(source) + " has no field \"" + missing + "\".");
     else if (result.written)
         Show_Conversion_Done(target);
     return result;

@@ -7,6 +7,7 @@
 #include "importer/kernel/streams.h"
 #include "importer/workshop/conservative_glossary.h"
 #include "importer/workshop/workshop_kit.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <memory>
@@ -270,7 +271,7 @@ bool read_glossary(const std::string& file, TGlossary& glossary)
     try {
         walked = Condense(input, glossary).walk();
     } catch (const Glossary_Error& error) {
-        Glossary_Error_Box(error, kCondensingCaption + file);
+        Glossary_Error_Box(error, kCondensingCaption + plat::path_for_display(file));
     }
     if (!walked)
         Not_A_Glossary_Box(file);

@@ -84,7 +84,7 @@ void Conservative_Glossary::Init(const std::string& name)
     try {
         Replace_Phrase_List(std::make_unique<Conservative_Phrases_List>(kPhraseLimit, kPhraseDelta));
     } catch (const std::bad_alloc&) {
-        Text_Res_Message_Box(0, name, kStrInCollection, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+        Path_Res_Message_Box(0, name, kStrInCollection, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
         throw Silent_Abort();
     }
 }

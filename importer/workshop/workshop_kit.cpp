@@ -16,7 +16,7 @@ void Cannot_Find_File_Box(const std::string& path)
 
 void Not_A_Glossary_Box(const std::string& path)
 {
-    Text_Res_Message_Box(0, path, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+    Path_Res_Message_Box(0, path, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
 }
 
 void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption)

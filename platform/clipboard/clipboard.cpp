@@ -1,5 +1,7 @@
 #include "platform/clipboard/clipboard.h"
 
+#include "platform/text/codepage.h"
+
 #include <vector>
 
 namespace plat {
@@ -99,9 +101,12 @@ std::optional<std::string> get_clipboard_data(unsigned format)
     if (!s.open)
         return std::nullopt;
     auto it = s.contents.find(format);
-    if (it == s.contents.end())
-        return std::nullopt;
-    return it->second;
+    if (it != s.contents.end())
+        return it->second;
+    if (format == CF_UNICODETEXT)
+        if (auto text = s.contents.find(CF_TEXT); text != s.contents.end())
+            return cp1252_to_utf8(text->second);
+    return std::nullopt;
 }
 
 bool is_clipboard_format_available(unsigned format)

@@ -2,7 +2,9 @@
 // The clipboard: formats by number, open/empty/set/get/close as the programs use them.
 //
 // Contract:
-// - Formats: CF_TEXT (1) for Windows-1252 text with CR LF line ends; `register_clipboard_format(name)` gives the
+// - Formats: CF_TEXT (1) for Windows-1252 text with CR LF line ends; CF_UNICODETEXT (13) for the same as the
+//   system's text (UTF-8, CR LF), which holds what Windows-1252 cannot. Asked for while only CF_TEXT is there, it
+//   is CF_TEXT converted; `register_clipboard_format(name)` gives the
 //   number of a named format (the same number for the same name, without regard to case), e.g. "Rich Text Format".
 //   Data are bytes, stored as given (no terminator is added or needed).
 // - `open_clipboard` fails while the clipboard is already open or while a test has made it busy
@@ -24,6 +26,7 @@
 namespace plat {
 
 constexpr unsigned CF_TEXT = 1;
+constexpr unsigned CF_UNICODETEXT = 13;
 constexpr const char* kRichTextFormatName = "Rich Text Format";
 
 using ClipboardContents = std::map<unsigned, std::string>;

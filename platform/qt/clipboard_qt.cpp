@@ -32,8 +32,11 @@ public:
         if (!mime)
             return;
         contents.clear();
-        if (mime->hasText())
-            contents[CF_TEXT] = crlf(from_qstring(mime->text()));
+        if (mime->hasText()) {
+            const QString text = mime->text();
+            contents[CF_TEXT] = crlf(from_qstring(text));
+            contents[CF_UNICODETEXT] = crlf(text.toStdString());
+        }
         if (mime->hasFormat(kRtfMime)) {
             QByteArray rtf = mime->data(kRtfMime);
             contents[register_clipboard_format(kRichTextFormatName)] = std::string(rtf.constData(), rtf.size());
@@ -43,11 +46,13 @@ public:
     void publish(const ClipboardContents& contents) override
     {
         auto* mime = new QMimeData;
-        if (auto it = contents.find(CF_TEXT); it != contents.end()) {
-            std::string text = it->second;
-            // Text placed with its terminator ends at the first NUL, as a C string would.
-            text = text.substr(0, text.find('\0'));
-            mime->setText(to_qstring(text));
+        // The system's text where it was placed (it holds what Windows-1252 cannot), else the Windows-1252 one.
+        // Text placed with its terminator ends at the first NUL, as a C string would.
+        if (auto it = contents.find(CF_UNICODETEXT); it != contents.end()) {
+            const std::string text = it->second.substr(0, it->second.find('\0'));
+            mime->setText(QString::fromStdString(text));
+        } else if (auto it = contents.find(CF_TEXT); it != contents.end()) {
+            mime->setText(to_qstring(it->second.substr(0, it->second.find('\0'))));
         }
         if (auto it = contents.find(register_clipboard_format(kRichTextFormatName)); it != contents.end())
             mime->setData(kRtfMime, QByteArray(it->second.data(), static_cast<qsizetype>(it->second.size())));

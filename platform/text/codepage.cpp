@@ -187,6 +187,18 @@ bool is_utf8(std::string_view bytes)
     return true;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t characters)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t i = 0;
+    for (std::size_t n = 0; n < characters && i < text.size(); ++n) {
+        char32_t cp;
+        const int length = decode_utf8(p + i, text.size() - i, cp);
+        i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
+    return text.substr(0, i);
+}
+
 std::string path_for_display(std::string_view path)
 {
     return is_utf8(path) ? utf8_to_cp1252(path) : std::string(path);

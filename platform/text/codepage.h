@@ -32,6 +32,10 @@ std::string cp1252_to_utf8(std::string_view ansi);
 // Whether the bytes are UTF-8 throughout (ASCII is).
 bool is_utf8(std::string_view bytes);
 
+// The first `characters` characters of a UTF-8 text, never a part of one; a byte that begins no UTF-8 sequence
+// counts as a character of its own.
+std::string_view utf8_prefix(std::string_view text, std::size_t characters);
+
 // File names and paths are the system's bytes (UTF-8), never Windows-1252: a name kept, stored or handed to the
 // file system stays as it is. A Windows-1252 text that names one (a box, a caption) takes it through this, for
 // showing only: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.

@@ -471,6 +471,37 @@ TEST_F(CompileWizardTest, CloseWithAGlossaryPendingSavesOnYesAndStaysWhenTheSave
     EXPECT_GE(qx::Find_Active_By_Path(target), 0);
 }
 
+// The captions and the file table are Windows-1252 text: a folder or document named beyond ASCII shows in them
+// converted, not as its UTF-8 bytes, and a listed document is still read by its own name.
+TEST_F(CompileWizardTest, CaptionsAndTheFileListNameAFolderOrDocumentBeyondAsciiAsItIsWritten)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4";
+    file("Notizen \xC3\xA4/Brief \xC3\xB6.rtf", rtf(prose("renal", 3)));
+    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4");
+    Full_MultiFile_dialog multiple(view);
+    multiple.Start(qx::kWizardMultipleFiles);
+    ASSERT_EQ(multiple.page(), Full_MultiFile_dialog::Page::file_table);
+    EXPECT_NE(multiple.table().Caption().find("Notizen \xE4"), std::string::npos) << multiple.table().Caption();
+    multiple.table().Choose_Type(10);
+    multiple.Mark_Files();
+    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xF6.rtf");
+    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6.rtf");
+    multiple.Extract_Text();
+    EXPECT_NE(qxtest::read_file(multiple.table().Joined_Text_Path()).find("renal"), std::string::npos);
+
+    const std::string source = file("Text/Brief \xC3\xA4.txt", prose("renal", 3));
+    plat::scripted_common_dialogs().push_path(source);
+    Full_MultiFile_dialog single(view);
+    single.Start(qx::kWizardSingleFile);
+    single.Select();
+    single.Compilation();
+    EXPECT_NE(single.compile_page().caption.find("Brief \xE4.txt"), std::string::npos)
+        << single.compile_page().caption;
+    for (const std::string& caption : {multiple.table().Caption(), single.compile_page().caption})
+        EXPECT_EQ(caption.find("\xC3"), std::string::npos) << caption;
+}
+
 TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
 {
     struct Case {

@@ -600,6 +600,26 @@ TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
     }
 }
 
+// The status bar and the boxes are Windows-1252 texts: a journal's name beyond ASCII shows in them converted, not as
+// its UTF-8 bytes.
+TEST_F(MainFormTest, AJournalsNameBeyondAsciiShowsAsItIsWritten)
+{
+    create();
+    const std::string opened = install->dir().write("data/Log/J\xC3\xB6rnal.txt", march_journal());
+    const std::string folder = log("Mappe \xC3\xA4.txt");
+    ASSERT_TRUE(plat::make_folders(folder));
+    plat::scripted_common_dialogs().push_path(opened);
+    form->Open_Journal_Command();
+    EXPECT_EQ(form->journal_path(), opened);
+    EXPECT_EQ(form->status()[2], " Journal: " + log("J\xF6rnal.txt"));
+    plat::scripted_message_boxes().reset();
+    plat::scripted_common_dialogs().push_path(folder);
+    form->Open_Journal_Command();
+    ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
+              "The journal " + log("Mappe \xE4.txt") + " could not be read: it is a folder, not a file.");
+}
+
 TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
 {
     std::filesystem::remove(log("Journal.txt"));

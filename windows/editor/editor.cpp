@@ -117,7 +117,8 @@ bool whole_number(const std::string& text, int& value)
     return true;
 }
 
-// The text as the editor keeps it on the clipboard: plain with CR LF, and the same as RTF.
+// The text as the editor keeps it on the clipboard: plain with CR LF (in Windows-1252, and as the system's text,
+// which keeps what that code page cannot hold), and the same as RTF.
 void copy_selection(EditorControl& control, plat::Hwnd owner)
 {
     if (!control.has_selection() || !plat::open_clipboard(owner))
@@ -126,6 +127,7 @@ void copy_selection(EditorControl& control, plat::Hwnd owner)
                                               static_cast<std::size_t>(control.selection_end() - control.selection_start()));
     plat::empty_clipboard();
     plat::set_clipboard_data(plat::CF_TEXT, plat::with_crlf_line_ends(text));
+    plat::set_clipboard_data(plat::CF_UNICODETEXT, plat::with_crlf_line_ends(control.selection_utf8()));
     plat::set_clipboard_data(Rich_Text_Clipboard_Format(), control.selection_rtf());
     plat::close_clipboard();
 }
@@ -142,19 +144,18 @@ void paste_clipboard(EditorControl& control, plat::Hwnd owner)
     if (!plat::open_clipboard(owner))
         return;
     const auto rtf = plat::get_clipboard_data(Rich_Text_Clipboard_Format());
-    const auto text = plat::get_clipboard_data(plat::CF_TEXT);
+    const auto text = plat::get_clipboard_data(plat::CF_UNICODETEXT);
     plat::close_clipboard();
-    if (rtf && plat::looks_like_rtf(*rtf)) {
+    const std::string plain = text ? paragraphs_of(text->substr(0, text->find('\0'))) : std::string();
+    // Rich text is Windows-1252: a text holding what that code page cannot goes in plain, every character kept.
+    if (rtf && plat::looks_like_rtf(*rtf) && plat::cp1252_to_utf8(plat::utf8_to_cp1252(plain)) == plain) {
         plat::RichText rich = plat::read_rtf(*rtf);
         plat::limit_rich_text(rich, room_for(control));
         control.insert_rich(rich);
         return;
     }
-    if (text) {
-        std::string plain = paragraphs_of(text->substr(0, text->find('\0')));
-        plain.resize(std::min(plain.size(), room_for(control)));
-        control.replace_selection(plain);
-    }
+    if (text)
+        control.replace_selection_utf8(std::string(plat::utf8_prefix(plain, room_for(control))));
 }
 
 bool show_file_box(unsigned text_id, const std::string& path, unsigned caption_id)

@@ -71,6 +71,10 @@ public:
     virtual std::string rtf() const = 0;
     // The selection as RTF (what a copy puts on the clipboard beside its text).
     virtual std::string selection_rtf() const = 0;
+    // The selection as UTF-8 (paragraphs separated by LF), and a UTF-8 text in its place (the caret after it): a
+    // copy and a paste keep what Windows-1252 cannot hold.
+    virtual std::string selection_utf8() const = 0;
+    virtual void replace_selection_utf8(const std::string& text) = 0;
     // A formatted text in place of the selection; the caret stands after it.
     virtual void insert_rich(const plat::RichText& text) = 0;
     // The characters held (each paragraph break counts one), without building the text.

@@ -248,7 +248,10 @@ void TViewGlossaryForm::Highlight(const pairT* pair)
     last_previewed_ = pair->long_form;
     include_highlight = pair->number;
     const auto number = static_cast<size_t>(pair->number);
-    status[4] = pair->number >= 0 && number < glossary_->files.size() ? glossary_->files[number].path : "";
+    // The file the entry comes from, shown in the Windows-1252 status bar.
+    status[4] = pair->number >= 0 && number < glossary_->files.size()
+                    ? plat::path_for_display(glossary_->files[number].path)
+                    : "";
     if (preview.show_pair)
         preview.show_pair(*pair);
     changed();

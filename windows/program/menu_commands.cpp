@@ -17,6 +17,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 #include "windows/layouts/docking.h"
 #include "windows/editor/editor.h"
 #include "windows/layouts/layout_forms.h"
@@ -443,8 +444,9 @@ int Cmd_Enrich_Now()
 
 std::string Condense_Success_Text(const std::string& path)
 {
-    return path + " has been successfully condensed.\r\n\r\nA copy of the original glossary was saved under:\r\n\r\n\t" +
-           condense_copy_of(path);
+    return plat::path_for_display(path) +
+           " has been successfully condensed.\r\n\r\nA copy of the original glossary was saved under:\r\n\r\n\t" +
+           plat::path_for_display(condense_copy_of(path));
 }
 
 int Cmd_Condense_Glossary()

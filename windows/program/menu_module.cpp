@@ -138,7 +138,7 @@ std::vector<MenuNode> Glossary_Menu_Items(bool popup)
     };
     // GlossaryOpenHistoryClick: the glossary the item names.
     // GlossaryOpenHistoryClick, for the five items: the glossary the item names.
-    add_history(items, "GlossaryHistory", 1900, [](MenuNode& item) { Cmd_Open_Glossary_File(item.hint); });
+    add_history(items, "GlossaryHistory", 1900, [](MenuNode& item) { Cmd_Open_Glossary_File(item.path); });
     return items;
 }
 
@@ -286,7 +286,7 @@ void TQXMenuModule::ViewItemClick()
     set_checked(view, "ViewIconBarItem", preferences().toolbar_visible);
 }
 
-void TQXMenuModule::FileOpenHistoryClick(MenuNode& item) { Cmd_File_Open_Named(item.hint); }
+void TQXMenuModule::FileOpenHistoryClick(MenuNode& item) { Cmd_File_Open_Named(item.path); }
 
 bool TQXMenuModule::Shortcut_Key(int vk, bool ctrl_down, bool shift_down)
 {

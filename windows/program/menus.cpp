@@ -146,7 +146,7 @@ void Fill_History_Items(MenuNode& menu, const std::string& separator, const std:
         MenuNode& item = *items[used++];
         item.visible = true;
         item.caption = plat::path_for_display(file_name_of(path));
-        item.hint = path;  // the name as the file system has it, which the item opens
+        item.path = path;  // the name as the file system has it, which the item opens
     }
     if (sep)
         sep->visible = used > 0;

@@ -40,6 +40,7 @@ struct MenuNode {
     bool enabled = true;
     bool checked = false;
     std::string hint;
+    std::string path;  // a file the item opens, as the system's bytes (its hint then shows this, not `hint`)
     std::function<void(MenuNode& item)> on_click;
     std::function<void()> on_popup;
     std::vector<MenuNode> items;
@@ -60,7 +61,7 @@ bool Run_Menu_Item(MenuNode& root, std::string_view name);
 
 // The five history items of a menu after its separator (named prefix + "1Item" to prefix + "5Item"): each path in order, while fewer than five show, that is
 // a network path or an existing file shows the next item with the file name as its caption and the full path as
-// its hint. The separator shows when any item does.
+// its `path` (its hint). The separator shows when any item does.
 void Fill_History_Items(MenuNode& menu, const std::string& separator, const std::string& item_prefix,
                         const std::vector<std::string>& paths);
 // A path that names a file on another machine ("\\server\share\..."), shown without being looked at.

@@ -58,7 +58,8 @@ QLabel* make_status_panel(QWidget* parent)
 
 int ListWidgetMergeList::count() const { return list_->count(); }
 
-std::string ListWidgetMergeList::caption(int row) const { return plat::from_qstring(list_->item(row)->text()); }
+// A caption is a file's name (or its whole path), so the system's text like the path beside it.
+std::string ListWidgetMergeList::caption(int row) const { return plat::path_from_qstring(list_->item(row)->text()); }
 
 std::string ListWidgetMergeList::path(int row) const
 {
@@ -84,7 +85,7 @@ void ListWidgetMergeList::clear() { list_->clear(); }
 
 void ListWidgetMergeList::insert(int row, const std::string& caption, const std::string& path)
 {
-    auto* item = new QListWidgetItem(list_->style()->standardIcon(QStyle::SP_FileIcon), plat::to_qstring(caption));
+    auto* item = new QListWidgetItem(list_->style()->standardIcon(QStyle::SP_FileIcon), plat::path_to_qstring(caption));
     item->setData(Qt::UserRole, plat::path_to_qstring(path));
     list_->insertItem(row, item);
 }
@@ -92,7 +93,7 @@ void ListWidgetMergeList::insert(int row, const std::string& caption, const std:
 void ListWidgetMergeList::set_row(int row, const std::string& caption, const std::string& path)
 {
     QListWidgetItem* item = list_->item(row);
-    item->setText(plat::to_qstring(caption));
+    item->setText(plat::path_to_qstring(caption));
     item->setData(Qt::UserRole, plat::path_to_qstring(path));
 }
 

@@ -276,5 +276,21 @@ TEST_F(StreamsTest, FailedWriteIsFalseWithABox)
     EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + path + " could not be written: its folder does not exist."});
 }
 
+// A name beyond ASCII: the box (Windows-1252 text) shows it converted, the command line says it as it is written.
+TEST_F(StreamsTest, AFailedWriteNamesAFileBeyondAsciiAsItIsWritten)
+{
+    QX_MemoryStream s;
+    s.Write("new");
+    const std::string path = dir.file("missing \xC3\xA4/X.glo");
+    const std::string after = " could not be written: its folder does not exist.";
+    EXPECT_FALSE(Save_Stream_To_File(s, path));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Save the file|File " + dir.file("missing \xE4/X.glo") + after});
+
+    state().Quiet_Mode = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(Save_Stream_To_File(s, path));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Save the file: File " + path + after + "\n");
+}
+
 }  // namespace
 }  // namespace qxtest

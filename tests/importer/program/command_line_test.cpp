@@ -189,5 +189,15 @@ TEST_F(CommandLineTest, ExitCodesOfConversions)
     }
 }
 
+// A file name beyond ASCII is said on standard error as it is written, not as its Windows-1252 bytes.
+TEST_F(CommandLineTest, ACompletionNamesATargetBeyondAsciiAsItIsWritten)
+{
+    const std::string target = dir.file("Target \xC3\xA4.glo");
+    const std::string source = dir.write("src.abr", "Abbreviate Data File\"ad\" \"as directed\"");
+    const auto [code, said] = run({"/i", "ab", source, target, "1"});
+    EXPECT_EQ(code, 0);
+    EXPECT_NE(said.find("The converted glossary is the file: " + target + "\n"), std::string::npos) << said;
+}
+
 }  // namespace
 }  // namespace qxtest

@@ -5,18 +5,23 @@
 #include "core/dialogs_module.h"
 #include "core/history_lists.h"
 #include "glossary_tools/qt/count_form.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/common_dialogs.h"
+#include "platform/qt/clipboard_qt.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/editor/editor.h"
 #include "windows/layouts/layouts.h"
 #include "windows/editor/qt/editor_widget.h"
+#include "windows/program/menu_commands.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
 #include <QTextEdit>
 
@@ -301,6 +306,54 @@ TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelec
 
         plat::scripted_message_boxes().push_answer(plat::ID_NO);
     });
+}
+
+// The Edit menu's Copy and Paste meet other programs through the system clipboard: a text holding what
+// Windows-1252 cannot (read from a UTF-8 file, or copied elsewhere) goes both ways whole, and rich text still
+// comes in formatted.
+TEST_F(ProgramEditorTest, CopyAndPasteKeepTheSystemsTextBothWays)
+{
+    const std::string opened =
+        installation_.dir().write("notes.txt", "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9 \xE2\x86\x92 ok\n");
+    plat::install_qt_clipboard();
+    in_full_screen([&](qx::TQXMainForm&, QMenuBar& bar, QTextEdit& edit) {
+        qx::Cmd_File_Open_Named(opened);
+        plat::run_until_idle();
+        ASSERT_EQ(text_of(edit), "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9 \xE2\x86\x92 ok\n");
+        qx::EditorControl& control = qx::Editor_Rich_Edit()->Control();
+        control.set_selection(0, 9);
+        choose(bar, "EditItem", "EditCopyItem");
+        EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "Gr\xC3\xBC\xC3\x9F" "e \xCE\xA9 \xE2\x86\x92");
+
+        struct Case {
+            const char* name;
+            const char* plain;
+            const char* rtf;  // null: another program's plain text only
+            const char* pasted;
+            bool bold;
+        };
+        const Case cases[] = {
+            {"plain text", "\xC3\xA4\xCE\xA9x", nullptr, "\xC3\xA4\xCE\xA9x", false},
+            {"rich text beside a text it cannot hold", "\xCE\xA9 \xC3\xA4", "{\\rtf1\\ansi {\\b ? \\'e4}}",
+             "\xCE\xA9 \xC3\xA4", false},
+            {"rich text", "Gr\xC3\xBC\xC3\x9F" "e", "{\\rtf1\\ansi {\\b Gr\\'fc\\'dfe}}", "Gr\xC3\xBC\xC3\x9F" "e",
+             true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto* mime = new QMimeData;
+            mime->setText(QString::fromUtf8(c.plain));
+            if (c.rtf)
+                mime->setData(QStringLiteral("text/rtf"), QByteArray(c.rtf));
+            QGuiApplication::clipboard()->setMimeData(mime);
+            control.set_selection(0, control.character_count());
+            choose(bar, "EditItem", "EditPasteItem");
+            EXPECT_EQ(text_of(edit), c.pasted);
+            EXPECT_EQ(format_at(edit, 1).fontWeight() > QFont::Medium, c.bold);
+        }
+        plat::scripted_message_boxes().push_answer(plat::ID_NO);
+    });
+    plat::set_clipboard_backend(nullptr);
 }
 
 }  // namespace

@@ -136,6 +136,15 @@ TEST_F(GlossaryViewerTest, CaptionStatusAndHelpFollowTheGlossaryKind)
     }
 }
 
+// The status bar is Windows-1252 text: the entry's file, named beyond ASCII, shows converted, not as UTF-8 bytes.
+TEST_F(GlossaryViewerTest, TheEntrysFileBeyondAsciiShowsInTheStatusBarAsItIsWritten)
+{
+    const std::string path = write_lines("\xC3\xBC" "bung.glo", {"[Phrases]", "ty\tthank you"});
+    ASSERT_TRUE(viewer().SetGlossary(path, qx::kGeneralGlossary));
+    EXPECT_EQ(viewer().status[4], path.substr(0, path.size() - std::string("\xC3\xBC" "bung.glo").size()) +
+                                      "\xFC" "bung.glo");
+}
+
 TEST_F(GlossaryViewerTest, TheFirstPhraseIsShownWithItsFileAndTheSameEntryIsNotPreviewedTwice)
 {
     viewer().SetGlossary(clinic_, qx::kGeneralGlossary);

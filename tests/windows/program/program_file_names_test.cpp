@@ -6,10 +6,13 @@
 #include "core/active_glossaries.h"
 #include "core/file_dialogs.h"
 #include "core/history_lists.h"
+#include "glossary_tools/merge/qt/merge_form.h"
+#include "glossary_tools/qt/glossary_merge_window.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/editor/editor.h"
 #include "windows/editor/qt/editor_widget.h"
@@ -20,7 +23,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -73,6 +79,19 @@ protected:
         });
     }
 
+    // The File menu's newest history item, as the menu drops down.
+    static QAction* newest_file_item(qx::TQXMainForm& form)
+    {
+        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
+        if (!file_menu)
+            return nullptr;
+        Q_EMIT file_menu->aboutToShow();
+        for (QAction* action : file_menu->actions())
+            if (action->objectName() == "FileHistory1Item")
+                return action;
+        return nullptr;
+    }
+
     qxtest::TempDir home_{" \xC3\xA9"};
     qxtest::ScopedEnv home_env_{"HOME", home_.str()};
 };
@@ -121,16 +140,11 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
 
         // The file history names it in the File menu and opens it again.
         qx::Cmd_File_New();
-        auto* file_menu = plat::widget_of(form.Handle())->findChild<QMenu*>("FileItem");
-        ASSERT_NE(file_menu, nullptr);
-        Q_EMIT file_menu->aboutToShow();
-        QAction* newest = nullptr;
-        for (QAction* action : file_menu->actions())
-            if (action->objectName() == "FileHistory1Item")
-                newest = action;
+        QAction* newest = newest_file_item(form);
         ASSERT_NE(newest, nullptr);
         EXPECT_NE(newest->text().toStdString().find("saved notes \xC3\xA4.rtf"), std::string::npos)
             << newest->text().toStdString();
+        EXPECT_EQ(newest->toolTip().toStdString(), saved);
         newest->trigger();
         plat::run_until_idle();
         EXPECT_EQ(qx::Editor_Rich_Edit()->file_name, saved);
@@ -160,6 +174,103 @@ TEST_F(AccentedNamesTest, NamesGoAsTheSystemsBytesFromTheDialogToTheFileSystemAn
 
         EXPECT_TRUE(boxes().empty()) << boxes().front().text;
         plat::set_common_dialog_backend(nullptr);
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A name beyond ASCII takes more bytes than characters: the file history keeps a path of up to 254 characters
+// whole, so the File menu still lists it, named as it is written.
+TEST_F(AccentedNamesTest, TheFileHistoryKeepsALongNameWhole)
+{
+    std::string name;
+    for (int i = 0; i < 110; ++i)
+        name += "\xC3\xA9";
+    const std::string path = installation_.dir().write("data/Text/" + name + ".txt", "long\n");
+    ASSERT_GT(path.size(), 254u);
+    ASSERT_LT(QString::fromStdString(path).size(), 254);
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        qx::Cmd_File_Open_Named(path);
+        plat::run_until_idle();
+        EXPECT_EQ(qx::Read_File_History().front(), path);
+        qx::Cmd_File_New();
+        QAction* newest = newest_file_item(form);
+        ASSERT_NE(newest, nullptr);
+        EXPECT_TRUE(newest->isVisible());
+        EXPECT_EQ(newest->toolTip().toStdString(), path);
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// Where a box, a status bar or a list names a file, it shows the name as it is written: a Windows-1252 text gets
+// it converted, a Qt list the system's text, and neither shows its UTF-8 bytes as characters of their own.
+TEST_F(AccentedNamesTest, BoxesStatusBarsAndListsNameAFileAsItIsWritten)
+{
+    const std::string root = installation_.data_root();
+    const std::string shown_root = plat::path_for_display(root);
+    ASSERT_NE(shown_root, root);
+    const std::string mine = installation_.dir().write("data/Glossary/Mine \xC3\xA4.glo",
+                                                       "[Glossary Mine]\r\n[Words]\r\nmi\tmine\r\n[end]\r\n");
+    const std::string damaged = installation_.dir().write(  // a line longer than a glossary line may be
+        "data/Glossary/Damaged \xC3\xA4.glo", "[Glossary Damaged]\r\n[Words]\r\nd\t" + std::string(20000, 'x'));
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        qx::Cmd_Open_Glossary_File(mine);
+        plat::run_until_idle();
+        ASSERT_EQ(qx::Current_Glossary_Path(), mine);
+
+        const struct {
+            const char* road;
+            std::function<void()> take;
+            std::string named;
+        } boxes_naming[] = {
+            {"Glossary > Condense", [] { qx::Cmd_Condense_Glossary(); }, plat::path_for_display(mine)},
+            {"opening a damaged glossary", [&] { qx::Cmd_Open_Glossary_File(damaged); },
+             plat::path_for_display(damaged)},
+        };
+        for (const auto& c : boxes_naming) {
+            SCOPED_TRACE(c.road);
+            plat::scripted_message_boxes().reset();
+            c.take();
+            plat::run_until_idle();
+            ASSERT_FALSE(boxes().empty());
+            bool named = false;
+            for (const plat::MessageBoxCall& box : boxes()) {
+                named = named || box.text.find(c.named) != std::string::npos;
+                EXPECT_EQ((box.text + box.caption).find("\xC3"), std::string::npos) << box.text;
+            }
+            EXPECT_TRUE(named) << boxes().front().text;
+        }
+
+        // Glossary > Merge: the glossaries of the folder by their names, the folder in the status bar.
+        plat::write_profile_string(qx::installation().Main_Ini, "Directories", "Glossary Directory",
+                                   root + "/Glossary");
+        bool ran = false;
+        QTimer::singleShot(0, [&] {
+            ran = true;
+            qx::TMergeForm* form = qx::Merge_Glossaries_Form();
+            ASSERT_NE(form, nullptr);
+            QStringList names;
+            for (int i = 0; i < form->input_list()->count(); ++i)
+                names << form->input_list()->item(i)->text();
+            EXPECT_TRUE(names.contains(QString::fromUtf8("Mine \xC3\xA4"))) << names.join('|').toStdString();
+            EXPECT_TRUE(form->status_panel(0)->text().contains(QString::fromUtf8(root.c_str())))
+                << form->status_panel(0)->text().toStdString();
+            if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
+                form->grab().save(QString::fromLocal8Bit(shots) + "/program_merge_accented_names.png");
+            form->close_button()->click();
+        });
+        qx::Cmd_Merge_Glossaries();
+        EXPECT_TRUE(ran);
+
+        plat::scripted_message_boxes().reset();
         qx::preferences().save_expansion = false;
         EXPECT_TRUE(form.Close());
     });

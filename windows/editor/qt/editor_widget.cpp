@@ -220,6 +220,14 @@ QTextCursor::MoveOperation operation_of(CaretMove move)
     }
 }
 
+// A text of the document as UTF-8: the raw text keeps what the plain one would change (a no-break space); only
+// the paragraph and line breaks become LF.
+std::string lf_breaks(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
+    return text.toStdString();
+}
+
 class QtEditorControl : public EditorControl {
 public:
     QtEditorControl(QWidget* form, EditorWidget* edit) : form_(form), edit_(edit), adapter_(edit) {}
@@ -234,14 +242,7 @@ public:
         if (edit_)
             adapter_.set_selection(start, end);
     }
-    void replace_selection(const std::string& text) override
-    {
-        if (!edit_)
-            return;
-        QTextCursor c = edit_->textCursor();
-        c.insertText(plat::to_qstring(text));
-        edit_->setTextCursor(c);
-    }
+    void replace_selection(const std::string& text) override { insert_text(plat::to_qstring(text)); }
     QTextDocument* document() override { return edit_ ? edit_->document() : nullptr; }
 
     // EditorControl.
@@ -264,15 +265,7 @@ public:
         edit_->setPlainText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         edit_->moveCursor(QTextCursor::Start);
     }
-    std::string text_utf8() const override
-    {
-        if (!edit_)
-            return {};
-        // The raw text keeps what the plain one would change (a no-break space); only the breaks become LF.
-        QString text = edit_->document()->toRawText();
-        text.replace(QChar::ParagraphSeparator, u'\n').replace(QChar::LineSeparator, u'\n');
-        return text.toStdString();
-    }
+    std::string text_utf8() const override { return edit_ ? lf_breaks(edit_->document()->toRawText()) : std::string(); }
     std::string rtf() const override { return edit_ ? plat::document_to_rtf(*edit_->document()) : std::string(); }
     std::string selection_rtf() const override
     {
@@ -283,6 +276,11 @@ public:
         QTextCursor(&part).insertFragment(edit_->textCursor().selection());
         return plat::document_to_rtf(part);
     }
+    std::string selection_utf8() const override
+    {
+        return edit_ ? lf_breaks(edit_->textCursor().selectedText()) : std::string();
+    }
+    void replace_selection_utf8(const std::string& text) override { insert_text(QString::fromStdString(text)); }
     void insert_rich(const plat::RichText& text) override
     {
         if (!edit_)
@@ -419,6 +417,16 @@ public:
     QTextEdit* text_edit() const { return edit_; }
 
 private:
+    // The text in place of the selection, the caret after it.
+    void insert_text(const QString& text)
+    {
+        if (!edit_)
+            return;
+        QTextCursor c = edit_->textCursor();
+        c.insertText(text);
+        edit_->setTextCursor(c);
+    }
+
     QPointer<QWidget> form_;
     QPointer<EditorWidget> edit_;
     mutable TextEditRichEdit adapter_;

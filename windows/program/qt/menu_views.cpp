@@ -36,8 +36,9 @@ void apply_state(QAction& action, const MenuNode& node)
     action.setEnabled(node.enabled);
     action.setCheckable(node.checked);
     action.setChecked(node.checked);
-    action.setToolTip(plat::to_qstring(node.hint));
-    action.setStatusTip(plat::to_qstring(node.hint));
+    const QString hint = node.path.empty() ? plat::to_qstring(node.hint) : plat::path_to_qstring(node.path);
+    action.setToolTip(hint);
+    action.setStatusTip(hint);
 }
 
 // F1 on a highlighted item opens that item's help topic.
