@@ -185,7 +185,8 @@ void Driver::hold_loop()
     // A key pressed before the hold and let go during it is let go on its master at once: the master, which never
     // gets the release, would otherwise go on repeating the key into the client for as long as the output types
     // (the marker's key, still down as the output began, let go a moment later by a person typing on). Held again
-    // at once, the keyboard is let go of for no longer than the key's release takes, with the server held.
+    // at once, the keyboard is let go of for no longer than the key's release takes, with the server held. A
+    // modifier, which is not repeated and which the output itself lets go of and gives back, waits for the end.
     std::function<bool(int, unsigned)> let_go_now;
     // Each key and button taken goes to the main thread; the keys let go during the hold are noted for its end.
     auto watch_raw = [&](bool on) {
@@ -318,7 +319,8 @@ void Driver::hold_loop()
         }
     };
     let_go_now = [&](int slave, unsigned keycode) {
-        if (ending_grab || std::find(held.begin(), held.end(), slave) == held.end())
+        if (ending_grab || std::find(held.begin(), held.end(), slave) == held.end() ||
+            IsModifierKey(XkbKeycodeToKeysym(hold_, static_cast<KeyCode>(keycode), 0, 0)))
             return false;
         XDevice* device = open_device(slave);
         if (!device)
