@@ -723,28 +723,6 @@ void X11Session::auto_repeat(bool on)
     XSync(dpy_, False);
 }
 
-void X11Session::repeat_soon(int delay_ms, int interval_ms)
-{
-    int count = 0;
-    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllMasterDevices, &count);
-    for (int i = 0; i < count; ++i) {
-        if (devices[i].use != XIMasterKeyboard)
-            continue;
-        XkbDescPtr xkb = XkbAllocKeyboard();
-        if (!xkb)
-            continue;
-        xkb->device_spec = static_cast<unsigned short>(devices[i].deviceid);
-        if (XkbGetControls(dpy_, XkbRepeatKeysMask, xkb) == Success) {
-            xkb->ctrls->repeat_delay = static_cast<unsigned short>(delay_ms);
-            xkb->ctrls->repeat_interval = static_cast<unsigned short>(interval_ms);
-            XkbSetControls(dpy_, XkbRepeatKeysMask, xkb);
-        }
-        XkbFreeKeyboard(xkb, 0, True);
-    }
-    XIFreeDeviceInfo(devices);
-    XSync(dpy_, False);
-}
-
 bool X11Session::keyboard_grabbable()
 {
     const int status = XGrabKeyboard(dpy_, DefaultRootWindow(dpy_), False, GrabModeAsync, GrabModeAsync, CurrentTime);

@@ -145,9 +145,6 @@ public:
     // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test
     // waits would otherwise be repeated on a slow machine).
     void auto_repeat(bool on);
-    // The server repeats a held key after `delay_ms` and then every `interval_ms`, on every master keyboard (the
-    // person's too): a key left down where it should not be shows at once.
-    void repeat_soon(int delay_ms, int interval_ms);
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
     // the test's stand-in for a person's own keyboard, which quillex holds during an output.
     bool add_person(unsigned long window, std::string& error);
