@@ -180,6 +180,14 @@ void Driver::hold_loop()
         }
         trace("x11: holding %lu devices\n", held.size());
     };
+    // Set while the hold ends under its own server grab, which a grab of the server here would end early.
+    bool ending_grab = false;
+    // A key pressed before the hold and let go during it is let go on its master at once: the master, which never
+    // gets the release, would otherwise go on repeating the key into the client for as long as the output types
+    // (the marker's key, still down as the output began, let go a moment later by a person typing on). Held again
+    // at once, the keyboard is let go of for no longer than the key's release takes, with the server held. A
+    // modifier, which is not repeated and which the output itself lets go of and gives back, waits for the end.
+    std::function<bool(int, unsigned)> let_go_now;
     // Each key and button taken goes to the main thread; the keys let go during the hold are noted for its end.
     auto watch_raw = [&](bool on) {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -227,7 +235,7 @@ void Driver::hold_loop()
             return;  // the first half of a repair, never the person's
         if (h.key && h.down)
             pressed[device].insert(h.detail);
-        else if (h.key && !pressed[device].erase(h.detail))
+        else if (h.key && !pressed[device].erase(h.detail) && !let_go_now(device, h.detail))
             let_go[device].insert(h.detail);
         if (h.key && !h.down && still.count(device))
             still[device].erase(h.detail);
@@ -310,6 +318,25 @@ void Driver::hold_loop()
             keys.clear();
         }
     };
+    let_go_now = [&](int slave, unsigned keycode) {
+        if (ending_grab || std::find(held.begin(), held.end(), slave) == held.end() ||
+            IsModifierKey(XkbKeycodeToKeysym(hold_, static_cast<KeyCode>(keycode), 0, 0)))
+            return false;
+        XDevice* device = open_device(slave);
+        if (!device)
+            return false;
+        XGrabServer(hold_);
+        faked.insert({slave, keycode});
+        XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
+        XIUngrabDevice(hold_, slave, CurrentTime);
+        XTestFakeDeviceKeyEvent(hold_, device, keycode, False, nullptr, 0, CurrentTime);
+        if (!grab(slave, true))
+            held.erase(std::find(held.begin(), held.end(), slave));  // what it types now reaches the chain as typed
+        XUngrabServer(hold_);
+        XFlush(hold_);
+        trace("x11: held key let go on its master %lu\n", keycode);
+        return true;
+    };
     // The keys taken since the hold began to end go to the client from here, through the program's own XTEST
     // keyboard: they come back through the record connection and reach the chain as the person's. The main
     // thread hears of each, so that a key left down this way is let go with the person's release.
@@ -330,6 +357,7 @@ void Driver::hold_loop()
     // between, so none is typed after the ungrab behind a later one. Only a physical keyboard's key read in the
     // moment between the last look and the ungrab still is.
     auto ungrab = [&] {
+        ending_grab = true;
         XGrabServer(hold_);
         drain();
         type_late();
@@ -352,6 +380,7 @@ void Driver::hold_loop()
         if (still.empty())
             watch_raw(false);
         XUngrabServer(hold_);
+        ending_grab = false;
         XSync(hold_, False);
         pressed.clear();
         let_go.clear();

@@ -1,5 +1,6 @@
 #include "support/child_process.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -26,11 +27,22 @@ Child::~Child()
 }
 
 bool Child::start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                  bool read_stderr)
+                  bool read_stderr, const std::string& log_path)
 {
     int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0)
+    file_ = !log_path.empty();
+    if (file_) {
+        fds[1] = ::open(log_path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+        fds[0] = fds[1] < 0 ? -1 : ::open(log_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fds[0] < 0) {
+            if (fds[1] >= 0)
+                ::close(fds[1]);
+            return false;
+        }
+        ::lseek(fds[0], 0, SEEK_END);  // what earlier children wrote there is not this one's
+    } else if (::pipe2(fds, O_CLOEXEC) != 0) {
         return false;
+    }
     std::map<std::string, std::string> merged;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -85,6 +97,19 @@ bool Child::next_line(std::string& line, Clock::time_point deadline)
         }
         if (fd_ < 0)
             return false;
+        if (file_) {
+            // A file always reads as ready: its end is looked at again until the deadline.
+            char chunk[65536];
+            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
+            if (n > 0) {
+                buffer_.append(chunk, static_cast<std::size_t>(n));
+                continue;
+            }
+            if (remaining_ms(deadline) == 0)
+                return false;
+            ::poll(nullptr, 0, std::min(remaining_ms(deadline), 5));
+            continue;
+        }
         pollfd p{fd_, POLLIN, 0};
         const int ready = ::poll(&p, 1, remaining_ms(deadline));
         if (ready < 0 && errno == EINTR)
@@ -123,7 +148,7 @@ int Child::wait_exit()
 
 void Child::set_pipe_size(int bytes)
 {
-    if (fd_ >= 0)
+    if (fd_ >= 0 && !file_)
         ::fcntl(fd_, F_SETPIPE_SZ, bytes);
 }
 

@@ -20,9 +20,11 @@ public:
     Child& operator=(const Child&) = delete;
 
     // Starts `argv` with the environment changed by `env` (an empty value removes the variable); `read_stderr`
-    // picks the stream that is read (the other one is left to the test's own).
+    // picks the stream that is read (the other one is left to the test's own). With `log_path` the stream goes
+    // to that file (appended) and is read from there: a child that writes a great deal never waits for the test,
+    // and its whole output is kept.
     bool start(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-               bool read_stderr);
+               bool read_stderr, const std::string& log_path = {});
     // The next line, waiting until `deadline`; false at the deadline or when the stream ended.
     bool next_line(std::string& line, std::chrono::steady_clock::time_point deadline);
     // Reads lines until one starts with `prefix` (answered in `line`).
@@ -40,6 +42,7 @@ public:
 private:
     int pid_ = -1;
     int fd_ = -1;
+    bool file_ = false;  // the stream is read from a file, not a pipe
     std::string buffer_;
     std::string transcript_;
 };

@@ -111,6 +111,25 @@ TEST_P(X11HeldKey, TheOutputItStartsArrivesInPlace)
 INSTANTIATE_TEST_SUITE_P(, X11HeldKey, ::testing::ValuesIn(kHeldKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A person typing on, on a keyboard of their own, lets go of the marker's key a moment after the long typed
+// output it started began: the server, which repeats a key for as long as it is down, repeats nothing into the
+// client while the output types, and what the person typed follows the expansion.
+TEST_F(X11Expansion, MarkerLetGoDuringALongTypedOutputIsNotRepeated)
+{
+    session_.tech_pref("text_client", "CopyPasteLevel", "100000");
+    const std::string text = numbered_words(15000);  // typed for longer than the server waits before a repeat
+    start({{"lx", text}});
+    std::string error, line;
+    ASSERT_TRUE(session_.add_person(client_, error)) << error;
+    session_.person_type("lx");
+    session_.person_key(XK_semicolon, true);
+    ASSERT_TRUE(session_.wait_quillex_line("x11: holding ", line)) << session_.quillex_output();
+    session_.person_key(XK_semicolon, false);
+    session_.person_type("ok");
+    expect_text(text + " ok");
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
+}
+
 // A click in the client starts a new word: what was typed before it is no longer part of a short form.
 TEST_F(X11Expansion, ClickInTheClientStartsANewWord)
 {

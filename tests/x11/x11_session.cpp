@@ -81,7 +81,7 @@ std::map<std::string, std::string> X11Session::environment() const
                                               {"QX_PROGRAM_DIR", installation_.program_folder()},
                                               // QX_TEST_X11_TRACE=2 asks quillex for every key (when looking into a
                                               // failure; long expansions then fill the pipe, which the tests read
-                                              // only on failure).
+                                              // only on failure, unless QX_TEST_X11_LOG names a file for it).
                                               {"QX_X11_TRACE", std::getenv("QX_TEST_X11_TRACE")
                                                                    ? std::getenv("QX_TEST_X11_TRACE")
                                                                    : "1"}};
@@ -276,7 +276,9 @@ bool X11Session::start_quillex(const std::vector<std::string>& glossaries, const
     installation_.dir().write("config/quillex/Quillex.ini", ini);
     std::vector<std::string> argv{built_ + "/quillex"};
     argv.insert(argv.end(), quillex_args_.begin(), quillex_args_.end());
-    if (!quillex_.start(argv, environment(), true)) {
+    // QX_TEST_X11_LOG keeps quillex's whole output in a file (appended), read from there.
+    const char* log = std::getenv("QX_TEST_X11_LOG");
+    if (!quillex_.start(argv, environment(), true, log ? log : "")) {
         error = "quillex cannot be started";
         return false;
     }
