@@ -1,7 +1,7 @@
 // Keys typed hard on the heels of an expansion, into programs nobody here wrote and into quillex's own editor,
 // by xdotool (the server's own XTEST keyboard, a new line typed as Linefeed): a Return or the keypad's Enter right after the
 // expansion takes its automatic space back and starts a line with a capital; text typed right after a pasted
-// expansion lands behind it; nothing typed is lost.
+// expansion lands behind it; a marker typed with Shift leaves no Shift on the expansion; nothing typed is lost.
 #include "x11/x11_session.h"
 
 #include "platform/text/codepage.h"
@@ -49,6 +49,11 @@ struct Case {
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
     bool person = false;
+    // Typed through the server's own XTEST keyboard key by key (as an auto-typer types), each pause longer by up
+    // to this much at random, instead of by xdotool.
+    int spread_ms = 0;
+    // Typed key by key so, with the server's keyboard in its second group (German, where ';' takes Shift).
+    bool second_group = false;
 };
 
 const Case kCases[] = {
@@ -66,6 +71,8 @@ const Case kCases[] = {
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
     {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
+    // The marker typed with Shift leaves none on the expansion.
+    {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -79,12 +86,17 @@ protected:
         std::ofstream(session_.installation().program_folder() + "/TechPref.ini", std::ios::binary)
             << qxtest::read_file(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("geany", "CopyPasteLevel", "500");
+        if (GetParam().second_group) {
+            std::string layout_error;
+            ASSERT_TRUE(session_.set_layout("us,de", "", layout_error)) << layout_error;
+        }
         if (own())
             session_.main_pref("Usage", "Start QX Lower", "N");
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
-                                            {"adr", "12 Market Street"}},
+                                            {"adr", "12 Market Street"},
+                                            {"brb", "be right back"}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -120,6 +132,16 @@ protected:
         }
     }
 
+    // Locks a group of "us,de" and waits until quillex has read it (German has dead keys, US none).
+    void switch_group(int group)
+    {
+        std::string line;
+        session_.lock_group(group);
+        do {
+            ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (", line)) << session_.quillex_output();
+        } while ((line.rfind("x11: keyboard layout read (0 ", 0) == 0) != (group == 0));
+    }
+
     bool own() const { return GetParam().client->reads == Reads::own_editor; }
 
     // Types the case as `xdotool type --delay` types it (the server's own XTEST keyboard, a new line as
@@ -128,6 +150,14 @@ protected:
     {
         if (GetParam().person) {
             session_.type_paced(true, typed, pace_ms, true);
+            return;
+        }
+        if (GetParam().spread_ms || GetParam().second_group) {
+            if (GetParam().second_group)
+                switch_group(1);
+            session_.type_paced(false, typed, pace_ms, false, GetParam().spread_ms);
+            if (GetParam().second_group)
+                switch_group(0);
             return;
         }
         auto xdotool = [&](const std::string& run) {
