@@ -1,7 +1,8 @@
 // Keys typed hard on the heels of an expansion, into programs nobody here wrote and into quillex's own editor,
 // by xdotool (the server's own XTEST keyboard, a new line typed as Linefeed): a Return or the keypad's Enter right after the
 // expansion takes its automatic space back and starts a line with a capital; text typed right after a pasted
-// expansion lands behind it; a marker typed with Shift leaves no Shift on the expansion; nothing typed is lost.
+// expansion lands behind it; a BackSpace typed within milliseconds of the marker takes back the automatic space
+// alone; a marker typed with Shift leaves no Shift on the expansion; nothing typed is lost.
 #include "x11/x11_session.h"
 
 #include "platform/text/codepage.h"
@@ -30,6 +31,7 @@ const Client kTerminal{"Terminal",
                        "Xfce4-terminal",
                        Reads::terminal_file};
 const Client kEditor{"QuillexEditor", {}, "", Reads::own_editor};
+const Client kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", Reads::terminal_file};
 
 // A discharge summary of about 600 characters, which geany gets pasted (its level is set below it).
 std::string long_expansion()
@@ -71,6 +73,9 @@ const Case kCases[] = {
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
     {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
+    // A BackSpace hard on the heels of the marker takes back the automatic space alone.
+    {"XtermBackSpaceInABurst", &kXterm, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
+    {"EditorBackSpaceInABurst", &kEditor, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
     // The marker typed with Shift leaves none on the expansion.
     {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
 };
@@ -189,6 +194,11 @@ protected:
         const Reads reads = GetParam().client->reads;
         EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
         if (reads == Reads::terminal_file) {
+            // The line reaches the file with its Return; the Ctrl+D that ends cat waits for it, as a Ctrl+D typed
+            // while the last output still runs would hand the terminal's line on before the output's BackSpaces.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (qxtest::read_file(path_) != expected && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             session_.press(XK_d, {XK_Control_L});
             EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
             return qxtest::read_file(path_);
