@@ -199,13 +199,18 @@ bool async_down(int vk)
     return get_async_key_state(vk) < 0;
 }
 
-void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
+// The window a key goes to: the focus, else the foreground window, else none.
+Hwnd key_target()
 {
     Hwnd target = focus_window();
     if (!target)
         target = foreground_window();
-    if (target && !is_window(target))
-        target = 0;
+    return target && is_window(target) ? target : 0;
+}
+
+void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
+{
+    const Hwnd target = key_target();
     // With no window to take it, the key still reaches a thread (the program's own), as the system's
     // input always does; only no handler sees it.
     const ThreadId thread = target ? window_thread(target) : main_thread_id();
@@ -500,6 +505,14 @@ bool feed_key_event(KeyRecord key)
     if (key.time == 0)
         key.time = tick_count();
     return handle_key(key);
+}
+
+void note_modifier_let_go(int vk)
+{
+    const Hwnd target = key_target();
+    const ThreadId thread = target ? window_thread(target) : main_thread_id();
+    // Behind the keys already on their way to the window.
+    post_to_main_thread([vk, thread] { note_thread_key(thread, vk, false); });
 }
 
 bool feed_mouse_event(MouseRecord mouse)

@@ -19,6 +19,10 @@
 //   key, the glossary keys with a digit): 0 without Shift, 1 with Shift, anything else none. A driver that must
 //   take hot keys away from the other programs before the chain has seen them (X11 grabs them) reads
 //   `hot_key_choice` and is told of each change through its listener, on the caller's thread.
+// - `note_modifier_let_go`: a modifier's release that a hook swallowed, which the window system has carried out
+//   all the same (an X server lets go of a key before anyone reads it): the window with the focus hears it let
+//   go, in its place among the keys delivered to it, so the keys it gets next are read unshifted, as every other
+//   program reads them. The release the chain may hand on later changes nothing more.
 #include "platform/input/input_queue.h"
 
 #include <cstdint>
@@ -49,5 +53,6 @@ void set_hot_key_listener(std::function<void()> listener);
 
 bool feed_key_event(detail::KeyRecord key);
 bool feed_mouse_event(detail::MouseRecord mouse);
+void note_modifier_let_go(int vk);
 
 }  // namespace plat

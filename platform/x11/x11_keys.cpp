@@ -403,9 +403,11 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     grab(kVkSpace, ControlMask);
     // Return alone: the chain takes it back right after an expansion (with the automatic space before it), and a
     // terminal hands a line on the moment it gets its Return, too early to take anything back. The keypad's Enter
-    // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too: each on the lowest
-    // keycode that has it, never the driver's own spare Return.
-    for (const unsigned long keysym : {XK_Return, XK_KP_Enter}) {
+    // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too. BackSpace alone: one
+    // that reaches the client while an output is on its way cannot be taken back there (it erased a character the
+    // output then misses), so the chain reads it first. Each on the lowest keycode that has it, never the driver's
+    // own spare Return or BackSpace.
+    for (const unsigned long keysym : {XK_Return, XK_KP_Enter, XK_BackSpace}) {
         unsigned keycode = 0;
         int level = 0;
         if (keys.keycode_of_keysym(keysym, keycode, level) && level == 0)

@@ -62,8 +62,8 @@ class KeyTable;
 // Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, each with
 // Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
 // / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space,
-// Ctrl+Space, and Return, the keypad's Enter and Linefeed alone (each on the lowest keycode that has it, never the
-// driver's own spare Return). Linefeed, which xdotool types for a new line, reads as Return.
+// Ctrl+Space, and Return, the keypad's Enter, Linefeed and BackSpace alone (each on the lowest keycode that has it,
+// never the driver's own spare Return or BackSpace). Linefeed, which xdotool types for a new line, reads as Return.
 std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
                                                       HotKeyChoice choice = {});
 

@@ -278,8 +278,8 @@ TEST(X11Keys, EveryDeadKeyComposesAsTheComposeTableSays)
 
 // The hot keys are grabbed where the layout in use has them: on German '/' and '=' take Shift (7 and 0), '-' and
 // '+' have keys of their own elsewhere than on a US keyboard, and '\' is on the third level, so no Alt hot key.
-// The Ctrl hot keys are grabbed with the Shift state the settings ask for, or not at all. Return alone is grabbed
-// on the keymap's Return key, never on the spare keycode the driver types its own Return on.
+// The Ctrl hot keys are grabbed with the Shift state the settings ask for, or not at all. Return and BackSpace
+// alone are grabbed on the keymap's keys, never on the spare keycodes the driver types its own on.
 TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
 {
     Symbols us{};
@@ -290,13 +290,16 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     us[61] = {XK_slash, XK_question};
     us[65] = {XK_space};
     us[36] = {XK_Return};
+    us[22] = {XK_BackSpace};
     Symbols de = german_sample();
     de[19] = {XK_0, XK_equal, XK_braceright};
     de[65] = {XK_space};
     de[36] = {XK_Return};
-    // The driver types its own Return on a spare keycode, which the grab must leave alone.
+    de[22] = {XK_BackSpace};
+    // The driver types its own Return and BackSpace on spare keycodes, which the grab must leave alone.
     Symbols us_own_return = us;
     us_own_return[253] = {XK_Return, XK_Return};
+    us_own_return[252] = {XK_BackSpace, XK_BackSpace};
     // The keypad's Enter and Linefeed end a line as Return does.
     Symbols us_enters = us;
     us_enters[104] = {XK_KP_Enter};
@@ -304,7 +307,7 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     using Grabs = std::set<std::pair<unsigned, unsigned>>;
     constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
     const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl},
-                          {36, 0}};
+                          {36, 0}, {22, 0}};
     auto with = [](Grabs grabs, const Grabs& more) {
         grabs.insert(more.begin(), more.end());
         return grabs;
@@ -314,7 +317,7 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         {"us", us, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
         {"de", de, {0, 0},
          {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
-          {65, shift}, {65, ctrl}, {36, 0}}},
+          {65, shift}, {65, ctrl}, {36, 0}, {22, 0}}},
         {"us, both with Shift", us, {1, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl | shift}})},
         {"us, the digits with Shift", us, {0, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl}})},
         {"us, mouse only", us, {2, 2}, us_alt},
@@ -323,8 +326,8 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         // beside Ctrl+7 for the digit.
         {"de, the focus key with Shift", de, {1, 0},
          {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift},
-          {35, alt}, {65, shift}, {65, ctrl}, {36, 0}}},
-        {"us, the driver's Return on a spare keycode", us_own_return, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
+          {35, alt}, {65, shift}, {65, ctrl}, {36, 0}, {22, 0}}},
+        {"us, the driver's Return and BackSpace on spare keycodes", us_own_return, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
         {"us, the keypad's Enter and Linefeed", us_enters, {0, 0},
          with(us_alt, {{10, ctrl}, {61, ctrl}, {104, 0}, {109, 0}})},
     };

@@ -1,7 +1,8 @@
 // Keys typed hard on the heels of an expansion, into programs nobody here wrote and into quillex's own editor,
 // by xdotool (the server's own XTEST keyboard, a new line typed as Linefeed): a Return or the keypad's Enter right after the
 // expansion takes its automatic space back and starts a line with a capital; text typed right after a pasted
-// expansion lands behind it; nothing typed is lost.
+// expansion lands behind it; a BackSpace typed within milliseconds of the marker takes back the automatic space
+// alone; a marker typed with Shift leaves no Shift on the expansion; nothing typed is lost.
 #include "x11/x11_session.h"
 
 #include "platform/text/codepage.h"
@@ -32,6 +33,7 @@ const Client kTerminal{"Terminal",
 // A text view of another toolkit, which asks for the pasted text in several targets before it takes one.
 const Client kMousepad{"Mousepad", {"mousepad", "--disable-server", "FILE"}, "Mousepad", Reads::saved_file};
 const Client kEditor{"QuillexEditor", {}, "", Reads::own_editor};
+const Client kXterm{"Xterm", {"xterm", "-e", "sh", "-c", "exec cat > FILE"}, "XTerm", Reads::terminal_file};
 
 // A discharge summary of about 600 characters, which geany and mousepad get pasted (their level is set below it).
 std::string long_expansion()
@@ -51,6 +53,11 @@ struct Case {
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
     bool person = false;
+    // Typed through the server's own XTEST keyboard key by key (as an auto-typer types), each pause longer by up
+    // to this much at random, instead of by xdotool.
+    int spread_ms = 0;
+    // Typed key by key so, with the server's keyboard in its second group (German, where ';' takes Shift).
+    bool second_group = false;
 };
 
 const Case kCases[] = {
@@ -69,6 +76,11 @@ const Case kCases[] = {
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
     {"EditorTwoLinesPerson", &kEditor, 60, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n", true},
+    // A BackSpace hard on the heels of the marker takes back the automatic space alone.
+    {"XtermBackSpaceInABurst", &kXterm, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
+    {"EditorBackSpaceInABurst", &kEditor, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
+    // The marker typed with Shift leaves none on the expansion.
+    {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -83,12 +95,17 @@ protected:
             << qxtest::read_file(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("geany", "CopyPasteLevel", "500");
         session_.tech_pref("mousepad", "CopyPasteLevel", "500");
+        if (GetParam().second_group) {
+            std::string layout_error;
+            ASSERT_TRUE(session_.set_layout("us,de", "", layout_error)) << layout_error;
+        }
         if (own())
             session_.main_pref("Usage", "Start QX Lower", "N");
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
-                                            {"adr", "12 Market Street"}},
+                                            {"adr", "12 Market Street"},
+                                            {"brb", "be right back"}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -124,6 +141,16 @@ protected:
         }
     }
 
+    // Locks a group of "us,de" and waits until quillex has read it (German has dead keys, US none).
+    void switch_group(int group)
+    {
+        std::string line;
+        session_.lock_group(group);
+        do {
+            ASSERT_TRUE(session_.wait_quillex_line("x11: keyboard layout read (", line)) << session_.quillex_output();
+        } while ((line.rfind("x11: keyboard layout read (0 ", 0) == 0) != (group == 0));
+    }
+
     bool own() const { return GetParam().client->reads == Reads::own_editor; }
 
     // Types the case as `xdotool type --delay` types it (the server's own XTEST keyboard, a new line as
@@ -132,6 +159,14 @@ protected:
     {
         if (GetParam().person) {
             session_.type_paced(true, typed, pace_ms, true);
+            return;
+        }
+        if (GetParam().spread_ms || GetParam().second_group) {
+            if (GetParam().second_group)
+                switch_group(1);
+            session_.type_paced(false, typed, pace_ms, false, GetParam().spread_ms);
+            if (GetParam().second_group)
+                switch_group(0);
             return;
         }
         auto xdotool = [&](const std::string& run) {
@@ -163,6 +198,11 @@ protected:
         const Reads reads = GetParam().client->reads;
         EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
         if (reads == Reads::terminal_file) {
+            // The line reaches the file with its Return; the Ctrl+D that ends cat waits for it, as a Ctrl+D typed
+            // while the last output still runs would hand the terminal's line on before the output's BackSpaces.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (qxtest::read_file(path_) != expected && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             session_.press(XK_d, {XK_Control_L});
             EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
             return qxtest::read_file(path_);
