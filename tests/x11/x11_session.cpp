@@ -433,9 +433,12 @@ bool X11Session::wait_output_over(std::size_t mark, std::size_t hot_keys, std::c
             holds += starts(l, "x11: holding ") - starts(l, "x11: hold released");
             pastes += starts(l, "x11: the keys after a paste wait") - starts(l, "x11: the paste was fetched");
         }
-        const bool over = answered >= hot_keys && holds <= 0 && pastes <= 0;
-        // Over, and nothing more said for a moment: the last key's own output, if any, would have begun.
-        const auto look = over ? std::min(Clock::now() + std::chrono::milliseconds(kQuietMs), deadline) : deadline;
+        const bool over = holds <= 0 && pastes <= 0;
+        // Over, and nothing more said for a moment: the last key's own output, if any, would have begun. A Return
+        // that reached quillex with a modifier of the output's still down was no hot key, and said nothing: a
+        // longer silence stands for it.
+        const int quiet_ms = answered >= hot_keys ? kQuietMs : 6 * kQuietMs;
+        const auto look = over ? std::min(Clock::now() + std::chrono::milliseconds(quiet_ms), deadline) : deadline;
         if (!quillex_.next_line(line, look))
             return over;
         quillex_lines_.push_back(line);

@@ -201,9 +201,9 @@ public:
     std::string quillex_output();
     // Where quillex's lines stand now (what it wrote so far, read): the start of what `wait_output_over` looks at.
     std::size_t quillex_mark();
-    // Waits until quillex has answered `hot_keys` presses of its hot keys (Return) since `mark`, holds no device
-    // and waits for no paste to be fetched, and then says nothing more for a moment: the keys typed so far have
-    // been read and their output is over. False at the limit (the last check may still find the keyboard held).
+    // Waits until quillex holds no device and waits for no paste to be fetched, and then says nothing more for a
+    // moment (longer until it has answered `hot_keys` presses of its hot keys, Returns, since `mark`): the keys
+    // typed so far have been read and their output is over. False at the limit.
     bool wait_output_over(std::size_t mark, std::size_t hot_keys, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
     bool wait_quillex_lines(const std::string& prefix, std::size_t count,
