@@ -9,6 +9,8 @@
 #include "platform/input/vk.h"
 #include "platform/text/oem_codepage.h"
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -133,9 +135,12 @@ void release_held_modifiers()
     static const int kModifiers[] = {plat::kVkLeftShift, plat::kVkRightShift,   plat::kVkLeftControl,
                                      plat::kVkRightControl, plat::kVkLeftAlt, plat::kVkRightAlt,
                                      plat::kVkLeftWin, plat::kVkRightWin};
+    q.released.clear();
     for (int vk : kModifiers) {
-        if (physically_down(q, vk))
+        if (physically_down(q, vk)) {
             add_key(vk, false);
+            q.released.push_back(vk);
+        }
     }
     q.held_shift = q.held_ctrl = q.held_alt = q.held_left_win = q.held_right_win = false;
 }
@@ -332,17 +337,21 @@ void Queue_Restoring_Keys()
     start_block(q);
     if (ask(q.context.caps_lock_on, snapshot_caps_lock))
         press_and_release(plat::kVkCapsLock);
-    for (int vk : {plat::kVkLeftShift, plat::kVkRightShift}) {
-        if (physically_down(q, vk))
+    // Only a modifier let go before the output comes back, and only while the user still holds it. One the user
+    // pressed while the output ran was held back with the keys typed meanwhile, and goes down again with them, in
+    // its place: pressed here as well, it would be down before the keys typed ahead of it.
+    auto give_back = [&q](int vk) {
+        if (physically_down(q, vk) && std::find(q.released.begin(), q.released.end(), vk) != q.released.end())
             add_key(vk, true);
-    }
+    };
+    for (int vk : {plat::kVkLeftShift, plat::kVkRightShift})
+        give_back(vk);
     if (q.restore_ctrl) {
         q.restore_ctrl = false;
-        for (int vk : {plat::kVkLeftControl, plat::kVkRightControl}) {
-            if (physically_down(q, vk))
-                add_key(vk, true);
-        }
+        for (int vk : {plat::kVkLeftControl, plat::kVkRightControl})
+            give_back(vk);
     }
+    q.released.clear();
 }
 
 bool Input_Idle()

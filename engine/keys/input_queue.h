@@ -9,7 +9,7 @@
 // - The records of one character never straddle two blocks (Ensure_Input_Room).
 // - Before the first record of a queue the modifiers the user holds are released (and CapsLock turned off),
 //   so an expansion types the same whatever the user is holding; Queue_Restoring_Keys presses Shift (and
-//   Ctrl after Set_Restore_Ctrl) again at the end.
+//   Ctrl after Set_Restore_Ctrl) again at the end, those it let go only.
 // - Markers alternate key down and key up over the whole run of the program, starting with a key down.
 #include "engine/expansion/command_text.h"
 #include "platform/input/input.h"
@@ -39,6 +39,7 @@ struct InputQueue {
     bool marker_down_next = true;
     bool held_shift = false, held_ctrl = false, held_alt = false, held_left_win = false, held_right_win = false;
     bool restore_ctrl = false;
+    std::vector<int> released;  // the modifiers let go before the queue's first record, the ones given back
     bool tables_filled = false;
     std::uint64_t tables_layout = 0;  // the keyboard layout's generation the key tables were made for
     unsigned char scan_codes[256] = {};
@@ -69,7 +70,7 @@ void Type_Left();
 void Set_Restore_Ctrl();
 
 // Starts a block at the end of the queue with the keys that give the user back what was released: CapsLock
-// when it was on, the Shift keys held down, and the held Ctrl keys after Set_Restore_Ctrl (once).
+// when it was on, the Shift keys let go and still held, and such Ctrl keys after Set_Restore_Ctrl (once).
 void Queue_Restoring_Keys();
 
 // No block in use.

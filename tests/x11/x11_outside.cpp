@@ -4,6 +4,7 @@
 
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -95,7 +96,14 @@ bool OutsideDesk::start_program(const Outside& outside, const Typist& typist,
 
 void OutsideDesk::type(const std::string& text)
 {
+    typed_mark_ = session.quillex_mark();
+    typed_returns_ = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     session.type_paced(typist_->person, text, typist_->pace_ms, typist_->rollover, typist_->spread_ms);
+}
+
+bool OutsideDesk::wait_output_over(std::chrono::seconds limit)
+{
+    return session.wait_output_over(typed_mark_, typed_returns_, limit);
 }
 
 // The tool bar's Open button, the file's path typed into the open dialog in one burst (its doubled and repeated

@@ -79,6 +79,10 @@ public:
                        const std::string& current, std::string& error);
     // Types as the typist does.
     void type(const std::string& text);
+    // Waits until quillex has read what `type` typed last and its output is over: only then is the keyboard
+    // looked at, or the text read back (a key of the output landing after the read-back's select-all would type
+    // over the whole text). False at the limit.
+    bool wait_output_over(std::chrono::seconds limit = std::chrono::seconds(60));
     // The program's whole text as it holds it, once it is `expected` or the limit has passed.
     std::string read_back(const std::string& expected, std::chrono::seconds limit = std::chrono::seconds(60));
     // The last look: a terminal's `cat` is ended (Ctrl+D) first.
@@ -96,6 +100,8 @@ private:
     const Typist* typist_ = nullptr;
     std::string path_;
     unsigned long window_ = 0;
+    std::size_t typed_mark_ = 0;   // quillex's lines before the last `type`
+    std::size_t typed_returns_ = 0;  // the Returns it typed, each a press of a hot key of quillex's
 };
 
 // The cases' expected lines against the program's, the first lines that differ (for failure messages).

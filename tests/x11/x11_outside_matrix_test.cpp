@@ -146,6 +146,7 @@ TEST_P(X11OutsideMatrix, EveryCaseArrivesExactly)
         if (c.second_group)
             switch_group(0);
         EXPECT_TRUE(session_.wait_no_key_down()) << c.name << ": " << session_.keys_down();
+        EXPECT_TRUE(desk_.wait_output_over()) << c.name << ": the output never ended";
         EXPECT_TRUE(session_.keyboard_grabbable()) << c.name << ": the keyboard is held past the output";
         const std::string expected = before + filled(terminal && c.in_terminal ? c.in_terminal : c.expected) + "\n";
         const std::string got = desk_.read_back(expected, std::chrono::seconds(20));

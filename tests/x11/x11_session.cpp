@@ -404,7 +404,47 @@ bool X11Session::key_grabbed_elsewhere(unsigned long keysym, const std::vector<u
 
 bool X11Session::wait_quillex_line(const std::string& prefix, std::string& line, std::chrono::seconds limit)
 {
-    return quillex_.wait_line(prefix, line, limit);
+    // Every line is kept, so that `wait_output_over` sees the holds and pastes among them.
+    const auto deadline = Clock::now() + limit;
+    while (quillex_.next_line(line, deadline)) {
+        quillex_lines_.push_back(line);
+        if (line.rfind(prefix, 0) == 0)
+            return true;
+    }
+    return false;
+}
+
+std::size_t X11Session::quillex_mark()
+{
+    quillex_output();
+    return quillex_lines_.size();
+}
+
+bool X11Session::wait_output_over(std::size_t mark, std::size_t hot_keys, std::chrono::seconds limit)
+{
+    const auto deadline = Clock::now() + limit;
+    auto starts = [](const std::string& line, const char* prefix) { return line.rfind(prefix, 0) == 0; };
+    std::string line;
+    for (;;) {
+        std::size_t answered = 0;
+        long holds = 0, pastes = 0;
+        for (std::size_t i = 0; i < quillex_lines_.size(); ++i) {
+            const std::string& l = quillex_lines_[i];
+            if (i >= mark && starts(l, "x11: hot key "))
+                ++answered;
+            holds += starts(l, "x11: holding ") - starts(l, "x11: hold released");
+            pastes += starts(l, "x11: the keys after a paste wait") - starts(l, "x11: the paste was fetched");
+        }
+        const bool over = holds <= 0 && pastes <= 0;
+        // Over, and nothing more said for a moment: the last key's own output, if any, would have begun. A Return
+        // that reached quillex with a modifier of the output's still down was no hot key, and said nothing: a
+        // longer silence stands for it.
+        const int quiet_ms = answered >= hot_keys ? kQuietMs : 6 * kQuietMs;
+        const auto look = over ? std::min(Clock::now() + std::chrono::milliseconds(quiet_ms), deadline) : deadline;
+        if (!quillex_.next_line(line, look))
+            return over;
+        quillex_lines_.push_back(line);
+    }
 }
 
 void X11Session::key_on(bool person, unsigned long keysym, bool down)

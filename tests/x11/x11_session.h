@@ -199,6 +199,12 @@ public:
     void choke_quillex_output(bool choked);
     // What quillex wrote on standard error so far (for failure messages).
     std::string quillex_output();
+    // Where quillex's lines stand now (what it wrote so far, read): the start of what `wait_output_over` looks at.
+    std::size_t quillex_mark();
+    // Waits until quillex holds no device and waits for no paste to be fetched, and then says nothing more for a
+    // moment (longer until it has answered `hot_keys` presses of its hot keys, Returns, since `mark`): the keys
+    // typed so far have been read and their output is over. False at the limit.
+    bool wait_output_over(std::size_t mark, std::size_t hot_keys, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
     bool wait_quillex_lines(const std::string& prefix, std::size_t count,
                             std::chrono::seconds limit = std::chrono::seconds(60));
@@ -255,7 +261,8 @@ private:
     unsigned long client_window_ = 0;
     bool client_focused_ = false;  // the client's editor has the keyboard focus, as it last said
     std::vector<std::string> client_keys_;
-    std::uint32_t pace_random_ = 53;  // the pauses' spread, the same from run to run
+    std::uint32_t pace_random_ = 53;
+    static constexpr int kQuietMs = 500;  // how long quillex says nothing once its output looks over  // the pauses' spread, the same from run to run
 };
 
 }  // namespace qxtest

@@ -157,6 +157,16 @@ TEST_F(InputQueueTest, HeldModifiersAreReleasedFirstAndRestoredAtTheEnd)
     EXPECT_EQ(queued(), "+20 -20 -160 -163 -164 +65 -65 +20 -20 +160");
 }
 
+// A Shift the user pressed while the output was being made is held back with the keys typed meanwhile and goes
+// down again among them: the end of the output gives back only what its start let go.
+TEST_F(InputQueueTest, AShiftPressedDuringTheOutputIsNotPressedAgainAtItsEnd)
+{
+    Type_Text("a");
+    held = {plat::kVkLeftShift};
+    Queue_Restoring_Keys();
+    EXPECT_EQ(queued(), "+65 -65");
+}
+
 // 1100 lower-case letters: a block takes 1014 records, since a letter would find fewer than 10 free slots
 // after that; with their markers the blocks go out as 1015, 1015 and 173 events.
 TEST_F(InputQueueTest, BlocksKeepEachCharacterWholeAndEndWithAlternatingMarkers)
