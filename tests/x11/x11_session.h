@@ -199,6 +199,8 @@ public:
     void choke_quillex_output(bool choked);
     // What quillex wrote on standard error so far (for failure messages).
     std::string quillex_output();
+    // The lines of quillex's that `quillex_output` has read, in full (the transcript keeps only the first ones).
+    const std::vector<std::string>& quillex_lines() const { return quillex_lines_; }
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
     bool wait_quillex_lines(const std::string& prefix, std::size_t count,
                             std::chrono::seconds limit = std::chrono::seconds(60));
