@@ -7,11 +7,16 @@
 //
 // Not a test: it measures how often the whole road works (and takes about four minutes a soak).
 //   build/bench/bench_x11_soak [--rounds N] [--clients geany,terminal,editor] [--typists person,plain,xtest]
-//                              [--keys 3000] [--expansions 150]
+//                              [--keys 3000] [--expansions 150] [--seed N]
 // Every soak of a round has its own seed; the figure printed last is the one the README quotes.
+// With QX_TEST_X11_TRACE=2 quillex traces every key and what it decided: a soak whose text differs keeps that
+// trace in bench_x11_soak-<client>-<typist>-<seed>.trace of the working folder, beside the point where the
+// client's text first differs.
 #include "x11/x11_outside.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <cstring>
 #include <map>
 #include <random>
@@ -194,6 +199,8 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, int keys,
         std::fprintf(stderr, "%s: %s\n", client.key, error.c_str());
         return false;
     }
+    const char* trace = std::getenv("QX_TEST_X11_TRACE");
+    const bool tracing = trace && std::strcmp(trace, "2") == 0;
     std::mt19937 random(seed);
     const auto lines = make_soak(random, keys, expansions);
     // A first line typed as it stands: the program cannot know that a window it has just met is at the start of
@@ -207,6 +214,8 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, int keys,
             expected += line[i].expected + (i + 1 < line.size() ? after(line[i]) : "\n");
         }
         desk.type(typed);
+        if (tracing)
+            desk.session.quillex_output();  // a full pipe would hold quillex up in its write
     }
     const bool released = desk.session.wait_no_key_down(std::chrono::seconds(30));
     const bool free = desk.session.keyboard_grabbable();
@@ -219,9 +228,24 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, int keys,
         got_lines.erase(got_lines.begin());  // the first line
     for (std::size_t i = 0; i < lines.size(); ++i)
         tally.add(judge_line(lines[i], i < got_lines.size() ? got_lines[i] : std::string()));
-    if (got != expected)
-        std::fprintf(stderr, "%s, %s, seed %u: differs\n%s", client.outside->name, kind.typist.name, seed,
-                     qxtest::differing_lines(expected, got).c_str());
+    if (got != expected) {
+        std::size_t first = 0;
+        while (first < got.size() && first < expected.size() && got[first] == expected[first])
+            ++first;
+        const std::size_t from = first > 40 ? first - 40 : 0;
+        std::fprintf(stderr, "%s, %s, seed %u: differs from character %zu on\n  expected: ...%s\n  got:      ...%s\n%s",
+                     client.outside->name, kind.typist.name, seed, first, expected.substr(from, 80).c_str(),
+                     got.substr(from, 80).c_str(), qxtest::differing_lines(expected, got).c_str());
+        if (tracing) {
+            desk.session.quillex_output();
+            const std::string name = std::string("bench_x11_soak-") + client.key + "-" + kind.key + "-" +
+                                     std::to_string(seed) + ".trace";
+            std::ofstream out(name, std::ios::binary);
+            for (const std::string& line : desk.session.quillex_lines())
+                out << line << '\n';
+            std::fprintf(stderr, "quillex's trace: %s\n", name.c_str());
+        }
+    }
     if (!released || !free)
         std::fprintf(stderr, "%s, %s: %s\n", client.outside->name, kind.typist.name,
                      !released ? ("a key was left down: " + desk.session.keys_down()).c_str()
@@ -243,6 +267,7 @@ std::vector<std::string> split(const std::string& list)
 int main(int argc, char** argv)
 {
     int rounds = 1, keys = 3000, expansions = 150;
+    unsigned first_seed = 1;
     std::string clients = "geany,terminal,editor", typists = "person,plain,xtest";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rounds"))
@@ -255,6 +280,8 @@ int main(int argc, char** argv)
             keys = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--expansions"))
             expansions = std::atoi(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed"))
+            first_seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
     }
     // A person types 40 to 100 ms a key: with rollover on their own keyboard, or key by key; or an auto-typer
     // at the same pace through the server's own XTEST keyboard.
@@ -265,7 +292,7 @@ int main(int argc, char** argv)
                                  {"xtest", {"XtestPersonPace", false, 40, false, 60}}};
     std::map<std::string, Tally> by_pair;
     Tally all;
-    unsigned seed = 1;
+    unsigned seed = first_seed;
     for (int round = 0; round < rounds; ++round) {
         for (const Client& c : kClients) {
             if (clients.find(c.key) == std::string::npos)

@@ -205,6 +205,8 @@ public:
     // moment (longer until it has answered `hot_keys` presses of its hot keys, Returns, since `mark`): the keys
     // typed so far have been read and their output is over. False at the limit.
     bool wait_output_over(std::size_t mark, std::size_t hot_keys, std::chrono::seconds limit = std::chrono::seconds(60));
+    // The lines of quillex's that `quillex_output` has read, in full (the transcript keeps only the first ones).
+    const std::vector<std::string>& quillex_lines() const { return quillex_lines_; }
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
     bool wait_quillex_lines(const std::string& prefix, std::size_t count,
                             std::chrono::seconds limit = std::chrono::seconds(60));
