@@ -8,7 +8,10 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -40,8 +43,9 @@ protected:
     // With QX_SCREENSHOT_DIR set, the screen as the person sees it now.
     void screenshot(const std::string& name)
     {
-        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(session_.save_screen(std::string(folder) + "/" + name + ".png"));
+        }
     }
 
     // The window in front is quillex's `window`, not minimised, above the terminal.
@@ -105,6 +109,46 @@ TEST_F(X11Front, AWindowOpenedByAHotKeyComesUpInFrontWithTheFocus)
     ASSERT_NE(editor, 0u);
     expect_in_front(editor, "the entry editor");
     screenshot("hot_key_entry_editor");
+}
+
+// Full screen, then the strip, then back to full screen with its button, and the glossary viewer opened from the
+// full-screen window's menu: the main window's own activation, which comes late after a menu, must not take the
+// activation back from the viewer.
+TEST_F(X11Front, TheViewerOpenedFromTheMenuAfterASwitchFromTheStripComesUpInFront)
+{
+    session_.main_pref("Usage", "Start QX Lower", "N");
+    std::string error;
+    ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
+    const unsigned long quillex = session_.quillex_window();
+    int x = 0, y = 0, width = 0, height = 0;
+    session_.press(XK_slash, {XK_Alt_L});
+    ASSERT_TRUE(session_.wait_until([&] { return session_.window_rect(quillex, x, y, width, height) && height <= 300; }))
+        << "quillex never went to the strip\n" << session_.quillex_output();
+    // The strip settles at the bottom of the screen before its button is clicked.
+    std::string before;
+    ASSERT_TRUE(session_.wait_until([&] {
+        session_.window_rect(quillex, x, y, width, height);
+        const std::string now = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        return std::exchange(before, now) == now;
+    }));
+    session_.click_at(quillex, width - 22, 6);  // the strip's full-screen button
+    ASSERT_TRUE(session_.wait_until([&] { return session_.window_rect(quillex, x, y, width, height) && height > 300; }))
+        << "quillex never came back to full screen\n" << session_.quillex_output();
+    ASSERT_TRUE(session_.wait_active(quillex)) << session_.quillex_output();
+
+    // Glossary > View current glossary: a click on the menu bar's title, then the item's letter.
+    session_.click_at(quillex, 295, 11);
+    ASSERT_TRUE(session_.wait_popup()) << "the Glossary menu never opened\n" << session_.quillex_output();
+    session_.press(XK_v);
+    unsigned long viewer = 0;
+    ASSERT_TRUE(session_.wait_until([&] {
+        viewer = session_.window_titled_from("Glossary Viewer");
+        return viewer != 0;
+    })) << session_.quillex_output();
+    xterm_ = quillex;  // the window it must come up in front of
+    expect_in_front(viewer, "the glossary viewer");
+    screenshot("viewer_after_strip");
 }
 
 }  // namespace
