@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -309,6 +311,71 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Folders a fitted browser shows at least: fewer (a short owner window gave it ten) hide the tree's shape.
+constexpr int kFolderTreeRows = 16;
+
+// The fitted folder browser's tree takes the dialog's spare room: the dialog is made tall enough for
+// kFolderTreeRows rows (inside the screen), and when the person resizes it the tree grows or shrinks with it,
+// the instructions widen with it and the buttons keep their place at its right.
+class FolderTreeFit : public QObject {
+public:
+    FolderTreeFit(QDialog& dialog, QTreeView& tree, QLabel& instructions, std::vector<QWidget*> buttons)
+        : QObject(&dialog), dialog_(dialog), tree_(tree), instructions_(instructions), buttons_(std::move(buttons)),
+          size_(dialog.size()), tree_size_(tree.size())
+    {
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize) {
+            const QSize now = dialog_.size();
+            const int dx = now.width() - size_.width();
+            const int dy = now.height() - size_.height();
+            tree_size_ = QSize(std::max(0, tree_size_.width() + dx), std::max(0, tree_size_.height() + dy));
+            tree_.resize(tree_size_);
+            instructions_.resize(std::max(0, instructions_.width() + dx), instructions_.height());
+            for (QWidget* button : buttons_)
+                button->move(button->x() + dx, button->y());
+            size_ = now;
+        }
+        return false;
+    }
+
+private:
+    QDialog& dialog_;
+    QTreeView& tree_;
+    QLabel& instructions_;
+    std::vector<QWidget*> buttons_;
+    QSize size_;
+    QSize tree_size_;
+};
+
+void fit_folder_tree(QDialog& dialog, QTreeView& tree, QLabel& instructions, std::vector<QWidget*> buttons)
+{
+    new FolderTreeFit(dialog, tree, instructions, std::move(buttons));
+    dialog.setSizeGripEnabled(true);
+    const int row = tree.fontMetrics().height() + 4;
+    const int wanted = kFolderTreeRows * row + 2 * tree.frameWidth();
+    if (tree.height() >= wanted)
+        return;
+    QRect place = dialog.geometry();
+    place.setHeight(place.height() + wanted - tree.height());
+    if (const QScreen* screen = QGuiApplication::screenAt(place.center()) ? QGuiApplication::screenAt(place.center())
+                                                                           : QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        place.setHeight(std::min(place.height(), room.height()));
+        if (place.bottom() > room.bottom())
+            place.moveBottom(room.bottom());
+    }
+    dialog.setGeometry(place);
+}
+
+}  // namespace
+
 QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAnswer* chosen)
 {
     const FittedFolderLayout& layout = *request.fitted;
@@ -366,6 +433,7 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
     ok->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), dialog);
     cancel->setGeometry(layout.cancel.left, layout.cancel.top, layout.cancel.width(), layout.cancel.height());
+    fit_folder_tree(*dialog, *tree, *instructions, {ok, cancel});
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, tree, model, chosen] {
         const QModelIndex current = tree->currentIndex();

@@ -8,7 +8,11 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -40,8 +44,22 @@ protected:
     // With QX_SCREENSHOT_DIR set, the screen as the person sees it now.
     void screenshot(const std::string& name)
     {
-        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR")) {
             EXPECT_TRUE(session_.save_screen(std::string(folder) + "/" + name + ".png"));
+        }
+    }
+
+    // Waits until the window has stopped moving (the strip docks and settles after a switch); its place and size.
+    bool settled(unsigned long window, int& x, int& y, int& width, int& height)
+    {
+        std::string before;
+        return session_.wait_until([&] {
+            session_.window_rect(window, x, y, width, height);
+            const std::string now = std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(width) + "," +
+                                    std::to_string(height);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return std::exchange(before, now) == now;
+        });
     }
 
     // The window in front is quillex's `window`, not minimised, above the terminal.
@@ -105,6 +123,99 @@ TEST_F(X11Front, AWindowOpenedByAHotKeyComesUpInFrontWithTheFocus)
     ASSERT_NE(editor, 0u);
     expect_in_front(editor, "the entry editor");
     screenshot("hot_key_entry_editor");
+}
+
+// Full screen, then the strip, then back to full screen with its button, and the glossary viewer opened from the
+// full-screen window's menu: the main window's own activation, which comes late after a menu, must not take the
+// activation back from the viewer.
+TEST_F(X11Front, TheViewerOpenedFromTheMenuAfterASwitchFromTheStripComesUpInFront)
+{
+    session_.main_pref("Usage", "Start QX Lower", "N");
+    std::string error;
+    ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
+    const unsigned long quillex = session_.quillex_window();
+    int x = 0, y = 0, width = 0, height = 0;
+    session_.press(XK_slash, {XK_Alt_L});
+    ASSERT_TRUE(session_.wait_until([&] { return session_.window_rect(quillex, x, y, width, height) && height <= 300; }))
+        << "quillex never went to the strip\n" << session_.quillex_output();
+    // The strip settles at the bottom of the screen before its button is clicked.
+    ASSERT_TRUE(settled(quillex, x, y, width, height));
+    session_.click_at(quillex, width - 22, 6);  // the strip's full-screen button
+    ASSERT_TRUE(session_.wait_until([&] { return session_.window_rect(quillex, x, y, width, height) && height > 300; }))
+        << "quillex never came back to full screen\n" << session_.quillex_output();
+    ASSERT_TRUE(session_.wait_active(quillex)) << session_.quillex_output();
+
+    // Glossary > View current glossary: a click on the menu bar's title, then the item's letter.
+    session_.click_at(quillex, 295, 11);
+    ASSERT_TRUE(session_.wait_popup()) << "the Glossary menu never opened\n" << session_.quillex_output();
+    session_.press(XK_v);
+    unsigned long viewer = 0;
+    ASSERT_TRUE(session_.wait_until([&] {
+        viewer = session_.window_titled_from("Glossary Viewer");
+        return viewer != 0;
+    })) << session_.quillex_output();
+    xterm_ = quillex;  // the window it must come up in front of
+    expect_in_front(viewer, "the glossary viewer");
+    screenshot("viewer_after_strip");
+}
+
+// A terminal has the focus; the person opens the Glossary merge from the strip's Glossaries menu (a right-click on
+// the strip's list of glossaries): the modal dialog comes up in front of the terminal, with the focus.
+TEST_F(X11Front, TheMergeDialogOpenedFromTheStripComesUpInFrontOfTheTerminal)
+{
+    start_with_terminal();
+    ASSERT_FALSE(HasFatalFailure());
+    const unsigned long strip = session_.quillex_window();
+    int x = 0, y = 0, width = 0, height = 0;
+    // The strip docks below the terminal first.
+    int tx = 0, ty = 0, tw = 0, th = 0;
+    ASSERT_TRUE(session_.wait_until([&] {
+        return session_.window_rect(strip, x, y, width, height) && session_.window_rect(xterm_, tx, ty, tw, th) &&
+               std::abs(x - tx) <= 8 && y >= ty + th;
+    })) << "the strip never docked below the terminal\n" << session_.quillex_output();
+    ASSERT_TRUE(settled(strip, x, y, width, height));
+    // The Glossaries pane, below its glossary. Whether the menu opens at the first click is the Glossaries pane
+    // test's; here a second click is allowed, so that only the dialog's place decides.
+    session_.click_at(strip, width - 30, height - 12, 3);
+    if (!session_.wait_popup(std::chrono::seconds(10)))
+        session_.click_at(strip, width - 30, height - 12, 3);
+    ASSERT_TRUE(session_.wait_popup()) << "no menu on the Glossaries pane\n" << session_.quillex_output();
+    session_.press(XK_g);  // "&Glossary merge..."
+    unsigned long merge = 0;
+    ASSERT_TRUE(session_.wait_until([&] {
+        merge = session_.window_titled("Glossary Merge");
+        return merge != 0;
+    })) << session_.quillex_output();
+    expect_in_front(merge, "the glossary merge");
+    screenshot("merge_over_terminal");
+}
+
+// On a 1024x768 screen, with a glossary and without any, a right-click on the empty part of the strip's
+// Glossaries pane (below its last glossary) opens the Glossaries menu.
+TEST(X11StripGlossaries, ARightClickOnTheEmptyPartOfThePaneOpensItsMenu)
+{
+    for (const bool with_glossary : {true, false}) {
+        SCOPED_TRACE(with_glossary ? "with a glossary" : "without any glossary");
+        X11Session session;
+        session.set_screen_size(1024, 768);
+        std::string error;
+        ASSERT_TRUE(session.start_server(error)) << error;
+        ASSERT_TRUE(session.start_window_manager(error)) << error;
+        if (with_glossary) {
+            ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
+        } else {
+            ASSERT_TRUE(session.start_quillex(std::vector<std::string>{}, "", error)) << error;
+        }
+        const unsigned long strip = session.quillex_window();
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(session.wait_until([&] { return session.window_rect(strip, x, y, width, height) && height <= 300; }));
+        session.click_at(strip, width - 30, height - 12, 3);
+        EXPECT_TRUE(session.wait_popup(std::chrono::seconds(20))) << session.quillex_output();
+        if (const char* folder = std::getenv("QX_SCREENSHOT_DIR")) {
+            session.save_screen(std::string(folder) + "/strip_glossaries_menu_" + (with_glossary ? "one" : "none") +
+                                ".png");
+        }
+    }
 }
 
 }  // namespace

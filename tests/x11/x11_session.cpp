@@ -93,7 +93,7 @@ std::map<std::string, std::string> X11Session::environment() const
 bool X11Session::start_server(std::string& error)
 {
     // The server picks a free display number itself and writes it on its standard output once it listens.
-    if (!server_.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, false)) {
+    if (!server_.start({"Xvfb", "-displayfd", "1", "-screen", "0", screen_size_ + "x24", "-nolisten", "tcp"}, {}, false)) {
         error = "Xvfb cannot be started (scripts/setup.sh installs the xvfb package)";
         return false;
     }
@@ -626,19 +626,45 @@ unsigned long X11Session::active_window()
     return v.empty() ? 0 : v.front();
 }
 
-unsigned long X11Session::window_titled(const std::string& title)
+unsigned long X11Session::window_titled(const std::string& title) { return titled(title, false); }
+
+unsigned long X11Session::window_titled_from(const std::string& prefix) { return titled(prefix, true); }
+
+unsigned long X11Session::titled(const std::string& title, bool prefix)
 {
     for (unsigned long w : plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
                                                        XInternAtom(dpy_, "_NET_CLIENT_LIST", False))) {
         char* name = nullptr;
         if (!XFetchName(dpy_, w, &name) || !name)
             continue;
-        const bool same = title == name;
+        const bool same = prefix ? std::string(name).rfind(title, 0) == 0 : title == name;
         XFree(name);
         if (same)
             return w;
     }
     return 0;
+}
+
+bool X11Session::wait_popup(std::chrono::seconds limit)
+{
+    return wait_until(
+        [&] {
+            Window root = 0, parent = 0;
+            Window* children = nullptr;
+            unsigned count = 0;
+            if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+                return false;
+            bool shown = false;
+            for (unsigned i = 0; i < count && !shown; ++i) {
+                XWindowAttributes a{};
+                shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect &&
+                        a.map_state == IsViewable && a.width > 20 && a.height > 20;
+            }
+            if (children)
+                XFree(children);
+            return shown;
+        },
+        limit);
 }
 
 bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::seconds limit)
@@ -779,14 +805,14 @@ void X11Session::click_in(unsigned long window)
     click_at(window, a.width - 20, a.height - 20);
 }
 
-void X11Session::click_at(unsigned long window, int at_x, int at_y)
+void X11Session::click_at(unsigned long window, int at_x, int at_y, unsigned button)
 {
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(dpy_, window, DefaultRootWindow(dpy_), at_x, at_y, &x, &y, &child);
     XTestFakeMotionEvent(dpy_, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(dpy_, 1, True, CurrentTime);
-    XTestFakeButtonEvent(dpy_, 1, False, CurrentTime);
+    XTestFakeButtonEvent(dpy_, button, True, CurrentTime);
+    XTestFakeButtonEvent(dpy_, button, False, CurrentTime);
     XFlush(dpy_);
 }
 

@@ -26,6 +26,8 @@ public:
 
     // Each step reports why it failed in `error`.
     bool start_server(std::string& error);
+    // The screen's size for the next `start_server` (1280x800 unless set).
+    void set_screen_size(int width, int height) { screen_size_ = std::to_string(width) + "x" + std::to_string(height); }
     bool start_window_manager(std::string& error);
     // Gives the server another keyboard layout (setxkbmap), as a person switching layouts does.
     bool set_layout(const std::string& layout, const std::string& variant, std::string& error);
@@ -96,6 +98,10 @@ public:
     unsigned long active_window();
     // The window manager's client of this title (WM_NAME), 0 when it lists none.
     unsigned long window_titled(const std::string& title);
+    // The same for the first client whose title begins with `prefix` ("Glossary Viewer - ...").
+    unsigned long window_titled_from(const std::string& prefix);
+    // Waits until a pop-up (a menu: an unmanaged top-level window) is on the screen.
+    bool wait_popup(std::chrono::seconds limit = std::chrono::seconds(30));
     // Waits until `check` holds, looking again every little while; false at the limit.
     bool wait_until(const std::function<bool()>& check, std::chrono::seconds limit = std::chrono::seconds(60));
     // Saves the whole screen as a PNG file; false when it cannot be read or written.
@@ -136,8 +142,8 @@ public:
     }
     // Clicks the left button near the bottom right corner of the window (past the end of a text).
     void click_in(unsigned long window);
-    // Clicks the left button at a point of the window.
-    void click_at(unsigned long window, int x, int y);
+    // Clicks a button (1 the left one, 3 the right one) at a point of the window.
+    void click_at(unsigned long window, int x, int y, unsigned button = 1);
     // The window's place on the screen and its size; false when it is gone.
     bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
     // Holds a key down or lets it go (a modifier held across other keys).
@@ -218,6 +224,7 @@ public:
 private:
     // Sends the window manager a client message about the window (the root window's redirect).
     void ask_window_manager(unsigned long window, const char* type, long first, long second = 0);
+    unsigned long titled(const std::string& title, bool prefix);
     void key_on(bool person, unsigned long keysym, bool down);
     // `flush`: written to the server at once (a key's press waits for its release, so that a starved test never
     // leaves a key down long enough for the server to repeat it).
@@ -240,6 +247,7 @@ private:
     TempInstallation installation_;
     TempDir runtime_;
     std::string name_;
+    std::string screen_size_ = "1280x800";
     Display* dpy_ = nullptr;
     Child server_;
     Child window_manager_;

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QStyleOptionViewItem>
+#include <QPushButton>
 #include <QTreeView>
 #include <chrono>
 #include <cstdlib>
@@ -142,20 +143,28 @@ TEST(FileDialog, AllFilesListsNamesWithoutADot)
     dialog->reject();
 }
 
+// A folder browser fitted in a window: `height` high, its tree `tree_height` high at the left, OK and Cancel at
+// the right.
+plat::FolderDialogRequest fitted_request(const std::string& start_folder, int height, int tree_height)
+{
+    plat::FolderDialogRequest request;
+    request.title = "Choose a Folder";
+    request.start_folder = start_folder;
+    request.fitted = plat::FittedFolderLayout{};
+    request.fitted->caption = "Select Folder";
+    request.fitted->dialog = {100, 100, 500, 100 + height};
+    request.fitted->tree = {0, 0, 300, tree_height};
+    request.fitted->ok = {310, 20, 390, 45};
+    request.fitted->cancel = {310, 60, 390, 85};
+    return request;
+}
+
 // The folder tree opens at its start folder, deep as it may lie, not at the top of the file system.
 TEST(FittedFolderDialog, OpensAtTheStartFolder)
 {
     qxtest::TempDir dir;
     dir.write("Documents/Clinic/Letters/a.rtf", "{\\rtf1 a}");
-    plat::FolderDialogRequest request;
-    request.title = "Choose a Folder";
-    request.start_folder = dir.file("Documents/Clinic/Letters");
-    request.fitted = plat::FittedFolderLayout{};
-    request.fitted->caption = "Select Folder";
-    request.fitted->dialog = {100, 100, 500, 420};
-    request.fitted->tree = {0, 0, 300, 300};
-    request.fitted->ok = {310, 20, 390, 45};
-    request.fitted->cancel = {310, 60, 390, 85};
+    const plat::FolderDialogRequest request = fitted_request(dir.file("Documents/Clinic/Letters"), 320, 300);
     plat::DialogAnswer chosen;
     std::unique_ptr<QDialog> dialog(plat::make_fitted_folder_dialog(request, &chosen));
     dialog->show();
@@ -179,6 +188,32 @@ TEST(FittedFolderDialog, OpensAtTheStartFolder)
     EXPECT_TRUE(shown()) << "the start folder is out of sight";
     if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
         dialog->grab().save(QString::fromLocal8Bit(folder) + "/folder_tree_start.png");
+}
+
+// A short owner leaves the folder tree a short box: the dialog grows until the tree shows a good many folders,
+// and the tree takes whatever height the person gives the dialog.
+TEST(FittedFolderDialog, TheTreeShowsManyFoldersAndGrowsWithTheDialog)
+{
+    const plat::FolderDialogRequest request = fitted_request("", 200, 190);
+    plat::DialogAnswer chosen;
+    std::unique_ptr<QDialog> dialog(plat::make_fitted_folder_dialog(request, &chosen));
+    dialog->show();
+    QCoreApplication::processEvents();
+    auto* tree = dialog->findChild<QTreeView*>();
+    ASSERT_NE(tree, nullptr);
+    const int line = tree->fontMetrics().height();
+    EXPECT_GE(tree->viewport()->height(), 15 * line) << "the tree shows about ten folders";
+    EXPECT_LE(tree->geometry().bottom(), dialog->height());
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        dialog->grab().save(QString::fromLocal8Bit(folder) + "/folder_tree_height.png");
+
+    const int before = tree->height();
+    auto* ok = dialog->findChild<QPushButton*>();
+    const int ok_from_right = dialog->width() - ok->x();
+    dialog->resize(dialog->width() + 100, dialog->height() + 150);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->height(), before + 150);
+    EXPECT_EQ(dialog->width() - ok->x(), ok_from_right) << "the buttons keep their place at the right";
 }
 
 TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)

@@ -404,7 +404,8 @@ public:
     {
         if (!edit_)
             return;
-        edit_->activateWindow();
+        // The focus within the window only: activating it here would take the activation back from a window
+        // the person has just opened (the main window's own activation, late, reaches it after the new one).
         edit_->setFocus(Qt::OtherFocusReason);
     }
     void default_mouse_press() override
