@@ -253,7 +253,11 @@ Hwnd chain_keyed_focus(unsigned long xid)
 {
     // Qt hands a key to its own focus window whichever of its windows the server gave it to; between two
     // windows, to the focus of the one the server focuses, as the window will when it takes the focus. A window
-    // behind a modal dialog takes no key (the server can focus it while the dialog is up).
+    // behind a modal dialog takes no key (the server can focus it while the dialog is up), nor does any while a
+    // pop-up is open (a menu, a combo box's list): the pop-up holds the keyboard, yet leaves Qt's focus where it
+    // was, so the letter that picks a menu's item would otherwise reach the editor too.
+    if (QApplication::activePopupWidget())
+        return 0;
     const QWidget* f = QApplication::focusWidget();
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (!f && top->internalWinId() && top->internalWinId() == static_cast<WId>(xid))
