@@ -83,6 +83,12 @@ protected:
         session_.click_at(quillex, 49, 43);
         EXPECT_TRUE(session_.wait_active_titled("Select a Text file")) << session_.quillex_output();
         session_.type(path + "\n");
+        // A Return the file name's completion list took leaves the dialog up: one more opens the file.
+        if (!session_.wait_until([&] { return session_.window_titled("Select a Text file") == 0; },
+                                 std::chrono::seconds(5)))
+            session_.press(XK_Return);
+        EXPECT_TRUE(session_.wait_until([&] { return session_.window_titled("Select a Text file") == 0; }))
+            << session_.quillex_output();
         EXPECT_TRUE(session_.wait_active(quillex)) << session_.quillex_output();
         return path;
     }
