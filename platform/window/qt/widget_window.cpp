@@ -179,6 +179,7 @@ protected:
             if (event->type() == QEvent::Show) {
                 if (popups_.insert(popup).second)
                     connect(watched, &QObject::destroyed, this, [this, popup] { forget(popup); });
+                open_popups = static_cast<int>(popups_.size());
             } else {
                 disconnect(watched, &QObject::destroyed, this, nullptr);
                 forget(popup);
