@@ -3,6 +3,8 @@
 // or behind another program, and the windows the person opens come up in front, with the focus.
 #include "x11/x11_session.h"
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
@@ -73,6 +75,34 @@ protected:
             << session_.quillex_output();
     }
 
+    // The full-screen editor opens an empty file through its tool bar's Open button, so that Ctrl+S shows what
+    // its text is; the file's path.
+    std::string open_in_editor(unsigned long quillex)
+    {
+        const std::string path = session_.installation().dir().write("letter.txt", "");
+        session_.click_at(quillex, 49, 43);
+        EXPECT_TRUE(session_.wait_active_titled("Select a Text file")) << session_.quillex_output();
+        session_.type(path + "\n");
+        // A Return the file name's completion list took leaves the dialog up: one more opens the file.
+        if (!session_.wait_until([&] { return session_.window_titled("Select a Text file") == 0; },
+                                 std::chrono::seconds(5)))
+            session_.press(XK_Return);
+        EXPECT_TRUE(session_.wait_until([&] { return session_.window_titled("Select a Text file") == 0; }))
+            << session_.quillex_output();
+        EXPECT_TRUE(session_.wait_active(quillex)) << session_.quillex_output();
+        return path;
+    }
+
+    // Ctrl+S in the editor saves `expected`.
+    void expect_saved(const std::string& path, const std::string& expected)
+    {
+        session_.press(XK_s, {XK_Control_L});
+        std::string text;
+        EXPECT_TRUE(session_.wait_until([&] { return (text = qxtest::read_file(path)) == expected; },
+                                        std::chrono::seconds(20)))
+            << "the editor's text: \"" << text << "\"\n" << session_.quillex_output();
+    }
+
     X11Session session_;
     unsigned long xterm_ = 0;
 };
@@ -127,13 +157,16 @@ TEST_F(X11Front, AWindowOpenedByAHotKeyComesUpInFrontWithTheFocus)
 
 // Full screen, then the strip, then back to full screen with its button, and the glossary viewer opened from the
 // full-screen window's menu: the main window's own activation, which comes late after a menu, must not take the
-// activation back from the viewer.
+// activation back from the viewer. The letter that picked the menu's item never reaches the editor's text, and
+// the editor takes the keys typed into it afterwards.
 TEST_F(X11Front, TheViewerOpenedFromTheMenuAfterASwitchFromTheStripComesUpInFront)
 {
     session_.main_pref("Usage", "Start QX Lower", "N");
     std::string error;
     ASSERT_TRUE(session_.start_quillex({{"ty", "thank you"}}, error)) << error;
     const unsigned long quillex = session_.quillex_window();
+    const std::string path = open_in_editor(quillex);
+    ASSERT_FALSE(HasFatalFailure());
     int x = 0, y = 0, width = 0, height = 0;
     session_.press(XK_slash, {XK_Alt_L});
     ASSERT_TRUE(session_.wait_until([&] { return session_.window_rect(quillex, x, y, width, height) && height <= 300; }))
@@ -157,6 +190,13 @@ TEST_F(X11Front, TheViewerOpenedFromTheMenuAfterASwitchFromTheStripComesUpInFron
     xterm_ = quillex;  // the window it must come up in front of
     expect_in_front(viewer, "the glossary viewer");
     screenshot("viewer_after_strip");
+
+    // The viewer closed, the editor takes what is typed into it, and only that.
+    session_.close_window(viewer);
+    ASSERT_TRUE(session_.wait_active(quillex)) << session_.quillex_output();
+    session_.click_at(quillex, width / 2, height / 2);
+    session_.type("Dear Ann");
+    expect_saved(path, "Dear Ann");
 }
 
 // A terminal has the focus; the person opens the Glossary merge from the strip's Glossaries menu (a right-click on

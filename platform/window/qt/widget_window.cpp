@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
+#include <set>
 #include <QPointer>
 #include <QThread>
 
@@ -150,6 +152,10 @@ struct ReadKey {
     bool operator==(const ReadKey&) const = default;
 };
 
+// The pop-ups (menus, a combo box's list) on the screen now, counted as they show and hide: Qt's own record of
+// its active pop-up was seen empty when the driver asked while a menu was open.
+std::atomic<int> open_popups{0};
+
 // The last keys the widgets that read their keys themselves have read, each as often as it was typed.
 std::deque<ReadKey>& read_keys()
 {
@@ -166,6 +172,20 @@ class KeyReader : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->windowType() == Qt::Popup) {
+            // One destroyed while shown never hides: it goes all the same, or the editor would take no key again.
+            const QObject* popup = watched;
+            if (event->type() == QEvent::Show) {
+                if (popups_.insert(popup).second)
+                    connect(watched, &QObject::destroyed, this, [this, popup] { forget(popup); });
+                open_popups = static_cast<int>(popups_.size());
+            } else {
+                disconnect(watched, &QObject::destroyed, this, nullptr);
+                forget(popup);
+            }
+            return false;
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto* k = static_cast<const QKeyEvent*>(event);
@@ -206,6 +226,11 @@ private:
         last_ = watched;
         from_window_ = from_window;
     }
+    void forget(const QObject* popup)
+    {
+        popups_.erase(popup);
+        open_popups = static_cast<int>(popups_.size());
+    }
     static void note(const ReadKey& key)
     {
         auto& keys = read_keys();
@@ -221,6 +246,7 @@ private:
             keys.erase(std::next(it).base());
     }
 
+    std::set<const QObject*> popups_;  // compared, never read
     const QEvent* event_ = nullptr;  // compared, never read: it may be gone
     QPointer<QObject> last_;         // where the event was last
     bool from_window_ = false;       // and that was the window that took it
@@ -253,7 +279,11 @@ Hwnd chain_keyed_focus(unsigned long xid)
 {
     // Qt hands a key to its own focus window whichever of its windows the server gave it to; between two
     // windows, to the focus of the one the server focuses, as the window will when it takes the focus. A window
-    // behind a modal dialog takes no key (the server can focus it while the dialog is up).
+    // behind a modal dialog takes no key (the server can focus it while the dialog is up), nor does any while a
+    // pop-up is open (a menu, a combo box's list): the pop-up holds the keyboard, yet leaves Qt's focus where it
+    // was, so the letter that picks a menu's item would otherwise reach the editor too.
+    if (open_popups > 0)
+        return 0;
     const QWidget* f = QApplication::focusWidget();
     for (const QWidget* top : QApplication::topLevelWidgets()) {
         if (!f && top->internalWinId() && top->internalWinId() == static_cast<WId>(xid))
