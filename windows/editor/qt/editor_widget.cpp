@@ -404,8 +404,11 @@ public:
     {
         if (!edit_)
             return;
-        // The focus within the window only: activating it here would take the activation back from a window
-        // the person has just opened (the main window's own activation, late, reaches it after the new one).
+        // An active window keeps the activation where it is: activating it again here would take the activation
+        // back from a window the person has just opened (the main window's own activation, late, reaches it after
+        // the new one). One not yet active (just switched to from the strip) is activated, or its keys go nowhere.
+        if (!edit_->isActiveWindow())
+            edit_->activateWindow();
         edit_->setFocus(Qt::OtherFocusReason);
     }
     void default_mouse_press() override
