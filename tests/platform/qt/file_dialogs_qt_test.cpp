@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
 #include <QStyleOptionViewItem>
 #include <QPushButton>
@@ -130,12 +131,12 @@ TEST(FileDialog, AllFilesListsNamesWithoutADot)
     std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, false));
     auto* model = dialog->findChild<QFileSystemModel*>();
     ASSERT_NE(model, nullptr);
-    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
     dialog->show();
-    if (listed.isEmpty())
-        ASSERT_TRUE(listed.wait(30000));
-    QStringList names;
+    // The model lists a folder in batches after it has read it (and may say so for another folder first): wait
+    // until the folder holds both names, or until the time is up and the names it holds are compared.
     const QModelIndex folder = model->index(QString::fromStdString(dir.str()));
+    QTest::qWaitFor([&] { return model->rowCount(folder) >= 2; }, 10000);
+    QStringList names;
     for (int row = 0; row < model->rowCount(folder); ++row)
         names << model->fileName(model->index(row, 0, folder));
     names.sort();
