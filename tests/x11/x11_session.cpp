@@ -739,7 +739,8 @@ bool X11Session::end_server(std::chrono::seconds limit)
     return wait_ended(server_, limit);
 }
 
-void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms)
+void X11Session::type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms,
+                            bool shift_ahead)
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
@@ -751,14 +752,17 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
         keys.emplace_back(kc, shifted);
     }
     unsigned up_next = 0;  // the key still down (rollover)
-    for (const auto& [kc, shifted] : keys) {
+    bool shift_down = false;  // pressed ahead of its key
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const auto& [kc, shifted] = keys[i];
         // A shifted key and the one after it are not rolled over (the Shift would shift both).
         if (up_next && (shifted || kc == up_next)) {
             send_key(person, up_next, false);
             up_next = 0;
         }
-        if (shifted)
+        if (shifted && !shift_down)
             send_key(person, shift, true);
+        shift_down = false;
         send_key(person, kc, true);
         if (up_next)
             send_key(person, up_next, false);
@@ -769,6 +773,10 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
             send_key(person, kc, false);
             if (shifted)
                 send_key(person, shift, false);
+        }
+        if (shift_ahead && !up_next && i + 1 < keys.size() && keys[i + 1].second) {
+            send_key(person, shift, true);
+            shift_down = true;
         }
         int pause = pace_ms;
         if (spread_ms > 0) {

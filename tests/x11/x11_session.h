@@ -129,7 +129,9 @@ public:
     // (as xdotool types) or the person's. With `rollover` each key goes down before the last one comes up, as a
     // quick typist's do. "\n" is Return, "\r" the keypad's Enter, "\b" BackSpace. With a `spread`, each pause
     // is longer by up to that many milliseconds, drawn at random (a person's uneven pace, an auto-typer's bursts).
-    void type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms = 0);
+    // With `shift_ahead` the Shift of a shifted key goes down as the key before it comes up, before the pause.
+    void type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms = 0,
+                    bool shift_ahead = false);
     // Whether another client can grab the keyboard now (no client holds it).
     bool keyboard_grabbable();
 

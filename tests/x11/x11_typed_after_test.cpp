@@ -58,6 +58,9 @@ struct Case {
     int spread_ms = 0;
     // Typed key by key so, with the server's keyboard in its second group (German, where ';' takes Shift).
     bool second_group = false;
+    // With a spread, the Shift of a shifted key goes down as the key before it comes up, while the output that key
+    // made is still to come.
+    bool shift_ahead = false;
 };
 
 const Case kCases[] = {
@@ -79,6 +82,10 @@ const Case kCases[] = {
     // A BackSpace hard on the heels of the marker takes back the automatic space alone.
     {"XtermBackSpaceInABurst", &kXterm, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
     {"EditorBackSpaceInABurst", &kEditor, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
+    // Shifted keys in a burst, their Shift pressed while the capital made of the key before them is still to be
+    // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
+    {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
+     false, 10, false, true},
     // The marker typed with Shift leaves none on the expansion.
     {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
 };
@@ -164,7 +171,7 @@ protected:
         if (GetParam().spread_ms || GetParam().second_group) {
             if (GetParam().second_group)
                 switch_group(1);
-            session_.type_paced(false, typed, pace_ms, false, GetParam().spread_ms);
+            session_.type_paced(false, typed, pace_ms, false, GetParam().spread_ms, GetParam().shift_ahead);
             if (GetParam().second_group)
                 switch_group(0);
             return;
