@@ -311,14 +311,27 @@ void X11Session::ask_window_manager(unsigned long window, const char* type, long
 
 bool X11Session::activate(unsigned long window, std::string& error)
 {
-    // As a pager does for the person (source indication 2).
-    ask_window_manager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+    // As a pager does for the person (source indication 2). openbox now and then lets such a request go
+    // unanswered while the window is new; a person would click again, and so the request is made again while the
+    // window manager has not made the window active. Once it has, quillex alone must follow.
     char expected[64];
     std::snprintf(expected, sizeof expected, "x11: foreground 0x%lx", window);
     std::string line;
-    if (!quillex_.wait_line(expected, line, std::chrono::seconds(60))) {
-        error = std::string("quillex never took the window as its foreground (") + expected + "); it wrote:\n" +
-                quillex_.transcript();
+    int asked = 0;
+    bool followed = false;
+    for (const auto deadline = Clock::now() + std::chrono::seconds(60); !followed && Clock::now() < deadline;) {
+        if (asked == 0 || active_window() != window) {
+            ask_window_manager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
+            ++asked;
+        }
+        followed = quillex_.wait_line(expected, line, std::chrono::seconds(2));
+    }
+    if (!followed) {
+        char state[160];
+        std::snprintf(state, sizeof state, "; the window manager's active window is 0x%lx after %d request(s)",
+                      active_window(), asked);
+        error = std::string("quillex never took the window as its foreground (") + expected + ")" + state +
+                "; it wrote:\n" + quillex_.transcript();
         return false;
     }
     if (window != client_window_)

@@ -773,6 +773,37 @@ TEST_F(X11Windows, WithoutAWindowManagerTheForegroundFollowsTheFocus)
     EXPECT_EQ(plat::foreground_window(), memo);
 }
 
+// A window manager may announce a new window as the active one before it lists it (openbox lists first; others
+// need not, and under load the two notices were seen to reach the program out of order). The driver passes over
+// the activation of a window it does not know yet; once the window is listed and taken, it is the foreground, or
+// the keys typed into it would count for the window before it until the next switch.
+TEST_F(X11Windows, AWindowMadeActiveBeforeItIsListedIsTheForegroundOnceListed)
+{
+    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(bring_forward(client_));
+    ASSERT_TRUE(pump_until([&] { return plat::foreground_window() == client_; }));
+    const Window root = DefaultRootWindow(dpy());
+    const Window late = XCreateSimpleWindow(dpy(), root, 10, 10, 200, 100, 0, 0, 0);
+    const long pid = static_cast<long>(getppid());  // another program's window: not this process's own
+    XChangeProperty(dpy(), late, XInternAtom(dpy(), "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(dpy(), root, XInternAtom(dpy(), "_NET_ACTIVE_WINDOW", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&late), 1);
+    XFlush(dpy());
+    ASSERT_NO_FATAL_FAILURE(drain_driver());  // the activation has been read, and passed over
+    EXPECT_EQ(plat::foreground_window(), client_);
+    auto listed = cardinals(dpy(), root, "_NET_CLIENT_LIST");
+    listed.push_back(late);
+    XChangeProperty(dpy(), root, XInternAtom(dpy(), "_NET_CLIENT_LIST", False), XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(listed.data()), static_cast<int>(listed.size()));
+    XFlush(dpy());
+    EXPECT_TRUE(pump_until([&] { return plat::is_window(late); })) << "the driver never took the window";
+    EXPECT_TRUE(pump_until([&] { return plat::foreground_window() == late; }))
+        << "the model's foreground 0x" << std::hex << plat::foreground_window() << ", the late window 0x" << late;
+    XDestroyWindow(dpy(), late);
+    XFlush(dpy());
+}
+
 // Messages posted to another program's window are typed into it: characters (beyond ASCII too), a key posted as
 // down, character and up is one keystroke, a key down alone is a press.
 TEST_F(X11Windows, PostedMessagesAreTypedIntoTheWindow)
