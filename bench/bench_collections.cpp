@@ -1,5 +1,5 @@
 // Searches over glossary collections of 200,000 entries, and filling them from a whole glossary.
-#include "core/collections.h"
+#include "core/collections/collections.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // The continuation search after a word end: a general glossary whose 100,000 phrases are sentences over a small
 // vocabulary, so the typed words begin many clauses at once and the slot collecting runs into its limits.
-#include "core/collections.h"
-#include "core/letters.h"
+#include "core/collections/collections.h"
+#include "core/text/letters.h"
 #include "engine/advisories/continuations.h"
 
 #include <benchmark/benchmark.h>

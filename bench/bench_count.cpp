@@ -1,9 +1,9 @@
 // A whole count of a document of a million characters of RTF: taken from the clipboard through the rich edit,
 // counted in every step, its lines and cost made; against reading the same bytes with the RTF reader alone.
 // The count should stay within four times the reader.
-#include "glossary_tools/count_document.h"
-#include "glossary_tools/count_engine.h"
-#include "glossary_tools/count_report.h"
+#include "glossary_tools/counting/count_document.h"
+#include "glossary_tools/counting/count_engine.h"
+#include "glossary_tools/counting/count_report.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/richtext/rtf_reader.h"
 

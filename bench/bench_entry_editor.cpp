@@ -1,10 +1,10 @@
 // OK in the entry editor on a new phrase in a glossary file of 100,000 entries, beside saving that file's line
 // list condensed alone: OK checks the entry, places its line, backs the file up (once) and writes it, so it
 // should cost a small multiple of the save (the target is within 3x).
-#include "core/glossary.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/install/environment.h"
-#include "core/line_editor.h"
+#include "core/glossary/line_editor.h"
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
 #include "windows/glossary/entry_editor.h"

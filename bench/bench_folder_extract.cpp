@@ -5,7 +5,7 @@
 #include "core/install/environment.h"
 #include "core/tables/table_library.h"
 #include "glossary_tools/documents/document_format.h"
-#include "glossary_tools/file_table.h"
+#include "glossary_tools/wizard/file_table.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

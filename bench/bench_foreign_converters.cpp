@@ -1,7 +1,7 @@
 // The converters of binary abbreviation formats on generated files of a few megabytes, against reading the same
 // bytes in the same run (the file loaded and every byte looked at once, as each converter must), and against
 // reading them and writing as many (the floor of any conversion, which writes a glossary).
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/converters/autocorrect_list.h"
 #include "importer/converters/correction_converters.h"
 #include "importer/converters/dictaphone_converter.h"

@@ -8,10 +8,10 @@
 //
 // reports each load's time and, for BM_LoadedGlossaryMemory, "added_bytes" and "times_file" (the resident memory
 // a loaded glossary adds, against the file's size).
-#include "core/clause_index.h"
-#include "core/collections.h"
-#include "core/glossary.h"
-#include "core/glossary_files.h"
+#include "core/collections/clause_index.h"
+#include "core/collections/collections.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_files.h"
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
 

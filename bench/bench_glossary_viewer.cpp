@@ -2,9 +2,9 @@
 // display form) for a text that no entry holds, ignoring case: a full wrap through the entries. The baseline is a
 // plain case-folding substring scan of the same short, display and long forms in one loop; the viewer's search
 // should stay within 3x of it.
-#include "core/glossary_pool.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "core/tables/table_library.h"
 #include "platform/dialogs/message_box.h"

@@ -3,8 +3,8 @@
 // The load is timed reloading in this process and in a fresh process each time (what a user waits for).
 // Target: within twice awk's time. The times and the ratios are printed at the end.
 #include "platform/locale/local_clock.h"
-#include "reporter/date_period.h"
-#include "reporter/journal_data.h"
+#include "reporter/report/date_period.h"
+#include "reporter/journal/journal_data.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 #include "core/journal/journal_format.h"
 #include "platform/files/files.h"
 #include "platform/locale/local_clock.h"
-#include "reporter/journal_data.h"
-#include "reporter/journal_files.h"
+#include "reporter/journal/journal_data.h"
+#include "reporter/journal/journal_files.h"
 
 #include <benchmark/benchmark.h>
 

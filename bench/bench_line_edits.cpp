@@ -1,11 +1,11 @@
 // Adding one phrase entry to a glossary file of 100,000 lines, beside parsing every line of that file once:
 // the line edits parse each line once per operation, so an addition should cost a small multiple of one parse
 // of the file (the target is within 3x).
-#include "core/glossary.h"
-#include "core/glossary_line.h"
-#include "core/line_editor.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_line.h"
+#include "core/glossary/line_editor.h"
 #include "core/preferences.h"
-#include "glossary_tools/line_edits.h"
+#include "glossary_tools/edits/line_edits.h"
 #include "platform/dialogs/message_box.h"
 
 #include "bench_names.h"

@@ -3,10 +3,10 @@
 // routines. In the same run the Save should stay within 1.5x of the floor; what it adds is joining the files and
 // the dialogs' bookkeeping. Both alternate between two new files, as a user merging into a new glossary each time
 // makes the save dialog remember another name.
-#include "core/active_glossaries.h"
-#include "core/glossary_writer.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_writer.h"
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/file_routines.h"
 #include "core/preferences.h"
 #include "glossary_tools/glossary_merge.h"

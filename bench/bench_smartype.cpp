@@ -1,7 +1,7 @@
 // A binary vocabulary of 100,000 "short=expansion" entries converted to a glossary, against the formula import
 // of the same pairs (a text file, one "short=expansion" a line) that builds the same entries. The vocabulary's
 // group scan and string reading should cost no more than about twice the plain line reading.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_state.h"
 #include "importer/documents/smartype_converter.h"
 #include "importer/tables/text_imports.h"

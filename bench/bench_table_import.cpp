@@ -2,7 +2,7 @@
 // against reading the same data with the same routines (loading the file and splitting every line into its
 // fields; opening the table and taking every field of every record). Each import should stay within 20 times
 // its reading.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/tables/csv_fields.h"
 #include "importer/tables/dbase_table.h"
 #include "importer/kernel/import_state.h"

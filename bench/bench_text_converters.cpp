@@ -1,6 +1,6 @@
 // The Abbreviate and SoftMed converters on generated lists of a few megabytes, against the floor of any
 // conversion: reading the same bytes and writing as many. The converters should stay within five times that.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_state.h"
 #include "importer/converters/text_converters.h"
 #include "platform/dialogs/message_box.h"

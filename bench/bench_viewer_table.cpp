@@ -1,11 +1,11 @@
 // The viewer table on a 100,000-entry glossary (half words, half phrases). The baseline is loading the glossary
 // through the pool; in the same run showing it (Set_Glossary and Go_Last) should stay within 5% of that, paging
 // from the top to the end within 1x and a search for a text that no entry holds within 2x.
-#include "core/glossary_pool.h"
-#include "core/letters.h"
+#include "core/glossary/glossary_pool.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "core/tables/table_library.h"
-#include "core/viewer_table.h"
+#include "core/tables/viewer_table.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/window/window.h"
 

@@ -3,7 +3,7 @@
 // text stream, read every line with its line reader and save the lines unchanged through the same save routine.
 // The default sweep, Repair and export mode 0 should each stay within 4x of it; condense modes 0 and 1 of the
 // same entries in shuffled order within 6x.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/strings/string_table.h"
 #include "importer/kernel/streams.h"
 #include "importer/strings/importer_strings.h"

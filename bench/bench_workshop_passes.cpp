@@ -3,7 +3,7 @@
 // form. The baseline, in the same run, is the default sweep of the same file. Lowercase words, two-word phrase
 // shorts, words to phrases and completion should each stay within 4x of it; the difference of two such glossaries
 // within 4x of sweeping both.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/strings/string_table.h"
 #include "importer/strings/importer_strings.h"
 #include "importer/workshop/completion.h"

@@ -2,7 +2,7 @@
 // The running program's engine for the key benchmarks: an installation in a scratch folder with one glossary
 // current, the advisory lists drawn as keys come and the expansion engine connected, keys typed in the given
 // layout. Outputs are not delivered (nothing the benchmarks type needs one).
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"

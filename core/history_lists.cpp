@@ -1,6 +1,6 @@
 #include "core/history_lists.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/install/environment.h"
 #include "platform/settings/profile.h"
 #include "platform/text/codepage.h"

@@ -10,9 +10,9 @@
 //   Number_Text_Value); text (cut to its maximum). A missing key gives the default.
 // - Each writer writes every key its reader reads and answers false when the file could not be written.
 // - The marker preferences shape the typing classes of the character tables whenever they are read or written.
-#include "core/clause_index.h"
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/clause_index.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "engine/engine_services.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "platform/desktop/desktop.h"
 #include "platform/window/window.h"
 

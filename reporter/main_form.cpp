@@ -9,8 +9,8 @@
 #include "platform/settings/profile.h"
 #include "platform/text/codepage.h"
 #include "platform/window/window.h"
-#include "reporter/journal_dialogs.h"
-#include "reporter/log_files.h"
+#include "reporter/journal/journal_dialogs.h"
+#include "reporter/journal/log_files.h"
 #include "reporter/reporter_messages.h"
 
 #include <cerrno>

@@ -23,10 +23,10 @@
 //   the All period only.
 // - Every change of what the window shows calls the change action.
 #include "platform/window/messages.h"
-#include "reporter/journal_data.h"
-#include "reporter/journal_files.h"
-#include "reporter/report_preview.h"
-#include "reporter/report_wizard.h"
+#include "reporter/journal/journal_data.h"
+#include "reporter/journal/journal_files.h"
+#include "reporter/report/report_preview.h"
+#include "reporter/report/report_wizard.h"
 
 #include <array>
 #include <functional>

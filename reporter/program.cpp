@@ -6,7 +6,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "reporter/main_form.h"
-#include "reporter/report_wizard.h"
+#include "reporter/report/report_wizard.h"
 #include "reporter/strings/reporter_strings.h"
 
 namespace qx {

@@ -1,6 +1,6 @@
 #include "core/journal/journal_format.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 namespace qx {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Panels: the plain child windows that host a table. With the Qt maker installed (core/qt/panel_widget.h) a
+// Panels: the plain child windows that host a table. With the Qt maker installed (core/tables/qt/panel_widget.h) a
 // panel has a framed widget, so the table control made inside it gets its own widget too; without one the panel
 // is a window of the layer only (tests).
 //

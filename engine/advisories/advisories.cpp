@@ -1,8 +1,8 @@
 #include "engine/advisories/advisories.h"
 
-#include "core/collections.h"
-#include "core/glossary.h"
-#include "core/letters.h"
+#include "core/collections/collections.h"
+#include "core/glossary/glossary.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 
 namespace qx {

@@ -1,6 +1,6 @@
 #include "engine/advisories/advisory_list.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 namespace qx {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The candidates that the word and phrase tables show while the user types: one list of up to 64, kept in score
 // order, with the two ways a typed word is matched against a glossary text.
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 
 #include <array>
 #include <cstdint>

@@ -1,10 +1,10 @@
 #include "engine/advisories/continuations.h"
 
-#include "core/clause_index.h"
-#include "core/collections.h"
-#include "core/letters.h"
+#include "core/collections/clause_index.h"
+#include "core/collections/collections.h"
+#include "core/text/letters.h"
 #include "core/text/text_routines.h"
-#include "core/text_tests.h"
+#include "core/text/text_tests.h"
 
 #include <algorithm>
 #include <cstring>

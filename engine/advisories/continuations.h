@@ -4,7 +4,7 @@
 // of it, so a long formula can be finished a few words at a time.
 //
 // Contract:
-// - Add_Continuations reads the phrase collection's clause index (core/clause_index.h); nothing is added
+// - Add_Continuations reads the phrase collection's clause index (core/collections/clause_index.h); nothing is added
 //   without "Continue Phrases", without phrases or with an empty index.
 // - The candidates it adds point at entries the expert holds; they stay valid until its next search.
 // - Every slot text is a copy (at most 128 characters); the candidate's position points into the long form the

@@ -1,6 +1,6 @@
 #include "engine/advisories/pick_lists.h"
 
-#include "core/collections.h"
+#include "core/collections/collections.h"
 
 namespace qx {
 

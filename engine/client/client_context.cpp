@@ -1,6 +1,6 @@
 #include "engine/client/client_context.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "platform/desktop/desktop.h"

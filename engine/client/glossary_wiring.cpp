@@ -1,6 +1,6 @@
 #include "engine/client/glossary_wiring.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/program_services.h"
 #include "engine/client/client_context.h"
 #include "engine/engine_services.h"

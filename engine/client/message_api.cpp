@@ -1,6 +1,6 @@
 #include "engine/client/message_api.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/minidos/message_boxes.h"
 #include "core/program_services.h"
 #include "engine/client/client_context.h"

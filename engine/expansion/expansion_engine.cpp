@@ -1,10 +1,10 @@
 #include "engine/expansion/expansion_engine.h"
 
-#include "core/active_glossaries.h"
-#include "core/letters.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "core/text/text_routines.h"
-#include "core/text_tests.h"
+#include "core/text/text_tests.h"
 #include "engine/advisories/advisory_tables.h"
 #include "engine/client/client_prefs.h"
 #include "engine/engine_services.h"

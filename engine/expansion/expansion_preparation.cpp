@@ -1,9 +1,9 @@
 #include "engine/expansion/expansion_preparation.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/text/text_routines.h"
-#include "core/text_tests.h"
+#include "core/text/text_tests.h"
 #include "engine/expansion/command_table.h"
 #include "engine/expansion/command_text.h"
 #include "engine/expansion/resume_stack.h"

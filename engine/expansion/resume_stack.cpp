@@ -1,7 +1,7 @@
 #include "engine/expansion/resume_stack.h"
 
-#include "core/collections.h"
-#include "core/glossary.h"
+#include "core/collections/collections.h"
+#include "core/glossary/glossary.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "engine/expansion/typed_text.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/text/text_routines.h"
-#include "core/text_tests.h"
+#include "core/text/text_tests.h"
 #include "engine/expansion/command_table.h"
 #include "engine/expansion/command_text.h"
 #include "engine/expansion/expansion_engine.h"

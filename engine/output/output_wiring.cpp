@@ -1,6 +1,6 @@
 #include "engine/output/output_wiring.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "engine/engine_services.h"
 #include "engine/keys/input_playback.h"
 #include "engine/keys/key_hooks.h"

@@ -1,7 +1,7 @@
 #include "glossary_tools/compile/compile_driver.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "core/program_services.h"
 #include "core/strings/string_table.h"
@@ -11,7 +11,7 @@
 #include "glossary_tools/compile/phrase_pass.h"
 #include "glossary_tools/compile/word_pass.h"
 #include "glossary_tools/documents/buffered_stream.h"
-#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/message_box.h"
 
 #include <cstdio>

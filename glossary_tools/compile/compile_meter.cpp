@@ -1,7 +1,7 @@
 #include "glossary_tools/compile/compile_meter.h"
 
 #include "glossary_tools/compile/compile_state.h"
-#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/wizard/progress_meter.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "glossary_tools/compile/phrase_group.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_log.h"
 
 #include <new>

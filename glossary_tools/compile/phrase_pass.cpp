@@ -6,7 +6,7 @@
 #include "glossary_tools/compile/compile_pools.h"
 #include "glossary_tools/compile/output_groups.h"
 #include "glossary_tools/documents/line_reader.h"
-#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/cursor.h"
 
 #include <algorithm>

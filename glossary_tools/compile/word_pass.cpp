@@ -1,7 +1,7 @@
 #include "glossary_tools/compile/word_pass.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "glossary_tools/compile/compile_log.h"
 #include "glossary_tools/compile/compile_meter.h"
@@ -9,7 +9,7 @@
 #include "glossary_tools/compile/word_codes.h"
 #include "glossary_tools/compile/word_stream.h"
 #include "glossary_tools/documents/line_reader.h"
-#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/cursor.h"
 #include "platform/files/files.h"
 

@@ -1,6 +1,6 @@
 #include "glossary_tools/compile/word_stream.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/text/codepage.h"

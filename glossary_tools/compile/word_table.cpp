@@ -1,6 +1,6 @@
 #include "glossary_tools/compile/word_table.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_errors.h"
 
 namespace qx {

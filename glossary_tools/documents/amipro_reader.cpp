@@ -1,6 +1,6 @@
 #include "glossary_tools/documents/amipro_reader.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/line_reader.h"

@@ -1,6 +1,6 @@
 #include "glossary_tools/documents/document_format.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "glossary_tools/documents/amipro_reader.h"
 #include "glossary_tools/documents/docx_reader.h"

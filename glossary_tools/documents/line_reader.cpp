@@ -1,6 +1,6 @@
 #include "glossary_tools/documents/line_reader.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 namespace qx {
 

@@ -1,6 +1,6 @@
 #include "glossary_tools/documents/word_readers.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "glossary_tools/documents/document_chars.h"
 #include "platform/text/oem_codepage.h"
 

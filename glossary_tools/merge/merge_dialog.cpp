@@ -1,7 +1,7 @@
 #include "glossary_tools/merge/merge_dialog.h"
 
 #include "core/hints/note_label.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 

@@ -1,6 +1,6 @@
 #include "glossary_tools/merge/merge_list.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "importer/converters/dictaphone_converter.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"

@@ -1,6 +1,6 @@
 #include "importer/converters/flash_forward_converter.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"

@@ -1,8 +1,8 @@
 #include "importer/converters/foreign_converter.h"
 
-#include "core/glossary_entry.h"
-#include "core/glossary_line.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/glossary/glossary_line.h"
+#include "core/text/letters.h"
 #include "core/text/text_routines.h"
 #include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/conversion_run.h"

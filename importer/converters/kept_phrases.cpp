@@ -1,6 +1,6 @@
 #include "importer/converters/kept_phrases.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/minidos/file_routines.h"
 #include "core/minidos/message_boxes.h"
 #include "importer/kernel/bucket_sort.h"

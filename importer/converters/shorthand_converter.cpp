@@ -1,6 +1,6 @@
 #include "importer/converters/shortcut_shorthand.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "importer/documents/contact_folders.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/text/text_routines.h"
 #include "importer/kernel/conversion_run.h"
 #include "importer/documents/document_text.h"

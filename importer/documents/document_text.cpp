@@ -1,6 +1,6 @@
 #include "importer/documents/document_text.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/minidos/message_boxes.h"
 #include "core/strings/string_table.h"

@@ -1,7 +1,7 @@
 #include "importer/documents/smartype_converter.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"

@@ -1,7 +1,7 @@
 #include "importer/kernel/conversion_run.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/minidos/clipboard_cursor.h"
 #include "core/text/text_routines.h"
 #include "importer/kernel/glossary_builder.h"

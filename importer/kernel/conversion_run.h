@@ -33,7 +33,7 @@
 //   the converter then adds through `Add_Read_Entry(reader, glossary, ...)` or `EntryReader::Kept`.
 // - `Short_Form_Char(folded, short form)` appends a folded byte when it may stand in a short form ("-", "0"-"9",
 //   "_", "a"-"z") and the short form holds fewer than 63 characters; the rest of a longer field is skipped.
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"

@@ -1,7 +1,7 @@
 #include "importer/kernel/glossary_builder.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/phrase_writer.h"

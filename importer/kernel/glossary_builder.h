@@ -29,7 +29,7 @@
 // - `WriteTo` lays out the file (CR LF line ends): the section lines, two empty lines, "[Words]" and an empty
 //   line, the word lines, an empty line and "[Phrases]", the phrase groups, an empty line, "[end]" and two empty
 //   lines, then each include line followed by an empty line. The workshop derives from TGlossary and replaces it.
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "importer/kernel/bucket_sort.h"
 #include "importer/kernel/streams.h"
 #include "platform/system/large_arrays.h"

@@ -1,7 +1,7 @@
 #include "importer/kernel/import_kit.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/glossary_builder.h"

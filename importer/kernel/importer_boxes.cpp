@@ -1,6 +1,6 @@
 #include "importer/kernel/importer_boxes.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/import_state.h"
 #include "platform/text/codepage.h"

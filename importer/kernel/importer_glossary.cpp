@@ -1,6 +1,6 @@
 #include "importer/kernel/importer_glossary.h"
 
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/files.h"

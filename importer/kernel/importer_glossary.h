@@ -1,7 +1,7 @@
 #pragma once
 // The Importer's own glossary object, for the converters that collect plain entries (no counts) and write them
 // with Write_Converted_Glossary; it holds core's entry collections with the Importer's options. It is a
-// different, older object than the main program's glossary (core/glossary.h), hence its own namespace.
+// different, older object than the main program's glossary (core/glossary/glossary.h), hence its own namespace.
 //
 // Contract:
 // - `glossaryT(path, kind)`: the path is cut at 260 characters; kind 0 has a word and a phrase collection,
@@ -14,7 +14,7 @@
 //   and "[Phrases]" with the entries numbered as the own file's position, grouped by their first one or two
 //   characters (an empty line before each group), then the includes after the own file. CR LF line ends; the
 //   file is replaced atomically, without the read-only question. False, after a box, when it was not written.
-#include "core/collections.h"
+#include "core/collections/collections.h"
 
 #include <cstdint>
 #include <memory>

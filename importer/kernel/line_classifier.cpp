@@ -1,6 +1,6 @@
 #include "importer/kernel/line_classifier.h"
 
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 
 namespace qx::imp {
 

@@ -1,7 +1,7 @@
 #include "importer/kernel/phrase_writer.h"
 
-#include "core/glossary_entry.h"
-#include "core/glossary_line.h"
+#include "core/collections/glossary_entry.h"
+#include "core/glossary/glossary_line.h"
 #include "importer/kernel/importer_boxes.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "importer/kernel/short_builders.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_kit.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "importer/program/command_line.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "importer/converters/correction_converters.h"
 #include "importer/converters/dictaphone_converter.h"
 #include "importer/converters/flash_forward_converter.h"

@@ -1,7 +1,7 @@
 #include "importer/program/main_form.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/strings/string_table.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_state.h"

@@ -1,6 +1,6 @@
 #include "importer/program/main_form.h"
 
-#include "core/folder.h"
+#include "core/dialogs/folder.h"
 #include "importer/converters/correction_converters.h"
 #include "importer/tables/csv_fields.h"
 #include "importer/tables/csv_import.h"

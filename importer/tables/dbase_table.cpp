@@ -1,6 +1,6 @@
 #include "importer/tables/dbase_table.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 

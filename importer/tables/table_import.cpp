@@ -1,6 +1,6 @@
 #include "importer/tables/table_import.h"
 
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 #include "importer/kernel/conversion_run.h"
 #include "importer/tables/csv_fields.h"
 #include "importer/tables/dbase_table.h"

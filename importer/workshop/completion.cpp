@@ -1,6 +1,6 @@
 #include "importer/workshop/completion.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"

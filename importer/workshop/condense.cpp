@@ -1,6 +1,6 @@
 #include "importer/workshop/condense.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"

@@ -1,6 +1,6 @@
 #include "importer/workshop/exporter.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"

@@ -1,7 +1,7 @@
 #include "importer/workshop/repair.h"
 
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "importer/kernel/phrase_writer.h"
 #include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"

@@ -1,6 +1,6 @@
 #include "importer/workshop/small_passes.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/sweep.h"

@@ -1,6 +1,6 @@
 #include "importer/workshop/sweep.h"
 
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/line_classifier.h"
 #include "importer/kernel/phrase_writer.h"

@@ -1,7 +1,7 @@
 #include "importer/workshop/two_word_phrases.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"

@@ -1,6 +1,6 @@
 #include "importer/workshop/words_to_phrases.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/phrase_writer.h"
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/residuals.h"

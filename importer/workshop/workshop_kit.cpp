@@ -1,6 +1,6 @@
 #include "importer/workshop/workshop_kit.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/strings/glossary_builder_strings.h"

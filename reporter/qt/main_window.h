@@ -13,7 +13,7 @@
 //   ([MAINFORM]), moved back onto a screen when that position is on none any more.
 // - Closing asks the form (`FormCloseQuery`); when it agrees, FormClose runs and the other windows close.
 #include "reporter/main_form.h"
-#include "reporter/qt/wizard_widget.h"
+#include "reporter/report/qt/wizard_widget.h"
 
 #include <QAbstractTableModel>
 #include <QMainWindow>

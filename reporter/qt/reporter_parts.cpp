@@ -4,12 +4,12 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/queue_driver.h"
 #include "platform/window/remote_window.h"
-#include "reporter/qt/journal_dialogs_qt.h"
-#include "reporter/qt/journal_merge_window.h"
+#include "reporter/journal/qt/journal_dialogs_qt.h"
+#include "reporter/journal/qt/journal_merge_window.h"
 #include "reporter/qt/main_window.h"
-#include "reporter/qt/preview_widget.h"
-#include "reporter/qt/report_dialogs_qt.h"
-#include "reporter/qt/wizard_widget.h"
+#include "reporter/report/qt/preview_widget.h"
+#include "reporter/report/qt/report_dialogs_qt.h"
+#include "reporter/report/qt/wizard_widget.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,7 +1,7 @@
 #include "core/preferences.h"
 
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The tips and help pages that an installation ships name the markers that a fresh installation has: a tip
 // that calls "[" the phrase marker sends a new user typing keys that expand nothing.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "support/temp_dir.h"
 

@@ -1,6 +1,6 @@
 // Glossary compilation of arbitrary text under small limits: whatever the bytes and options, the compilation
 // ends (normally or with its message), and every line of a compiled glossary reads back as a glossary line.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "glossary_tools/compile/compile_driver.h"

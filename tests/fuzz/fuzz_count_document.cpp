@@ -1,9 +1,9 @@
 // Any bytes on the clipboard as the client's rich text go through a whole count: the document taken through the
 // rich edit, every counting step, the lines, the cost and its text. Nothing may crash, and the totals must keep
 // their rules: none below zero, characters within the plain text, words and pages where they belong.
-#include "glossary_tools/count_document.h"
-#include "glossary_tools/count_engine.h"
-#include "glossary_tools/count_report.h"
+#include "glossary_tools/counting/count_document.h"
+#include "glossary_tools/counting/count_engine.h"
+#include "glossary_tools/counting/count_report.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/window/clock.h"
 

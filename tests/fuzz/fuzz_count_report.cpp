@@ -1,6 +1,6 @@
 // Any template and any field values through the report and the journal line: the placeholders filled, the
 // values escaped as RTF text, the journal line kept at eleven TAB-ended fields on one line.
-#include "glossary_tools/count_report.h"
+#include "glossary_tools/counting/count_report.h"
 
 #include <cstddef>
 #include <cstdint>

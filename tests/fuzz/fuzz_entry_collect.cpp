@@ -1,10 +1,10 @@
 // Collecting an entry from arbitrary fields: whatever the short, display and long forms (plain or rich text) and
 // the glossary's kind, collecting ends without a crash, and every accepted entry's line parses back to the same
 // short form, display form and long form.
-#include "core/glossary_entry.h"
-#include "core/glossary_line.h"
-#include "core/letters.h"
-#include "glossary_tools/entry_collect.h"
+#include "core/collections/glossary_entry.h"
+#include "core/glossary/glossary_line.h"
+#include "core/text/letters.h"
+#include "glossary_tools/edits/entry_collect.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"

@@ -3,8 +3,8 @@
 // text (AddressSanitizer would see the next read of one).
 //
 // Input: one byte of resume flags, then up to four long forms separated by NUL bytes.
-#include "core/collections.h"
-#include "core/glossary.h"
+#include "core/collections/collections.h"
+#include "core/glossary/glossary.h"
 #include "engine/expansion/expansion_preparation.h"
 #include "engine/expansion/resume_stack.h"
 

@@ -1,10 +1,10 @@
 // Entries made from any bytes, collected by the Importer's glossary builder and saved, load in the main program's
 // reader with every entry intact: all of them when the phrases are written condensed, and only entries that were
 // added when the writer selects.
-#include "core/glossary.h"
-#include "core/glossary_line.h"
-#include "core/glossary_pool.h"
-#include "core/letters.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_line.h"
+#include "core/glossary/glossary_pool.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_state.h"

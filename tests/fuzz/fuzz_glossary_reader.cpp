@@ -1,8 +1,8 @@
 // The glossary reader on arbitrary file content: whatever the bytes, loading ends (no hang, no crash), and the
 // rewrite of what was loaded can be built.
-#include "core/glossary.h"
-#include "core/glossary_writer.h"
-#include "core/line_editor.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_writer.h"
+#include "core/glossary/line_editor.h"
 #include "core/preferences.h"
 #include "platform/dialogs/message_box.h"
 

@@ -1,6 +1,6 @@
 // Any bytes through the Importer's line readers and its glossary-line classifier: every read ends and moves on,
 // no line keeps a line end it should have taken, and every classified line has the parts its kind promises.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/line_classifier.h"

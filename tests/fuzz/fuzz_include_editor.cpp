@@ -1,9 +1,9 @@
 // The include editor on arbitrary glossary files, without a window: whatever the bytes and whatever the user
 // does with the rows (the last bytes choose Up, Down and Delete on rows), filling and rewriting end without a
 // crash, and every non-blank line that is not an include keeps its place among the others.
-#include "core/glossary_line.h"
-#include "core/line_editor.h"
-#include "glossary_tools/include_editor.h"
+#include "core/glossary/glossary_line.h"
+#include "core/glossary/line_editor.h"
+#include "glossary_tools/edits/include_editor.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // styles keep their promises and never fail on what a damaged or foreign journal holds.
 #include "platform/locale/local_clock.h"
 #include "platform/locale/locale_formats.h"
-#include "reporter/date_period.h"
-#include "reporter/html_report.h"
-#include "reporter/journal_data.h"
+#include "reporter/report/date_period.h"
+#include "reporter/report/html_report.h"
+#include "reporter/journal/journal_data.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // The line edits on arbitrary glossary files: whatever the bytes, adding, deleting and replacing an entry ends
 // without a crash, and no line disappears from the file except the lines of the entries being changed.
-#include "core/glossary.h"
-#include "core/glossary_line.h"
-#include "core/line_editor.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_line.h"
+#include "core/glossary/line_editor.h"
 #include "core/preferences.h"
-#include "glossary_tools/line_edits.h"
+#include "glossary_tools/edits/line_edits.h"
 #include "platform/dialogs/message_box.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 // Any bytes as a glossary line: the parser and the clause walk never crash, a valid entry is within the format's limits, and
 // writing it out again reads back as the same entry.
-#include "core/clause_index.h"
-#include "core/glossary_entry.h"
-#include "core/glossary_line.h"
-#include "core/text_tests.h"
+#include "core/collections/clause_index.h"
+#include "core/collections/glossary_entry.h"
+#include "core/glossary/glossary_line.h"
+#include "core/text/text_tests.h"
 
 #include <cstddef>
 #include <cstdint>

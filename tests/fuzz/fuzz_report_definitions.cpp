@@ -1,9 +1,9 @@
 // Any bytes as LineReports.ini and Reporter.ini: every key of every report reads, the stored lists split and join
 // back to the same items, a definition saved again reads back as it was, and a deleted report's favourites go.
 #include "core/install/environment.h"
-#include "reporter/journal_record.h"
-#include "reporter/report_definitions.h"
-#include "reporter/report_lists.h"
+#include "reporter/journal/journal_record.h"
+#include "reporter/report/report_definitions.h"
+#include "reporter/report/report_lists.h"
 
 #include <cstdint>
 #include <cstdio>

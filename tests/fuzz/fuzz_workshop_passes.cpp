@@ -3,7 +3,7 @@
 // that keep short forms of 2 characters or more never leave an entry in a section of the other kind; Lowercase
 // words writes only entries the reader takes; Remove frequencies writes no prefix; the difference's results are
 // sorted without regard to case, each expansion once.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "core/install/environment.h"
 #include "importer/workshop/completion.h"
 #include "importer/workshop/difference.h"

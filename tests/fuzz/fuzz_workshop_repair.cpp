@@ -1,6 +1,6 @@
 // Repair on arbitrary bytes: it always writes its target, and every line it writes inside a section is an entry
 // the glossary reader takes, of the section's kind.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "importer/workshop/repair.h"
 #include "workshop_fuzz.h"
 

@@ -1,7 +1,7 @@
 // The sweep on arbitrary glossary bytes, with the default handlers and as the export: whatever the bytes, it ends
 // without a crash; a default sweep writes only readable entry lines inside its sections; an export writes a list
 // sorted without regard to case with no text twice.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "importer/workshop/exporter.h"
 #include "importer/workshop/sweep.h"
 #include "workshop_fuzz.h"

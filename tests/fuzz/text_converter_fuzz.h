@@ -4,9 +4,9 @@
 // a glossary it writes has only CR LF line ends and loads in the main program whole, without a box, with short
 // forms of the allowed characters only. Its result says every loss (check_outcome), and a run that writes nothing
 // leaves the target that was there.
-#include "core/glossary.h"
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/glossary/glossary.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "document_fuzz.h"
 #include "importer/kernel/conversion_run.h"

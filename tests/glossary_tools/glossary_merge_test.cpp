@@ -2,8 +2,8 @@
 // becomes the current active glossary.
 #include "glossary_tools/glossary_merge.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_fixture.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_fixture.h"
 #include "core/hints/note_label.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"

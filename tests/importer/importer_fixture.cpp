@@ -1,6 +1,6 @@
 #include "importer_fixture.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/strings/string_table.h"
 #include "importer/program/input_query_box.h"
 #include "importer/strings/importer_strings.h"

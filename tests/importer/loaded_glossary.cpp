@@ -1,8 +1,8 @@
 #include "loaded_glossary.h"
 
-#include "core/glossary.h"
-#include "core/glossary_pool.h"
-#include "core/glossary_reader.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_pool.h"
+#include "core/glossary/glossary_reader.h"
 #include "core/preferences.h"
 
 namespace qxtest {

@@ -1,9 +1,9 @@
-#include "report_fixture.h"
+#include "reporter/report/report_fixture.h"
 
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/window/message_queue.h"
-#include "reporter/journal_dialogs.h"
+#include "reporter/journal/journal_dialogs.h"
 #include "reporter/main_form.h"
 #include "reporter/program.h"
 #include "reporter/reporter_messages.h"

@@ -1,7 +1,7 @@
 // The real Reporter in processes of its own, on Qt's offscreen platform, in a temporary installation: one
 // instance per user, a killed one blocks nothing, and the refusals at start.
-#include "journal_fixture.h"
-#include "report_fixture.h"
+#include "reporter/journal/journal_fixture.h"
+#include "reporter/report/report_fixture.h"
 
 #include "core/install/environment.h"
 #include "core/only_one.h"

@@ -1,6 +1,6 @@
 #include "windows/editor/editor.h"
 
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 #include "core/history_lists.h"
 #include "core/install/environment.h"
 #include "core/minidos/message_boxes.h"

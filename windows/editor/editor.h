@@ -21,7 +21,7 @@
 // - [RTF Editor] of the main settings file holds the default font: five whole numbers written with "%i" (a
 //   value that is not a whole number reads as 0) and the face name (at most 31 characters).
 // - Main thread only.
-#include "core/rich_edit.h"
+#include "core/dialogs/rich_edit.h"
 #include "platform/richtext/rich_text.h"
 #include "platform/text/text_file.h"
 #include "platform/window/gdi.h"

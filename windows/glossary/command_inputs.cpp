@@ -1,9 +1,9 @@
 #include "windows/glossary/command_inputs.h"
 
-#include "core/active_glossaries.h"
-#include "core/file_dialogs.h"
-#include "core/glossary.h"
-#include "core/glossary_entry.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/dialogs/file_dialogs.h"
+#include "core/glossary/glossary.h"
+#include "core/collections/glossary_entry.h"
 #include "core/minidos/message_boxes.h"
 #include "engine/expansion/command_text.h"
 #include "platform/clipboard/clipboard.h"

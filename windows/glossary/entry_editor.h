@@ -3,7 +3,7 @@
 // transferred to another glossary. The long form is a rich edit (plain text, formatted text or a command
 // sequence), the short and display forms are plain fields; OK checks what the user typed against the rules of
 // the glossary's kind, builds the entry line and applies it to the loaded collections and the file's lines
-// (glossary_tools/line_edits.h), then writes the file (glossary_tools/glossary_commit.h).
+// (glossary_tools/edits/line_edits.h), then writes the file (glossary_tools/edits/glossary_commit.h).
 //
 // Contract:
 // - The four `Maintain_Entry_` operations set up the program-wide request and run `Show_Maintain_Glossary_Form`;
@@ -20,10 +20,10 @@
 //   open with what the user typed; the file's lines are read again, and the result keeps its value so that the
 //   caller, whichever way the dialog then ends, shows the glossary afresh.
 // - Only one dialog at a time; main thread only. `reset_entry_editor()` for tests.
-#include "core/glossary_entry.h"
-#include "core/line_editor.h"
-#include "core/rich_edit.h"
-#include "glossary_tools/entry_collect.h"
+#include "core/collections/glossary_entry.h"
+#include "core/glossary/line_editor.h"
+#include "core/dialogs/rich_edit.h"
+#include "glossary_tools/edits/entry_collect.h"
 #include "platform/window/messages.h"
 
 #include <functional>
@@ -56,7 +56,7 @@ constexpr int kEntryEditorMinHeight = 300;
 constexpr int kEntryEditorButtonWidth = 75;
 
 
-// The long form's rich edit as the editor uses it. Positions and `text()` follow core/rich_edit.h (a paragraph
+// The long form's rich edit as the editor uses it. Positions and `text()` follow core/dialogs/rich_edit.h (a paragraph
 // break is one character, "\n").
 class EntryLongForm : public RichEdit {
 public:

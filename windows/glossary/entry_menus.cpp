@@ -1,8 +1,8 @@
 #include "windows/glossary/entry_menus.h"
 
-#include "core/file_dialogs.h"
-#include "core/glossary_entry.h"
-#include "core/letters.h"
+#include "core/dialogs/file_dialogs.h"
+#include "core/collections/glossary_entry.h"
+#include "core/text/letters.h"
 #include "core/program_services.h"
 #include "core/strings/string_table.h"
 #include "engine/client/client_context.h"

@@ -14,7 +14,7 @@
 //   its own command's closing tag is refused with a box (it would end the argument early and turn the rest
 //   into live commands).
 // - The destruction stops recording in the client. Main thread only.
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 
 #include <functional>
 #include <memory>

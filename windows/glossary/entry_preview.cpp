@@ -1,6 +1,6 @@
 #include "windows/glossary/entry_preview.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 #include <string>
 

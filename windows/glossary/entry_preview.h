@@ -4,14 +4,14 @@
 // is windows/glossary/qt/entry_preview_view.h.
 //
 // Contract:
-// - `Preview_Search_In` works on any rich edit (core/rich_edit.h): forward from the end of the selection (from
+// - `Preview_Search_In` works on any rich edit (core/dialogs/rich_edit.h): forward from the end of the selection (from
 //   the start of the text when nothing is selected) to the end; backward, the last occurrence before the
 //   selection's start (anywhere in the text when nothing is selected). A found occurrence is selected and the
 //   answer is true; otherwise the selection stays.
 // - With whole words, an occurrence counts when the character before it (if any) differs in word-ness from
 //   the search text's first character and the character after it (if any) from its last character. Letters,
 //   accented letters and digits are word characters; '_' and '-' are not.
-#include "core/rich_edit.h"
+#include "core/dialogs/rich_edit.h"
 
 #include <string_view>
 

@@ -1,8 +1,8 @@
 #include "windows/glossary/glossary_viewer.h"
 
-#include "core/file_dialogs.h"
-#include "core/glossary.h"
-#include "core/glossary_pool.h"
+#include "core/dialogs/file_dialogs.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/history_lists.h"
 #include "core/install/environment.h"
 #include "core/minidos/file_routines.h"

@@ -18,8 +18,8 @@
 // - The pair clipboard is program-wide and outlives the viewer (`Viewer_Pair_Clipboard`).
 // - Messages go through the string table with the caption "Glossary Viewer"; the modal flag is set while one
 //   is up. Main thread only.
-#include "core/glossary_entry.h"
-#include "core/viewer_table.h"
+#include "core/collections/glossary_entry.h"
+#include "core/tables/viewer_table.h"
 #include "platform/window/messages.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "windows/glossary/viewer_services.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary.h"
 #include "engine/engine_services.h"
 #include "windows/glossary/glossary_viewer.h"
 #include "windows/program/main_form.h"

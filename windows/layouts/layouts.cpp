@@ -1,6 +1,6 @@
 #include "windows/layouts/layouts.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"

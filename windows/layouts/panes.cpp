@@ -1,6 +1,6 @@
 #include "windows/layouts/panes.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/preferences.h"
 #include "engine/advisories/advisory_tables.h"
 #include "engine/client/context_changed.h"

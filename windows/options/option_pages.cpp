@@ -1,9 +1,9 @@
 // What each page of the options dialog loads, checks, stores and applies.
 #include "windows/options/options_dialog.h"
 
-#include "core/active_glossaries.h"
-#include "core/file_dialogs.h"
-#include "core/glossary.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/dialogs/file_dialogs.h"
+#include "core/glossary/glossary.h"
 #include "core/install/environment.h"
 #include "core/minidos/message_boxes.h"
 #include "core/preferences.h"

@@ -2,7 +2,7 @@
 // option_pages.cpp.
 #include "windows/options/options_dialog.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/hints/hint_pauses.h"
 #include "core/preferences.h"
 #include "core/tables/decor.h"

@@ -14,7 +14,7 @@
 //   and one box per opening names the file and says the options were not saved.
 // - Main thread only. The Qt view is installed with `Set_Options_Runner`; without a runner the dialog is
 //   made, its page selected and then closed as by Cancel.
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/tables/table.h"
 #include "platform/window/messages.h"
 

@@ -1,8 +1,8 @@
 #include "windows/program/main_form.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_backup.h"
-#include "core/letters.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_backup.h"
+#include "core/text/letters.h"
 #include "core/minidos/message_boxes.h"
 #include "core/preferences.h"
 #include "core/program_services.h"

@@ -1,9 +1,9 @@
 #include "windows/program/menu_module.h"
 
-#include "core/active_glossaries.h"
-#include "core/dialogs_module.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/dialogs/dialogs_module.h"
 #include "core/history_lists.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "engine/client/context_changed.h"
 #include "engine/engine_services.h"

@@ -1,6 +1,6 @@
 #include "windows/program/menu_wiring.h"
 
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 #include "engine/engine_services.h"
 #include "windows/editor/editor.h"
 #include "windows/program/main_form.h"

@@ -1,7 +1,7 @@
 #include "glossary_tools/merge/qt/merge_form.h"
 
-#include "core/qt/hint_from_res.h"
-#include "core/qt/note_panel.h"
+#include "core/hints/qt/hint_from_res.h"
+#include "core/hints/qt/note_panel.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/gdi.h"
 #include "platform/window/qt/widget_window.h"

@@ -1,7 +1,7 @@
 #include "engine/advisories/advisories.h"
 
-#include "core/collections.h"
-#include "core/letters.h"
+#include "core/collections/collections.h"
+#include "core/text/letters.h"
 
 #include <gtest/gtest.h>
 

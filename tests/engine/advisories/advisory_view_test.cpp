@@ -1,6 +1,6 @@
 #include "engine/advisories/advisory_view.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 
 #include <gtest/gtest.h>
 

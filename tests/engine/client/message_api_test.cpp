@@ -4,8 +4,8 @@
 #include "support/api_client_run.h"
 #include "engine/keys/key_road_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/strings/string_table.h"
 #include "engine/client/message_api.h"
 #include "platform/desktop/simulated_client.h"

@@ -2,7 +2,7 @@
 // sending anything; the joined output of dead-key pairs; what an output does to the typed text.
 #include "engine/expansion/expansion_engine.h"
 
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/preferences.h"
 #include "engine/client/client_prefs.h"
 #include "engine/output/output_engine.h"

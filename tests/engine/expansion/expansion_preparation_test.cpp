@@ -1,8 +1,8 @@
 #include "engine/expansion/expansion_preparation.h"
 
-#include "core/collections.h"
-#include "core/glossary.h"
-#include "core/glossary_reader.h"
+#include "core/collections/collections.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_reader.h"
 #include "core/preferences.h"
 #include "engine/expansion/resume_stack.h"
 #include "glossary_tools/date_texts.h"

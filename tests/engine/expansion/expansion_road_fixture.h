@@ -5,8 +5,8 @@
 // in front and linked. Tests type as a user would and read the client's text back.
 #include "engine/keys/key_road_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/preferences.h"
 #include "engine/advisories/advisory_tables.h"
 #include "engine/expansion/expansion_engine.h"

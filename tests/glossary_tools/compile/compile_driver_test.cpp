@@ -2,11 +2,11 @@
 // in every phase and a stream error, each ending the compilation but never the program.
 #include "glossary_tools/compile/compile_fixture.h"
 
-#include "core/glossary.h"
+#include "core/glossary/glossary.h"
 #include "core/program_services.h"
 #include "glossary_tools/compile/compile_driver.h"
 #include "glossary_tools/documents/buffered_stream.h"
-#include "glossary_tools/qt/glossary_meter.h"
+#include "glossary_tools/wizard/qt/glossary_meter.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 

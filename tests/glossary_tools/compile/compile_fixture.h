@@ -5,7 +5,7 @@
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "glossary_tools/compile/compile_state.h"
-#include "glossary_tools/progress_meter.h"
+#include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/window/clock.h"
 #include "support/temp_dir.h"

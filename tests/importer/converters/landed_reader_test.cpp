@@ -1,7 +1,7 @@
 // What the Importer writes, the main program's reader loads: every entry with its bytes intact.
-#include "core/glossary_pool.h"
-#include "core/glossary_reader.h"
-#include "core/glossary_writer.h"
+#include "core/glossary/glossary_pool.h"
+#include "core/glossary/glossary_reader.h"
+#include "core/glossary/glossary_writer.h"
 #include "core/preferences.h"
 #include "importer/converters/foreign_converter.h"
 #include "importer/kernel/glossary_builder.h"

@@ -1,6 +1,6 @@
 // The Smartype import: vocabularies of the three kinds, their entries and their blocks, as the command line and
 // the main window run it.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "glossary_tools/documents/document_fixtures.h"
 #include "importer/program/command_line.h"
 #include "importer/documents/smartype_converter.h"

@@ -1,5 +1,5 @@
 // The Word AutoText dialog's plain part over a Word folder of templates written here, with scripted file answers.
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "core/install/environment.h"
 #include "importer/foreign_formats.h"
 #include "importer/importer_fixture.h"

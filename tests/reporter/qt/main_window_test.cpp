@@ -1,10 +1,10 @@
-#include "../report_fixture.h"
+#include "reporter/report/report_fixture.h"
 
-#include "reporter/journal_dialogs.h"
+#include "reporter/journal/journal_dialogs.h"
 #include "reporter/main_form.h"
 #include "glossary_tools/merge/qt/merge_form.h"
-#include "reporter/journal_merge.h"
-#include "reporter/qt/journal_dialogs_qt.h"
+#include "reporter/journal/journal_merge.h"
+#include "reporter/journal/qt/journal_dialogs_qt.h"
 #include "reporter/qt/main_window.h"
 
 #include <QAction>

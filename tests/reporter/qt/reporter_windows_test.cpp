@@ -1,10 +1,10 @@
 // The Reporter's windows as the program assembles them (ReporterWindows): where the main window and the first
 // preview come up.
-#include "../report_fixture.h"
-#include "browser_wait.h"
+#include "reporter/report/report_fixture.h"
+#include "reporter/report/qt/browser_wait.h"
 
 #include "reporter/qt/main_window.h"
-#include "reporter/qt/preview_widget.h"
+#include "reporter/report/qt/preview_widget.h"
 #include "reporter/qt/reporter_parts.h"
 
 #include <QCoreApplication>

@@ -2,9 +2,9 @@
 // expansions work as in any client, and reaches the File, Edit, Search and View commands through the menu bar.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 #include "core/history_lists.h"
-#include "glossary_tools/qt/count_form.h"
+#include "glossary_tools/counting/qt/count_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/qt/clipboard_qt.h"

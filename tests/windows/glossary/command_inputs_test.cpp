@@ -3,8 +3,8 @@
 // text captured from the clipboard).
 #include "windows/glossary/command_inputs.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "platform/clipboard/clipboard.h"

@@ -2,8 +2,8 @@
 // leaves in the glossary file and in memory.
 #include "windows/glossary/entry_editor.h"
 
-#include "core/glossary_fixture.h"
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_fixture.h"
+#include "core/glossary/glossary_line.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/strings/string_table.h"

@@ -2,7 +2,7 @@
 // dialogs' Cancel and empty OK, and the enabling that follows the entry's kind and the layout.
 #include "windows/glossary/entry_menus.h"
 
-#include "core/glossary_fixture.h"
+#include "core/glossary/glossary_fixture.h"
 #include "core/program_services.h"
 #include "core/strings/string_table.h"
 #include "platform/locale/local_clock.h"

@@ -2,13 +2,13 @@
 // actions, with a preview of the test's own.
 #include "windows/glossary/glossary_viewer.h"
 
-#include "core/glossary_fixture.h"
+#include "core/glossary/glossary_fixture.h"
 #include "core/history_lists.h"
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/tables/table_library.h"
-#include "glossary_tools/include_editor.h"
-#include "glossary_tools/move_pairs.h"
+#include "glossary_tools/edits/include_editor.h"
+#include "glossary_tools/edits/move_pairs.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/settings/profile.h"
 #include "platform/window/window.h"

@@ -3,8 +3,8 @@
 #include "windows/program/program_run_fixture.h"
 
 #include "engine/advisories/advisory_tables.h"
-#include "glossary_tools/include_editor.h"
-#include "glossary_tools/move_pairs.h"
+#include "glossary_tools/edits/include_editor.h"
+#include "glossary_tools/edits/move_pairs.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/input/input.h"

@@ -2,7 +2,7 @@
 // buttons' commands, the tool bar's hints and the strip's colours.
 #include "windows/layouts/layout_fixture.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/strings/string_table.h"
 #include "platform/settings/profile.h"
 #include "windows/layouts/layout_forms.h"

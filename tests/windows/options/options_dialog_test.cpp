@@ -1,7 +1,7 @@
 // The options dialog's pages over a scratch installation: every refusal with its message and caption (the page
 // kept, nothing written), what each accepted page writes, the marker grid, the colour schemes, the font's line
 // cut, the reload rule and the help topics.
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/install/environment.h"
 #include "core/minidos/message_boxes.h"
 #include "core/preferences.h"

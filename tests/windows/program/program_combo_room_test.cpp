@@ -5,7 +5,7 @@
 #include "core/preferences.h"
 #include "core/program_services.h"
 #include "platform/window/qt/widget_window.h"
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // glossary lacks, and appends what the person keeps to the glossary, backed up first and read again.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary.h"
 #include "core/tables/list_tables.h"
-#include "glossary_tools/qt/enrich_form.h"
+#include "glossary_tools/wizard/qt/enrich_form.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"
 #include "platform/input/vk.h"

@@ -3,8 +3,8 @@
 // keeps (the file history, the settings, the glossary list), and a Windows-1252 text shows it converted.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/file_dialogs.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/dialogs/file_dialogs.h"
 #include "core/history_lists.h"
 #include "glossary_tools/merge/qt/merge_form.h"
 #include "glossary_tools/qt/glossary_merge_window.h"

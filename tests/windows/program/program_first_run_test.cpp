@@ -3,8 +3,8 @@
 // loaded, so single letters expand and the singles glossary can be viewed.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary.h"
 #include "engine/advisories/advisory_tables.h"
 #include "platform/libs/dtbl32/table_model.h"
 #include "platform/window/window.h"

@@ -2,8 +2,8 @@
 // The program entry under test: a fresh window layer and engine state, a test clock, an installation of its
 // own, a runtime folder of its own (instance guards and the cross-process channel), and a client-context map
 // of its own name, so that test programs run in parallel without meeting.
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"

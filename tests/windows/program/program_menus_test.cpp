@@ -3,7 +3,7 @@
 // boxes of the glossary commands.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "core/history_lists.h"
 #include "core/preferences.h"
 #include "platform/clipboard/clipboard.h"

@@ -2,8 +2,8 @@
 // with a simulated client that a person types into.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_backup.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_backup.h"
 #include "engine/advisories/advisory_tables.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/settings/profile.h"

@@ -2,7 +2,7 @@
 // restored, long outputs cut short, and the program closed and started again.
 #include "windows/program/program_run_fixture.h"
 
-#include "core/active_glossaries.h"
+#include "core/glossary/active_glossaries.h"
 #include "engine/advisories/advisory_tables.h"
 #include "engine/output/output_engine.h"
 #include "platform/desktop/simulated_client.h"

@@ -1,7 +1,7 @@
 #include "windows/editor/qt/editor_widget.h"
 
-#include "core/qt/print_rich_edit.h"
-#include "core/qt/text_edit_rich_edit.h"
+#include "core/dialogs/qt/print_rich_edit.h"
+#include "core/dialogs/qt/text_edit_rich_edit.h"
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/input/input_driver.h"

@@ -1,6 +1,6 @@
 #include "windows/glossary/qt/entry_editor_view.h"
 
-#include "core/qt/find_replace_dialogs.h"
+#include "core/dialogs/qt/find_replace_dialogs.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/qt/rtf_document.h"

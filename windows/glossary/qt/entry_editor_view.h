@@ -14,7 +14,7 @@
 //   `Show_Edit_Popup_Menu` runs it at a screen point. Paste mode -1 pastes plain text only.
 // - `Fill_Entry_Editor_Window_Services()` lets the main window's add-entry command and the main editor's right
 //   click reach the dialog and the popup.
-#include "core/qt/text_edit_rich_edit.h"
+#include "core/dialogs/qt/text_edit_rich_edit.h"
 #include "windows/glossary/entry_editor.h"
 #include "windows/glossary/qt/rich_edit_commands.h"
 

@@ -1,6 +1,6 @@
 #include "windows/glossary/qt/entry_preview_view.h"
 
-#include "core/qt/text_edit_rich_edit.h"
+#include "core/dialogs/qt/text_edit_rich_edit.h"
 #include "core/text/text_routines.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/richtext/qt/rtf_document.h"

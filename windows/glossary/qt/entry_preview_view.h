@@ -11,7 +11,7 @@
 //   Long forms are shown whole: the edit holds up to 40000 characters, more than the longest long form with
 //   every pilcrow made a line break.
 // - A right click opens the edit popup (windows/glossary/qt/entry_editor_view.h): Copy and Select All only.
-#include "core/glossary_entry.h"
+#include "core/collections/glossary_entry.h"
 
 #include <QPointer>
 #include <QTextEdit>

@@ -1,6 +1,6 @@
 #include "windows/glossary/qt/include_editor_view.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "core/strings/string_table.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"

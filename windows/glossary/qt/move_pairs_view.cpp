@@ -1,6 +1,6 @@
 #include "windows/glossary/qt/move_pairs_view.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 #include "windows/layouts/layouts.h"

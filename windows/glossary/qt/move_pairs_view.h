@@ -1,7 +1,7 @@
 #pragma once
 // The move dialog on the screen: the group's entries (short form and text) in a table filling the dialog, and
 // below it OK, Cancel, Up, Down, Top, Bottom and Delete (Cancel is the default: Enter and Esc both change
-// nothing). The rows and rules are the plain form's (glossary_tools/move_pairs.h).
+// nothing). The rows and rules are the plain form's (glossary_tools/edits/move_pairs.h).
 //
 // Contract:
 // - `Install_Qt_Move_Pairs()` makes this the dialog that `Show_Move_Glossary_Pairs` runs.
@@ -9,7 +9,7 @@
 //   the table; each button gives the focus back to itself. F1 asks the program's help routine for its topic.
 //   The dialog's rectangle is kept in the settings.
 // - OK closes the dialog only when the file was written; after a failed write it stays open.
-#include "glossary_tools/move_pairs.h"
+#include "glossary_tools/edits/move_pairs.h"
 
 #include "windows/glossary/qt/kept_rect_dialog.h"
 

@@ -2,7 +2,7 @@
 // small layout helpers they are built with.
 #include "windows/options/qt/options_view.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "core/tables/decor.h"
 #include "platform/qt/ansi_text.h"
 #include "windows/options/qt/option_pictures.h"

@@ -2,7 +2,7 @@
 // builders the pages share. The pages are built in options_pages.cpp.
 #include "windows/options/qt/options_view.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/qt/widget_window.h"
 #include "platform/window/window.h"

@@ -1,9 +1,9 @@
 #include "windows/program/qt/program_parts.h"
 
-#include "core/dialogs_module.h"
-#include "core/qt/panel_widget.h"
-#include "core/qt/find_replace_dialogs.h"
-#include "glossary_tools/qt/glossary_meter.h"
+#include "core/dialogs/dialogs_module.h"
+#include "core/tables/qt/panel_widget.h"
+#include "core/dialogs/qt/find_replace_dialogs.h"
+#include "glossary_tools/wizard/qt/glossary_meter.h"
 #include "platform/desktop/desktop.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/x11_desktop_qt.h"

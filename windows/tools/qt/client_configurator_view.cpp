@@ -1,6 +1,6 @@
 #include "windows/tools/qt/tool_window_views.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/window/window.h"
 

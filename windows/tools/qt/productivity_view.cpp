@@ -1,9 +1,9 @@
 #include "windows/tools/qt/tool_window_views.h"
 
-#include "core/dialogs_module.h"
-#include "core/qt/hint_from_res.h"
-#include "core/qt/print_rich_edit.h"
-#include "core/qt/text_edit_rich_edit.h"
+#include "core/dialogs/dialogs_module.h"
+#include "core/hints/qt/hint_from_res.h"
+#include "core/dialogs/qt/print_rich_edit.h"
+#include "core/dialogs/qt/text_edit_rich_edit.h"
 #include "core/strings/string_table.h"
 #include "platform/qt/ansi_text.h"
 

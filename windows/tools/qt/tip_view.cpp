@@ -1,6 +1,6 @@
 #include "windows/tools/qt/tool_window_views.h"
 
-#include "core/qt/hint_from_res.h"
+#include "core/hints/qt/hint_from_res.h"
 #include "platform/richtext/qt/rtf_document.h"
 
 #include <QCheckBox>

@@ -2,17 +2,17 @@
 // untitled client in the input dialog, the statistics window over the counted document with its four pages,
 // the mirror combo, Log, a wrong line length, the gross-lines dialog and the log question on closing; the
 // controls' hints, the Shift+right-click boxes, the names lists' Edit buttons and Print.
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
-#include "glossary_tools/count_config.h"
-#include "glossary_tools/count_engine.h"
-#include "glossary_tools/progress_meter.h"
-#include "glossary_tools/qt/count_form.h"
+#include "glossary_tools/counting/count_config.h"
+#include "glossary_tools/counting/count_engine.h"
+#include "glossary_tools/wizard/progress_meter.h"
+#include "glossary_tools/counting/qt/count_form.h"
 #include "core/strings/string_table.h"
 #include "engine/client/client_context.h"
-#include "glossary_tools/qt/edit_entry_form.h"
+#include "glossary_tools/counting/qt/edit_entry_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"
 #include "platform/dialogs/common_dialogs.h"

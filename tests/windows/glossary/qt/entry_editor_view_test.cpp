@@ -1,9 +1,9 @@
 // The entry editor's dialog on the screen: its keys, its menu bar and its look in each state.
 // The glossary-store fixture comes before Qt, whose keywords clash with the pool's member names.
-#include "core/glossary_fixture.h"
+#include "core/glossary/glossary_fixture.h"
 
 #include "windows/glossary/qt/entry_editor_view.h"
-#include "core/glossary_line.h"
+#include "core/glossary/glossary_line.h"
 #include "core/install/environment.h"
 #include "platform/clipboard/clipboard.h"
 #include "windows/glossary/command_inputs.h"

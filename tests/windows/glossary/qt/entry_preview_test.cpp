@@ -1,8 +1,8 @@
 // The entry preview: each kind of entry shown as the user gets it, and the search the viewer runs in it.
 #include "windows/glossary/qt/entry_preview_view.h"
 
-#include "core/letters.h"
-#include "core/rich_edit.h"
+#include "core/text/letters.h"
+#include "core/dialogs/rich_edit.h"
 #include "windows/glossary/command_colouring.h"
 #include "windows/glossary/entry_preview.h"
 #include "windows/glossary/qt/entry_editor_view.h"

@@ -1,13 +1,13 @@
 // The glossary viewer on the screen: its keys, its buttons, its menus and its look, and the two dialogs it opens.
 // The glossary-store fixture comes before Qt, whose keywords clash with the pool's member names.
-#include "core/glossary_fixture.h"
+#include "core/glossary/glossary_fixture.h"
 
 #include "core/history_lists.h"
 #include "core/install/environment.h"
-#include "core/letters.h"
+#include "core/text/letters.h"
 #include "core/tables/table_library.h"
-#include "glossary_tools/include_editor.h"
-#include "glossary_tools/move_pairs.h"
+#include "glossary_tools/edits/include_editor.h"
+#include "glossary_tools/edits/move_pairs.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/settings/profile.h"
 #include "platform/window/message_queue.h"

@@ -2,8 +2,8 @@
 // opens them) over a test installation, and worked as a person would: rows selected, buttons pressed.
 #include "windows/glossary/qt/glossary_windows.h"
 
-#include "core/active_glossaries.h"
-#include "core/glossary_pool.h"
+#include "core/glossary/active_glossaries.h"
+#include "core/glossary/glossary_pool.h"
 #include "core/hints/note_label.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
@@ -11,7 +11,7 @@
 #include "engine/client/message_api.h"
 #include "glossary_tools/merge/qt/merge_form.h"
 #include "glossary_tools/qt/glossary_merge_window.h"
-#include "glossary_tools/qt/reorder_list_form.h"
+#include "glossary_tools/edits/qt/reorder_list_form.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/qt/ansi_text.h"

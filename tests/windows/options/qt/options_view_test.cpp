@@ -5,7 +5,7 @@
 
 #include "core/install/environment.h"
 #include "core/preferences.h"
-#include "core/qt/panel_widget.h"
+#include "core/tables/qt/panel_widget.h"
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
 #include "core/tables/table_library.h"

@@ -2,7 +2,7 @@
 // each shows its object and hands the user's actions to it.
 #include "windows/tools/qt/tool_window_views.h"
 
-#include "core/dialogs_module.h"
+#include "core/dialogs/dialogs_module.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
 #include "core/program_services.h"

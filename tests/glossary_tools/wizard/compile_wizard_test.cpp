@@ -1,0 +1,645 @@
+// The compile wizard's controller over a test installation, with scripted file dialogs and boxes: a single
+// document compiled and saved as an active glossary, a folder of documents marked, extracted (and interrupted)
+// and compiled, and the questions that guard an unsaved glossary.
+#include "glossary_tools/wizard/compile_wizard.h"
+
+#include "core/glossary/active_glossaries.h"
+#include "core/dialogs/folder.h"
+#include "core/glossary/glossary.h"
+#include "core/glossary/glossary_pool.h"
+#include "core/hints/note_label.h"
+#include "core/install/environment.h"
+#include "core/preferences.h"
+#include "core/program_services.h"
+#include "core/strings/string_table.h"
+#include "core/tables/table_library.h"
+#include "glossary_tools/compile/compile_state.h"
+#include "glossary_tools/documents/document_format.h"
+#include "glossary_tools/wizard/progress_meter.h"
+#include "platform/dialogs/common_dialogs.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/libs/dtbl32/table_model.h"
+#include "platform/settings/profile.h"
+#include "platform/window/clock.h"
+#include "platform/window/message_queue.h"
+#include "glossary_tools/documents/document_fixtures.h"
+#include "support/temp_installation.h"
+
+#include "platform/files/special_folders.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using qx::Full_MultiFile_dialog;
+using Strings = std::vector<std::string>;
+
+class PlainWizardView : public qx::WizardView {
+public:
+    void Refresh() override { ++refreshes; }
+    plat::Hwnd Handle() const override { return 0; }
+    void Close_Wizard() override { closed = true; }
+    int refreshes = 0;
+    bool closed = false;
+};
+
+// A text whose phrases recur often enough to be compiled at the default limits.
+std::string prose(const std::string& topic, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += "The patient was seen in the " + topic + " clinic today. Blood pressure remained stable overnight.\r\n";
+    return text;
+}
+
+std::string rtf(const std::string& text) { return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 " + text + "\\par}"; }
+
+std::string html(const std::string& text) { return "<html><head><title>t</title></head><body><p>" + text + "</p></body></html>"; }
+
+// What the file table's control holds.
+const plat::dtbl::TableModel& model_of(const qx::Full_FileTable_dialog& table)
+{
+    return *reinterpret_cast<const plat::dtbl::TableModel*>(
+        plat::send_message(table.Control().handle, plat::dtbl::kInspectModel, 0, 0));
+}
+
+// A left click on a row of the file table where the mouse would give it.
+void click_row(const qx::Full_FileTable_dialog& table, int row)
+{
+    const plat::dtbl::TableModel& m = model_of(table);
+    const int y = m.header_height + (row - m.top_row) * m.row_height + m.row_height / 2;
+    plat::send_message(table.Control().handle, plat::WM_LBUTTONDOWN, 0,
+                       static_cast<plat::LParam>(plat::make_wparam(20, static_cast<std::uint16_t>(y))));
+}
+
+constexpr plat::Rect kTableArea{0, 0, 480, 200};
+
+class CompileWizardTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qx::reset_installation();
+        qx::reset_open_glossary_pool();
+        qx::reset_active_glossary_list();
+        qx::reset_program_services();
+        qx::reset_preferences();
+        qx::reset_compile_state();
+        qx::reset_meter();
+        qx::reset_folder_state();
+        qx::Clear_Note_Label();
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().reset();
+        // The file table and the enrich list are windows of the table control.
+        installation_.use_built_libraries(built_program_folder_);
+        ASSERT_TRUE(qx::load_table_library(0));
+    }
+    void TearDown() override
+    {
+        qx::release_table_library();
+        plat::set_pump_hook(nullptr);
+        qx::reset_active_glossary_list();
+        qx::reset_open_glossary_pool();
+        qx::reset_meter();
+        qx::reset_compile_state();
+        qx::reset_folder_state();
+        qx::reset_program_services();
+        qx::reset_preferences();
+        qx::reset_installation();
+        qx::Clear_Note_Label();
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().reset();
+    }
+
+    std::string file(const std::string& relative, const std::string& bytes)
+    {
+        return installation_.dir().write("data/" + relative, bytes);
+    }
+    void start(const std::string& settings = "")
+    {
+        installation_.dir().write("config/quillex/Quillex.ini",
+                                  "[Directories]\r\nProgram Directory=" + installation_.data_root() + "\r\n" + settings);
+        ASSERT_TRUE(qx::Check_Installation());
+        qx::Load_Preferences();
+        qx::Load_Active_Glossaries();
+    }
+    std::string last_use(const std::string& key) const
+    {
+        return plat::get_profile_string(installation_.main_ini(), "Last Use", key, "");
+    }
+    static Strings box_texts()
+    {
+        Strings out;
+        for (const auto& call : plat::scripted_message_boxes().calls())
+            out.push_back(call.caption + ": " + call.text);
+        return out;
+    }
+    static Strings statuses(const Full_MultiFile_dialog& w)
+    {
+        Strings out;
+        for (int i = 0; i <= w.table().last_filled(); ++i)
+            out.push_back(w.table().rows()[static_cast<size_t>(i)].name + "|" + w.table().rows()[static_cast<size_t>(i)].status);
+        return out;
+    }
+    std::string temp(const std::string& name) const { return installation_.data_root() + "/Temp/" + name; }
+
+    // The build's program folder, before the installation points QX_PROGRAM_DIR at its own.
+    const std::string built_program_folder_ = std::getenv("QX_PROGRAM_DIR");
+    qxtest::TempInstallation installation_;
+    plat::ManualClock clock;
+    PlainWizardView view;
+};
+
+TEST_F(CompileWizardTest, ASingleAnsiTextIsCompiledAndSavedAsAnActiveGlossary)
+{
+    const std::string source = file("Text/notes.txt", prose("cardiology", 20));
+    start();
+    const std::string target = installation_.data_root() + "/Glossary/notes.glo";
+    plat::scripted_common_dialogs().push_path(source);
+    plat::scripted_common_dialogs().push_path(target);
+
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    EXPECT_EQ(w.caption(), "Glossary Single File Compilation");
+    EXPECT_EQ(w.select_text(), "Select File");
+    EXPECT_EQ(w.mask(), qx::kStepSelect);
+
+    w.Select();
+    EXPECT_EQ(w.hint_id(), 180u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepCompile);
+    EXPECT_EQ(w.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
+    EXPECT_EQ(w.single().source_text.rfind("Source File: ", 0), 0u);
+    EXPECT_LE(w.single().source_text.size(), std::string("Source File: ").size() + 41);
+    EXPECT_NE(w.single().source_text.find("/notes.txt"), std::string::npos) << "the file name stays whole";
+    EXPECT_EQ(last_use("Single Compile Type"), "*.txt");
+    EXPECT_EQ(last_use("Single Text name"), source);
+    const auto& open = plat::scripted_common_dialogs().calls().at(0).file;
+    EXPECT_EQ(open.title, "Select a Source File");
+    EXPECT_EQ(open.filters.size(), 11u);
+    EXPECT_EQ(open.folder, installation_.data_root() + "/Text");
+
+    w.Compilation();
+    EXPECT_EQ(w.page(), Full_MultiFile_dialog::Page::compilation);
+    EXPECT_EQ(w.mask(), qx::kStepSelect);
+    EXPECT_EQ(w.compile_page().min_frequency, " 10");
+    EXPECT_EQ(w.compile_page().caption.rfind("Compiling Glossary for ", 0), 0u);
+    w.compile_page().min_frequency = "5";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    EXPECT_EQ(w.hint_id(), 176u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepSave);
+    EXPECT_NE(w.compile_page().words.find_first_not_of(' '), std::string::npos);
+    EXPECT_EQ(plat::get_profile_string(installation_.main_ini(), "Glossary Compile", "Min Word Frequency", ""), "5");
+
+    w.Save_Glossary();
+    EXPECT_FALSE(w.Glossary_Pending());
+    EXPECT_EQ(w.hint_id(), 178u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect);
+    EXPECT_EQ(qxtest::read_file(target), qxtest::read_file(temp("$gloss$.glo")));
+    EXPECT_GE(qx::Find_Active_By_Path(target), 0);
+    const auto& save = plat::scripted_common_dialogs().calls().at(1).file;
+    EXPECT_EQ(save.title, "Save the new Glossary");
+    EXPECT_EQ(save.file_name, "notes.glo");
+    EXPECT_TRUE(save.options & plat::OFN_OVERWRITEPROMPT);
+    EXPECT_EQ(plat::get_profile_string(installation_.main_ini(), "Last Use", "Glossary name", ""), target);
+    EXPECT_TRUE(w.Close()) << "nothing pending: no question";
+    EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << testing::PrintToString(box_texts());
+}
+
+TEST_F(CompileWizardTest, TheSourceFormatDecidesTheNextStep)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        unsigned hint;
+        int mask;
+    };
+    const std::vector<Case> cases = {
+        {"plain.txt", prose("renal", 2), 180, qx::kStepSelect | qx::kStepCompile},
+        {"letter.rtf", rtf(prose("renal", 3)), 181, qx::kStepSelect | qx::kStepExtract},
+        {"page.htm", html(prose("renal", 3)), 181, qx::kStepSelect | qx::kStepExtract},
+        {"blob.bin", std::string(300, '\x01') + std::string(300, '\0'), 179, qx::kStepSelect},
+    };
+    start();
+    for (const Case& c : cases) {
+        plat::scripted_common_dialogs().push_path(file("Text/" + std::string(c.name), c.bytes));
+        Full_MultiFile_dialog w(view);
+        w.Start(qx::kWizardSingleFile);
+        w.Select();
+        EXPECT_EQ(w.hint_id(), c.hint) << c.name;
+        EXPECT_EQ(w.mask(), c.mask) << c.name;
+        EXPECT_EQ(w.single().size.empty(), c.hint == 179) << c.name;
+    }
+}
+
+TEST_F(CompileWizardTest, AnExtractedSingleDocumentIsCompiledFromItsTextInTemp)
+{
+    const std::string source = file("Text/letter.rtf", rtf(prose("renal", 3)));
+    start();
+    file("Temp/letter.txt", "an older text that must not be compiled");
+    plat::scripted_common_dialogs().push_path(source);
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    w.Extract_Text();
+    EXPECT_EQ(w.hint_id(), 172u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepCompile);
+    EXPECT_EQ(w.single().current_text, temp("letter.txt"));
+    EXPECT_EQ(w.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
+    const std::string text = qxtest::read_file(temp("letter.txt"));
+    EXPECT_NE(text.find("The patient was seen in the renal clinic today."), std::string::npos) << text;
+    EXPECT_EQ(text.find("older"), std::string::npos);
+    w.Compilation();
+    EXPECT_EQ(w.compile_page().text_path, temp("letter.txt"));
+}
+
+TEST_F(CompileWizardTest, MarkFilesListsTheChosenKindLikeTheFolderListingDid)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Docs";
+    const std::string doc = rtf(prose("renal", 2));
+    for (const char* name : {"b.doc", "A.DOCX", "c.docm", "d.rtf", ".hidden.doc", "p.htm", "q.HTML", "r.xml"})
+        file(std::string("Docs/") + name, doc);
+    file("Docs/empty.doc", "");
+    fs::create_directories(folder + "/sub.doc");
+
+    struct Case {
+        int type;
+        Strings names;
+    };
+    const std::vector<Case> cases = {
+        {0, {"A.DOCX", "b.doc", "c.docm"}},
+        {1, {"d.rtf"}},
+        {9, {"p.htm", "q.HTML", "r.xml"}},
+        {10, {"A.DOCX", "b.doc", "c.docm", "d.rtf", "empty.doc", "p.htm", "q.HTML", "r.xml"}},
+    };
+    for (const Case& c : cases) {
+        qx::Full_FileTable_dialog table;
+        table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
+        EXPECT_TRUE(table.locked());
+        EXPECT_EQ(table.rows().size(), 9u + 11u) << "one row per file (not the folder) and 11 more";
+        table.Choose_Type(c.type);
+        const int listed = table.Mark_Files();
+        Strings names;
+        for (int i = 0; i <= table.last_filled(); ++i)
+            names.push_back(table.rows()[static_cast<size_t>(i)].name);
+        // The empty file is listed by no kind: it is left out even under "All files".
+        Strings expected = c.names;
+        std::erase(expected, "empty.doc");
+        EXPECT_EQ(names, expected) << c.type;
+        EXPECT_EQ(listed, static_cast<int>(expected.size()));
+        EXPECT_FALSE(table.locked());
+    }
+}
+
+TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
+{
+    file("Glossary/PickList.glo", "[Glossary PickList]\r\n[Phrases]\r\npl\tpick\r\n[end]\r\n");
+    start();
+    const std::string folder = installation_.data_root() + "/Clinic: notes:)";
+    const char* topics[] = {"cardiology", "renal", "oncology", "surgical", "dental"};
+    for (int i = 0; i < 5; ++i)
+        file(std::string("Clinic: notes:)/") + char('a' + i) + (i % 2 ? ".htm" : ".rtf"),
+             i % 2 ? html(prose(topics[i], 8)) : rtf(prose(topics[i], 8)));
+    file("Clinic: notes:)/z.rtf", std::string(10, 'x'));  // unreadable: too small to be any document
+    plat::scripted_common_dialogs().push_path(folder, "Clinic: notes:)");
+
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardMultipleFiles);  // the folder choice starts at once
+    EXPECT_EQ(w.caption(), "Glossary Multiple File Compilation");
+    ASSERT_EQ(w.page(), Full_MultiFile_dialog::Page::file_table);
+    EXPECT_EQ(w.hint_id(), 162u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles);
+    EXPECT_EQ(w.table().Joined_Text_Path(), temp("Clinic: notes).txt"));
+    EXPECT_EQ(w.table().Caption().rfind("Folder: ", 0), 0u);
+    EXPECT_EQ(last_use("Multiple Compile Dir"), folder);
+    EXPECT_EQ(w.table().rows().size(), 6u + 11u);
+    // A first choice starts in the person's documents, where the texts to compile are.
+    std::vector<std::string> starts;
+    for (const plat::DialogCall& call : plat::scripted_common_dialogs().calls())
+        if (call.kind == plat::DialogKind::folder)
+            starts.push_back(call.folder.start_folder);
+    EXPECT_EQ(starts, std::vector<std::string>{plat::documents_folder()});
+
+    w.table().Choose_Type(10);
+    w.Mark_Files();
+    EXPECT_EQ(w.hint_id(), 166u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles | qx::kStepExtract);
+    EXPECT_EQ(statuses(w), (Strings{"a.rtf| selected ", "b.htm| selected ", "c.rtf| selected ", "d.htm| selected ",
+                                    "e.rtf| selected ", "z.rtf| rejected "}));
+    EXPECT_EQ(w.table().Row_Colours(5), (qx::RowColours{0xFFFFFF, 0x0000FF}));
+    // The control draws each row in its state's colours, whether highlighted or not, under a grey header.
+    EXPECT_EQ(model_of(w.table()).colors_of_row(5), (plat::dtbl::ColorRecord{0x0000FF, 0xFFFFFF, 0x0000FF, 0xFFFFFF}));
+    EXPECT_EQ(model_of(w.table()).colors_of_row(0), (plat::dtbl::ColorRecord{0xFFFFFF, 0x000000, 0xFFFFFF, 0x000000}));
+    EXPECT_EQ(model_of(w.table()).colors_of_row(6).background, 0xDAE2E6u) << "an empty row";
+    EXPECT_EQ(model_of(w.table()).header_colors.background, 0xC8D0D4u);
+    EXPECT_EQ(model_of(w.table()).cell_text(5, 2), "Not recognized") << "the format column";
+    plat::scripted_message_boxes().reset();
+
+    // A click after the second document stops the extraction.
+    int pumps = 0;
+    plat::set_pump_hook([&] {
+        if (++pumps == 2)
+            click_row(w.table(), 0);
+    });
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    w.Extract_Text();
+    plat::set_pump_hook(nullptr);
+    EXPECT_EQ(box_texts(), Strings{"Extracting Multiple Files: Do you want to interrupt \nthe text extraction?"});
+    EXPECT_EQ(statuses(w).at(4), "e.rtf| selected ");
+    EXPECT_EQ(w.table().Count_Included(), 0) << "every row is selected again";
+    EXPECT_FALSE(w.table().locked());
+    const std::string joined = qxtest::read_file(w.table().Joined_Text_Path());
+    EXPECT_NE(joined.find("cardiology"), std::string::npos);
+    EXPECT_NE(joined.find("renal"), std::string::npos);
+    EXPECT_EQ(joined.find("oncology"), std::string::npos) << "only the first two texts";
+    EXPECT_FALSE(fs::exists(temp("$text$.txt")));
+
+    w.Compilation();
+    EXPECT_EQ(box_texts().back(), "Compiling Not Possible: No File Included.");
+
+    // Deselect the last document, then extract everything else.
+    click_row(w.table(), 4);
+    EXPECT_EQ(statuses(w).at(4), "e.rtf|*selected ");
+    EXPECT_EQ(w.table().Count_Selected(), 5) << "the rejected row counts as selected";
+    w.Extract_Text();
+    EXPECT_EQ(w.hint_id(), 172u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles | qx::kStepExtract | qx::kStepCompile);
+    EXPECT_EQ(w.table().Count_Included(), 4);
+    EXPECT_TRUE(w.table().locked());
+    const std::string all = qxtest::read_file(w.table().Joined_Text_Path());
+    EXPECT_NE(all.find("surgical"), std::string::npos);
+    EXPECT_EQ(all.find("dental"), std::string::npos);
+    std::size_t first_texts = 0;
+    for (std::size_t at = all.find("cardiology"); at != std::string::npos; at = all.find("cardiology", at + 1))
+        ++first_texts;
+    EXPECT_EQ(first_texts, 8u) << "the joined text starts afresh: the interrupted run's texts are not in it twice";
+
+    w.Compilation();
+    EXPECT_EQ(last_use("Multiple Compile Type"), "All files  (*.*)");
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles | qx::kStepSave);
+    EXPECT_FALSE(w.table().locked()) << "the compilation has started: the table is free again";
+
+    // The pick list's name is refused.
+    plat::scripted_message_boxes().reset();
+    const std::string pick_list = installation_.data_root() + "/Glossary/PickList.glo";
+    const std::string pick_list_text = qxtest::read_file(pick_list);
+    plat::scripted_common_dialogs().push_path(pick_list);
+    w.Save_Glossary();
+    EXPECT_EQ(box_texts(), Strings{"Glossary cannot be overwritten: The current file name collides with the name "
+                                   "of the pick list glossary."});
+    EXPECT_EQ(qxtest::read_file(pick_list), pick_list_text);
+    EXPECT_TRUE(w.Glossary_Pending());
+    EXPECT_EQ(plat::scripted_common_dialogs().calls().back().file.file_name, "Clinic: notes).glo");
+
+    // Close asks; No discards the result.
+    plat::scripted_message_boxes().reset();
+    plat::scripted_message_boxes().push_answer(plat::ID_NO);
+    EXPECT_TRUE(w.Close());
+    EXPECT_EQ(box_texts(), Strings{"Before Closing: Save Glossary"});
+}
+
+TEST_F(CompileWizardTest, ADocumentThatGivesNoTextAddsNothingToTheJoinedText)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Docs";
+    file("Docs/a.rtf", rtf(prose("cardiology", 2)));
+    const std::string gone = file("Docs/b.rtf", rtf(prose("renal", 2)));
+    qx::Full_FileTable_dialog table;
+    table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
+    table.Choose_Type(1);
+    ASSERT_EQ(table.Mark_Files(), 2);
+    fs::remove(gone);  // it went between listing and extraction
+    EXPECT_TRUE(table.Extract_Marked_Files(0));
+    const std::string joined = qxtest::read_file(table.Joined_Text_Path());
+    std::size_t texts = 0;
+    for (std::size_t at = joined.find("cardiology"); at != std::string::npos; at = joined.find("cardiology", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 2u) << "the first document once:\n" << joined;
+    EXPECT_EQ(joined.find("renal"), std::string::npos);
+}
+
+TEST_F(CompileWizardTest, CancellingACompiledGlossaryAsksAndOnlyNoLeavesThePage)
+{
+    start();
+    plat::scripted_common_dialogs().push_path(file("Text/notes.txt", prose("cardiology", 20)));
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    w.Compilation();
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending());
+
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    w.Cancel_Compilation();
+    EXPECT_EQ(w.page(), Full_MultiFile_dialog::Page::compilation);
+    plat::scripted_message_boxes().push_answer(plat::ID_NO);
+    w.Cancel_Compilation();
+    EXPECT_EQ(box_texts(), Strings(2, "Before You Cancel: The last glossary compiled \nhas not been saved. \nDo you "
+                                      "want to save it?"));
+    EXPECT_EQ(w.page(), Full_MultiFile_dialog::Page::single_file);
+    EXPECT_EQ(w.hint_id(), 180u);
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepCompile);
+    EXPECT_TRUE(w.Close());
+}
+
+TEST_F(CompileWizardTest, CloseWithAGlossaryPendingSavesOnYesAndStaysWhenTheSaveIsCancelled)
+{
+    start();
+    plat::scripted_common_dialogs().push_path(file("Text/notes.txt", prose("cardiology", 20)));
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    w.Compilation();
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending());
+
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    plat::scripted_common_dialogs().push_cancel();
+    EXPECT_FALSE(w.Close()) << "the save was cancelled: the wizard stays with its glossary";
+    const std::string target = installation_.data_root() + "/Glossary/Saved.glo";
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    plat::scripted_common_dialogs().push_path(target);
+    EXPECT_TRUE(w.Close());
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_GE(qx::Find_Active_By_Path(target), 0);
+}
+
+// The captions and the file table are Windows-1252 text: a folder or document named beyond ASCII shows in them
+// converted, not as its UTF-8 bytes, and a listed document is still read by its own name.
+TEST_F(CompileWizardTest, CaptionsAndTheFileListNameAFolderOrDocumentBeyondAsciiAsItIsWritten)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4";
+    file("Notizen \xC3\xA4/Brief \xC3\xB6.rtf", rtf(prose("renal", 3)));
+    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4");
+    Full_MultiFile_dialog multiple(view);
+    multiple.Start(qx::kWizardMultipleFiles);
+    ASSERT_EQ(multiple.page(), Full_MultiFile_dialog::Page::file_table);
+    EXPECT_NE(multiple.table().Caption().find("Notizen \xE4"), std::string::npos) << multiple.table().Caption();
+    multiple.table().Choose_Type(10);
+    multiple.Mark_Files();
+    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xF6.rtf");
+    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6.rtf");
+    multiple.Extract_Text();
+    EXPECT_NE(qxtest::read_file(multiple.table().Joined_Text_Path()).find("renal"), std::string::npos);
+
+    const std::string source = file("Text/Brief \xC3\xA4.txt", prose("renal", 3));
+    plat::scripted_common_dialogs().push_path(source);
+    Full_MultiFile_dialog single(view);
+    single.Start(qx::kWizardSingleFile);
+    single.Select();
+    single.Compilation();
+    EXPECT_NE(single.compile_page().caption.find("Brief \xE4.txt"), std::string::npos)
+        << single.compile_page().caption;
+    for (const std::string& caption : {multiple.table().Caption(), single.compile_page().caption})
+        EXPECT_EQ(caption.find("\xC3"), std::string::npos) << caption;
+}
+
+TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
+{
+    struct Case {
+        std::string path;
+        std::size_t limit;
+        std::string shortened;
+    };
+    const std::vector<Case> cases = {
+        {"/home/me/notes.txt", 41, "/home/me/notes.txt"},
+        {"/home/me/documents/clinic/2024/cardiology/notes.txt", 30, "/home/me/document.../notes.txt"},
+        {"/home/me/a-very-long-document-name-indeed.txt", 24, "...ument-name-indeed.txt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(qx::Shorten_Path(c.path, c.limit), c.shortened) << c.path;
+        EXPECT_LE(qx::Shorten_Path(c.path, c.limit).size(), c.limit);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Real documents: Word 97-2003 files whose text is kept as 16-bit characters (with a hyperlink, a page number
+// field and a word split across two runs), a Word 2007 document with field codes, RTF written by LibreOffice,
+// and a hand-written RTF holding fields and a word split by formatting.
+TEST_F(CompileWizardTest, AFolderOfRealDocumentsGivesAGlossaryWithoutFieldCodesHalvesOfWordsOrMojibake)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Real";
+    fs::create_directories(folder);
+    for (const char* name : {"unicode_text.doc", "small_text.doc", "sample.rtf", "fields_runs_table.docx"})
+        fs::copy_file(qxtest::data_document(name), folder + "/" + name);
+    std::string fields = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ";
+    for (int i = 0; i < 3; ++i)
+        fields += "Please open {\\field{\\*\\fldinst HYPERLINK \"http://example.com/results\"}{\\fldrslt the results "
+                  "page}} before page {\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 3}}. The r\\'e9sum\\'e9 "
+                  "is {\\b sig}{\\i nificant} today.\\par\r\n";
+    file("Real/fields.rtf", fields + "}");
+
+    Full_MultiFile_dialog w(view);
+    plat::scripted_common_dialogs().push_path(folder, "Real");
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(10);
+    w.Mark_Files();
+    EXPECT_EQ(statuses(w), (Strings{"fields.rtf| selected ", "fields_runs_table.docx| selected ",
+                                    "sample.rtf| selected ", "small_text.doc| selected ",
+                                    "unicode_text.doc| selected "}));
+    w.Extract_Text();
+    ASSERT_EQ(w.table().Count_Included(), 5);
+    const std::string joined = qxtest::read_file(w.table().Joined_Text_Path());
+    for (const char* present : {"the results page", "r\xE9sum\xE9 is significant", "Caf\xE9 na\xEFve",
+                                "A split word", "Final paragraph", "Boxed words"})
+        EXPECT_NE(joined.find(present), std::string::npos) << present << "\n" << joined;
+
+    w.Compilation();
+    w.compile_page().min_frequency = "1";
+    w.compile_page().all_words = true;
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+    for (const std::string& text : {joined, glossary}) {
+        for (const char* absent : {"HYPERLINK", "MERGEFORMAT", "fldinst", "http", "PAGE ", "\\", "{", "}"})
+            EXPECT_EQ(text.find(absent), std::string::npos) << "field code or markup: " << absent << "\n" << text;
+        for (const std::string& mojibake : Strings{"\xC3", "\xE2\x80", "\xEF\xBB\xBF", std::string(1, '\0')})
+            EXPECT_EQ(text.find(mojibake), std::string::npos) << "mojibake\n" << text;
+    }
+    // A [Words] line is the first letter, a tab and the word after a blank.
+    for (const char* word : {" significant\r\n", " r\xE9sum\xE9\r\n", " patient\r\n", " split\r\n"})
+        EXPECT_NE(glossary.find(word), std::string::npos) << word << "\n" << glossary;
+    for (const char* half : {" sig\r\n", " nificant\r\n", " sp\r\n", " lit\r\n"})
+        EXPECT_EQ(glossary.find(half), std::string::npos) << half << "\n" << glossary;
+}
+
+// The lines of one section of a compiled glossary, the blank ones left out.
+Strings section_lines(const std::string& glossary, const std::string& header)
+{
+    Strings out;
+    std::size_t at = glossary.find(header + "\r\n");
+    if (at == std::string::npos)
+        return out;
+    at += header.size() + 2;
+    while (at < glossary.size() && glossary[at] != '[') {
+        std::size_t end = glossary.find("\r\n", at);
+        if (end == std::string::npos)
+            end = glossary.size();
+        if (end > at)
+            out.push_back(glossary.substr(at, end - at));
+        at = end + 2;
+    }
+    return out;
+}
+
+TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWordCountsTheViewerAgreesWith)
+{
+    // A package's copyright file: licences in capitals and in ordinary case, "(C)", e-mail and web addresses.
+    start();
+    const std::string source = installation_.data_root() + "/Text/lcms2_copyright.txt";
+    fs::copy_file(qxtest::data_document("lcms2_copyright.txt"), source);
+    const std::string target = installation_.data_root() + "/Glossary/Licence.glo";
+    plat::scripted_common_dialogs().push_path(source);
+    plat::scripted_common_dialogs().push_path(target);
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    w.Compilation();
+    w.compile_page().min_frequency = "2";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+
+    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case.
+    const Strings phrases = section_lines(glossary, "[Phrases]");
+    bool found = false;
+    for (const std::string& line : phrases) {
+        EXPECT_EQ(line.find(" A "), std::string::npos) << line;
+        found = found || line == "fapp\tfor a particular purpose";
+    }
+    EXPECT_TRUE(found) << glossary;
+
+    // No word of one character (A and a, C and c), none out of an address.
+    const Strings words = section_lines(glossary, "[Words]");
+    ASSERT_FALSE(words.empty());
+    for (const std::string& line : words) {
+        const std::string word = line.substr(line.find("\t ") + 2);
+        EXPECT_GE(word.size(), 2u) << line;
+        for (const char* address : {"com", "org", "www", "http", "https", "littlecms", "marti", "tweber", "malex"})
+            EXPECT_NE(word, address) << "a piece of an e-mail or web address";
+    }
+
+    // "Words:" counts the word lines; "Words loaded:" what the viewer of the saved glossary counts.
+    EXPECT_EQ(std::stoul(w.compile_page().words), words.size());
+    w.Save_Glossary();
+    ASSERT_FALSE(w.Glossary_Pending());
+    qx::glossaryT* saved = qx::Acquire_Glossary(target, qx::kGeneralGlossary);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(std::stoi(w.compile_page().words_loaded), saved->words->Count());
+    EXPECT_LT(saved->words->Count(), static_cast<int>(words.size())) << "the short words are written, not loaded";
+    qx::Release_Glossary(saved);
+}
+
+}  // namespace
