@@ -324,7 +324,9 @@ bool X11Session::activate(unsigned long window, std::string& error)
             ask_window_manager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
             ++asked;
         }
-        followed = quillex_.wait_line(expected, line, std::chrono::seconds(2));
+        // Without quillex the window manager's word is all there is.
+        followed = quillex_.pid() > 0 ? quillex_.wait_line(expected, line, std::chrono::seconds(2))
+                                      : wait_active(window, std::chrono::seconds(2));
     }
     if (!followed) {
         char state[160];
@@ -543,7 +545,10 @@ bool X11Session::start_outside(const std::vector<std::string>& argv, const std::
         }
         return false;
     };
-    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST", of_class, std::chrono::seconds(60))) {
+    // Looked at again now and then, not only as the list changes: a program can set its window's class once
+    // the window is listed (LibreOffice names its document window's kind late).
+    const Atom client_list = XInternAtom(dpy_, "_NET_CLIENT_LIST", False);
+    if (!wait_until([&] { return of_class(plat::x11::property_values(dpy_, DefaultRootWindow(dpy_), client_list)); })) {
         error = "the window manager never listed a window of " + argv.front();
         return false;
     }
