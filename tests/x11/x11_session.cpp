@@ -801,6 +801,10 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
             pace_random_ = pace_random_ * 1664525u + 1013904223u;
             pause += static_cast<int>((pace_random_ >> 8) % static_cast<std::uint32_t>(spread_ms + 1));
         }
+        // The pause begins once the server has taken the key: on a loaded machine the server would otherwise read
+        // keys sent apart in one go and stamp them with one millisecond, which no typist's keys share (a client
+        // can take the second of two such presses of one key for the server's repeat and drop it).
+        XSync(dpy_, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
     if (up_next)
