@@ -102,6 +102,12 @@ bool OutsideDesk::start_outside(std::string& error)
             error = std::string(outside.name) + " never took a key";
             return false;
         }
+        // The BackSpace is grabbed by quillex until it has read it: a person's first key on a keyboard of their
+        // own would overtake it.
+        if (outside.read == ReadBack::word_processor && read_back("", std::chrono::seconds(20)) != "") {
+            error = std::string(outside.name) + " kept the x";
+            return false;
+        }
     }
     if (typist_->person && !session.add_person(window_, error))
         return false;
