@@ -12,6 +12,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/documents/office_folders.h"
 #include "platform/files/files.h"
+#include "platform/files/private_files.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <algorithm>
@@ -171,22 +172,21 @@ private:
         Add_Read_Entry(glossary, short_form, text);
     }
 
-    // The block's text through the working file, which is gone afterwards however the reading ended.
+    // The block's text through a working file of this run's own (runs side by side each read their own blocks),
+    // which is gone afterwards however the reading ended.
     std::string Working_Text(const std::string& path, int code, bool plain_breaks)
     {
-        const std::string working = installation().Temp_Folder + "/" + kWorkingFileName;
-        struct Remover {
-            const std::string& file;
-            ~Remover()
-            {
-                std::error_code ignored;
-                fs::remove(file, ignored);
-            }
-        } remover{working};
-        std::error_code ignored;
-        fs::remove(working, ignored);
-        ExtractDocumentText(path, working, code, plain_breaks);
-        auto text = plat::read_whole_file(working);
+        const std::string& temp = installation().Temp_Folder;
+        if (!temp_swept_) {
+            plat::remove_abandoned_files(temp, kWorkingFilePrefix, kWorkingFileSuffix);
+            temp_swept_ = true;
+        }
+        plat::PrivateFile working;
+        // A reader that writes no text file gives false: the block is then unreadable, as its missing text is.
+        if (!working.create(temp, kWorkingFilePrefix, kWorkingFileSuffix) ||
+            !ExtractDocumentText(path, working.path(), code, plain_breaks))
+            throw File_Error(unreadable(path));
+        auto text = plat::read_whole_file(working.path());
         if (!text)
             throw File_Error(unreadable(path));
         return std::move(*text);
@@ -201,6 +201,7 @@ private:
     SmartypeKind kind_;
     std::string blocks_folder_;
     bool formatted_;
+    bool temp_swept_ = false;  // what killed runs left in the Temp folder is gone
 };
 
 bool save(TGlossary& glossary)
