@@ -10,6 +10,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/documents/office_folders.h"
 #include "platform/files/files.h"
 #include "platform/files/private_files.h"
@@ -358,6 +359,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
     TextImportScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, caption, result) || !Alloc_Text_Buffers())
         return result;
     ImportState& s = import_state();
@@ -368,6 +370,9 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // The blocks are the run's sources too: none is ever written as the target or the blocks glossary.
+    for (const std::string& block : block_files(blocks_folder, Smartype_Block_Extension(kind)))
+        files.Note_Read(block);
     SmartypeRun run(source, kind, blocks_folder, formatted);
     std::string blocks_note;  // blocks left out of the blocks glossary for their length
     Show_Hourglass();
@@ -401,7 +406,8 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.words_full = glossary.Word_List_Full();
         result.phrases_full = glossary.Phrase_List_Full();
         result.left_out += glossary.Left_Out().size();
-        const bool written = save(glossary);
+        // The blocks glossary and the target are put in place together, or neither is.
+        const bool written = save(glossary) && files.Commit();
         Show_Arrow();
         result.records = import_state().records;
         if (written) {

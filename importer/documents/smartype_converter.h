@@ -27,8 +27,11 @@
 //   as RTF. A block whose text cannot be read ends the conversion with a message naming that block; nothing is
 //   written.
 // - Include flag set: the blocks glossary is built first from every block file of the folder with the kind's
-//   extension (name order; short form from the file's base name) and written without a completion message; the
-//   target gets an include of it and block references add nothing to the target.
+//   extension (name order; short form from the file's base name), without a completion message; the target gets
+//   an include of it and block references add nothing to the target. The blocks glossary and the target are
+//   written together (run_files.h): when either cannot be written, neither is.
+// - The source and every block file of the folder with the kind's extension are files the run reads: named as
+//   the target or the blocks glossary (through any name), they are refused and nothing is written.
 // - Saving, messages (captioned "Converting Smartype File: " and the source) and the result are those of the
 //   conversion run (conversion_run.h). A rich-text entry too long for the main program is left out and named
 //   in the completion message, never cut.
