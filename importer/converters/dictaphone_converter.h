@@ -16,7 +16,8 @@
 //   which a code was translated is a command text ("{Command}" first), each of its alternatives too.
 // - An expansion holding "{Macro:" goes to the supplemental glossary, any other to the target, both by the
 //   entry rules of the conversion run (`Add_Read_Entry`). The supplemental glossary is always written, titled
-//   with its own base name, and the completion message names both files.
+//   with its own base name, together with the target (when either cannot be written, neither is), and the
+//   completion message names both files.
 #include "importer/kernel/conversion_run.h"
 
 #include <string>

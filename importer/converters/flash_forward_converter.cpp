@@ -8,6 +8,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/text/oem_codepage.h"
 
 #include <algorithm>
@@ -377,6 +378,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
 {
     ConversionResult result;
     ConversionScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, source, result))
         return result;
     ImportState& s = import_state();
@@ -441,6 +443,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.left_out = glossary.Left_Out().size();
         written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
     }
+    written = written && files.Commit();
     Show_Arrow();
     if (!written) {
         result.reason = NotWrittenReason::Save_Failed;

@@ -8,6 +8,7 @@
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/system/large_arrays.h"
 
 #include <algorithm>
@@ -215,6 +216,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
     converter.damaged.clear();
     converter.whole_records = 0;
     converter.failure = ForeignFailure::None;
+    Run_Files files(source);
     Start_Records();
     if (!converter.stream.Load_From_File(source)) {
         fail(converter, Opening_Error_Text(source).c_str());
@@ -262,7 +264,8 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         converter.stream.Clear();
         return false;
     }
-    const bool written = Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path);
+    const bool written =
+        Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path) && files.Commit();
     if (written) {
         ImportState& state = import_state();
         state.left_out = LeftOutEntries{target, converter.left_out};

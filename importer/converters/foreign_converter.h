@@ -17,10 +17,10 @@
 //   known); the completion message counts them and names the first 20. One that weighs its damage
 //   (`Weighs_Damage`) has a source with more damaged places than whole records refused: "Incorrect file format.
 //   Conversion failed." and the first damaged place; nothing is written.
-// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file", "Incorrect file
-//   format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a failed write
-//   shows its own box. All go through QuietMessageBox, owned by the converter's owner; the completion message
-//   is captioned "Importer".
+// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file",
+//   "Incorrect file format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a
+//   failed write shows its own box, and so does a target that is the source (run_files.h). All go through
+//   QuietMessageBox, owned by the converter's owner; the completion message is captioned "Importer".
 #include "importer/kernel/importer_glossary.h"
 #include "importer/kernel/streams.h"
 

@@ -10,8 +10,10 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/documents/office_folders.h"
 #include "platform/files/files.h"
+#include "platform/files/private_files.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <algorithm>
@@ -171,22 +173,21 @@ private:
         Add_Read_Entry(glossary, short_form, text);
     }
 
-    // The block's text through the working file, which is gone afterwards however the reading ended.
+    // The block's text through a working file of this run's own (runs side by side each read their own blocks),
+    // which is gone afterwards however the reading ended.
     std::string Working_Text(const std::string& path, int code, bool plain_breaks)
     {
-        const std::string working = installation().Temp_Folder + "/" + kWorkingFileName;
-        struct Remover {
-            const std::string& file;
-            ~Remover()
-            {
-                std::error_code ignored;
-                fs::remove(file, ignored);
-            }
-        } remover{working};
-        std::error_code ignored;
-        fs::remove(working, ignored);
-        ExtractDocumentText(path, working, code, plain_breaks);
-        auto text = plat::read_whole_file(working);
+        const std::string& temp = installation().Temp_Folder;
+        if (!temp_swept_) {
+            plat::remove_abandoned_files(temp, kWorkingFilePrefix, kWorkingFileSuffix);
+            temp_swept_ = true;
+        }
+        plat::PrivateFile working;
+        // A reader that writes no text file gives false: the block is then unreadable, as its missing text is.
+        if (!working.create(temp, kWorkingFilePrefix, kWorkingFileSuffix) ||
+            !ExtractDocumentText(path, working.path(), code, plain_breaks))
+            throw File_Error(unreadable(path));
+        auto text = plat::read_whole_file(working.path());
         if (!text)
             throw File_Error(unreadable(path));
         return std::move(*text);
@@ -201,6 +202,7 @@ private:
     SmartypeKind kind_;
     std::string blocks_folder_;
     bool formatted_;
+    bool temp_swept_ = false;  // what killed runs left in the Temp folder is gone
 };
 
 bool save(TGlossary& glossary)
@@ -357,6 +359,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
     TextImportScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, caption, result) || !Alloc_Text_Buffers())
         return result;
     ImportState& s = import_state();
@@ -367,6 +370,9 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // The blocks are the run's sources too: none is ever written as the target or the blocks glossary.
+    for (const std::string& block : block_files(blocks_folder, Smartype_Block_Extension(kind)))
+        files.Note_Read(block);
     SmartypeRun run(source, kind, blocks_folder, formatted);
     std::string blocks_note;  // blocks left out of the blocks glossary for their length
     Show_Hourglass();
@@ -400,7 +406,8 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.words_full = glossary.Word_List_Full();
         result.phrases_full = glossary.Phrase_List_Full();
         result.left_out += glossary.Left_Out().size();
-        const bool written = save(glossary);
+        // The blocks glossary and the target are put in place together, or neither is.
+        const bool written = save(glossary) && files.Commit();
         Show_Arrow();
         result.records = import_state().records;
         if (written) {

@@ -20,13 +20,18 @@
 //   kind's block extension, found without regard to case. A missing block keeps the text after the reference
 //   followed by " ***". A present block's text becomes the expansion: formatted (flag set, ".doc" block) as a
 //   rich-text entry with its display form - an RTF block read by the RTF reader, a Word document as its text with
-//   its paragraphs; otherwise plain, through "extenso.tmp" in the Temp folder (deleted after each use, also
-//   when the reading fails), with every CR LF made a pilcrow and a final line break dropped. A ".doc" block that
-//   holds RTF is read as RTF. A block whose text cannot be read ends the conversion with a message naming that
-//   block; nothing is written.
+//   its paragraphs; otherwise plain, through a working file of the run's own in the Temp folder (a private file,
+//   platform/files/private_files.h: "extenso~", the process number, "~", six letters and digits, ".tmp"; deleted
+//   after each use, also when the reading fails; those of killed runs are deleted by the next run that reads a
+//   block), with every CR LF made a pilcrow and a final line break dropped. A ".doc" block that holds RTF is read
+//   as RTF. A block whose text cannot be read ends the conversion with a message naming that block; nothing is
+//   written.
 // - Include flag set: the blocks glossary is built first from every block file of the folder with the kind's
-//   extension (name order; short form from the file's base name) and written without a completion message; the
-//   target gets an include of it and block references add nothing to the target.
+//   extension (name order; short form from the file's base name), without a completion message; the target gets
+//   an include of it and block references add nothing to the target. The blocks glossary and the target are
+//   written together (run_files.h): when either cannot be written, neither is.
+// - The source and every block file of the folder with the kind's extension are files the run reads: named as
+//   the target or the blocks glossary (through any name), they are refused and nothing is written.
 // - Saving, messages (captioned "Converting Smartype File: " and the source) and the result are those of the
 //   conversion run (conversion_run.h). A rich-text entry too long for the main program is left out and named
 //   in the completion message, never cut.
@@ -41,7 +46,9 @@ enum class SmartypeKind { Not_Smartype, Windows, Dos, Text };
 
 constexpr const char* kSmartypeCaption = "Converting Smartype File: ";
 constexpr const char* kNotSmartypeFile = "Not a Smartype file";
-constexpr const char* kWorkingFileName = "extenso.tmp";
+// The working file of a block's text: "extenso~<process>~XXXXXX.tmp" in the Temp folder.
+constexpr const char* kWorkingFilePrefix = "extenso~";
+constexpr const char* kWorkingFileSuffix = ".tmp";
 constexpr std::size_t kSmartypeStart = 512;
 constexpr std::size_t kMaxSmartypeString = 31926;
 

@@ -8,6 +8,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/kernel/text_source.h"
 #include "platform/text/codepage.h"
 
@@ -415,6 +416,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     };
 
     ConversionScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, caption, result))
         return result;
     ImportState& s = import_state();
@@ -499,17 +501,22 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
             const Kept_Glossary* own = reader.Kept(g);
             return own ? own->Left_Out() : g.Left_Out();
         };
-        const bool written = save(glossary);
+        bool written = save(glossary);
         // The completion message names what both glossaries left out and counts what both hold.
         std::vector<std::string> left_out = left_out_of(glossary);
         if (written && supplemental) {
             const std::size_t entries = s.written_entries;
-            result.supplemental_lost = !save(*supplemental);
+            written = save(*supplemental);
             const std::vector<std::string>& more = left_out_of(*supplemental);
             left_out.insert(left_out.end(), more.begin(), more.end());
             s.left_out = LeftOutEntries{target, left_out};
             s.written_entries += entries;
             s.written_file = target;
+        }
+        // Both glossaries are put in place together; only a rename that fails between them parts them.
+        if (written && !files.Commit()) {
+            written = files.Written(target);
+            result.supplemental_lost = written;
         }
         result.left_out = left_out.size();
         result.records = s.records;

@@ -21,6 +21,8 @@
 //   Nothing is written. Otherwise every damaged place makes the result one with losses and is named.
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
 //   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
+// - The run has its files (run_files.h): the source is never written, whatever the target is named, and the
+//   target and a second glossary are written together or not at all.
 // - The result says whether the target was written whole, written with losses (the input ended inside an
 //   entry, entries were left out for their length, a list was full) or not written, and why.
 // - `Add_Read_Entry(glossary, short form, expansion)` turns one read entry into glossary entries. With
@@ -110,7 +112,7 @@ struct ConversionResult {
     bool phrases_full = false;
     // Where the source is damaged: entries there were left out, or the reading stopped there.
     std::vector<std::string> damaged;
-    bool supplemental_lost = false;  // the second glossary could not be written
+    bool supplemental_lost = false;  // the target was put in place, then the second glossary could not be
     RecordsLeftOut records;          // what the conversion's rules left out of the source
 
     bool written() const { return status != ConversionStatus::Not_Written; }
@@ -260,8 +262,9 @@ public:
     // (the profile's bad-header text and the first damaged place; nothing is written).
     virtual bool Weighs_Damage() const { return false; }
     // A converter that files some entries in a second glossary beside the target names it here (none by
-    // default). The run makes it with the target, titles it with its own base name, writes it after the target
-    // (also when it received nothing) and names both in the completion message.
+    // default). The run makes it with the target, titles it with its own base name, writes it with the target
+    // (also when it received nothing; when either cannot be written, neither is) and names both in the completion
+    // message.
     virtual std::string Supplemental_Name(const std::string& /*target*/) const { return {}; }
     // Reads one entry and adds what it yields to the glossary.
     virtual void Read_Entry(EntryReader& reader, TGlossary& glossary) const = 0;

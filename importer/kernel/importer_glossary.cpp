@@ -2,6 +2,8 @@
 
 #include "core/glossary/glossary_line.h"
 #include "core/minidos/file_routines.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/run_files.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/files.h"
 
@@ -122,6 +124,8 @@ bool Write_Converted_Glossary(const glossaryT& glossary, const std::optional<std
 
 bool Write_Glossary_Text(const std::string& text, const std::string& file_name)
 {
+    if (Run_Files* run = import_state().run_files)
+        return run->Stage(file_name, text);
     if (!plat::replace_file_atomically(file_name, text)) {
         Report_Write_Failure(file_name);
         return false;

@@ -3,6 +3,7 @@
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 
@@ -304,6 +305,8 @@ bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name)
         }
         target = second_name(target);
     }
+    if (Run_Files* run = import_state().run_files)
+        return run->Stage(target, stream.Content());
     if (!plat::replace_file_atomically(target, stream.Content())) {
         Report_Write_Failure(target);
         return false;

@@ -8,7 +8,8 @@
 //   `Run_Command_Line`; no exception leaves it. It answers the exit code:
 //     0 the target was written whole;
 //     1 nothing was written (the source could not be read, a bad header, a read error, a failed save, a
-//       read-only target) - the converter's message on standard error names the file and the reason;
+//       read-only target, a target that is no regular file or a file the run reads) - the converter's message on
+//       standard error names the file and the reason;
 //     2 a usage error: an unknown switch or code, too few arguments, a flag that is not a digit, a source,
 //       target or blocks folder over 261 characters (never cut), a code that converts nothing ("ad", "at",
 //       "dbf", every "/w" code) - one line on standard error saying which, then the usage line;

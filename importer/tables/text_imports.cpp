@@ -7,6 +7,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/tables/text_lines.h"
 #include "importer/tables/titles.h"
 #include "platform/dialogs/cursor.h"
@@ -218,6 +219,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
     }
     ImportState& s = import_state();
     const FreeTextImport free_at_end;
+    Run_Files files(source);
     Start_Records();
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
@@ -254,7 +256,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
         }
         if (!read)
             result.reason = NotWrittenReason::Read_Error;
-        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()))
+        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()) || !files.Commit())
             result.reason = NotWrittenReason::Save_Failed;
         else
             result.status = ConversionStatus::Written;

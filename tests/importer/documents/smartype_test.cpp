@@ -97,7 +97,13 @@ protected:
                                      blocks_glossary(), include, formatted);
     }
 
-    bool working_file_left() const { return fs::exists(dir.file("Temp/extenso.tmp")); }
+    bool working_file_left() const
+    {
+        for (const auto& entry : fs::directory_iterator(dir.file("Temp")))
+            if (entry.path().filename().string().rfind("extenso", 0) == 0)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(SmartypeTest, KindsAreToldByTheFirstBytes)

@@ -77,6 +77,17 @@ protected:
         return out;
     }
     std::string out_folder() const { return inst.dir().file("out"); }
+    // The case's button clicked, the source and the target chosen and the questions answered as the case says.
+    void import(const ImportCase& c, const std::string& source, const std::string& target)
+    {
+        plat::scripted_common_dialogs().push_path(source);
+        plat::scripted_common_dialogs().push_path(target);
+        if (c.blocks_browser)
+            plat::scripted_common_dialogs().push_cancel();
+        for (int answer : c.answers)
+            answer_next_box(answer);
+        form->Import_Click(c.button);
+    }
 };
 
 TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
@@ -88,13 +99,7 @@ TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
         const std::string source = inst.dir().write("in/" + c.source_name, c.bytes);
         const std::string target = out_folder() + "/Result.glo";
         state().Keep_Abbreviations = !c.keep;
-        plat::scripted_common_dialogs().push_path(source);
-        plat::scripted_common_dialogs().push_path(target);
-        if (c.blocks_browser)
-            plat::scripted_common_dialogs().push_cancel();
-        for (int answer : c.answers)
-            answer_next_box(answer);
-        form->Import_Click(c.button);
+        import(c, source, target);
 
         std::vector<std::string> titles{form->file_kind(c.kind).Open_Title(), form->file_kind(1).Save_As_Title()};
         if (c.blocks_browser)
@@ -128,6 +133,21 @@ TEST_F(MainFormImportsTest, CancelAtEachDialogWritesNothing)
             EXPECT_TRUE(boxes().empty()) << c.name << " " << cancel_at;
             EXPECT_TRUE(fs::is_empty(out_folder())) << c.name;
         }
+    }
+}
+
+// The source chosen again as the glossary to write is refused: the source keeps its bytes.
+TEST_F(MainFormImportsTest, TheSourceIsNeverTheGlossaryWritten)
+{
+    for (const auto& c : import_cases()) {
+        forget_boxes_and_dialogs();
+        const std::string source = inst.dir().write("in/" + c.source_name, c.bytes);
+        import(c, source, source);
+        EXPECT_EQ(read_file(source), c.bytes) << c.name;
+        ASSERT_FALSE(boxes().empty()) << c.name;
+        EXPECT_EQ(boxes().back(), "Save the file|File " + source + " could not be written: this conversion reads it. "
+                                  "Nothing was written.")
+            << c.name;
     }
 }
 
