@@ -288,6 +288,17 @@ void TMain_Form::Show_Journal_Status()
         undated_notice_ = "1 record has no date that can be read";
     else
         undated_notice_ = std::to_string(undated) + " records have no date that can be read";
+    // A field that could not be read adds nothing to any total: the user is told where such fields are.
+    std::vector<JournalField> fields;
+    const std::size_t unread = journal_.Unread_Count(&fields);
+    unread_notice_.clear();
+    if (unread == 0)
+        return;
+    unread_notice_ = unread == 1 ? "1 record has " : std::to_string(unread) + " records have ";
+    unread_notice_ += unread == 1 && fields.size() == 1 ? "a field" : "fields";
+    unread_notice_ += " that could not be read: ";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        unread_notice_ += (i > 0 ? ", " : "") + std::string(journal_field_name(fields[i]));
 }
 
 void TMain_Form::Open_Journal_Command()

@@ -3,6 +3,7 @@
 #include "core/journal/journal_format.h"
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qx {
@@ -104,14 +105,13 @@ bool TMemoImport::Next_Line(int& index, std::string_view& text)
 std::string_view TMemoImport::GetField(std::string_view line, int n)
 {
     std::size_t start = 0;
-    for (int piece = 1;; ++piece) {
+    for (int piece = 1; piece < n; ++piece) {
         const std::size_t end = line.find(kJournalSeparator, start);
         if (end == std::string_view::npos)
-            return line.substr(start);
-        if (piece >= n)
-            return line.substr(start, end - start);
+            return {};
         start = end + 1;
     }
+    return line.substr(start, std::min(line.find(kJournalSeparator, start), line.size()) - start);
 }
 
 std::string_view TMemoImport::GetMoneyField(std::string_view line, int n)

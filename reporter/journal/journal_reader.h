@@ -8,8 +8,8 @@
 //   belongs to the text ("Memo #2").
 // - `Load_Text` does the same for bytes already in memory.
 // - `Next_Line` gives the lines in file order with their index (0 up), false after the last.
-// - `GetField(line, n)`: the n-th TAB piece (1 up), or the last piece when the line has fewer (a line without a
-//   TAB gives itself for every n). `GetMoneyField`: the same, but only the text after its first "$", if any.
+// - `GetField(line, n)`: the n-th TAB piece (1 up), empty when the line has fewer. `GetMoneyField`: the same,
+//   but only the text after its first "$", if any.
 // - The views given out point into the reader's copy of the file: valid until the next load.
 #include "platform/files/mapped_file.h"
 #include "platform/system/large_arrays.h"

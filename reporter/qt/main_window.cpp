@@ -207,7 +207,8 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
         panels_[i] = i + 1 < panels_.size() ? new QLabel(this) : new PathLabel(this);
         panels_[i]->setMinimumWidth(widths[i]);
     }
-    // The undated notice stands before the journal's path, which is the panel a narrow window cuts.
+    // The notices of records without a date and of fields that could not be read stand before the journal's
+    // path, which is the panel a narrow window cuts.
     undated_ = new QLabel(this);
     undated_->setVisible(false);
     statusBar()->addWidget(panels_[0]);
@@ -390,8 +391,11 @@ void MainWindow::sync()
     for (std::size_t i = 0; i + 1 < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
     static_cast<PathLabel*>(panels_.back())->set_path(to_qstring(form_.status().back()));
-    undated_->setText(to_qstring(form_.undated_notice()));
-    undated_->setVisible(!form_.undated_notice().empty());
+    std::string notice = form_.undated_notice();
+    if (!form_.unread_notice().empty())
+        notice += (notice.empty() ? "" : "; ") + form_.unread_notice();
+    undated_->setText(to_qstring(notice));
+    undated_->setVisible(!notice.empty());
     // The totals and the notice are never cut: at least their panel's width, more when their text needs it.
     // The journal's path, last, takes what is left.
     const std::array<int, 2> widths{100, 100};
