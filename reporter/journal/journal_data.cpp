@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -426,8 +427,11 @@ void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField f
         return;
     // Values already met exactly as written need no search of the list.
     std::unordered_set<std::string_view> seen;
+    std::deque<std::string> cut;  // the shown beginnings of names of megabytes, which the list holds instead
     for (const JournalRecord& r : records_) {
-        const std::string_view value = trimmed(*text_field(r, field));
+        std::string_view value = trimmed(*text_field(r, field));
+        if (value.size() > kShownCharacters)
+            value = cut.emplace_back(shown_text(value));
         if (value.empty() || !seen.insert(value).second)
             continue;
         auto it = std::lower_bound(list.begin(), list.end(), value,

@@ -87,8 +87,8 @@ public:
     DateTime first_date() const { return span_.first; }
     DateTime last_date() const { return span_.last; }
 
-    // The sorted, case-blind distinct trimmed values of a text field over all records; leaves the table
-    // unfiltered.
+    // The sorted, case-blind distinct trimmed values of a text field over all records (a value of megabytes by its
+    // shown beginning, shown_text); leaves the table unfiltered.
     void CollectDistinct(std::vector<std::string>& list, JournalField field);
     const std::vector<std::string>& clients() const { return clients_; }
     const std::vector<std::string>& companies() const { return companies_; }

@@ -100,10 +100,19 @@ bool JournalRecord::operator==(const JournalRecord& other) const
            report == other.report;
 }
 
+std::string shown_text(std::string_view text)
+{
+    if (text.size() <= kShownCharacters)
+        return std::string(text);
+    std::string shown(text.substr(0, kShownCharacters));
+    shown += '\x85';
+    return shown;
+}
+
 std::string display_text(const JournalRecord& record, JournalField field)
 {
     if (record.unread_field(field))
-        return std::string(kUnreadMark) + std::string(record.field_text(field));
+        return std::string(kUnreadMark) + shown_text(record.field_text(field));
     switch (field) {
     case JournalField::Date: return record.has_date() ? short_date_text(midnight_of_day(record.date)) : std::string();
     case JournalField::Time: return record.time != kNoTime ? long_time_text(record.time) : std::string();
@@ -112,7 +121,7 @@ std::string display_text(const JournalRecord& record, JournalField field)
     case JournalField::Lines: return count_text(record.lines);
     case JournalField::Words: return count_text(record.words);
     case JournalField::Chars: return count_text(record.chars);
-    default: return text_field(record, field)->str();
+    default: return shown_text(*text_field(record, field));
     }
 }
 

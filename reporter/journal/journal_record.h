@@ -132,9 +132,15 @@ std::string count_text(__int128 value, int scale = 0);
 
 // What a report cell or the grid shows for a field: Cost "$#,##0.00", Unit "$#0.0000", counts "###,##0",
 // the date in the short date format, the time in the long time format, empty for an empty value, texts as read.
-// A field that could not be read shows its text as it stood after kUnreadMark.
+// A field that could not be read shows its text as it stood after kUnreadMark. A text of more than
+// kShownCharacters shows that many and "\x85" (an ellipsis): a field of megabytes would hold up every window and
+// page it is shown on, while the journal keeps it whole.
 constexpr std::string_view kUnreadMark = "(?) ";
+constexpr std::size_t kShownCharacters = 1000;
 std::string display_text(const JournalRecord& record, JournalField field);
+// A text as it is shown: whole, or its first kShownCharacters and the ellipsis. The lists of clients, companies
+// and typists hold a longer name so, and a report's selection takes the name by that beginning.
+std::string shown_text(std::string_view text);
 
 // Ascending order of one field: empty values first, texts without regard to case.
 int compare_records(const JournalRecord& a, const JournalRecord& b, JournalField field);

@@ -1,6 +1,6 @@
 // The journal as the main window reads it, shows it, totals it, exports it and writes it back, when the journal
 // is not as the counting writes it: lines from other locales and editors, numbers beyond 32 bits, lines of too
-// few or too many fields.
+// few or too many fields, fields of megabytes.
 #include "main_form_fixture.h"
 
 #include "reporter/journal/odd_journal.h"
@@ -290,6 +290,49 @@ TEST_F(JournalCommandsTest, ALineWithTooFewFieldsLeavesTheMissingOnesEmpty)
                                    [](const auto& row) { return row.size() > 1 && row[1] == "five fields"; });
     ASSERT_NE(five, rows.end());
     EXPECT_EQ(*five, (std::vector<std::string>{"Broken", "five fields", "11 Dec 2026", "0", "$1.00", "&nbsp;"}));
+}
+
+TEST_F(JournalCommandsTest, AFieldOfMegabytesShowsCutAndIsWrittenWhole)
+{
+    std::string huge;
+    for (int i = 0; huge.size() < 3000000; ++i)
+        huge += "Chapter " + std::to_string(i) + " of the minutes; ";
+    const std::string client = "Client " + huge;
+    const std::string line = client + "\t" + huge + "\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\th.rtf";
+    install->dir().write("data/Log/Journal.txt", odd_journal() + line + "\r\n");
+    create();
+    const std::string cell = shown(huge, qx::JournalField::Doc);
+    // The grid and the reports show its beginning, and that it goes on.
+    EXPECT_EQ(cell.size(), 1001u);
+    EXPECT_TRUE(cell == huge.substr(0, 1000) + "\x85");
+    const std::string html = export_html();
+    EXPECT_NE(html.find(huge.substr(0, 1000) + "&#8230;"), std::string::npos);
+    EXPECT_LT(html.size(), 100000u);
+
+    // The client list holds such a name by its beginning, and a report of that client alone shows its record.
+    const std::string listed = client.substr(0, 1000) + "\x85";
+    const std::vector<std::string>& clients = form->journal().clients();
+    ASSERT_EQ(std::count(clients.begin(), clients.end(), listed), 1) << "names: " << clients.size();
+    qx::TForm_Client& page = form->wizard().clients();
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < page.selected().size(); ++i)
+        if (page.selected()[i] != listed)
+            others.push_back(i);
+    page.Highlight_Selected(others);
+    page.Back();
+    form->wizard().Button_Apply_Click();
+    EXPECT_EQ(docs().size(), 1u);
+    EXPECT_TRUE(form->journal().View_Record(0).line == line);
+
+    // A rewrite keeps both whole.
+    qx::scripted_journal_dialogs().push_editor([](qx::TLine_Editor& editor) {
+        editor.Set_Text(qx::EditorField::Typist, "Bea");
+        editor.Ok();
+    });
+    form->Edit_Record_Command(0);
+    plat::scripted_message_boxes().push_answer(plat::ID_YES);
+    form->Save_Command();
+    EXPECT_TRUE(read_file(log("Journal.txt")).find(client + "\t" + huge + "\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tBea\tNorth\th.rtf\r\n") != std::string::npos);
 }
 
 }  // namespace
