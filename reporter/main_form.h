@@ -23,6 +23,8 @@
 //   the All period only. When it holds other fields that cannot be read as their column's kind, which add
 //   nothing to any total, the unread notice says how many records hold them and in which columns ("2 records
 //   have fields that could not be read: Cost, Lines").
+// - A journal out of the format (journal_reader.h) is named in a box that says how it differs and how it was
+//   read; opening never changes the file.
 // - Every change of what the window shows calls the change action.
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"

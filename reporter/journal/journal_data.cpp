@@ -308,6 +308,12 @@ std::size_t JournalData::Unread_Count(std::vector<JournalField>* fields) const
     return count;
 }
 
+const JournalFormat& JournalData::Format() const
+{
+    static const JournalFormat none;
+    return reader_ ? reader_->Format() : none;
+}
+
 void JournalData::Set_Filter(const JournalFilter& filter)
 {
     filter_ = filter;

@@ -8,7 +8,8 @@
 //   when one is set). A field that is not a number, date or time gives 0 or an empty value and is noted as one
 //   that could not be read; a line of fewer than twelve fields leaves the others empty, and one of more keeps
 //   them in its line; a line never stops the load (an empty client is kept as such). Whole numbers are 64-bit.
-//   False, with the table unchanged, when the file cannot be read.
+//   False, with the table unchanged, when the file cannot be read. `Format` tells how the file read last
+//   differs from the journal's format (journal_reader.h).
 //   After a load the table is unfiltered. Cost and Unit take "$" (or this machine's currency symbol) before or
 //   after the amount, and a negative amount in any currency form: a minus before or after the symbol or the
 //   number, or the whole in parentheses.
@@ -105,6 +106,7 @@ public:
     // The records holding fields that could not be read as their kind, and those fields in journal order; a
     // date that could not be read is not among them, its record being one of the undated.
     std::size_t Unread_Count(std::vector<JournalField>* fields = nullptr) const;
+    const JournalFormat& Format() const;
 
     bool ColumnTotal(JournalField field, std::string& text) const;
     std::string ColumnTotal(JournalField field) const;

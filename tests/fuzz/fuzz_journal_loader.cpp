@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     journal.Load_Journal_Bytes(bytes);
     std::size_t line_ends = 1;
     for (char c : bytes)
-        line_ends += c == '\n';
+        line_ends += c == '\n' || c == '\r';
     check(journal.records().size() <= line_ends);
     // A rewrite loses nothing: what it writes reads back into the same records, the fields that could not be
     // read and those the lines lacked included.

@@ -1,6 +1,6 @@
 // The journal as the main window reads it, shows it, totals it, exports it and writes it back, when the journal
 // is not as the counting writes it: lines from other locales and editors, numbers beyond 32 bits, lines of too
-// few or too many fields, fields of megabytes.
+// few or too many fields, files out of the format and fields of megabytes.
 #include "main_form_fixture.h"
 
 #include "reporter/journal/odd_journal.h"
@@ -290,6 +290,77 @@ TEST_F(JournalCommandsTest, ALineWithTooFewFieldsLeavesTheMissingOnesEmpty)
                                    [](const auto& row) { return row.size() > 1 && row[1] == "five fields"; });
     ASSERT_NE(five, rows.end());
     EXPECT_EQ(*five, (std::vector<std::string>{"Broken", "five fields", "11 Dec 2026", "0", "$1.00", "&nbsp;"}));
+}
+
+TEST_F(JournalCommandsTest, AJournalOutOfTheFormatIsNamedInABoxAndReadAsItIs)
+{
+    create();
+    const std::string header(qx::kJournalHeader);
+    const std::string first = "Caf\xE9\ta.doc\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\ta.rtf";
+    const std::string second = "Beta\tb.doc\t2 Dec 2026\t9:00:00 AM\t$2.00\t$0.1000\t20\t140\t800\tBob\tSouth\tb.rtf";
+    // Windows-1252 text (Latin-1 here) as UTF-16 or UTF-8.
+    auto utf16 = [](const std::string& text, bool big_endian) {
+        std::string bytes = big_endian ? "\xFE\xFF" : "\xFF\xFE";
+        for (char c : text) {
+            const char units[2] = {'\0', c};
+            bytes += big_endian ? std::string(units, 2) : std::string(1, c) + '\0';
+        }
+        return bytes;
+    };
+    const std::string cafe_utf8 = "Caf\xC3\xA9" + first.substr(4);
+    const std::string tail =
+        "The file stays as it is until the journal is saved, which writes it in the journal's format.";
+    const std::string bom = "it begins with a UTF-8 byte order mark: the mark was passed over and the text read as UTF-8";
+    const std::string cr = "its lines end in CR alone: each CR was read as a line end";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> wrong;  // what the box says, empty for a journal in the format
+    } cases[] = {
+        {"in the format", header + "\r\n" + first + "\r\n" + second + "\r\n", {}},
+        {"LF alone", header + "\n" + first + "\n" + second, {}},
+        {"a last line ending in CR alone", header + "\r\n" + first + "\r\n" + second + "\r", {}},
+        {"CR alone", header + "\r" + first + "\r" + second + "\r", {cr}},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + header + "\r\n" + cafe_utf8 + "\r\n" + second + "\r\n", {bom}},
+        {"UTF-16, little end first", utf16(header + "\r\n" + first + "\r\n" + second + "\r\n", false),
+         {"it is UTF-16 text: it was read as such"}},
+        {"UTF-16, big end first", utf16(header + "\r\n" + first + "\r\n" + second + "\r\n", true),
+         {"it is UTF-16 text: it was read as such"}},
+        {"no header", first + "\r\n" + second + "\r\n", {"it has no header line: its first line was read as a record"}},
+        {"all at once", "\xEF\xBB\xBF" + cafe_utf8 + "\r" + second,
+         {bom, cr, "it has no header line: its first line was read as a record"}},
+    };
+    for (const Case& c : cases) {
+        const std::string path = install->dir().write("data/Log/Odd.txt", c.bytes);
+        plat::scripted_message_boxes().reset();
+        plat::scripted_common_dialogs().push_path(path);
+        form->Open_Journal_Command();
+        EXPECT_EQ(docs(), (std::vector<std::string>{"a.doc", "b.doc"})) << c.name;
+        EXPECT_EQ(shown("a.doc", qx::JournalField::Client), "Caf\xE9") << c.name;
+        EXPECT_EQ(shown("b.doc", qx::JournalField::Report), "b.rtf") << c.name;
+        EXPECT_EQ(form->status()[0], "30 lines") << c.name;
+        std::string said;
+        if (!c.wrong.empty()) {
+            said = "The journal " + path + " is not in the journal's format:";
+            for (const std::string& wrong : c.wrong)
+                said += "\r- " + wrong + ";";
+            said.back() = '.';
+            said += "\r" + tail;
+        }
+        EXPECT_EQ(box_texts(), said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said}) << c.name;
+        EXPECT_EQ(read_file(path), c.bytes) << c.name << ": opening changes nothing";
+    }
+
+    // A character Windows-1252 has none for shows as "?", and the box counts it.
+    const std::string path = install->dir().write(
+        "data/Log/Odd.txt", "\xEF\xBB\xBF" + header + "\r\n" + "\xCE\xA9mega\xE2\x84\xA2" + first.substr(4) + "\r\n");
+    plat::scripted_message_boxes().reset();
+    plat::scripted_common_dialogs().push_path(path);
+    form->Open_Journal_Command();
+    EXPECT_EQ(shown("a.doc", qx::JournalField::Client), "?mega\x99");
+    ASSERT_EQ(box_texts().size(), 1u);
+    EXPECT_NE(box_texts()[0].find("\r- 1 character has no Windows-1252 form: it shows as \"?\"."), std::string::npos)
+        << box_texts()[0];
 }
 
 TEST_F(JournalCommandsTest, AFieldOfMegabytesShowsCutAndIsWrittenWhole)
