@@ -75,6 +75,43 @@ std::string not_a_journal(const std::string& path)
     return "it is not a file";
 }
 
+// What the box says of a journal out of the format: each way it differs and how it was read; empty for a journal
+// in the format.
+std::string format_notice(const std::string& path, const JournalFormat& format)
+{
+    using Encoding = JournalFormat::Encoding;
+    if (format.in_format())
+        return {};
+    std::vector<std::string> wrong;
+    switch (format.encoding) {
+    case Encoding::Utf16: wrong.push_back("it is UTF-16 text: it was read as such"); break;
+    case Encoding::Utf8Marked:
+        wrong.push_back("it begins with a UTF-8 byte order mark: the mark was passed over and the text read as UTF-8");
+        break;
+    case Encoding::Utf16MarkNotFollowed:
+        wrong.push_back("it begins with a UTF-16 byte order mark but is no UTF-16 text: the mark was passed over and "
+                        "the rest read as it is");
+        break;
+    case Encoding::Utf8MarkNotFollowed:
+        wrong.push_back("it begins with a UTF-8 byte order mark but is not UTF-8 throughout: the mark was passed "
+                        "over and the rest read as it is");
+        break;
+    case Encoding::Windows1252: break;
+    }
+    if (format.unheld == 1)
+        wrong.push_back("1 character has no Windows-1252 form: it shows as \"?\"");
+    else if (format.unheld > 1)
+        wrong.push_back(std::to_string(format.unheld) + " characters have no Windows-1252 form: they show as \"?\"");
+    if (format.cr_line_ends)
+        wrong.push_back("its lines end in CR alone: each CR was read as a line end");
+    if (format.no_header)
+        wrong.push_back("it has no header line: its first line was read as a record");
+    std::string text = "The journal " + plat::path_for_display(path) + " is not in the journal's format:";
+    for (std::size_t i = 0; i < wrong.size(); ++i)
+        text += "\r- " + wrong[i] + (i + 1 < wrong.size() ? ";" : ".");
+    return text + "\rThe file stays as it is until the journal is saved, which writes it in the journal's format.";
+}
+
 std::string same_path_key(const std::string& path)
 {
     char resolved[4096];
@@ -274,6 +311,9 @@ bool TMain_Form::OpenJournal(const std::string& path)
     Show_Journal_Status();
     Busy(false);
     Changed();
+    const std::string notice = format_notice(path, journal_.Format());
+    if (!notice.empty())
+        box(notice, plat::MB_OK | plat::MB_ICONWARNING);
     return true;
 }
 
@@ -288,6 +328,17 @@ void TMain_Form::Show_Journal_Status()
         undated_notice_ = "1 record has no date that can be read";
     else
         undated_notice_ = std::to_string(undated) + " records have no date that can be read";
+    // A field that could not be read adds nothing to any total: the user is told where such fields are.
+    std::vector<JournalField> fields;
+    const std::size_t unread = journal_.Unread_Count(&fields);
+    unread_notice_.clear();
+    if (unread == 0)
+        return;
+    unread_notice_ = unread == 1 ? "1 record has " : std::to_string(unread) + " records have ";
+    unread_notice_ += unread == 1 && fields.size() == 1 ? "a field" : "fields";
+    unread_notice_ += " that could not be read: ";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        unread_notice_ += (i > 0 ? ", " : "") + std::string(journal_field_name(fields[i]));
 }
 
 void TMain_Form::Open_Journal_Command()

@@ -29,6 +29,13 @@ std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
 // Windows-1252 text to UTF-8.
 std::string cp1252_to_utf8(std::string_view ansi);
 
+// A whole text in UTF-8 (`utf8_text_to_cp1252`) or in UTF-16 of either byte order (`utf16_to_cp1252`, without its
+// byte order mark) appended to `out` in Windows-1252; a character the code page lacks becomes "?" and is counted in
+// `unheld`. False for bytes that are no such text: not UTF-8 throughout, an odd number of UTF-16 bytes, a lone
+// surrogate, a NUL character (which no text holds); `out` may then hold a part.
+bool utf8_text_to_cp1252(std::string_view utf8, std::string& out, std::size_t& unheld);
+bool utf16_to_cp1252(std::string_view utf16, bool big_endian, std::string& out, std::size_t& unheld);
+
 // Whether the bytes are UTF-8 throughout (ASCII is).
 bool is_utf8(std::string_view bytes);
 

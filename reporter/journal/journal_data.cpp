@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -16,8 +17,8 @@ namespace {
 
 using Fields = std::array<std::string_view, kJournalFieldCount>;
 
-// The twelve pieces of a line; a line with fewer pieces repeats its last piece (a line without a TAB gives
-// itself for every field).
+// The twelve pieces of a line; a line with fewer pieces leaves the rest empty (pieces beyond the twelfth belong
+// to no field).
 void split_fields(std::string_view line, Fields& fields)
 {
     std::size_t start = 0;
@@ -25,9 +26,9 @@ void split_fields(std::string_view line, Fields& fields)
     while (n < kJournalFieldCount) {
         const std::size_t end = line.find(kJournalSeparator, start);
         if (end == std::string_view::npos) {
-            const std::string_view last = line.substr(start);
+            fields[n++] = line.substr(start);
             while (n < kJournalFieldCount)
-                fields[n++] = last;
+                fields[n++] = std::string_view();
             return;
         }
         fields[n++] = line.substr(start, end - start);
@@ -44,10 +45,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-int count_of(std::string_view text)
+std::optional<long long> count_of(std::string_view text)
 {
-    int value = 0;
-    return plat::parse_integer(text, value) ? value : 0;
+    long long value = 0;
+    if (plat::parse_integer(text, value))
+        return value;
+    return std::nullopt;
 }
 
 std::optional<long long> money_of(std::string_view text)
@@ -165,6 +168,46 @@ private:
 
 }  // namespace
 
+struct JournalLineReader::Cache {
+    DateReader dates;
+};
+
+JournalLineReader::JournalLineReader() : cache_(std::make_unique<Cache>()) {}
+JournalLineReader::~JournalLineReader() = default;
+
+void JournalLineReader::Read(std::string_view line, JournalRecord& r)
+{
+    Fields f;
+    split_fields(line, f);
+    std::uint16_t unread = 0;
+    // A field with text that gives no value of its kind; an empty one is only empty.
+    auto note = [&unread, &f](JournalField field, bool read) {
+        if (!read && !trimmed(f[static_cast<std::size_t>(field)]).empty())
+            unread |= journal_field_bit(field);
+    };
+    r.client = JournalText::view_of(f[0]);
+    r.doc = JournalText::view_of(f[1]);
+    r.date = cache_->dates.date(f[2]);
+    note(JournalField::Date, r.date != kNoDate);
+    r.time = cache_->dates.time(f[3]);
+    note(JournalField::Time, r.time != kNoTime);
+    r.cost = money_field(f[4]);
+    note(JournalField::Cost, r.cost.has_value());
+    r.unit = money_field(f[5]);
+    note(JournalField::Unit, r.unit.has_value());
+    long long* const counts[] = {&r.lines, &r.words, &r.chars};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<long long> count = count_of(f[static_cast<std::size_t>(6 + i)]);
+        *counts[i] = count.value_or(0);
+        note(static_cast<JournalField>(6 + i), count.has_value());
+    }
+    r.typist = JournalText::view_of(f[9]);
+    r.company = JournalText::view_of(f[10]);
+    r.report = JournalText::view_of(f[11]);
+    r.unread = unread;
+    r.line = JournalText::view_of(line);
+}
+
 // Each load reads into a reader of its own: the records shown until then look into the previous reader's bytes,
 // which must stay until the records are replaced (a load that fails leaves the table as it was).
 bool JournalData::LoadJournal(const std::string& path)
@@ -194,27 +237,13 @@ void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
     records_.clear();
     reader_ = std::move(reader);
     records_.reserve(reader_->Lines().size());
-    DateReader dates;
-    Fields f;
+    JournalLineReader line_reader;
     int index = 0;
     std::string_view line;
     while (reader_->Next_Line(index, line)) {
         if (trimmed(line).empty())
             continue;
-        split_fields(line, f);
-        JournalRecord& r = records_.emplace_back();
-        r.client = JournalText::view_of(f[0]);
-        r.doc = JournalText::view_of(f[1]);
-        r.date = dates.date(f[2]);
-        r.time = dates.time(f[3]);
-        r.cost = money_field(f[4]);
-        r.unit = money_field(f[5]);
-        r.lines = count_of(f[6]);
-        r.words = count_of(f[7]);
-        r.chars = count_of(f[8]);
-        r.typist = JournalText::view_of(f[9]);
-        r.company = JournalText::view_of(f[10]);
-        r.report = JournalText::view_of(f[11]);
+        line_reader.Read(line, records_.emplace_back());
     }
     // A load leaves the table unfiltered, in the order of its index.
     filtered_ = false;
@@ -253,6 +282,36 @@ std::size_t JournalData::Undated_Count() const
 {
     return static_cast<std::size_t>(
         std::count_if(records_.begin(), records_.end(), [](const JournalRecord& r) { return !r.has_date(); }));
+}
+
+std::size_t JournalData::Unread_Count(std::vector<JournalField>* fields) const
+{
+    std::size_t count = 0;
+    std::uint16_t seen = 0;
+    for (const JournalRecord& r : records_) {
+        if (r.unread == 0)
+            continue;
+        std::uint16_t still = 0;
+        for (int f = 0; f < kJournalFieldCount; ++f)
+            if (f != static_cast<int>(JournalField::Date) && r.unread_field(static_cast<JournalField>(f)))
+                still |= journal_field_bit(static_cast<JournalField>(f));
+        if (still != 0)
+            ++count;
+        seen |= still;
+    }
+    if (fields) {
+        fields->clear();
+        for (int f = 0; f < kJournalFieldCount; ++f)
+            if (seen & journal_field_bit(static_cast<JournalField>(f)))
+                fields->push_back(static_cast<JournalField>(f));
+    }
+    return count;
+}
+
+const JournalFormat& JournalData::Format() const
+{
+    static const JournalFormat none;
+    return reader_ ? reader_->Format() : none;
 }
 
 void JournalData::Set_Filter(const JournalFilter& filter)
@@ -374,8 +433,11 @@ void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField f
         return;
     // Values already met exactly as written need no search of the list.
     std::unordered_set<std::string_view> seen;
+    std::deque<std::string> cut;  // the shown beginnings of names of megabytes, which the list holds instead
     for (const JournalRecord& r : records_) {
-        const std::string_view value = trimmed(*text_field(r, field));
+        std::string_view value = trimmed(*text_field(r, field));
+        if (value.size() > kShownCharacters)
+            value = cut.emplace_back(shown_text(value));
         if (value.empty() || !seen.insert(value).second)
             continue;
         auto it = std::lower_bound(list.begin(), list.end(), value,

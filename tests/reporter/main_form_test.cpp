@@ -1,4 +1,4 @@
-#include "reporter/report/report_fixture.h"
+#include "main_form_fixture.h"
 
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
@@ -14,65 +14,9 @@
 
 namespace {
 
+using qxtest::MainFormTest;
 using qxtest::read_file;
-
-std::string march_journal()
-{
-    return std::string(qx::kJournalHeader) + "\r\n" +
-           "Acme\tfeb.doc\t2/27/2009\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\tf.rtf\r\n"
-           "Acme\tmar1.doc\t3/1/2009\t9:00:00 AM\t$2.00\t$0.1000\t20\t140\t800\tAnn\tNorth\tm1.rtf\r\n"
-           "Beta\tmar31.doc\t3/31/2009\t11:00:00 PM\t$3.00\t$0.1000\t30\t210\t1200\tBob\tSouth\tm2.rtf\r\n"
-           "Beta\tapr.doc\t4/1/2009\t0:00:01 AM\t$4.00\t$0.1000\t40\t280\t1600\tBob\tSouth\ta.rtf\r\n";
-}
-
-class MainFormTest : public qxtest::WizardTest {
-protected:
-    void SetUp() override
-    {
-        WizardTest::SetUp();
-        qx::scripted_journal_dialogs().reset();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        qx::scripted_journal_dialogs().reset();
-        WizardTest::TearDown();
-    }
-
-    qx::TMain_Form& create()
-    {
-        form = std::make_unique<qx::TMain_Form>();
-        EXPECT_TRUE(form->FormCreate({}));
-        plat::scripted_message_boxes().reset();
-        return *form;
-    }
-
-    std::string log(const std::string& name) const { return qx::installation().Log_Folder + "/" + name; }
-
-    std::vector<std::string> docs() const
-    {
-        std::vector<std::string> list;
-        for (std::size_t i = 0; i < form->journal().View_Count(); ++i)
-            list.push_back(form->journal().View_Record(i).doc);
-        return list;
-    }
-    int row_of(const std::string& doc) const
-    {
-        const auto list = docs();
-        return static_cast<int>(std::find(list.begin(), list.end(), doc) - list.begin());
-    }
-
-    std::vector<std::string> backups() const
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(log("Backup"), error))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    std::unique_ptr<qx::TMain_Form> form;
-};
+using qxtest::march_journal;
 
 TEST_F(MainFormTest, StartsOnTheLogFoldersJournalThroughTheStandardReport)
 {
@@ -523,7 +467,7 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
         const qx::JournalRecord& record = form->journal().View_Record(i);
         const std::string shown = qx::display_text(record, qx::JournalField::Date);
         if (record.doc == "num.doc")
-            EXPECT_EQ(shown, "") << "a date the picture cannot read shows empty";
+            EXPECT_EQ(shown, "(?) 12/05/2009") << "a date the picture cannot read shows as it stands, marked";
         else
             EXPECT_EQ(shown, record.doc == "may.doc" ? "12 May 2009" : "4 Dec 2008");
     }
@@ -544,13 +488,13 @@ TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
 {
     struct Case {
         const char* cost;
-        const char* shown;  // in the grid, empty when the field is no amount
+        const char* shown;  // in the grid: a field that is no amount as it stands, marked
     } cases[] = {
         {"$100.00", "$100.00"}, {"-$5.00", "-$5.00"},   {"($6.00)", "-$6.00"},  {"$-1.50", "-$1.50"},
         {"$2.25-", "-$2.25"},   {"(3.00$)", "-$3.00"},  {"-0.50$", "-$0.50"},   {"4.00-$", "-$4.00"},
         {"1.00$-", "-$1.00"},   {"-2.00 $", "-$2.00"},  {"- $ 0.75", "-$0.75"}, {"$ 0.25-", "-$0.25"},
         {"( $ 1.00 )", "-$1.00"}, {"7.00", "$7.00"},    {"-7.00", "-$7.00"},    {"7.00 $", "$7.00"},
-        {"(-$1.00)", ""},        {"--$1.00", ""},       {"$1.00--", ""},        {"(1.00", ""},
+        {"(-$1.00)", "(?) (-$1.00)"}, {"--$1.00", "(?) --$1.00"}, {"$1.00--", "(?) $1.00--"}, {"(1.00", "(?) (1.00"},
     };
     std::string journal = std::string(qx::kJournalHeader) + "\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)

@@ -1,5 +1,6 @@
 #include "reporter/report/report_fixture.h"
 #include "browser_wait.h"
+#include "reporter/journal/odd_journal.h"
 
 #include "platform/files/files.h"
 #include "platform/qt/common_dialogs_qt.h"
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <cctype>
 #include <filesystem>
 #include <memory>
 
@@ -220,4 +222,31 @@ TEST_F(PreviewWidgetTest, ALongDocumentNameWrapsAndEveryColumnIsPrintedOnOnePage
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+TEST_F(PreviewWidgetTest, TheJournalsOddLinesArePrintedAsTheGridShowsThem)
+{
+    // Numbers beyond 32 bits, fields that cannot be read, a line of five fields (no typist).
+    qxtest::use_named_month_dates();
+    install->dir().write("data/Log/Odd.txt", qxtest::odd_journal());
+    ASSERT_TRUE(journal.LoadJournal(qx::installation().Log_Folder + "/Odd.txt"));
+    make_wizard();
+    wizard->Button_Apply_Click();
+
+    const std::string pdf = install->dir().file("odd.pdf");
+    plat::scripted_common_dialogs().push_path(pdf);
+    ASSERT_TRUE(qxtest::await_print(*widget, [this] {
+        ASSERT_TRUE(Make());
+        QTest::mouseClick(widget->print_button(), Qt::LeftButton);
+    }));
+    // The cells as the page holds them, in order, whatever the columns' widths made them wrap.
+    std::string cells;
+    for (char c : qxtest::command_output("pdftotext -raw '" + pdf + "' -"))
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            cells += c;
+    for (const char* printed :
+         {"big.doc2Dec202612,345,678,901$1.00Bob", "three.doc2Dec20263,000,000,000", "18,345,679,141$11.75",
+          "huge.doc3Dec2026(?)123456789012345678901234$1.00", "cost.doc4Dec202610(?)$12345678901234567890Bob",
+          "slash.doc(?)12/05/202610$1.00", "german.doc(?)7Dez202610", "parentheses.doc5Dec202610-$6.00Di",
+          "Brokenfivefields11Dec20260$1.00Brokentenfields"})
+        EXPECT_NE(cells.find(printed), std::string::npos) << printed << " in:\n" << cells;
+}
 }  // namespace
