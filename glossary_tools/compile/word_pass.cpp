@@ -111,6 +111,8 @@ public:
             after_shout_ = shouted(word_);
         return word_;
     }
+    // Whether the word taken last is in capitals in the text (a single letter of a shouted stretch too).
+    bool shouted_word() const { return after_shout_; }
 
 private:
     std::string word_;
@@ -360,6 +362,9 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
                 break;
             if (position >= kFirstCountedPosition)
                 ++n.significant_in_text;
+            // The word joined its ordinary form; the mark keeps what the text had, for the phrases written.
+            if (run.shouted_word())
+                put_code(codes, kShoutedMark);
             put_code(codes, Encode_Word_Code(position));
             if (!words.Next_Word()) {
                 more = false;

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -594,6 +595,22 @@ Strings section_lines(const std::string& glossary, const std::string& header)
     return out;
 }
 
+std::string lower_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string upper_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWordCountsTheViewerAgreesWith)
 {
     // A package's copyright file: licences in capitals and in ordinary case, "(C)", e-mail and web addresses.
@@ -612,11 +629,16 @@ TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWo
     ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
     const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
 
-    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case.
+    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case; a capital A stands only
+    // among words in capitals, where a phrase only ever shouted keeps them.
     const Strings phrases = section_lines(glossary, "[Phrases]");
     bool found = false;
     for (const std::string& line : phrases) {
-        EXPECT_EQ(line.find(" A "), std::string::npos) << line;
+        for (std::size_t at = line.find(" A "); at != std::string::npos; at = line.find(" A ", at + 1)) {
+            const std::size_t before = line.rfind(' ', at - 1);
+            const std::string words = line.substr(before + 1, line.find(' ', at + 3) - before - 1);
+            EXPECT_EQ(words, upper_ascii(words)) << "a stray capital: " << line;
+        }
         found = found || line == "fapp\tfor a particular purpose";
     }
     EXPECT_TRUE(found) << glossary;
@@ -640,6 +662,97 @@ TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWo
     EXPECT_EQ(std::stoi(w.compile_page().words_loaded), saved->words->Count());
     EXPECT_LT(saved->words->Count(), static_cast<int>(words.size())) << "the short words are written, not loaded";
     qx::Release_Glossary(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The words of a text one blank apart, a comma joined to the word before it, as a phrase line writes them.
+std::string as_phrase_words(const std::string& text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank && c != ',')
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Licences that shout some of their sentences beside ordinary prose: an entry is written as the documents hold
+// it, or in lower case where the word rules fold a capital away, never in capitals mixed into a folded phrase.
+TEST_F(CompileWizardTest, PhrasesInCapitalsKeepTheFormTheDocumentsHold)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Licences";
+    const std::string shouted =
+        "THE SOFTWARE IS PROVIDED AS IS. IN NO EVENT SHALL THE AUTHORS BE LIABLE FOR ANY CLAIM, WHETHER IN AN "
+        "ACTION OF CONTRACT, TORT OR OTHERWISE.\r\n";
+    const std::string mixed =
+        "This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even "
+        "the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.\r\n";
+    const std::string ordinary =
+        "The quick brown fox signs the contract of sale. A particular tool serves each purpose, and the quick "
+        "brown fox asks for any claim in writing.\r\n";
+    std::string a, b, c;
+    for (int i = 0; i < 3; ++i) {
+        a += shouted;
+        b += mixed;
+        c += ordinary;
+    }
+    file("Licences/mit.txt", a);
+    file("Licences/gpl.txt", b);
+    file("Licences/notes.txt", c);
+
+    Full_MultiFile_dialog w(view);
+    plat::scripted_common_dialogs().push_path(folder, "Licences");
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(2);
+    w.Mark_Files();
+    w.Extract_Text();
+    ASSERT_EQ(w.table().Count_Included(), 3);
+    w.Compilation();
+    w.compile_page().min_frequency = "2";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+
+    const std::string held = as_phrase_words(a + b + c);
+    auto held_or_lowered = [&held](const std::string& text) {
+        return held.find(text) != std::string::npos ||
+               (text == lower_ascii(text) && lower_ascii(held).find(text) != std::string::npos);
+    };
+    Strings phrases;
+    for (const std::string& line : section_lines(glossary, "[Phrases]")) {
+        const std::string text = line.substr(line.find('\t') + 1);
+        phrases.push_back(text);
+        EXPECT_TRUE(held_or_lowered(text)) << "a form no document holds: " << line;
+    }
+    for (const std::string& line : section_lines(glossary, "[Words]")) {
+        const std::string word = line.substr(line.find("\t ") + 2);
+        EXPECT_TRUE(held_or_lowered(word)) << "a form no document holds: " << line;
+    }
+    auto has = [&phrases](const std::string& text) {
+        return std::find(phrases.begin(), phrases.end(), text) != phrases.end();
+    };
+    const struct {
+        const char* phrase;
+        const char* why;
+    } expected[] = {
+        {"ACTION OF CONTRACT", "shouted in every document that has it"},
+        {"FITNESS FOR A PARTICULAR PURPOSE", "shouted in every document that has it"},
+        {"MERCHANTABILITY or FITNESS", "shouted and ordinary words side by side, as written"},
+        {"the quick brown fox", "a sentence start folded into ordinary case"},
+    };
+    for (const auto& e : expected)
+        EXPECT_TRUE(has(e.phrase)) << e.phrase << ": " << e.why << "\n" << glossary;
 }
 
 }  // namespace
