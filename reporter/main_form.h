@@ -22,6 +22,7 @@
 //   undated notice says how many ("3 records have no date that can be read"); such records are counted in
 //   the All period only.
 // - Every change of what the window shows calls the change action.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"
 #include "reporter/journal/journal_files.h"
@@ -139,7 +140,8 @@ public:
     const std::array<FavoriteButton, 6>& favorites() const { return favorites_; }
     const std::string& rows_caption() const { return rows_caption_; }
     const std::string& date_text() const { return date_text_; }
-    const std::array<std::string, 3>& status() const { return status_; }
+    // The lines and cost totals, and the journal named as it is written.
+    const std::array<plat::ScreenText, 3>& status() const { return status_; }
     // Empty, or how many records of the journal have no date that can be read (shown in the status bar).
     const std::string& undated_notice() const { return undated_notice_; }
     bool preview_enabled() const { return preview_enabled_; }
@@ -190,7 +192,7 @@ private:
     std::array<FavoriteButton, 6> favorites_{};
     std::string rows_caption_ = kCurrentRows;
     std::string date_text_;
-    std::array<std::string, 3> status_;
+    std::array<plat::ScreenText, 3> status_;
     std::string undated_notice_;
     plat::Rect geometry_{0, 0, 600, 400};
     bool geometry_stored_ = false;

@@ -180,6 +180,7 @@ public:
     bool glossary_open() const { return glossary_open_; }
     bool glossary_saved() const { return glossary_saved_; }
     bool save_buttons_enabled() const { return save_buttons_; }
+    // The glossary's path and step (the system's bytes), shown as it is written.
     const std::string& status_text() const { return status_; }
     const WordsPicker& words_picker() const { return words_; }
     const PhrasesPicker& phrases_picker() const { return phrases_; }

@@ -293,9 +293,9 @@ TEST_F(AdvisoryRoad, GlossaryChangesShowInTheGlossaryTableAndRefreshTheLists)
 {
     start_with({{"t", "thanks"}, {"t", "then"}}, {});
     auto& glossaries = *qx::advisory_tables().glossaries;
-    struct GlossaryRow {
+    struct GlossaryRow {  // the control's record: a name is 63 characters of up to four bytes
         char number[8];
-        char name[64];
+        char name[4 * 63 + 1];
     };
     using Row = std::pair<std::string, std::string>;
     auto row = [&](int r) {

@@ -246,7 +246,7 @@ TEST_F(CompileDriverTest, CancelInEveryPhaseLeavesNoGlossaryAndOnlyTheLogSaysSo)
     });
     struct CancelOn : MeterView {
         CancelOn(std::string phase, plat::Hwnd target) : phase(std::move(phase)), target(target) {}
-        void set_title(const std::string&) override {}
+        void set_title(const plat::ScreenText&) override {}
         void set_enrich_look(const std::string&) override {}
         void show() override {}
         void set_message(const std::string& m) override
@@ -345,7 +345,7 @@ TEST_F(CompileDriverTest, EnrichModeKeepsLongWordsAndPutsTheLimitsBack)
     std::vector<std::string> captions;
     struct Looks : MeterView {
         Looks(std::vector<std::string>& t, std::vector<std::string>& c) : titles(t), captions(c) {}
-        void set_title(const std::string& t) override { titles.push_back(t); }
+        void set_title(const plat::ScreenText& t) override { titles.push_back(t.utf8()); }
         void set_enrich_look(const std::string& c) override { captions.push_back(c); }
         void show() override {}
         void set_message(const std::string&) override {}

@@ -173,9 +173,9 @@ TEST_F(CompileWizardTest, ASingleAnsiTextIsCompiledAndSavedAsAnActiveGlossary)
     EXPECT_EQ(w.hint_id(), 180u);
     EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepCompile);
     EXPECT_EQ(w.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
-    EXPECT_EQ(w.single().source_text.rfind("Source File: ", 0), 0u);
-    EXPECT_LE(w.single().source_text.size(), std::string("Source File: ").size() + 41);
-    EXPECT_NE(w.single().source_text.find("/notes.txt"), std::string::npos) << "the file name stays whole";
+    EXPECT_EQ(w.single().source_text.utf8().rfind("Source File: ", 0), 0u);
+    EXPECT_LE(w.single().source_text.characters(), std::string("Source File: ").size() + 41);
+    EXPECT_NE(w.single().source_text.utf8().find("/notes.txt"), std::string::npos) << "the file name stays whole";
     EXPECT_EQ(last_use("Single Compile Type"), "*.txt");
     EXPECT_EQ(last_use("Single Text name"), source);
     const auto& open = plat::scripted_common_dialogs().calls().at(0).file;
@@ -187,7 +187,7 @@ TEST_F(CompileWizardTest, ASingleAnsiTextIsCompiledAndSavedAsAnActiveGlossary)
     EXPECT_EQ(w.page(), Full_MultiFile_dialog::Page::compilation);
     EXPECT_EQ(w.mask(), qx::kStepSelect);
     EXPECT_EQ(w.compile_page().min_frequency, " 10");
-    EXPECT_EQ(w.compile_page().caption.rfind("Compiling Glossary for ", 0), 0u);
+    EXPECT_EQ(w.compile_page().caption.utf8().rfind("Compiling Glossary for ", 0), 0u);
     w.compile_page().min_frequency = "5";
     w.Go();
     ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
@@ -316,7 +316,7 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     EXPECT_EQ(w.hint_id(), 162u);
     EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles);
     EXPECT_EQ(w.table().Joined_Text_Path(), temp("Clinic: notes).txt"));
-    EXPECT_EQ(w.table().Caption().rfind("Folder: ", 0), 0u);
+    EXPECT_EQ(w.table().Caption().utf8().rfind("Folder: ", 0), 0u);
     EXPECT_EQ(last_use("Multiple Compile Dir"), folder);
     EXPECT_EQ(w.table().rows().size(), 6u + 11u);
     // A first choice starts in the person's documents, where the texts to compile are.
@@ -472,35 +472,38 @@ TEST_F(CompileWizardTest, CloseWithAGlossaryPendingSavesOnYesAndStaysWhenTheSave
     EXPECT_GE(qx::Find_Active_By_Path(target), 0);
 }
 
-// The captions and the file table are Windows-1252 text: a folder or document named beyond ASCII shows in them
-// converted, not as its UTF-8 bytes, and a listed document is still read by its own name.
+// A folder or document named beyond ASCII, beyond Windows-1252 too, shows in the captions, the source line and
+// the file table as it is written, and a listed document is still read by its own name.
 TEST_F(CompileWizardTest, CaptionsAndTheFileListNameAFolderOrDocumentBeyondAsciiAsItIsWritten)
 {
     start();
-    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4";
-    file("Notizen \xC3\xA4/Brief \xC3\xB6.rtf", rtf(prose("renal", 3)));
-    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4");
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4 " + japanese;
+    file("Notizen \xC3\xA4 " + japanese + "/Brief \xC3\xB6 " + japanese + ".rtf", rtf(prose("renal", 3)));
+    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4 " + japanese);
     Full_MultiFile_dialog multiple(view);
     multiple.Start(qx::kWizardMultipleFiles);
     ASSERT_EQ(multiple.page(), Full_MultiFile_dialog::Page::file_table);
-    EXPECT_NE(multiple.table().Caption().find("Notizen \xE4"), std::string::npos) << multiple.table().Caption();
+    EXPECT_NE(multiple.table().Caption().utf8().find("Notizen \xC3\xA4 " + japanese), std::string::npos)
+        << multiple.table().Caption().utf8();
     multiple.table().Choose_Type(10);
     multiple.Mark_Files();
-    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xF6.rtf");
-    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6.rtf");
+    EXPECT_TRUE(model_of(multiple.table()).columns[0].names) << "the control shows the names as they are written";
+    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xC3\xB6 " + japanese + ".rtf");
+    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6 " + japanese + ".rtf");
     multiple.Extract_Text();
     EXPECT_NE(qxtest::read_file(multiple.table().Joined_Text_Path()).find("renal"), std::string::npos);
 
-    const std::string source = file("Text/Brief \xC3\xA4.txt", prose("renal", 3));
+    const std::string source = file("Text/Brief \xC3\xA4 " + japanese + ".txt", prose("renal", 3));
     plat::scripted_common_dialogs().push_path(source);
     Full_MultiFile_dialog single(view);
     single.Start(qx::kWizardSingleFile);
     single.Select();
+    EXPECT_NE(single.single().source_text.utf8().find("Brief \xC3\xA4 " + japanese + ".txt"), std::string::npos)
+        << single.single().source_text.utf8();
     single.Compilation();
-    EXPECT_NE(single.compile_page().caption.find("Brief \xE4.txt"), std::string::npos)
-        << single.compile_page().caption;
-    for (const std::string& caption : {multiple.table().Caption(), single.compile_page().caption})
-        EXPECT_EQ(caption.find("\xC3"), std::string::npos) << caption;
+    EXPECT_NE(single.compile_page().caption.utf8().find("Brief \xC3\xA4 " + japanese + ".txt"), std::string::npos)
+        << single.compile_page().caption.utf8();
 }
 
 TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
@@ -516,8 +519,8 @@ TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
         {"/home/me/a-very-long-document-name-indeed.txt", 24, "...ument-name-indeed.txt"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(qx::Shorten_Path(c.path, c.limit), c.shortened) << c.path;
-        EXPECT_LE(qx::Shorten_Path(c.path, c.limit).size(), c.limit);
+        EXPECT_EQ(qx::Shorten_Path(c.path, c.limit).utf8(), c.shortened) << c.path;
+        EXPECT_LE(qx::Shorten_Path(c.path, c.limit).characters(), c.limit);
     }
 }
 

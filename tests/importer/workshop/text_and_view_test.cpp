@@ -113,7 +113,7 @@ TEST_F(GlossaryViewerTest, ViewShowsTheGlossaryWithoutPrefixesOrRepeatedEmptyLin
     ASSERT_TRUE(View_Glossary_File(glossary, View_File(), "Medical.glo(2)"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption(), "Current glossary");
-    EXPECT_EQ(shown[0].status(), "Glossary:  Medical.glo(2)");
+    EXPECT_EQ(shown[0].status().utf8(), "Glossary:  Medical.glo(2)");
     EXPECT_EQ(shown[0].text(), "[Glossary Medical  40  6 ]\r\n\r\n[Words]\r\np\tpatient\r\n[Phrases]\r\n"
                           "pt\tpatient was seen\r\n\r\n[end]\r\n\r\n");
 }
