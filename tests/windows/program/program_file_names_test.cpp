@@ -38,6 +38,9 @@
 
 #include <cstdlib>
 
+// Failures show a QString as its text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace {
 
 class AccentedNamesTest : public ProgramRunTest {
