@@ -134,7 +134,8 @@ bool Save_Glossary_Dialog(plat::Hwnd owner, const plat::ScreenText& title, const
 bool Select_Program_File(plat::Hwnd owner, const std::string& title, std::string& path)
 {
     return Execute_Open_Dialog(owner, module().LaunchProgramOpenDialog, plat::program_files_folder(), path,
-                               kLaunchProgramNameKey, kLaunchProgramDirectoryKey, kStrSelectProgram, plat::ScreenText(title));
+                               kLaunchProgramNameKey, kLaunchProgramDirectoryKey, kStrSelectProgram,
+                               plat::ScreenText(title));
 }
 
 bool Select_Launch_File(plat::Hwnd owner, const std::string& title, std::string& path)

@@ -90,7 +90,8 @@ void Free_Conversion_Buffers()
 
 void Input_Error_Box(std::string_view text)
 {
-    QuietMessageBox(0, text, plat::shown_name(import_state().current_file_name), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    QuietMessageBox(0, text, plat::shown_name(import_state().current_file_name),
+                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 bool Read_Input_Block(const std::string& file_name, std::size_t n)

@@ -370,7 +370,8 @@ int Cmd_Save_Glossary_As()
         Return_Focus();
         return kActed;
     }
-    const plat::ScreenText title = res_string(kStrSaveGlossaryAsTitle).substr(0, 100) + plat::shown_name(name) + " -  As:";
+    const plat::ScreenText title =
+        res_string(kStrSaveGlossaryAsTitle).substr(0, 100) + plat::shown_name(name) + " -  As:";
     std::string path;
     if (!Save_Glossary_Dialog(main_window(), title, old_path, path) || same_path(path, old_path) ||
         collides_with_special(path)) {

@@ -122,8 +122,9 @@ TEST_F(GlossaryViewerTest, ViewShowsTheGlossaryWithoutPrefixesOrRepeatedEmptyLin
 // it meant (Windows-1252, as the glossary's text is shown), the status names the file as it is written.
 TEST_F(GlossaryViewerTest, ATitleWrittenInUtf8IsReadAsTheNameItMeant)
 {
-    const std::string glossary = dir.write("Derm \xC3\xA9 \xE6\x97\xA5.glo",
-                                           "[Glossary Derm \xC3\xA9 \xE6\x97\xA5  40  6 ]\r\n[Words]\r\np\tpatient\r\n[end]\r\n");
+    const std::string glossary =
+        dir.write("Derm \xC3\xA9 \xE6\x97\xA5.glo",
+                  "[Glossary Derm \xC3\xA9 \xE6\x97\xA5  40  6 ]\r\n[Words]\r\np\tpatient\r\n[end]\r\n");
     ASSERT_TRUE(View_Glossary_File(glossary, View_File(), glossary + "(1)"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].status().utf8(), "Glossary:  " + glossary + "(1)");
