@@ -26,6 +26,7 @@
 // - A journal out of the format (journal_reader.h) is named in a box that says how it differs and how it was
 //   read; opening never changes the file.
 // - Every change of what the window shows calls the change action.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"
 #include "reporter/journal/journal_files.h"
@@ -143,7 +144,8 @@ public:
     const std::array<FavoriteButton, 6>& favorites() const { return favorites_; }
     const std::string& rows_caption() const { return rows_caption_; }
     const std::string& date_text() const { return date_text_; }
-    const std::array<std::string, 3>& status() const { return status_; }
+    // The lines and cost totals, and the journal named as it is written.
+    const std::array<plat::ScreenText, 3>& status() const { return status_; }
     // Empty, or how many records of the journal have no date that can be read (shown in the status bar).
     const std::string& undated_notice() const { return undated_notice_; }
     // Empty, or how many records hold fields that could not be read as their column's kind, and which columns.
@@ -196,7 +198,7 @@ private:
     std::array<FavoriteButton, 6> favorites_{};
     std::string rows_caption_ = kCurrentRows;
     std::string date_text_;
-    std::array<std::string, 3> status_;
+    std::array<plat::ScreenText, 3> status_;
     std::string undated_notice_;
     std::string unread_notice_;
     plat::Rect geometry_{0, 0, 600, 400};

@@ -8,7 +8,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <array>
@@ -154,7 +154,7 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
         QuietMessageBox(0,
                         "The file is damaged at " + place +
                             ": a record is shorter than its texts. The entries before it were converted.",
-                        kCaption + plat::path_for_display(import_state().current_file_name),
+                        kCaption + plat::shown_name(import_state().current_file_name),
                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
         reader.Note_Damage(place);
         reader.End_Entry();

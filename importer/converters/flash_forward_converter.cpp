@@ -379,7 +379,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     ConversionResult result;
     ConversionScope scope;
     Run_Files files(source);
-    if (!Open_Conversion(source, source, result))
+    if (!Open_Conversion(source, plat::shown_name(source), result))
         return result;
     ImportState& s = import_state();
     if (!Read_Input_Block(source, 6)) {

@@ -10,6 +10,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/run_files.h"
 #include "platform/system/large_arrays.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -123,7 +124,8 @@ public:
             });
         std::string text;
         text.reserve(texts_.size() + source_.size() + entries_.size() * 8 + 256);
-        text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
+        text += "[Glossary " + plat::path_for_display(Glossary_Name(glossary.path, true)) +
+                "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
         // Short forms are folded, of two characters or more: their first two bytes, the key's top ones, are their
         // group as they stand.
         auto group = [](const Entry& entry) { return entry.key >> 48; };
@@ -211,7 +213,7 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
 {
     converter.source = source;
     converter.target = target;
-    converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
+    converter.caption = "Converting " + converter.Kind_Name() + " File: " + plat::shown_name(source);
     converter.left_out.clear();
     converter.damaged.clear();
     converter.whole_records = 0;

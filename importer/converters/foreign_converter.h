@@ -23,6 +23,7 @@
 //   QuietMessageBox, owned by the converter's owner; the completion message is captioned "Importer".
 #include "importer/kernel/importer_glossary.h"
 #include "importer/kernel/streams.h"
+#include "platform/text/screen_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,7 +56,7 @@ public:
     std::uint32_t owner = 0;
     std::string source;
     std::string target;
-    std::string caption;
+    plat::ScreenText caption;  // names the source as it is written
     std::unique_ptr<glossaryT> glossary;
     // The entry normalised: the short form made here; the display form and the expansion are the raw fields
     // themselves when they need no change (most do not), else texts of the converter's own.

@@ -97,10 +97,10 @@ int Load_Document_Header(const std::string& file_name, unsigned char* header)
     const std::size_t got = stream.Read(header, kDocumentHeaderSize);
     if (got < kMinimumHeader) {
         std::string shown = file_name;
-        if (!shown.empty())
-            shown[0] = static_cast<char>(upper_char(static_cast<unsigned char>(shown[0])));
-        QuietMessageBox(0, Text_Res_Text(shown, kStringOpeningFileFails), res_string(kStringErrorInFiles),
-                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        if (!shown.empty() && shown[0] >= 'a' && shown[0] <= 'z')
+            shown[0] = static_cast<char>(shown[0] - 'a' + 'A');
+        QuietMessageBox(0, plat::shown_name(shown) + res_string(kStringOpeningFileFails),
+                        res_string(kStringErrorInFiles), plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return 0;
     }
     return static_cast<int>(got) - 10;

@@ -193,9 +193,9 @@ private:
         return std::move(*text);
     }
 
-    static std::string unreadable(const std::string& path)
+    static plat::ScreenText unreadable(const std::string& path)
     {
-        return "The text of the block " + path + " cannot be read.";
+        return "The text of the block " + plat::shown_name(path) + " cannot be read.";
     }
 
     std::string source_;
@@ -354,7 +354,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
                                        bool include, bool formatted)
 {
     ConversionResult result;
-    const std::string caption = kSmartypeCaption + source;
+    const plat::ScreenText caption = kSmartypeCaption + plat::shown_name(source);
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
@@ -417,8 +417,8 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
             if (blocks_note.empty())
                 Show_Conversion_Done(target);
             else
-                QuietMessageBox(0, Conversion_Done_Text(target) + "\r\n\r\nThe blocks glossary " + blocks_glossary +
-                                       ":" + blocks_note,
+                QuietMessageBox(0, Conversion_Done_Text(target) + "\r\n\r\nThe blocks glossary " +
+                                       plat::shown_name(blocks_glossary) + ":" + blocks_note,
                                 kImporterCaption, plat::MB_OK);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
@@ -430,7 +430,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         return result;
     } catch (const File_Error& e) {
         Show_Arrow();
-        say(e.what());
+        QuietMessageBox(0, e.shown(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Read_Error;
         return result;
     } catch (const Glossary_Error& e) {

@@ -46,7 +46,7 @@ std::string Opening_Error_Text(const std::string& source)
     return kErrorOpeningFile;
 }
 
-bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)
+bool Open_Conversion(const std::string& source, const plat::ScreenText& caption, ConversionResult& result)
 {
     if (!Alloc_Conversion_Buffers()) {
         result.reason = NotWrittenReason::No_Buffers;
@@ -410,7 +410,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
 {
     ConversionResult result;
     const ConverterProfile& profile = converter.Profile();
-    const std::string caption = profile.caption + plat::path_for_display(source);
+    const plat::ScreenText caption = profile.caption + plat::shown_name(source);
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
@@ -472,7 +472,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.stopped_early = reader.In_Entry();
     } catch (const File_Error& e) {
         Show_Arrow();
-        say(e.what());
+        QuietMessageBox(0, e.shown(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Read_Error;
     } catch (const Glossary_Error& e) {
         Show_Arrow();

@@ -39,6 +39,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -77,7 +78,13 @@ public:
 // Failures whose message is shown; nothing is written.
 class File_Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit File_Error(const std::string& text) : std::runtime_error(text), shown_(text) {}
+    // A message that names a file (as it is written).
+    explicit File_Error(const plat::ScreenText& text) : std::runtime_error(text.ansi()), shown_(text) {}
+    const plat::ScreenText& shown() const { return shown_; }
+
+private:
+    plat::ScreenText shown_;
 };
 class Glossary_Error : public std::runtime_error {
 public:
@@ -296,7 +303,7 @@ private:
 // The opening of a run, inside a ConversionScope: the buffers, the phrase order of `Keep_Abbreviations` and the
 // source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
 // source that cannot be read is "Error opening file", captioned with `caption`.
-bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
+bool Open_Conversion(const std::string& source, const plat::ScreenText& caption, ConversionResult& result);
 // "Error opening file", and why when the name is there but no regular file (a folder, a FIFO, a device), which
 // is never opened for reading.
 std::string Opening_Error_Text(const std::string& source);

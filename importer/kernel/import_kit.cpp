@@ -90,7 +90,7 @@ void Free_Conversion_Buffers()
 
 void Input_Error_Box(std::string_view text)
 {
-    QuietMessageBox(0, text, plat::path_for_display(import_state().current_file_name),
+    QuietMessageBox(0, text, plat::shown_name(import_state().current_file_name),
                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
@@ -238,7 +238,8 @@ bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
     Split_File_Name(file_name, folder, name, extension);
     if (!glossary || name.empty())
         return false;
-    return glossary->AddSection(6, 5, name);
+    // The title is Windows-1252 text of the glossary; the file's name is the system's bytes.
+    return glossary->AddSection(6, 5, plat::path_for_display(name));
 }
 
 void Strip_Brace_Groups()

@@ -29,6 +29,11 @@
 namespace qx::imp {
 
 int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags);
+// A box naming files: each name shown as it is written.
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, std::string_view caption, unsigned flags);
+int QuietMessageBox(std::uint32_t owner, std::string_view text, const plat::ScreenText& caption, unsigned flags);
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, const plat::ScreenText& caption,
+                    unsigned flags);
 
 std::string Box_Line(std::string_view caption, std::string_view text);
 void Say_Line(const std::string& line);
@@ -64,7 +69,7 @@ void Show_Transform_Done(const std::string& file);
 void Show_Transform_Done_Count(const std::string& file, int not_converted);
 
 // The text of Show_Conversion_Done, with the notes on records and entries left out (each said once).
-std::string Conversion_Done_Text(const std::string& file);
+plat::ScreenText Conversion_Done_Text(const std::string& file);
 // The note on what the rules of the conversion that wrote `file` left out of its source ("" when nothing): how
 // many entries were written, how many records were left out, and a line per reason with its count; said once.
 std::string Take_Records_Note(const std::string& file);

@@ -6,6 +6,7 @@
 #include "importer/kernel/run_files.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 namespace qx::imp {
 
@@ -94,7 +95,7 @@ std::vector<std::string> Converted_Glossary_Lines(const glossaryT& glossary, con
     }
     if (included)
         lines.emplace_back();
-    lines.push_back("[Glossary " + (title ? *title : Glossary_Name(glossary.path, true)) + "]");
+    lines.push_back("[Glossary " + (title ? *title : plat::path_for_display(Glossary_Name(glossary.path, true))) + "]");
     lines.emplace_back();
     append_section(lines, "[Words]", glossary.words.get(), own, 1);
     append_section(lines, "[Phrases]", glossary.phrases.get(), own, 2);

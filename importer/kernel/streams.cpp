@@ -5,7 +5,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/run_files.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,9 +18,9 @@ namespace {
 
 constexpr const char* kSaveCaption = "Save the file";
 
-std::string with_name(const char* format_before, const std::string& name, const char* after)
+plat::ScreenText with_name(const char* format_before, const std::string& name, const char* after)
 {
-    return std::string(format_before) + plat::path_for_display(name) + after;  // a box text: shown converted
+    return format_before + plat::shown_name(name) + after;
 }
 
 // Med.glo becomes Med2.glo in the same folder.

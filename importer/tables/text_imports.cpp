@@ -223,12 +223,13 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
     Start_Records();
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
-        QuietMessageBox(0, Opening_Error_Text(source), source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, Opening_Error_Text(source), plat::shown_name(source),
+                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Source_Unreadable;
         return result;
     }
     if (!make_plain_text(*s.input)) {
-        QuietMessageBox(0, kNotATextFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, kNotATextFile, plat::shown_name(source), plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }

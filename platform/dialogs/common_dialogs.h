@@ -12,6 +12,7 @@
 //   queue empty it answers cancel, as closing the dialog would.
 // - The programs install the Qt backend at start (platform/qt/common_dialogs_qt.h); `set_common_dialog_backend`
 //   with nullptr goes back to the scripted one. Dialogs run from the main thread, modal to their owner.
+#include "platform/text/screen_text.h"
 #include "platform/window/gdi.h"
 #include "platform/window/messages.h"
 
@@ -52,6 +53,7 @@ struct FittedFileLayout {
 struct FileDialogRequest {
     Hwnd owner = 0;
     std::string title;
+    ScreenText screen_title;  // a title that names a file, as the screen shows it; empty: `title`
     std::string folder;     // where the dialog starts
     std::string file_name;  // the name it proposes ("*.glo" lists that kind)
     std::string default_extension;  // added to a typed name without extension

@@ -38,6 +38,14 @@ QWidget* owner_widget(Hwnd owner)
     return widget ? widget->window() : nullptr;
 }
 
+// A title that names a file shows it as it is written.
+QString title_of(const FileDialogRequest& request)
+{
+    return request.screen_title.empty() ? to_qstring(request.title) : to_qstring(request.screen_title);
+}
+
+QString title_of(const FolderDialogRequest& request) { return to_qstring(request.title); }
+
 // Folders always pass, so the user can walk to the program; files only when they may be run.
 class ExecutableFilter : public QSortFilterProxyModel {
 protected:
@@ -192,7 +200,7 @@ void fit_file_columns(QFileDialog& dialog)
 QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
 {
     auto* dialog =
-        new QFileDialog(owner_widget(request.owner), to_qstring(request.title), path_to_qstring(request.folder));
+        new QFileDialog(owner_widget(request.owner), title_of(request), path_to_qstring(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
@@ -273,7 +281,7 @@ public:
                 answer = {};
             return answer;
         }
-        QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title),
+        QFileDialog dialog(owner_widget(request.owner), title_of(request),
                            path_to_qstring(request.start_folder));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);

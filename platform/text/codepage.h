@@ -44,8 +44,10 @@ bool is_utf8(std::string_view bytes);
 std::string_view utf8_prefix(std::string_view text, std::size_t characters);
 
 // File names and paths are the system's bytes (UTF-8), never Windows-1252: a name kept, stored or handed to the
-// file system stays as it is. A Windows-1252 text that names one (a box, a caption) takes it through this, for
-// showing only: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
+// file system stays as it is. A Windows-1252 text that names one (a glossary's title, a log, the journal) takes
+// it through this: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
+// A text for the screen (a box, a caption, a status bar) names it through a ScreenText (screen_text.h) instead,
+// which keeps what the code page lacks.
 std::string path_for_display(std::string_view path);
 
 }  // namespace plat

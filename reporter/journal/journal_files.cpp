@@ -6,7 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/locale/locale_formats.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -296,12 +296,12 @@ bool Backup_Journal(const std::string& path, plat::Hwnd owner)
         copied = bytes && plat::replace_file_atomically(backup, *bytes);
     }
     if (!copied) {
-        plat::message_box(owner, "Your journal " + plat::path_for_display(path) + " could not be copied to " +
-                                     plat::path_for_display(backup) + ".", kJournalCaption,
+        plat::message_box(owner, "Your journal " + plat::shown_name(path) + " could not be copied to " +
+                                     plat::shown_name(backup) + ".", kJournalCaption,
                           plat::MB_OK | plat::MB_ICONERROR);
         return false;
     }
-    plat::message_box(owner, kBackupSavedText + plat::path_for_display(backup), kJournalCaption,
+    plat::message_box(owner, kBackupSavedText + plat::shown_name(backup), kJournalCaption,
                       plat::MB_OK | plat::MB_ICONINFORMATION);
     return true;
 }
@@ -316,12 +316,12 @@ RenameResult Rename_Journal_No_Replace(const std::string& from, const std::strin
     return RenameResult::Failed;
 }
 
-bool Start_New_Journal(const std::string& path, const std::string& renamed, std::string& message)
+bool Start_New_Journal(const std::string& path, const std::string& renamed, plat::ScreenText& message)
 {
-    message.clear();
-    // The message is Windows-1252 text: the names in it converted for showing.
-    const std::string shown = plat::path_for_display(path);
-    const std::string shown_renamed = plat::path_for_display(renamed);
+    message = plat::ScreenText();
+    // The message names the files as they are written.
+    const plat::ScreenText shown = plat::shown_name(path);
+    const plat::ScreenText shown_renamed = plat::shown_name(renamed);
     const plat::FileLock lock(path);
     if (!lock.held()) {
         message = "The journal " + shown + " could not be locked; nothing was changed.";

@@ -24,6 +24,7 @@
 //   in a box; a failed copy says that instead (journal and backup path) and answers false. A journal that
 //   does not exist needs no copy: true, no box.
 // - `Rename_Journal_No_Replace` renames without ever replacing an existing file.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"
 #include "reporter/journal/journal_time.h"
@@ -65,7 +66,7 @@ RenameResult Rename_Journal_No_Replace(const std::string& from, const std::strin
 // and a journal holding the header alone takes its place. A missing journal is just created. False, with
 // nothing changed and the reason in `message`, when the rename or the creation failed; otherwise `message`
 // tells the new name of the old journal (empty when there was none).
-bool Start_New_Journal(const std::string& path, const std::string& renamed, std::string& message);
+bool Start_New_Journal(const std::string& path, const std::string& renamed, plat::ScreenText& message);
 
 // The messages of the journal files.
 constexpr const char* kBackupSavedText = "A copy of your journal has been saved in ";

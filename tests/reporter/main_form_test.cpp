@@ -23,9 +23,9 @@ TEST_F(MainFormTest, StartsOnTheLogFoldersJournalThroughTheStandardReport)
     qx::TMain_Form& main = create();
     EXPECT_TRUE(main.ready());
     EXPECT_EQ(main.journal_path(), log("Journal.txt"));
-    EXPECT_EQ(main.status()[2], " Journal: " + log("Journal.txt"));
-    EXPECT_EQ(main.status()[0], "200 lines");
-    EXPECT_EQ(main.status()[1], "$20.00");
+    EXPECT_EQ(main.status()[2].utf8(), " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(main.status()[0].utf8(), "200 lines");
+    EXPECT_EQ(main.status()[1].utf8(), "$20.00");
     std::vector<std::string> captions;
     for (const auto& column : main.grid_columns())
         captions.push_back(column.caption);
@@ -49,7 +49,7 @@ TEST_F(MainFormTest, AnEditedRecordIsBackedUpAndSavedWhenTheWindowCloses)
     });
     form->Edit_Record_Command(row_of("b.doc"));
     EXPECT_EQ(form->modified(), 1);
-    EXPECT_EQ(form->status()[1], "$21.25");
+    EXPECT_EQ(form->status()[1].utf8(), "$21.25");
 
     ASSERT_TRUE(form->FormCloseQuery());
     ASSERT_EQ(backups().size(), 1u);
@@ -403,9 +403,9 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
                          march_journal() +
                              "Acme\tabroad.doc\t15.03.2009\t9:00:00 AM\t$7.00\t$0.1000\t7\t49\t280\tAnn\tNorth\tx.rtf\r\n");
     create();
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt"));
     EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
-    EXPECT_EQ(form->status()[0], "107 lines") << "the Standard Report shows All dates";
+    EXPECT_EQ(form->status()[0].utf8(), "107 lines") << "the Standard Report shows All dates";
 
     const auto names = form->report_names();
     form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
@@ -419,7 +419,7 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
         {"0 lines", {}},
     };
     for (const Month& m : months) {
-        EXPECT_EQ(form->status()[0], m.lines) << form->date_text();
+        EXPECT_EQ(form->status()[0].utf8(), m.lines) << form->date_text();
         EXPECT_EQ(docs(), m.docs) << form->date_text();
         form->Prior_Range();
     }
@@ -461,7 +461,7 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
                              "Beta\tdec.doc\t4 dec 2008\t9:00:00 AM\t$4.00\t$0.1000\t40\t280\t1600\tBob\tSouth\td.rtf\r\n");
     create();
     EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
-    EXPECT_EQ(form->status()[0], "70 lines") << "All dates count every record";
+    EXPECT_EQ(form->status()[0].utf8(), "70 lines") << "All dates count every record";
     ASSERT_EQ(form->journal().View_Count(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         const qx::JournalRecord& record = form->journal().View_Record(i);
@@ -475,7 +475,7 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
     const auto names = form->report_names();
     form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
     EXPECT_EQ(docs(), (std::vector<std::string>{"may.doc"})) << form->date_text();
-    EXPECT_EQ(form->status()[0], "10 lines");
+    EXPECT_EQ(form->status()[0].utf8(), "10 lines");
     for (int month = 0; month < 5; ++month) {  // back to December 2008
         form->Prior_Range();
         const std::vector<std::string> shown = docs();
@@ -510,7 +510,7 @@ TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
         EXPECT_EQ(qx::display_text(record, qx::JournalField::Unit), "-$0.1000");
     }
     // 100 + 7 + 7 - 7 = 107, less 5 + 6 + 1.5 + 2.25 + 3 + 0.5 + 4 + 1 + 2 + 0.75 + 0.25 + 1 = 27.25.
-    EXPECT_EQ(form->status()[1], "$79.75");
+    EXPECT_EQ(form->status()[1].utf8(), "$79.75");
 }
 
 TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
@@ -533,7 +533,7 @@ TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
         plat::scripted_common_dialogs().push_path(c.path);
         form->Open_Journal_Command();
         EXPECT_EQ(form->journal_path(), log("Journal.txt")) << c.path;
-        EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt")) << c.path;
+        EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt")) << c.path;
         EXPECT_EQ(form->journal().records().size(), 4u) << c.path;
         if (c.why.empty()) {
             EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << c.path;
@@ -544,24 +544,27 @@ TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
     }
 }
 
-// The status bar and the boxes are Windows-1252 texts: a journal's name beyond ASCII shows in them converted, not as
-// its UTF-8 bytes.
+// A journal's name beyond ASCII, beyond Windows-1252 too, shows in the status bar and the boxes as it is written;
+// a box's Windows-1252 text has what the code page lacks as "?".
 TEST_F(MainFormTest, AJournalsNameBeyondAsciiShowsAsItIsWritten)
 {
     create();
-    const std::string opened = install->dir().write("data/Log/J\xC3\xB6rnal.txt", march_journal());
-    const std::string folder = log("Mappe \xC3\xA4.txt");
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string opened = install->dir().write("data/Log/J\xC3\xB6rnal " + japanese + ".txt", march_journal());
+    const std::string folder = log("Mappe \xC3\xA4 " + japanese + ".txt");
     ASSERT_TRUE(plat::make_folders(folder));
     plat::scripted_common_dialogs().push_path(opened);
     form->Open_Journal_Command();
     EXPECT_EQ(form->journal_path(), opened);
-    EXPECT_EQ(form->status()[2], " Journal: " + log("J\xF6rnal.txt"));
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + opened);
     plat::scripted_message_boxes().reset();
     plat::scripted_common_dialogs().push_path(folder);
     form->Open_Journal_Command();
     ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_message_boxes().calls()[0].shown_text(),
+              "The journal " + folder + " could not be read: it is a folder, not a file.");
     EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
-              "The journal " + log("Mappe \xE4.txt") + " could not be read: it is a folder, not a file.");
+              "The journal " + log("Mappe \xE4 ??.txt") + " could not be read: it is a folder, not a file.");
 }
 
 TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
@@ -573,8 +576,8 @@ TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
     ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
     EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
               "The journal " + log("Journal.txt") + " could not be read: it is a pipe, not a file.");
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
-    EXPECT_EQ(form->status()[0], "0 lines");
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->status()[0].utf8(), "0 lines");
     EXPECT_EQ(form->journal().first_date(), qxtest::at(2009, 6, 15, 10, 30));
     EXPECT_EQ(form->date_text().find("1970"), std::string::npos) << form->date_text();
 }

@@ -461,8 +461,8 @@ void Update_Editor_Caption()
     TQXMainForm* form = main_form();
     if (!r || !form)
         return;
-    form->Set_Caption("Quillex - " +
-                      (r->file_name.empty() ? std::string("Untitled") : plat::path_for_display(base_name(r->file_name))));
+    form->Set_Caption(r->file_name.empty() ? plat::ScreenText("Quillex - Untitled")
+                                           : "Quillex - " + plat::shown_name(base_name(r->file_name)));
 }
 
 // ---- [RTF Editor] ----
@@ -653,7 +653,7 @@ std::string Editor_Document_Name()
 bool Editor_Print()
 {
     TQXRichedit* r = rich();
-    return r && r->Control().print(plat::path_for_display(r->file_name));
+    return r && r->Control().print(plat::shown_name(r->file_name));
 }
 
 // ---- Edit commands ----

@@ -23,6 +23,7 @@
 // - Main thread only.
 #include "core/dialogs/rich_edit.h"
 #include "platform/richtext/rich_text.h"
+#include "platform/text/screen_text.h"
 #include "platform/text/text_file.h"
 #include "platform/window/gdi.h"
 #include "platform/window/window.h"
@@ -97,7 +98,8 @@ public:
     // caret is placed, a selection begins).
     virtual void default_mouse_press() {}
     // Prints the text as one document with this title; false when the printer could not begin.
-    virtual bool print(const std::string& title) = 0;
+    // The title names the file printed, as it is written.
+    virtual bool print(const plat::ScreenText& title) = 0;
 };
 
 class TQXEditorForm;

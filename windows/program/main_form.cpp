@@ -337,11 +337,11 @@ void TQXMainForm::FormResize()
     Apply_Size_Limits();
 }
 
-void TQXMainForm::Set_Caption(const std::string& caption)
+void TQXMainForm::Set_Caption(const plat::ScreenText& caption)
 {
     if (destroyed_)
         return;
-    plat::set_window_text(handle_, caption);
+    plat::set_window_text(handle_, caption.ansi());
     view_->set_caption(caption);
 }
 

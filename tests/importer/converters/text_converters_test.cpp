@@ -209,7 +209,7 @@ TEST_F(TextConvertersTest, RunRestoresWhatItChangesAndAnnouncesOnlyWrittenGlossa
     EXPECT_EQ(plat::current_cursor(), plat::CursorShape::Arrow);
     EXPECT_FALSE(state().input);
     EXPECT_FALSE(state().buffers_allocated);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Importer|" + Conversion_Done_Text(target())});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Importer|" + Conversion_Done_Text(target()).ansi()});
 
     // A target that cannot be written: its own box, and no completion message.
     plat::scripted_message_boxes().reset();

@@ -170,18 +170,18 @@ TEST_F(JournalFilesTest, StartingANewJournalRenamesTheOldOneNeverOverAnExistingF
     const std::string path = journal_path();
     const std::string before = read_file(path);
     const std::string renamed = log("Journal_2009Jun15_103000.txt");
-    std::string message;
+    plat::ScreenText message;
 
     // The new name is taken: nothing changes.
     install->dir().write("data/Log/Journal_2009Jun15_103000.txt", "older");
     EXPECT_FALSE(qx::Start_New_Journal(path, renamed, message));
-    EXPECT_NE(message.find("could not be renamed"), std::string::npos) << message;
+    EXPECT_NE(message.utf8().find("could not be renamed"), std::string::npos) << message.utf8();
     EXPECT_EQ(read_file(path), before);
     EXPECT_EQ(read_file(renamed), "older");
 
     std::filesystem::remove(renamed);
     ASSERT_TRUE(qx::Start_New_Journal(path, renamed, message));
-    EXPECT_EQ(message, "The current journal has been renamed " + renamed);
+    EXPECT_EQ(message.utf8(), "The current journal has been renamed " + renamed);
     EXPECT_EQ(read_file(renamed), before);
     EXPECT_EQ(read_file(path), std::string(qx::kJournalHeader) + "\r\n");
 

@@ -416,7 +416,7 @@ public:
         if (edit_)
             edit_->press_reached();
     }
-    bool print(const std::string& title) override { return edit_ && Print_Rich_Edit(adapter_, title); }
+    bool print(const plat::ScreenText& title) override { return edit_ && Print_Rich_Edit(adapter_, title); }
 
     QTextEdit* text_edit() const { return edit_; }
 

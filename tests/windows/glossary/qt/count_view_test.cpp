@@ -622,6 +622,8 @@ TEST_F(CountView, InFullScreenTheEditorsDocumentNamesTheCountAndAnUntitledTextIs
         const char* expected;  // the name in the window; "?" when the name dialog is asked (and cancelled)
     } cases[] = {
         {qx::kFullScreenLayout, "readonly.txt", "readonly.txt"},
+        // The file's name is the system's bytes; the count's name is Windows-1252 text, as the journal keeps it.
+        {qx::kFullScreenLayout, "Befund f\xC3\xBCr M\xC3\xBCller.rtf", "Befund f\xFCr M\xFCller.rtf"},
         {qx::kFullScreenLayout, "", "?"},
         {qx::kLowerLayout, "readonly.txt", "?"},
     };
