@@ -367,6 +367,20 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // Weighed before anything is written (the blocks glossary comes first): a vocabulary that yields no entry text
+    // is none, whatever its start.
+    {
+        SmartypeEntries entries(bytes, kind);
+        std::size_t whole = 0;
+        std::string text;
+        while (entries.Next(text))
+            whole += text.find_first_not_of(' ') != std::string::npos;
+        if (Refused_Source(whole, {}, false)) {
+            say(std::string(kNotSmartypeFile) + ". " + Refusal_Text(whole, {}, entries.Cut_Short()));
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
+    }
     SmartypeRun run(source, kind, blocks_folder, formatted);
     std::string blocks_note;  // blocks left out of the blocks glossary for their length
     Show_Hourglass();

@@ -6,6 +6,10 @@
 // Contract:
 // - The kind comes from the first bytes: a zero byte and "STEWin323" (Windows), a zero byte and "STEWPD51"
 //   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written.
+// - The vocabulary is weighed before anything is written, the blocks glossary too, by the conversion run's rule:
+//   one that yields no entry text (a binary header alone or with zeros or a letter behind it, a text export
+//   without a "+ " line, a string cut before its end) is no vocabulary, "Not a Smartype file." and why. No
+//   vocabulary is an empty list.
 // - Binary vocabularies are read from offset 512: a group starts at a letter (class 1) that follows at least nine
 //   zero bytes, when the ten bytes from it on are each zero or of class 1, 2, 5, 7 or 12 (bytes past the end
 //   count as zero); it is read string by string (zero-terminated, at most 31,926 characters kept) up to an empty

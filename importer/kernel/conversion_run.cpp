@@ -398,11 +398,26 @@ bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& dama
     return whole_records < damaged.size();
 }
 
-std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged)
+bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list)
 {
-    return "The file is damaged at " + damaged.front() + ": it holds " +
-           Plural(whole_records, "whole record", "whole records") + " and " +
-           Plural(damaged.size(), "damaged place", "damaged places") + ". Nothing was written.";
+    return whole_records < damaged.size() || (whole_records == 0 && !empty_list);
+}
+
+std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early)
+{
+    if (!damaged.empty())
+        return "The file is damaged at " + damaged.front() + ": it holds " +
+               Plural(whole_records, "whole record", "whole records") + " and " +
+               Plural(damaged.size(), "damaged place", "damaged places") + ". Nothing was written.";
+    if (stopped_early)
+        return "The file holds no whole record: it ends inside its first one. Nothing was written.";
+    return "The file holds no whole record of its format. Nothing was written.";
+}
+
+bool Blank_Text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A'; });
 }
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
@@ -428,6 +443,8 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    const bool empty_list = converter.Empty_List(s.input->Bytes().substr(
+        std::min(static_cast<std::size_t>(s.input->Get_Pos()), s.input->Bytes().size())));
 
     TGlossary glossary;
     const std::string supplemental_name = converter.Supplemental_Name(target);
@@ -481,11 +498,11 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
     result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
     result.damaged = reader.Damaged();
-    if (exhausted && converter.Weighs_Damage() && Too_Damaged(reader.Whole_Records(), result.damaged)) {
+    if (exhausted && Refused_Source(reader.Whole_Records(), result.damaged, empty_list)) {
         Show_Arrow();
-        // A converter that weighs its damage has a header and its text.
-        say(std::string(profile.bad_header ? profile.bad_header : "") + " " +
-            Too_Damaged_Text(reader.Whole_Records(), result.damaged));
+        // Nothing of the format was found: its bad-header text says so, with the reason.
+        const std::string why = Refusal_Text(reader.Whole_Records(), result.damaged, result.stopped_early);
+        say(profile.bad_header ? std::string(profile.bad_header) + " " + why : why);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
@@ -520,11 +537,9 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
                                !result.records.Empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
             if (supplemental && !result.supplemental_lost)
-                Show_Macro_Conversion_Done(target, supplemental_name);
-            else if (converter.Weighs_Damage())
-                Show_Conversion_Done(target, result.damaged);
+                Show_Macro_Conversion_Done(target, supplemental_name, result.damaged);
             else
-                Show_Conversion_Done(target);
+                Show_Conversion_Done(target, result.damaged);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
         }

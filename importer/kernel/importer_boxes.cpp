@@ -192,19 +192,28 @@ void Show_Conversion_Done(const std::string& file)
     show_done(Conversion_Done_Text(file));
 }
 
-void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+namespace {
+
+std::string damaged_note(const std::vector<std::string>& damaged)
 {
-    show_done(Conversion_Done_Text(file) +
-              (damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged)));
+    return damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged);
 }
 
-void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
+}  // namespace
+
+void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+{
+    show_done(Conversion_Done_Text(file) + damaged_note(damaged));
+}
+
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file,
+                                const std::vector<std::string>& damaged)
 {
     std::string text =
         kConversionDone + plat::path_for_display(file) + kSupplemental + plat::path_for_display(supplemental_file);
     if (text.size() > 1023)
         text.resize(1023);
-    show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file));
+    show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file) + damaged_note(damaged));
 }
 
 void Show_Repair_Done(const std::string& file)

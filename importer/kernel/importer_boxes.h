@@ -55,8 +55,9 @@ constexpr const char* kImporterCaption = "Importer";
 void Show_Conversion_Done(const std::string& file);
 // The same, naming the first 20 damaged places of the source (none: as above).
 void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged);
-// Cut at 1,023 characters (before the note on entries left out).
-void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file);
+// Cut at 1,023 characters (before the notes on entries left out and damaged places).
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file,
+                                const std::vector<std::string>& damaged = {});
 void Show_Repair_Done(const std::string& file);
 void Show_Produce_Done(const std::string& file);
 void Show_File_Conversion_Done(const std::string& file);

@@ -7,8 +7,10 @@
 //   the run, so every QuietMessageBox answers OK unseen and says "caption: text" on standard error, and runs
 //   `Run_Command_Line`; no exception leaves it. It answers the exit code:
 //     0 the target was written whole;
-//     1 nothing was written (the source could not be read, a bad header, a read error, a failed save, a
-//       read-only target) - the converter's message on standard error names the file and the reason;
+//     1 nothing was written (the source could not be read, a bad header, a source that yields no whole record
+//       and is no empty list of its format or holds more damaged places than whole records, a read error, a
+//       failed save, a read-only target) - the converter's message on standard error names the file and the
+//       reason;
 //     2 a usage error: an unknown switch or code, too few arguments, a flag that is not a digit, a source,
 //       target or blocks folder over 261 characters (never cut), a code that converts nothing ("ad", "at",
 //       "dbf", every "/w" code) - one line on standard error saying which, then the usage line;

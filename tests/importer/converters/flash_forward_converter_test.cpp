@@ -77,7 +77,8 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
                               .add("ef", "echo foxtrot").bytes,
          true, {}, {{"cd", "{Command}x{Ctrl `}y"}, {"ef", "echo foxtrot"}}, {"byte 512"},
          ConversionStatus::Written_With_Losses},
-        {"only its header", FlashForward().bytes, true, {}, {}},
+        // Its header has no mark: a header without records is no file of this format.
+        {"only its header", FlashForward().bytes, true, {}, {}, {}, ConversionStatus::Not_Written},
         // The byte that breaks the pattern is not tested again as the start of a header: nothing but damage
         // after the header, which is no file of this format.
         {"no step back", FlashForward().bytes + "\x03" + FlashForward::header(10, 2) + "alpha betaab", true, {}, {},

@@ -309,9 +309,14 @@ TEST_F(SmartypeTest, BadInputWritesNothingOrWhatItCouldRead)
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
     EXPECT_TRUE(result.stopped_early);
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"pt", "patient"}}));
-    // A binary vocabulary whose groups all fail the test gives the title section alone.
-    EXPECT_TRUE(convert(pad_to("\0STEWPD51"s, 600, '\x01'), true).written());
-    EXPECT_TRUE(entry_lines(target()).empty());
+    // A binary vocabulary whose groups all fail the test yields no entry: it is none, and nothing is written.
+    fs::remove(target());
+    plat::scripted_message_boxes().reset();
+    EXPECT_EQ(convert(pad_to("\0STEWPD51"s, 600, '\x01'), true).reason, NotWrittenReason::Bad_Header);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting Smartype File: " + dir.file("vocab/Med.vcb") +
+                                                "|Not a Smartype file. The file holds no whole record of its "
+                                                "format. Nothing was written."});
+    EXPECT_FALSE(fs::exists(target()));
 }
 
 TEST_F(SmartypeTest, CommandLineConvertsEndToEnd)
