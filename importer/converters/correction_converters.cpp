@@ -93,6 +93,8 @@ public:
             Short_Form_Chars(name, short_form);
             add_correction(reader, glossary, short_form, value, reader.expansion);
         }
+        for (const std::size_t place : list.Damaged())
+            reader.Note_Damage("byte " + std::to_string(place));
         if (list.End() == AutoCorrectEnd::Rule_Broken)
             reader.Note_Damage("byte " + std::to_string(list.Offset()) + ", where the reading stopped");
         reader.Skip_To_End();

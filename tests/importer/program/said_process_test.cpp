@@ -1,0 +1,47 @@
+// What the Importer's command line says and writes at the edges a user meets: a reason for every source it cannot
+// read, a block it cannot find or read, an empty name, a full list and what it left out, NUL bytes that no
+// glossary line may hold, a Smartype text export an editor wrote, and the name of a Dictaphone macro glossary.
+#include "importer/foreign_formats.h"
+#include "importer/importer_process.h"
+#include "importer/loaded_glossary.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace qxtest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace formats;
+
+const std::string kKeptBytes = "old bytes, not a glossary\r\n";
+
+class SaidTest : public ImporterProcessTest {
+protected:
+    SaidTest() { fs::create_directories(files_.file("out")); }
+
+    static bool says(const Outcome& outcome, const std::string& text)
+    {
+        return outcome.said.find(text) != std::string::npos;
+    }
+};
+
+// AutoCorrect values are counted in bytes and may hold any: one holding a NUL byte is damaged, named, and left
+// out, never written into a glossary line that it would cut short.
+TEST_F(SaidTest, ANulByteInAnAutoCorrectValueIsDamage)
+{
+    Acl8 list;
+    list.add("ad", "as directed");
+    const std::string damaged_at = "byte " + std::to_string(list.bytes.size());
+    list.add("pt", std::string("pat\0ient", 8)).add("bp", "blood pressure");
+    const Outcome outcome = run({"/i", "ac", source("list.acl", list.bytes), target()});
+    EXPECT_EQ(outcome.code, 3) << outcome.said;
+    EXPECT_TRUE(says(outcome, target() + " was written with losses: the source is damaged at " + damaged_at + "\n"))
+        << outcome.said;
+    EXPECT_EQ(read_file(target()).find('\0'), std::string::npos);
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ad", "as directed"}, {"bp", "blood pressure"}}));
+}
+
+}  // namespace
+}  // namespace qxtest
