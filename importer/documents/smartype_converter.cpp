@@ -11,6 +11,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/documents/office_folders.h"
+#include "importer/kernel/text_source.h"
 #include "platform/files/files.h"
 #include "platform/richtext/rtf_reader.h"
 
@@ -360,13 +361,23 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
     if (!Open_Conversion(source, caption, result) || !Alloc_Text_Buffers())
         return result;
     ImportState& s = import_state();
-    const std::string_view bytes = s.input->Bytes();
-    const SmartypeKind kind = Smartype_Kind(bytes);
+    SmartypeKind kind = Smartype_Kind(s.input->Bytes());
+    // A text export is text as any list of lines: UTF-8 or UTF-16 with their marks, and CR or LF line ends, are
+    // made the glossary's text first.
+    if (kind == SmartypeKind::Text || Has_Unicode_Mark(s.input->Bytes())) {
+        if (!Make_Glossary_Text(*s.input, true)) {
+            say(kNotATextFile);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
+        kind = Smartype_Kind(s.input->Bytes());
+    }
     if (kind == SmartypeKind::Not_Smartype) {
         say(kNotSmartypeFile);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    const std::string_view bytes = s.input->Bytes();
     // Weighed before anything is written (the blocks glossary comes first): a vocabulary that yields no entry text
     // is none, whatever its start.
     {

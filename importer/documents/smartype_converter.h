@@ -5,7 +5,9 @@
 //
 // Contract:
 // - The kind comes from the first bytes: a zero byte and "STEWin323" (Windows), a zero byte and "STEWPD51"
-//   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written.
+//   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written. A text export (or a source
+//   with a Unicode byte order mark) is made the glossary's text first, as the text lists are (text_source.h:
+//   UTF-8, UTF-16, CR or LF line ends); one that is no text is refused.
 // - The vocabulary is weighed before anything is written, the blocks glossary too, by the conversion run's rule:
 //   one that yields no entry text (a binary header alone or with zeros or a letter behind it, a text export
 //   without a "+ " line, a string cut before its end) is no vocabulary, "Not a Smartype file." and why. No

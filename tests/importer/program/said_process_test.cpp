@@ -43,5 +43,27 @@ TEST_F(SaidTest, ANulByteInAnAutoCorrectValueIsDamage)
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ad", "as directed"}, {"bp", "blood pressure"}}));
 }
 
+// A Smartype text export is text as an editor writes it: with a byte order mark, in UTF-16, with LF line ends.
+TEST_F(SaidTest, ASmartypeTextExportIsReadAsAnyText)
+{
+    auto utf16 = [](const std::string& ascii) {
+        std::string bytes = "\xFF\xFE";
+        for (const char c : ascii)
+            bytes += std::string{c, '\0'};
+        return bytes;
+    };
+    const std::set<Entry> expected = {{"ad", "as directed"}, {"cf", "caf\xE9"}};
+    for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+             {"UTF-8 with its mark", "\xEF\xBB\xBF+ ad=as directed\r\n+ cf=caf\xC3\xA9\r\n"},
+             {"UTF-8, LF line ends", "+ ad=as directed\n+ cf=caf\xC3\xA9\n"},
+             {"UTF-16 with its mark", utf16("+ ad=as directed\r\n+ cf=caf") + std::string("\xE9\0", 2)}}) {
+        SCOPED_TRACE(name);
+        fs::remove(target());
+        const Outcome outcome = run({"/i", "st", source("med.txt", bytes), target(), "1"});
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(Load_In_Core(target()).phrases, expected);
+    }
+}
+
 }  // namespace
 }  // namespace qxtest
