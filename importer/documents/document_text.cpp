@@ -2,7 +2,6 @@
 
 #include "core/text/letters.h"
 #include "core/minidos/clipboard_cursor.h"
-#include "core/minidos/message_boxes.h"
 #include "core/strings/string_table.h"
 #include "core/text/text_routines.h"
 #include "glossary_tools/documents/buffered_stream.h"
@@ -17,6 +16,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,13 +93,15 @@ int Load_Document_Header(const std::string& file_name, unsigned char* header)
 {
     std::memset(header, 0, kDocumentHeaderSize);
     QX_MemoryStream stream;
-    stream.Load_From_File(file_name);
+    const bool loaded = stream.Load_From_File(file_name);
     const std::size_t got = stream.Read(header, kDocumentHeaderSize);
     if (got < kMinimumHeader) {
-        std::string shown = file_name;
-        if (!shown.empty())
-            shown[0] = static_cast<char>(upper_char(static_cast<unsigned char>(shown[0])));
-        QuietMessageBox(0, Text_Res_Text(shown, kStringOpeningFileFails), res_string(kStringErrorInFiles),
+        // The name as it is (on Linux its letters' case is part of it), then why: the file cannot be opened, or
+        // it opened and is too short to be a document.
+        const std::string shown = plat::path_for_display(file_name);
+        const std::string why = loaded ? "it holds " + Plural(got, "byte", "bytes") + ", too few for a document"
+                                       : res_string(kStringOpeningFileFails) + ": " + Unreadable_Reason(file_name);
+        QuietMessageBox(0, shown + ": " + why, res_string(kStringErrorInFiles),
                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return 0;
     }

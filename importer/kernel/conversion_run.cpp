@@ -15,7 +15,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qx::imp {
 
@@ -37,12 +40,42 @@ ConversionScope::~ConversionScope()
     state_.Phrases_By_Short = phrases_by_short_;
 }
 
-std::string Opening_Error_Text(const std::string& source)
+std::string Unreadable_Reason(const std::string& path)
 {
     struct stat st {};
-    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return std::string(kErrorOpeningFile) + ": it is no regular file (a folder, a FIFO or a device)";
-    return kErrorOpeningFile;
+    int error = 0;
+    if (::stat(path.c_str(), &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        return "it is no regular file (a folder, a FIFO or a device)";
+    else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd < 0)
+        error = errno;
+    else
+        ::close(fd);
+    switch (error) {
+    case ENOENT:
+        return "there is no such file";
+    case ENOTDIR:
+        return "a part of its path is no folder";
+    case EACCES:
+    case EPERM:
+        return "there is no permission to read it";
+    case ENAMETOOLONG:
+        return "the name is too long";
+    case ELOOP:
+        return "its symbolic links loop";
+    case 0:
+        // It opens, yet could not be read whole (a read error of the device, or too little memory for it).
+        return "it could not be read whole";
+    default:
+        break;
+    }
+    return std::strerror(error);
+}
+
+std::string Opening_Error_Text(const std::string& source)
+{
+    return std::string(kErrorOpeningFile) + ": " + Unreadable_Reason(source);
 }
 
 bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)

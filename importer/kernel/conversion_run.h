@@ -297,11 +297,13 @@ private:
 
 // The opening of a run, inside a ConversionScope: the buffers, the phrase order of `Keep_Abbreviations` and the
 // source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
-// source that cannot be read is "Error opening file", captioned with `caption`.
+// source that cannot be read is "Error opening file" and why, captioned with `caption`.
 bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
-// "Error opening file", and why when the name is there but no regular file (a folder, a FIFO, a device), which
-// is never opened for reading.
+// "Error opening file: " and why (Unreadable_Reason).
 std::string Opening_Error_Text(const std::string& source);
+// Why a file cannot be read, as a person reads it: there is no such file, no permission to read it, it is no
+// regular file (a folder, a FIFO or a device, which is never opened for reading), ...
+std::string Unreadable_Reason(const std::string& path);
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);

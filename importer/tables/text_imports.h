@@ -18,9 +18,9 @@
 //   short, a text no short form can be made from) are counted by reason (import_state().records); like the
 //   long lines they make the result one with losses, and the completion message says them.
 // - `Build_Text_Glossary(source, target)` runs the pass of `import_mode`: a source that cannot be read gives
-//   "Error opening file" captioned with the source name and writes nothing. At the end of the input the title
-//   section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with selection,
-//   formulas condensed when `Keep_Abbreviations` is set. The completion message follows only a glossary that
+//   "Error opening file" and why, captioned with the source name, and writes nothing. At the end of the input
+//   the title section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with
+//   selection, formulas condensed when `Keep_Abbreviations` is set. The completion message follows only a glossary that
 //   was written. The result says whether the target was written (whole, or without entries left out for their
 //   length or refused by a full list) and, when not, why.
 // - Text lines: blanks around a line are dropped, empty lines skipped; a line holding a blank is a phrase whose

@@ -123,7 +123,7 @@ TEST_F(ConverterTest, FailuresWriteNothing)
         std::string box;
     };
     const Case cases[] = {
-        {missing, "Converting Test File: " + missing + "|Error opening file"},
+        {missing, "Converting Test File: " + missing + "|Error opening file: there is no such file"},
         {bad, "Converting Test File: " + bad + "|Incorrect file format. Conversion failed."},
     };
     for (const Case& c : cases) {

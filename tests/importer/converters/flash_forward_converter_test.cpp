@@ -278,7 +278,7 @@ TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
     plat::scripted_message_boxes().reset();
     const std::string missing = dir.file("missing.pp2");
     EXPECT_EQ(Convert_PRD_File(missing, target()).reason, NotWrittenReason::Source_Unreadable);
-    EXPECT_EQ(boxes(), std::vector<std::string>{missing + "|Error opening file"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{missing + "|Error opening file: there is no such file"});
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ TEST_F(SmartypeTest, BadInputWritesNothingOrWhatItCouldRead)
     const auto vocabulary = text_vocabulary({"+ pt=patient", "+ bad<=>Bad block"});
     EXPECT_EQ(convert(vocabulary, true).reason, NotWrittenReason::Read_Error);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_NE(boxes()[0].find("Opening File Fails"), std::string::npos);
+    EXPECT_EQ(boxes()[0], "Error in files|" + bad + ": it holds 10 bytes, too few for a document");
     EXPECT_EQ(boxes()[1], "Converting Smartype File: " + dir.file("vocab/Med.vcb") + "|The text of the block " + bad +
                               " cannot be read.");
     EXPECT_FALSE(fs::exists(target()));

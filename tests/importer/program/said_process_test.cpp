@@ -27,6 +27,32 @@ protected:
     }
 };
 
+// Every way a source is opened (the shared run, the binary converters' base, PRD+, Smartype, the text lists)
+// says why it could not be read.
+TEST_F(SaidTest, AnUnreadableSourceSaysWhy)
+{
+    const std::string missing = files_.file("in/missing.bin");
+    const std::string through_a_file = files_.write("plain", "a file") + "/list.bin";
+    std::vector<std::pair<std::string, std::string>> sources = {{missing, "there is no such file"},
+                                                                 {through_a_file, "a part of its path is no folder"}};
+    // The superuser reads whatever the permissions say.
+    if (::geteuid() != 0) {
+        const std::string locked = files_.write("locked.bin", "Abbreviate Data File\r\n");
+        ::chmod(locked.c_str(), 0);
+        sources.emplace_back(locked, "there is no permission to read it");
+    }
+    for (const std::string code : {"ab", "sh", "prd", "st", "txt"}) {
+        for (const auto& [path, why] : sources) {
+            SCOPED_TRACE(code + " " + path);
+            files_.write("out/Target.glo", kKeptBytes);
+            const Outcome outcome = run({"/i", code, path, target()});
+            EXPECT_EQ(outcome.code, 1) << outcome.said;
+            EXPECT_TRUE(says(outcome, path + ": Error opening file: " + why + "\n")) << outcome.said;
+            EXPECT_EQ(read_file(target()), kKeptBytes);
+        }
+    }
+}
+
 // AutoCorrect values are counted in bytes and may hold any: one holding a NUL byte is damaged, named, and left
 // out, never written into a glossary line that it would cut short.
 TEST_F(SaidTest, ANulByteInAnAutoCorrectValueIsDamage)
