@@ -91,5 +91,30 @@ TEST_F(SaidTest, ASmartypeTextExportIsReadAsAnyText)
     }
 }
 
+// An empty name names no file: a usage error that says which, before anything is read or written.
+TEST_F(SaidTest, AnEmptyNameIsAUsageError)
+{
+    const std::string list = source("list.txt", "patient\r\n");
+    const std::string vocabulary = source("med.txt", "+ pt=patient\r\n");
+    fs::create_directories(files_.file("BLOCKS"));
+    const struct {
+        std::vector<std::string> args;
+        std::string said;
+    } cases[] = {
+        {{"/i", "txt", "", target()}, "the source name is empty"},
+        {{"/i", "txt", list, ""}, "the target name is empty"},
+        {{"/i", "st", vocabulary, target(), "11", ""}, "the blocks folder name is empty"},
+        {{"/i", "st", vocabulary, target(), "11", files_.file("BLOCKS"), ""}, "the blocks glossary name is empty"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        files_.write("out/Target.glo", kKeptBytes);
+        const Outcome outcome = run(c.args);
+        EXPECT_EQ(outcome.code, 2) << outcome.said;
+        EXPECT_TRUE(says(outcome, "Importer: " + c.said + "\n")) << outcome.said;
+        EXPECT_EQ(read_file(target()), kKeptBytes);
+    }
+}
+
 }  // namespace
 }  // namespace qxtest
