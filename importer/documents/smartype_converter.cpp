@@ -58,6 +58,39 @@ std::string short_form_of(std::string_view text)
     return short_form;
 }
 
+// The path of an entry of `folder` named `name` without regard to case (an exact match first) that `fits`; "" when
+// there is none.
+template <class Fits>
+std::string find_without_case(const std::string& folder, const std::string& name, Fits fits)
+{
+    const std::string base = with_separator(folder);
+    if (name.empty())
+        return {};
+    if (fits(base + name))
+        return base + name;
+    const std::string wanted = Ascii_Lower(name);
+    std::vector<std::string> matches;
+    std::error_code error;
+    for (fs::directory_iterator it(base.empty() ? "." : base, error), end; !error && it != end; it.increment(error)) {
+        const std::string found = it->path().filename().string();
+        if (Ascii_Lower(found) == wanted && fits(it->path()))
+            matches.push_back(base + found);
+    }
+    if (matches.empty())
+        return {};
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+// Any entry of the folder under the name, whatever it is.
+std::string find_any_without_case(const std::string& folder, const std::string& name)
+{
+    return find_without_case(folder, name, [](const fs::path& path) {
+        std::error_code error;
+        return fs::exists(fs::symlink_status(path, error));
+    });
+}
+
 // What one conversion holds: the run's texts and the blocks.
 class SmartypeRun {
 public:
@@ -76,9 +109,15 @@ public:
         ImportState& s = import_state();
         const std::size_t reference = text.find(kReference);
         if (reference != std::string::npos) {
-            if (include)
-                return;  // the blocks glossary holds the blocks
-            Add_Reference(glossary, text, reference);
+            const std::string short_form = short_form_of(std::string_view(text).substr(0, text.find('=')));
+            const std::string block = Find_Block(short_form);
+            if (include) {
+                // The blocks glossary holds the blocks; one it cannot hold is named.
+                if (block.empty())
+                    Note_Missing(short_form);
+                return;
+            }
+            Add_Reference(glossary, text, reference, short_form, block);
             return;
         }
         const std::size_t equals = text.find('=');
@@ -106,6 +145,9 @@ public:
         Add_Block(glossary, short_form_of(name), path);
     }
 
+    // The blocks the vocabulary names that were not found, in the order they were named.
+    const std::vector<std::string>& Missing() const { return missing_; }
+
 private:
     void Add_Pair(TGlossary& glossary, const std::string& text, std::size_t equals)
     {
@@ -115,17 +157,14 @@ private:
         Add_Read_Entry(glossary, short_form_of(std::string_view(text).substr(0, equals)), text.substr(from));
     }
 
-    void Add_Reference(TGlossary& glossary, std::string text, std::size_t reference)
+    void Add_Reference(TGlossary& glossary, std::string text, std::size_t reference, const std::string& short_form,
+                       const std::string& block)
     {
-        const std::string short_form = short_form_of(std::string_view(text).substr(0, text.find('=')));
-        const std::string block = blocks_folder_.empty()
-                                      ? std::string()
-                                      : Find_Without_Case(blocks_folder_, short_form + Smartype_Block_Extension(kind_),
-                                                          false);
         if (!block.empty()) {
             Add_Block(glossary, short_form, block);
             return;
         }
+        Note_Missing(short_form);
         // The entry stays, marked: the text after the reference, then " ***".
         text.replace(reference, kReference.size(), " = ");
         text += kMissingMark;
@@ -198,10 +237,32 @@ private:
         return "The text of the block " + path + " cannot be read.";
     }
 
+    // The block file of a short form in the blocks folder, found without regard to case ("" when there is none).
+    std::string Find_Block(const std::string& short_form) const
+    {
+        if (blocks_folder_.empty())
+            return {};
+        return Find_Without_Case(blocks_folder_, short_form + Smartype_Block_Extension(kind_), false);
+    }
+
+    // A block that is not there, named as the loss it is: where it was looked for, and why it was not taken when
+    // something else stands under its name (a folder, a FIFO).
+    void Note_Missing(const std::string& short_form)
+    {
+        const std::string name = short_form + Smartype_Block_Extension(kind_);
+        if (blocks_folder_.empty()) {
+            missing_.push_back(name);
+            return;
+        }
+        const std::string other = find_any_without_case(blocks_folder_, name);
+        missing_.push_back(other.empty() ? blocks_folder_ + name : other + " (no regular file)");
+    }
+
     std::string source_;
     SmartypeKind kind_;
     std::string blocks_folder_;
     bool formatted_;
+    std::vector<std::string> missing_;
 };
 
 bool save(TGlossary& glossary)
@@ -317,27 +378,10 @@ bool SmartypeEntries::next_line(std::string& text)
 
 std::string Find_Without_Case(const std::string& folder, const std::string& name, bool want_folder)
 {
-    const std::string base = with_separator(folder);
-    auto fits = [want_folder](const fs::path& path) {
+    return find_without_case(folder, name, [want_folder](const fs::path& path) {
         std::error_code error;
         return want_folder ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
-    };
-    if (name.empty())
-        return {};
-    if (fits(base + name))
-        return base + name;
-    const std::string wanted = Ascii_Lower(name);
-    std::vector<std::string> matches;
-    std::error_code error;
-    for (fs::directory_iterator it(base.empty() ? "." : base, error), end; !error && it != end; it.increment(error)) {
-        const std::string found = it->path().filename().string();
-        if (Ascii_Lower(found) == wanted && fits(it->path()))
-            matches.push_back(base + found);
-    }
-    if (matches.empty())
-        return {};
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    });
 }
 
 std::string Smartype_Blocks_Folder(const std::string& source)
@@ -420,6 +464,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         while (entries.Next(text))
             run.Add_Entry(glossary, text, include);
         result.stopped_early = entries.Cut_Short();
+        result.missing_blocks = run.Missing();
+        if (blocks_folder.empty() && !result.missing_blocks.empty())
+            say("There is no blocks folder beside the vocabulary: " +
+                Plural(result.missing_blocks.size(), "block it names was", "blocks it names were") + " not found.");
         if (include)
             glossary.AddInclude(blocks_glossary);
         result.words_full = glossary.Word_List_Full();
@@ -430,14 +478,14 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.records = import_state().records;
         if (written) {
             const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
-                               result.phrases_full || !result.records.Empty();
+                               result.phrases_full || !result.records.Empty() || !result.missing_blocks.empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-            if (blocks_note.empty())
-                Show_Conversion_Done(target);
-            else
-                QuietMessageBox(0, Conversion_Done_Text(target) + "\r\n\r\nThe blocks glossary " + blocks_glossary +
-                                       ":" + blocks_note,
-                                kImporterCaption, plat::MB_OK);
+            std::string done = Conversion_Done_Text(target);
+            if (!result.missing_blocks.empty())
+                done += "\r\n\r\n" + Missing_Blocks_Text(result.missing_blocks);
+            if (!blocks_note.empty())
+                done += "\r\n\r\nThe blocks glossary " + blocks_glossary + ":" + blocks_note;
+            QuietMessageBox(0, done, kImporterCaption, plat::MB_OK);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
         }

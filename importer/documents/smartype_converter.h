@@ -24,7 +24,10 @@
 //   makes the whole text a word entry.
 // - A block reference (include flag clear) names the block file: the blocks folder, the short form and the
 //   kind's block extension, found without regard to case. A missing block keeps the text after the reference
-//   followed by " ***". A present block's text becomes the expansion: formatted (flag set, ".doc" block) as a
+//   followed by " ***"; so does one whose name is something else than a regular file (a folder, a FIFO, never
+//   opened). Each is named in the result (`missing_blocks`, where it was looked for) and the completion message,
+//   and makes the result one with losses; without a blocks folder the run says so once. A present block's text
+//   becomes the expansion: formatted (flag set, ".doc" block) as a
 //   rich-text entry with its display form - an RTF block read by the RTF reader, a Word document as its text with
 //   its paragraphs; otherwise plain, through "extenso.tmp" in the Temp folder (deleted after each use, also
 //   when the reading fails), with every CR LF made a pilcrow and a final line break dropped. A ".doc" block that
@@ -32,7 +35,8 @@
 //   block; nothing is written.
 // - Include flag set: the blocks glossary is built first from every block file of the folder with the kind's
 //   extension (name order; short form from the file's base name) and written without a completion message; the
-//   target gets an include of it and block references add nothing to the target.
+//   target gets an include of it and block references add nothing to the target (one whose block is not in the
+//   folder is named as missing, as above).
 // - Saving, messages (captioned "Converting Smartype File: " and the source) and the result are those of the
 //   conversion run (conversion_run.h). A rich-text entry too long for the main program is left out and named
 //   in the completion message, never cut.

@@ -116,6 +116,8 @@ struct ConversionResult {
     std::vector<std::string> damaged;
     bool supplemental_lost = false;  // the second glossary could not be written
     RecordsLeftOut records;          // what the conversion's rules left out of the source
+    // Blocks a Smartype vocabulary names that were not found, each as it was looked for.
+    std::vector<std::string> missing_blocks;
 
     bool written() const { return status != ConversionStatus::Not_Written; }
 };

@@ -142,6 +142,11 @@ std::string Damaged_Entries_Note(const std::vector<std::string>& places)
            " left out, at: " + First_Names(places);
 }
 
+std::string Missing_Blocks_Text(const std::vector<std::string>& blocks)
+{
+    return Plural(blocks.size(), "block was", "blocks were") + " not found: " + First_Names(blocks);
+}
+
 std::string Plural(std::size_t count, const char* one, const char* more)
 {
     return std::to_string(count) + " " + (count == 1 ? one : more);

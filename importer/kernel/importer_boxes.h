@@ -77,6 +77,8 @@ std::string Unheld_Characters_Text(std::size_t count);
 std::string First_Names(const std::vector<std::string>& names);
 // "1 entry was" / "2 entries were": the count and the word that fits it.
 std::string Plural(std::size_t count, const char* one, const char* more);
+// "2 blocks were not found: <the first 20 of them>", of the blocks a Smartype vocabulary names.
+std::string Missing_Blocks_Text(const std::vector<std::string>& blocks);
 // The note on damaged entries of a source that were left out ("" when none): how many, and the first 20 places.
 std::string Damaged_Entries_Note(const std::vector<std::string>& places);
 // The note on entries left out from the glossary written as `file` ("" when none), forgetting them.

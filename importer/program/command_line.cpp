@@ -179,6 +179,8 @@ void report_losses(const ConversionResult& result, const std::string& target)
         add("the phrase list is full");
     if (!result.damaged.empty())
         add("the source is damaged at " + First_Names(result.damaged));
+    if (!result.missing_blocks.empty())
+        add(Missing_Blocks_Text(result.missing_blocks));
     if (result.supplemental_lost)
         add("its supplemental glossary could not be written");
 }

@@ -91,6 +91,51 @@ TEST_F(SaidTest, ASmartypeTextExportIsReadAsAnyText)
     }
 }
 
+// A block that cannot be found says where it was looked for and why it was not taken, and is a loss; a blocks
+// folder that is not there is said, whether none lies beside the vocabulary or the one given is misspelt; a
+// block too short to be a document is named apart from its text.
+TEST_F(SaidTest, SmartypeBlocksThatCannotBeTakenAreNamed)
+{
+    const std::string vocabulary = "+ sig<=>Signature\r\n+ cc<=>Copy\r\n+ pt=patient\r\n";
+    const std::string beside = source("vocab/med.txt", vocabulary);
+    fs::create_directories(files_.file("vocab/BLOCKS/cc.bwp"));  // a folder under the block's name
+    const std::string fifo = files_.file("vocab/BLOCKS/sig.bwp");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    Outcome outcome = run({"/i", "st", beside, target(), "1"});
+    EXPECT_EQ(outcome.code, 3) << outcome.said;
+    EXPECT_TRUE(says(outcome, target() + " was written with losses: 2 blocks were not found: " + fifo +
+                                  " (no regular file), " + files_.file("vocab/BLOCKS/cc.bwp") + " (no regular file)\n"))
+        << outcome.said;
+    EXPECT_EQ(Load_In_Core(target()).phrases,
+              (std::set<Entry>{{"sig", "Signature ***"}, {"cc", "Copy ***"}, {"pt", "patient"}}));
+
+    // No blocks folder beside the vocabulary.
+    const std::string alone = source("alone/med.txt", vocabulary);
+    outcome = run({"/i", "st", alone, target()});
+    EXPECT_EQ(outcome.code, 3) << outcome.said;
+    EXPECT_TRUE(says(outcome, alone + ": There is no blocks folder beside the vocabulary: 2 blocks it names were "
+                                      "not found.\n"))
+        << outcome.said;
+    EXPECT_TRUE(says(outcome, "was written with losses: 2 blocks were not found: sig.bwp, cc.bwp\n")) << outcome.said;
+
+    // A misspelt blocks folder is a slip of the user's, said before anything is written.
+    files_.write("out/Target.glo", kKeptBytes);
+    outcome = run({"/i", "st", beside, target(), "0", files_.file("vocab/BLOKCS")});
+    EXPECT_EQ(outcome.code, 2) << outcome.said;
+    EXPECT_TRUE(says(outcome, "Importer: the blocks folder \"" + files_.file("vocab/BLOKCS") + "\" is no folder\n"))
+        << outcome.said;
+    EXPECT_EQ(read_file(target()), kKeptBytes);
+
+    // A block that opened but is too short for a document: its name, then why, apart.
+    fs::remove(fifo);
+    const std::string short_block = files_.write("vocab/BLOCKS/sig.bwp", "\xFFWPC short");
+    outcome = run({"/i", "st", beside, target()});
+    EXPECT_EQ(outcome.code, 1) << outcome.said;
+    EXPECT_TRUE(says(outcome, "Error in files: " + short_block + ": it holds 10 bytes, too few for a document\n"))
+        << outcome.said;
+    EXPECT_EQ(read_file(target()), kKeptBytes);
+}
+
 // An empty name names no file: a usage error that says which, before anything is read or written.
 TEST_F(SaidTest, AnEmptyNameIsAUsageError)
 {
