@@ -54,7 +54,7 @@ void add_correction(const EntryReader& reader, TGlossary& glossary, const std::s
         return;
     if (Kept_Glossary* kept = reader.Kept(glossary))
         kept->Add(short_form, expansion);
-    else if (!glossary.Phrase_List_Full())
+    else if (!glossary.Refuses_Phrase())
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
 }
 

@@ -341,7 +341,7 @@ struct PRD_Target {
             kept->Add(s.short_buffer, expansion);
             return;
         }
-        if (glossary.Phrase_List_Full())
+        if (glossary.Refuses_Phrase())
             return;
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
@@ -448,8 +448,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.left_out = into.kept->Left_Out().size();
         written = into.kept->Save();
     } else {
-        result.words_full = glossary.Word_List_Full();
-        result.phrases_full = glossary.Phrase_List_Full();
+        Note_Full_Lists(glossary, result);
         result.left_out = glossary.Left_Out().size();
         written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
     }

@@ -33,8 +33,7 @@ bool Init_Dialog_Glossary(TGlossary& glossary, const std::string& target, std::s
 void Finish_Dialog_Glossary(TGlossary& glossary, const std::string& target, std::string_view caption,
                             ConversionResult& result)
 {
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
+    Note_Full_Lists(glossary, result);
     result.left_out = glossary.Left_Out().size();
     const bool written = import_state().Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
     Show_Arrow();

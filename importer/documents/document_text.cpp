@@ -218,7 +218,7 @@ void Add_Formatted_Entry(TGlossary& glossary, const std::string& short_form, con
 {
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
-        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Phrase_List_Full())
+        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
@@ -228,12 +228,12 @@ void Add_Formatted_Entry(TGlossary& glossary, const std::string& short_form, con
         const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(plain[0])));
         std::string folded_key;
         Short_Form_Char(static_cast<unsigned char>(key), folded_key);
-        if (!folded_key.empty() && !glossary.Word_List_Full())
+        if (!folded_key.empty() && !glossary.Refuses_Word())
             glossary.AddWord(kKitCount, folded_key, expansion);
     } else if (Has_Blank(plain)) {
         s.entry_buffer = plain;
         Make_Short_Form();
-        if (!s.short_buffer.empty() && !glossary.Phrase_List_Full())
+        if (!s.short_buffer.empty() && !glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
 }

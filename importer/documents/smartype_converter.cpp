@@ -449,6 +449,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
                  block_files(blocks_folder, Smartype_Block_Extension(kind)))
                 run.Add_Block_File(blocks, file);
             result.left_out += blocks.Left_Out().size();
+            Note_Full_Lists(blocks, result);
             if (!save(blocks)) {
                 result.reason = NotWrittenReason::Save_Failed;
                 return result;
@@ -470,8 +471,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
                 Plural(result.missing_blocks.size(), "block it names was", "blocks it names were") + " not found.");
         if (include)
             glossary.AddInclude(blocks_glossary);
-        result.words_full = glossary.Word_List_Full();
-        result.phrases_full = glossary.Phrase_List_Full();
+        Note_Full_Lists(glossary, result);
         result.left_out += glossary.Left_Out().size();
         const bool written = save(glossary);
         Show_Arrow();

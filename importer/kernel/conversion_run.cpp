@@ -357,7 +357,7 @@ void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view s
         else if (kept)
             kept->Add(short_form, expansion);
         // A full list takes nothing more, without a box per refused entry.
-        else if (!glossary.Phrase_List_Full())
+        else if (!glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
@@ -426,9 +426,12 @@ void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view 
         import_state().records.Add(kNoShortFormMade);
 }
 
-bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged)
+void Note_Full_Lists(const TGlossary& glossary, ConversionResult& result)
 {
-    return whole_records < damaged.size();
+    result.words_refused += glossary.Refused_Words();
+    result.phrases_refused += glossary.Refused_Phrases();
+    result.words_full = result.words_refused > 0;
+    result.phrases_full = result.phrases_refused > 0;
 }
 
 bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list)
@@ -528,8 +531,9 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Read_Error;
     }
 
-    result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
-    result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
+    Note_Full_Lists(glossary, result);
+    if (supplemental)
+        Note_Full_Lists(*supplemental, result);
     result.damaged = reader.Damaged();
     if (exhausted && Refused_Source(reader.Whole_Records(), result.damaged, empty_list)) {
         Show_Arrow();

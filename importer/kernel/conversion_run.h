@@ -25,7 +25,8 @@
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
 //   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
 // - The result says whether the target was written whole, written with losses (the input ended inside an
-//   entry, entries were left out for their length, a list was full) or not written, and why.
+//   entry, entries were left out for their length or by a full list (counted), damaged places) or not written,
+//   and why.
 // - `Add_Read_Entry(glossary, short form, expansion)` turns one read entry into glossary entries. With
 //   `Keep_Abbreviations` both must have 2 characters or more and become a phrase entry (also a single word);
 //   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
@@ -110,8 +111,11 @@ struct ConversionResult {
     NotWrittenReason reason = NotWrittenReason::None;
     bool stopped_early = false;   // the input ended inside an entry, which was lost
     std::size_t left_out = 0;     // entries left out for the length of their expansions
+    // A list full at its 2,000,000 entries left entries out, and how many.
     bool words_full = false;
     bool phrases_full = false;
+    std::size_t words_refused = 0;
+    std::size_t phrases_refused = 0;
     // Where the source is damaged: entries there were left out, or the reading stopped there.
     std::vector<std::string> damaged;
     bool supplemental_lost = false;  // the second glossary could not be written
@@ -310,8 +314,6 @@ std::string Unreadable_Reason(const std::string& path);
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
 
-bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged);
-std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged);
 // The one rule every run weighs its source by, once the reading has ended: a source is refused as no file of its
 // format when it yields no whole record and is no empty list of its format, or holds more damaged places than
 // whole records. The refusal says why after the format's bad-header text (`stopped_early`: the input ended
@@ -322,6 +324,8 @@ std::string Refusal_Text(std::size_t whole_records, const std::vector<std::strin
 // list of no records.
 bool Blank_Text(std::string_view text);
 
+// What the glossary's full lists left out, into the result (added to what it holds already).
+void Note_Full_Lists(const TGlossary& glossary, ConversionResult& result);
 
 // Either text may lie in the source itself. `may_hold_breaks` false: the reader knows the expansion holds no CR
 // or LF, and it is not looked through for them.

@@ -173,10 +173,11 @@ void report_losses(const ConversionResult& result, const std::string& target)
     if (result.left_out > 0)
         add(Plural(result.left_out, "entry was", "entries were") + " left out (expansions longer than " +
             std::to_string(kMaxExpansion) + " characters)");
+    // A list is full at 2,000,000 entries: what came after was left out, and is counted.
     if (result.words_full)
-        add("the word list is full");
+        add("the word list is full: " + Plural(result.words_refused, "entry was", "entries were") + " left out");
     if (result.phrases_full)
-        add("the phrase list is full");
+        add("the phrase list is full: " + Plural(result.phrases_refused, "entry was", "entries were") + " left out");
     if (!result.damaged.empty())
         add("the source is damaged at " + First_Names(result.damaged));
     if (!result.missing_blocks.empty())

@@ -16,7 +16,7 @@
 //       folder that is no folder, a code that converts nothing ("ad", "at", "dbf", every "/w" code) - one line
 //       on standard error saying which, then the usage line;
 //     3 the target was written with losses (the source ended inside an entry, entries were left out, a list was
-//       full) - a line on standard error says which.
+//       full, a Smartype block was not found) - a line on standard error says each, with its count.
 // - The switch and the code are their first 100 characters, lower-cased, compared in full.
 // - Every code takes its arguments and no more (`Most_Arguments`): one further argument is a usage error. A
 //   target (or, for "dic", its macro glossary; for "st" with blocks included, its blocks glossary) that is the

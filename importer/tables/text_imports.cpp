@@ -276,8 +276,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             result.status = ConversionStatus::Written;
         if (result.written()) {
             result.left_out = glossary.Left_Out().size();
-            result.words_full = glossary.Word_List_Full();
-            result.phrases_full = glossary.Phrase_List_Full();
+            Note_Full_Lists(glossary, result);
             result.records = s.records;
             if (result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty())
                 result.status = ConversionStatus::Written_With_Losses;

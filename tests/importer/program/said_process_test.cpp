@@ -161,5 +161,19 @@ TEST_F(SaidTest, AnEmptyNameIsAUsageError)
     }
 }
 
+// A word list takes 2,000,000 entries: the words after that are left out, and the run says how many.
+TEST_F(SaidTest, AFullListSaysHowManyEntriesItLeftOut)
+{
+    std::string words;
+    words.reserve(22'000'000);
+    for (int i = 0; i < 2'000'003; ++i)
+        words += "w" + std::to_string(10'000'000 + i) + "\r\n";
+    const Outcome outcome = run({"/i", "txt", source("words.txt", words), target()});
+    EXPECT_EQ(outcome.code, 3) << outcome.said;
+    EXPECT_TRUE(says(outcome, target() + " was written with losses: the word list is full: 3 entries were left "
+                                         "out\n"))
+        << outcome.said;
+}
+
 }  // namespace
 }  // namespace qxtest
