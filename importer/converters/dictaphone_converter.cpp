@@ -1,7 +1,6 @@
 #include "importer/converters/dictaphone_converter.h"
 
 #include "core/collections/glossary_entry.h"
-#include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"
 #include "importer/kernel/glossary_builder.h"
@@ -197,9 +196,12 @@ ConversionResult Convert_Dictaphone_File(const std::string& source, const std::s
 
 std::string Macro_Glossary_Name(const std::string& target)
 {
-    std::string folder, name, extension;
-    Split_File_Name(target, folder, name, extension);
-    return folder + name + " macros" + extension;
+    // Before the final extension only ("Med.v2.glo" gives "Med.v2 macros.glo"); a name's leading dot starts no
+    // extension. A backslash is a character of a Linux name.
+    const std::size_t name_at = target.rfind('/') + 1;
+    const std::size_t dot = target.rfind('.');
+    const std::size_t cut = dot != std::string::npos && dot > name_at ? dot : target.size();
+    return target.substr(0, cut) + " macros" + target.substr(cut);
 }
 
 std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated)

@@ -30,7 +30,7 @@ namespace qx::imp {
 
 ConversionResult Convert_Dictaphone_File(const std::string& source, const std::string& target);
 
-// The supplemental glossary of a target: " macros" between its base name and extension.
+// The supplemental glossary of a target: " macros" before its final extension, in its folder.
 std::string Macro_Glossary_Name(const std::string& target);
 
 // Brace groups, left to right: a group whose upper-cased text contains "BKSP", "BOLD" or "UNDERLINE" (tested in

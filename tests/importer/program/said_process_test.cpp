@@ -175,5 +175,18 @@ TEST_F(SaidTest, AFullListSaysHowManyEntriesItLeftOut)
         << outcome.said;
 }
 
+// The macro glossary's name puts " macros" before the final extension only.
+TEST_F(SaidTest, TheMacroGlossaryGoesBeforeTheLastExtension)
+{
+    const std::string esp = source("med.esp", Dictaphone().add("mc", "{Macro:\"Letterhead\"} Dear").bytes);
+    const std::string med = files_.file("out/Med.v2.glo");
+    const Outcome outcome = run({"/i", "dic", esp, med, "1"});
+    EXPECT_EQ(outcome.code, 0) << outcome.said;
+    EXPECT_TRUE(says(outcome, files_.file("out/Med.v2 macros.glo"))) << outcome.said;
+    EXPECT_EQ(Load_In_Core(files_.file("out/Med.v2 macros.glo")).phrases,
+              (std::set<Entry>{{"mc", "{Macro:\"Letterhead\"} Dear"}}));
+    EXPECT_FALSE(fs::exists(files_.file("out/Med macros.v2.glo")));
+}
+
 }  // namespace
 }  // namespace qxtest
