@@ -238,11 +238,14 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         return false;
     }
     converter.Skip_Header();
+    const bool empty_list = converter.Empty_List();
     Kept_Entries entries(converter.stream.Bytes());
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
         converter.raw_expansion_unbroken = false;
         const bool entry = converter.Read_Entry();
+        if (entry && (!converter.raw_short_form.empty() || !converter.raw_expansion.empty()))
+            ++converter.whole_records;
         if (entry && converter.Normalise_Entry()) {
             // A short form needs two characters; a one-character expansion will do here.
             const std::string& short_form = converter.short_form;
@@ -258,9 +261,9 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         if (converter.stream.Get_Pos() == before)
             break;
     }
-    if (converter.Weighs_Damage() && Too_Damaged(converter.whole_records, converter.damaged)) {
-        fail(converter, (std::string(kBadHeader) + " " + Too_Damaged_Text(converter.whole_records, converter.damaged))
-                            .c_str());
+    if (Refused_Source(converter.whole_records, converter.damaged, empty_list)) {
+        const std::string why = Refusal_Text(converter.whole_records, converter.damaged, false);
+        fail(converter, (std::string(kBadHeader) + " " + why).c_str());
         converter.failure = ForeignFailure::Bad_Header;
         converter.glossary.reset();
         converter.stream.Clear();

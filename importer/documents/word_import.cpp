@@ -202,6 +202,8 @@ ConversionResult Import_Word_AutoCorrect(plat::Hwnd /*owner*/, const std::string
         AutoCorrectEntry entry;
         while (list.Next(entry))
             Add_Read_Entry(glossary, Word_Short_Form(entry.name), entry.value);
+        for (const std::size_t place : list.Damaged())
+            result.damaged.push_back(file + ", byte " + std::to_string(place));
     }
     Finish_Dialog_Glossary(glossary, target, kWordImportCaption, result);
     return result;

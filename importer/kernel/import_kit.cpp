@@ -167,7 +167,7 @@ bool Add_Word_Entry(TGlossary* glossary)
 
 bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
 {
-    if (!glossary || glossary->Word_List_Full() || text.empty())
+    if (!glossary || text.empty() || glossary->Refuses_Word())
         return false;
     const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(text[0])));
     if (!short_form_char(static_cast<unsigned char>(key)))
@@ -178,7 +178,7 @@ bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
 bool Add_Phrase_Entry(TGlossary* glossary)
 {
     ImportState& s = import_state();
-    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+    if (!glossary || s.line_buffer.empty() || glossary->Refuses_Phrase())
         return false;
     entry_from_line();
     if (!s.Keep_Abbreviations)
@@ -206,7 +206,7 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const 
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape,
                               std::string_view initials)
 {
-    if (!glossary || glossary->Phrase_List_Full() || text.empty())
+    if (!glossary || text.empty() || glossary->Refuses_Phrase())
         return false;
     // The initials are taken where the text lies; only a text with brace groups is copied, without them.
     if (shape.brace) {
@@ -223,7 +223,7 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const 
 bool Add_Phrase_From_Line(TGlossary* glossary)
 {
     ImportState& s = import_state();
-    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+    if (!glossary || s.line_buffer.empty() || glossary->Refuses_Phrase())
         return false;
     s.entry_buffer.assign(s.line_buffer, 0, kMaxEntryText);
     Make_Short_Form();

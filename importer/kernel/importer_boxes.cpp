@@ -158,6 +158,11 @@ std::string Damaged_Entries_Note(const std::vector<std::string>& places)
            " left out, at: " + First_Names(places);
 }
 
+std::string Missing_Blocks_Text(const std::vector<std::string>& blocks)
+{
+    return Plural(blocks.size(), "block was", "blocks were") + " not found: " + First_Names(blocks);
+}
+
 std::string Plural(std::size_t count, const char* one, const char* more)
 {
     return std::to_string(count) + " " + (count == 1 ? one : more);
@@ -208,17 +213,26 @@ void Show_Conversion_Done(const std::string& file)
     show_done(Conversion_Done_Text(file));
 }
 
-void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+namespace {
+
+std::string damaged_note(const std::vector<std::string>& damaged)
 {
-    show_done(Conversion_Done_Text(file) +
-              (damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged)));
+    return damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged);
 }
 
-void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
+}  // namespace
+
+void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+{
+    show_done(Conversion_Done_Text(file) + damaged_note(damaged));
+}
+
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file,
+                                const std::vector<std::string>& damaged)
 {
     const plat::ScreenText text =
         kConversionDone + plat::shown_name(file) + kSupplemental + plat::shown_name(supplemental_file);
-    show_done(text.prefix(1023) + Take_Records_Note(file) + Take_Left_Out_Note(file));
+    show_done(text.prefix(1023) + Take_Records_Note(file) + Take_Left_Out_Note(file) + damaged_note(damaged));
 }
 
 void Show_Repair_Done(const std::string& file)

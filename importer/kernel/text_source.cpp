@@ -47,6 +47,11 @@ bool Make_Glossary_Text(std::string& bytes, std::size_t& unheld)
     return true;
 }
 
+bool Has_Unicode_Mark(std::string_view bytes)
+{
+    return starts_with(bytes, kUtf8Mark) || starts_with(bytes, kUtf16LittleMark) || starts_with(bytes, kUtf16BigMark);
+}
+
 bool Make_Crlf_Line_Ends(std::string& bytes)
 {
     const bool cr = bytes.find('\r') != std::string::npos;

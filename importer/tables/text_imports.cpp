@@ -11,6 +11,7 @@
 #include "importer/tables/text_lines.h"
 #include "importer/tables/titles.h"
 #include "platform/dialogs/cursor.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <memory>
@@ -129,6 +130,7 @@ bool Read_Text_Lines(TGlossary& glossary, const std::string& source)
         const std::string_view line = trim_blanks(s.line_buffer);
         if (line.empty())
             continue;
+        ++s.whole_records;
         s.line_buffer = std::string(line);
         add_line_entry(glossary);
     }
@@ -145,6 +147,7 @@ bool Read_Formula_Lines(TGlossary& glossary, const std::string& source)
                 s.records.Add(kNoFormula);
             continue;
         }
+        ++s.whole_records;
         const std::string short_form = Formula_Short(line);
         s.entry_buffer = Formula_Expansion(line);
         s.line_buffer = s.entry_buffer;
@@ -182,6 +185,7 @@ bool Read_Address_Blocks(TGlossary& glossary, const std::string& source)
         const std::size_t length = Trim_Address_Line(s.line_buffer);
         if (length == 0)
             continue;
+        ++s.whole_records;
         first_line.assign(s.line_buffer, 0, length);
         s.entry_buffer = first_line;
         if (state.Ignore_Titles)
@@ -233,6 +237,9 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // A text of blank lines is a list of none; any other text must yield a whole record (a line of a word list, a
+    // formula, an address), or it is no list of its kind.
+    const bool empty_list = Blank_Text(s.input->Bytes().substr(0, static_cast<std::size_t>(s.input->Get_Size())));
     plat::set_cursor(plat::CursorShape::Wait);
     ShortFormsState& state = short_forms_state();
     state.titles.clear();
@@ -255,6 +262,15 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             condensed = true;
             break;
         }
+        // A line left out for its length is a record too, named as a loss.
+        const std::size_t whole = s.whole_records + s.records.long_lines.size();
+        if (read && Refused_Source(whole, {}, empty_list)) {
+            plat::set_cursor(plat::CursorShape::Arrow);
+            QuietMessageBox(0, Refusal_Text(whole, {}, false), plat::path_for_display(source),
+                            plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
         if (!read)
             result.reason = NotWrittenReason::Read_Error;
         else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()) || !files.Commit())
@@ -263,8 +279,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             result.status = ConversionStatus::Written;
         if (result.written()) {
             result.left_out = glossary.Left_Out().size();
-            result.words_full = glossary.Word_List_Full();
-            result.phrases_full = glossary.Phrase_List_Full();
+            Note_Full_Lists(glossary, result);
             result.records = s.records;
             if (result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty())
                 result.status = ConversionStatus::Written_With_Losses;

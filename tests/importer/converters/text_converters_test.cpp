@@ -194,7 +194,8 @@ TEST_F(TextConvertersTest, WrongFilesWriteNothingAndSayWhy)
     const std::string missing = dir.file("missing.txt");
     const ConversionResult result = Convert_SoftMed_File(missing, target());
     EXPECT_EQ(result.reason, NotWrittenReason::Source_Unreadable);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting SoftMed File: " + missing + "|Error opening file"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting SoftMed File: " + missing +
+                                                "|Error opening file: there is no such file"});
     EXPECT_FALSE(fs::exists(target()));
 }
 

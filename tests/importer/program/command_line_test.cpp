@@ -143,8 +143,6 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
          folder + "other/", folder + "B.glo"},
         {"blocks folder in any case", {"/i", "st", folder + "lower/x.___", target}, false, false, false,
          folder + "lower/Blocks/", folder + "out/Blocks.glo"},
-        {"folder that does not exist", {"/i", "st", vcb, target, "0", folder + "missing"}, false, false, false, "",
-         folder + "out/Blocks.glo"},
         {"source without BLOCKS folder", {"/i", "st", folder + "other/x.vcb", target}, false, false, false, "",
          folder + "out/Blocks.glo"},
     };
@@ -158,6 +156,10 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
         EXPECT_EQ(request.blocks_folder, c.blocks_folder);
         EXPECT_EQ(request.blocks_glossary, c.blocks_glossary);
     }
+    // A blocks folder given that is none is a slip of the user's, said before anything is read.
+    ImportRequest request;
+    EXPECT_EQ(Parse_Import_Command({"/i", "st", vcb, target, "0", folder + "missing"}, request),
+              "the blocks folder \"" + folder + "missing\" is no folder");
 }
 
 // Reading the converters' results: whole, with losses, or nothing written.

@@ -53,13 +53,16 @@ const std::vector<ImportCase>& import_cases()
          {"Importing a DocQscribe File", "Importer"}, true},
         {"ChartScript", ImportButton::ChartScript, 23, "c.abr", "bp blood pressure\r\n", {plat::ID_YES},
          {"Importing a SoftMed File", "Importer"}, true},
-        // A vocabulary not named ".vcb" gets no plain-text question; without a BLOCKS folder the browser asks.
+        // A vocabulary not named ".vcb" gets no plain-text question; without a BLOCKS folder the browser asks, and
+        // when none is chosen, the conversion says that its blocks were not found.
         {"Smartype text", ImportButton::Smartype, 6, "med.txt", "+ sig<=>Signature\r\n", {plat::ID_YES, plat::ID_NO},
-         {"Importing a Smartype File", "Importing the Blocks Folder", "Importer"}, true, true},
+         {"Importing a Smartype File", "Importing the Blocks Folder", "Converting Smartype File: ", "Importer"}, true,
+         true},
         {"Smartype .VCB", ImportButton::Smartype, 6, "med.VCB", "+ sig<=>Signature\r\n",
          {plat::ID_YES, plat::ID_NO, plat::ID_YES},
-         {"Importing a Smartype File", "Importing the Blocks Folder", "Importing the Blocks Folder", "Importer"}, true,
-         true},
+         {"Importing a Smartype File", "Importing the Blocks Folder", "Importing the Blocks Folder",
+          "Converting Smartype File: ", "Importer"},
+         true, true},
     };
     return cases;
 }
@@ -109,7 +112,12 @@ TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
         ASSERT_GE(calls.size(), 2U) << c.name;
         // The target proposed is the source's name with ".glo".
         EXPECT_EQ(calls[1].file.file_name, fs::path(c.source_name).stem().string() + ".glo") << c.name;
-        EXPECT_EQ(captions(), c.captions) << c.name << ": " << (boxes().empty() ? "" : boxes().back());
+        // A converter's caption ends with the source, which the table leaves out.
+        std::vector<std::string> shown = captions();
+        for (std::string& caption : shown)
+            if (caption.ends_with(": " + source))
+                caption.resize(caption.size() - source.size());
+        EXPECT_EQ(shown, c.captions) << c.name << ": " << (boxes().empty() ? "" : boxes().back());
         EXPECT_TRUE(fs::exists(target)) << c.name;
         EXPECT_EQ(state().Keep_Abbreviations, c.keep) << c.name;
     }
