@@ -83,7 +83,7 @@ std::string not_a_journal(const std::string& path)
 
 // What the box says of a journal out of the format: each way it differs and how it was read; empty for a journal
 // in the format.
-std::string format_notice(const std::string& path, const JournalFormat& format)
+plat::ScreenText format_notice(const std::string& path, const JournalFormat& format)
 {
     using Encoding = JournalFormat::Encoding;
     if (format.in_format())
@@ -112,7 +112,7 @@ std::string format_notice(const std::string& path, const JournalFormat& format)
         wrong.push_back("its lines end in CR alone: each CR was read as a line end");
     if (format.no_header)
         wrong.push_back("it has no header line: its first line was read as a record");
-    std::string text = "The journal " + plat::path_for_display(path) + " is not in the journal's format:";
+    plat::ScreenText text = "The journal " + plat::shown_name(path) + " is not in the journal's format:";
     for (std::size_t i = 0; i < wrong.size(); ++i)
         text += "\r- " + wrong[i] + (i + 1 < wrong.size() ? ";" : ".");
     return text + "\rThe file stays as it is until the journal is saved, which writes it in the journal's format.";
@@ -317,7 +317,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
     Show_Journal_Status();
     Busy(false);
     Changed();
-    const std::string notice = format_notice(path, journal_.Format());
+    const plat::ScreenText notice = format_notice(path, journal_.Format());
     if (!notice.empty())
         box(notice, plat::MB_OK | plat::MB_ICONWARNING);
     return true;

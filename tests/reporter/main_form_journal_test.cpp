@@ -238,8 +238,8 @@ TEST_F(JournalCommandsTest, NumbersBeyond32BitsAreTotalledAndFieldsThatCannotBeR
         EXPECT_EQ(shown(c.doc, c.field), c.shown) << c.doc << " " << qx::journal_field_name(c.field);
 
     // What cannot be read adds nothing, and the status bar says where it is.
-    EXPECT_EQ(form->status()[0], "18,345,679,141 lines");
-    EXPECT_EQ(form->status()[1], "$11.75");
+    EXPECT_EQ(form->status()[0].utf8(), "18,345,679,141 lines");
+    EXPECT_EQ(form->status()[1].utf8(), "$11.75");
     EXPECT_EQ(form->undated_notice(), "7 records have no date that can be read");
     EXPECT_EQ(form->unread_notice(), "3 records have fields that could not be read: Time, Cost, Lines");
 
@@ -338,7 +338,7 @@ TEST_F(JournalCommandsTest, AJournalOutOfTheFormatIsNamedInABoxAndReadAsItIs)
         EXPECT_EQ(docs(), (std::vector<std::string>{"a.doc", "b.doc"})) << c.name;
         EXPECT_EQ(shown("a.doc", qx::JournalField::Client), "Caf\xE9") << c.name;
         EXPECT_EQ(shown("b.doc", qx::JournalField::Report), "b.rtf") << c.name;
-        EXPECT_EQ(form->status()[0], "30 lines") << c.name;
+        EXPECT_EQ(form->status()[0].utf8(), "30 lines") << c.name;
         std::string said;
         if (!c.wrong.empty()) {
             said = "The journal " + path + " is not in the journal's format:";
