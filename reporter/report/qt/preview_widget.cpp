@@ -148,24 +148,26 @@ QWebEngineView* PreviewWidget::browser()
     connect(browser_->page(), &QWebEnginePage::pdfPrintingFinished, this,
             [this](const QString&, bool ok) { emit printed(ok); });
 
-    // Every page the preview loads is fitted to the paper when printed.
-    QWebEngineScript print_fit;
-    print_fit.setName(QStringLiteral("print-fit"));
-    print_fit.setSourceCode(QString::fromLatin1(Print_Fit_Script()));
-    print_fit.setInjectionPoint(QWebEngineScript::DocumentReady);
-    print_fit.setWorldId(QWebEngineScript::MainWorld);
-    print_fit.setRunsOnSubFrames(false);
-    browser_->page()->scripts().insert(print_fit);
-
     delete layout()->replaceWidget(browser_place_, browser_);
     delete browser_place_;
     browser_place_ = nullptr;
     return browser_;
 }
 
-void PreviewWidget::navigate(const std::string& path)
+void PreviewWidget::navigate(const std::string& path, const LongColumns& long_columns)
 {
     loading_ = true;
+    // The page's table is fitted to the window and the paper by the columns it has.
+    QWebEngineScriptCollection& scripts = browser()->page()->scripts();
+    for (const QWebEngineScript& old : scripts.find(QStringLiteral("page-fit")))
+        scripts.remove(old);
+    QWebEngineScript page_fit;
+    page_fit.setName(QStringLiteral("page-fit"));
+    page_fit.setSourceCode(QString::fromStdString(Page_Fit_Script(long_columns)));
+    page_fit.setInjectionPoint(QWebEngineScript::DocumentReady);
+    page_fit.setWorldId(QWebEngineScript::MainWorld);
+    page_fit.setRunsOnSubFrames(false);
+    scripts.insert(page_fit);
     browser()->load(QUrl::fromLocalFile(path_to_qstring(path)));
 }
 
@@ -184,12 +186,23 @@ void PreviewWidget::Print_Now(const std::string& target)
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path_to_qstring(target));
     }
-    // The browser prints to a device printer page by page as pictures; a PDF file it writes itself, with the
-    // page's text kept as text, on the printer's paper and margins.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        browser()->page()->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-    else
-        browser()->print(&printer);
+    // The page learns the paper's width first (in CSS pixels, 96 to the inch): a table too wide for it is scaled
+    // down rather than cut or broken inside a date or an amount.
+    const double paper = printer.pageLayout().paintRectPoints().width() * 96.0 / 72.0;
+    QPointer<PreviewWidget> self(this);
+    browser()->page()->runJavaScript(
+        QStringLiteral("window.qxFitPaper ? window.qxFitPaper(%1) : 1").arg(paper), [self](const QVariant&) {
+            if (!self)
+                return;
+            QPrinter& printer = plat::application_printer();
+            // The browser prints to a device printer page by page as pictures; a PDF file it writes itself,
+            // with the page's text kept as text, on the printer's paper and margins.
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                self->browser()->page()->printToPdf(printer.outputFileName(), printer.pageLayout(),
+                                                    printer.pageRanges());
+            else
+                self->browser()->print(&printer);
+        });
 }
 
 void PreviewWidget::Show_Preview()

@@ -3,8 +3,9 @@
 // Default, Print and Close, the font and four size combos, the browser, and a three-panel status bar.
 //
 // Contract:
-// - The window is the plain form's view: it shows a written file by navigating the browser to it, and prints the
-//   shown page once it has loaded. A PDF target (the print dialog's file) is written by the browser's own PDF
+// - The window is the plain form's view: it shows a written file by navigating the browser to it (the page fits
+//   its table by Page_Fit_Script), and prints the shown page once it has loaded, after telling the page the
+//   paper's width. A PDF target (the print dialog's file) is written by the browser's own PDF
 //   printer, so the text stays text; any other target goes through the program's printer. `printed` tells
 //   when a print has finished (its success is not reported to the user).
 // - It redraws from the form's state whenever the form reports a change, shows itself on `FormShow` and runs
@@ -36,7 +37,7 @@ class PreviewWidget : public QWidget, public PreviewView {
 public:
     explicit PreviewWidget(TBrowser_form& form, QWidget* parent = nullptr);
 
-    void navigate(const std::string& path) override;
+    void navigate(const std::string& path, const LongColumns& long_columns) override;
     void print(const std::string& target) override;
     // Shows the window as the main window's Preview does (FormShow, then the window itself).
     void Show_Preview();
