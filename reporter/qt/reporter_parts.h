@@ -41,6 +41,13 @@ private:
     std::unique_ptr<PreviewWidget> preview_;
 };
 
+// Before the QApplication is made: the preview's web engine shares its GL contexts with the widgets, may start
+// as root, and keeps its set-up messages to itself unless QX_WEBENGINE_DEBUG asks for them.
+void Prepare_Reporter_Process();
+// Once it is made: the user's date, time and number formats, and the Qt message boxes, common dialogs, cursor
+// and hints.
+void Set_Up_Reporter_Application();
+
 ReporterParts Qt_Reporter_Parts();
 
 }  // namespace qx
