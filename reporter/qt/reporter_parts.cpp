@@ -177,7 +177,6 @@ int run_main_window()
 
 void Prepare_Reporter_Process()
 {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
     quiet_web_engine();

@@ -11,11 +11,13 @@
 // - It redraws from the form's state whenever the form reports a change, shows itself on `FormShow` and runs
 //   `FormClose` when it is closed (which only hides it). Shown without a saved position it is centred on its
 //   owner's screen; its frame is kept on a screen.
+#include "reporter/report/qt/preview_browser.h"
 #include "reporter/report/report_preview.h"
 
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,7 +27,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
-class QWebEngineView;
 
 namespace qx {
 
@@ -45,9 +46,10 @@ public:
     // The window whose screen a first preview is centred on (the main window).
     void Set_Owner(QWidget* owner) { owner_ = owner; }
 
-    // The browser, made when first needed: the web engine takes a good part of a second to start, which the
-    // Reporter's start does not wait for.
-    QWebEngineView* browser();
+    // The browser's widget (a QWebEngineView), made when first needed: the web engine takes a good part of a second
+    // to start, which the Reporter's start does not wait for. Null when its library could not be loaded (a box
+    // said so once).
+    QWidget* browser();
     QLineEdit* characters_edit() const { return characters_; }
     QPushButton* apply_button() const { return apply_; }
     QPushButton* default_button() const { return default_; }
@@ -68,12 +70,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    PreviewBrowser* engine();
     void Print_Now(const std::string& target);
     void Track_Geometry();
 
     TBrowser_form& form_;
     QPointer<QWidget> owner_;
-    QWebEngineView* browser_ = nullptr;
+    std::unique_ptr<PreviewBrowser> browser_;
+    bool browser_failed_ = false;
     QWidget* browser_place_;  // holds the browser's place until it is made
     QLineEdit* characters_;
     QPushButton* apply_;

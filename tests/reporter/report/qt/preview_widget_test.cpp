@@ -138,7 +138,7 @@ TEST_F(PreviewWidgetTest, WithoutTahomaTheReportIsInASansSerifFaceAndAnHtml3Titl
 TEST_F(PreviewWidgetTest, AFailedWriteKeepsThePreviousPage)
 {
     ASSERT_TRUE(qxtest::await_load(*widget, [this] { ASSERT_TRUE(Make()); }));
-    const QUrl shown = widget->browser()->url();
+    const QUrl shown = qxtest::web_view(widget->browser())->url();
     const std::string html = qx::installation().Report_Folder + "/html";
     std::filesystem::remove_all(html);
     install->dir().write("data/Report/html", "a file where the folder belongs");
@@ -149,7 +149,7 @@ TEST_F(PreviewWidgetTest, AFailedWriteKeepsThePreviousPage)
                                "An error was encountered while attempting\r\n"
                                "to create the HTML output for the currrent report."}));
     EXPECT_FALSE(widget->loading()) << "no new page was asked for";
-    EXPECT_EQ(widget->browser()->url(), shown);
+    EXPECT_EQ(qxtest::web_view(widget->browser())->url(), shown);
     EXPECT_TRUE(qxtest::page_text(widget->browser()).contains(QStringLiteral("Line Count Report")));
 }
 
