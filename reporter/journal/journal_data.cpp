@@ -327,7 +327,34 @@ void JournalData::Set_Index(JournalField field)
     const std::size_t count = records_.size();
     std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> order(count);
     long long key = 0;
-    if (count > 0 && number_key(records_[0], field, key)) {
+    long long low = 0;
+    long long high = 0;
+    const bool numbers = count > 0 && number_key(records_[0], field, key);
+    if (numbers) {
+        low = high = key;
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+    }
+    // Keys of a narrow range (dates are days, times seconds of a day): each place goes straight to its key's
+    // share of the order, in the file's order within a key.
+    constexpr long long kCountedRange = 1 << 20;
+    const auto range = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low);
+    if (numbers && low > std::numeric_limits<long long>::min() && range < kCountedRange) {
+        std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> next(static_cast<std::size_t>(range) + 2);
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            ++next[static_cast<std::size_t>(key - low) + 1];
+        }
+        for (std::size_t k = 1; k < next.size(); ++k)
+            next[k] += next[k - 1];
+        for (std::size_t i = 0; i < count; ++i) {
+            number_key(records_[i], field, key);
+            order[next[static_cast<std::size_t>(key - low)]++] = static_cast<std::uint32_t>(i);
+        }
+    } else if (numbers) {
         // Equal keys keep the file's order: the place decides.
         std::vector<std::pair<long long, std::uint32_t>, plat::ArrayAllocator<std::pair<long long, std::uint32_t>>>
             keyed(count);
