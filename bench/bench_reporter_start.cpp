@@ -1,5 +1,5 @@
 // What a user waits for when the Reporter opens a year's journal of a busy office (a million count lines, about
-// 97 MB) on an X11 desktop: from the start of the process to its main window shown by the window manager and
+// 134 MB) on an X11 desktop: from the start of the process to its main window shown by the window manager and
 // painted with the journal's rows and totals. Each round starts a process of its own on an Xvfb server of the
 // benchmark's own with openbox managing the windows (not Qt's offscreen platform), once with that journal and
 // once with a journal of 31 lines (the start's fixed cost); and awk summing the Lines and Cost columns of the
