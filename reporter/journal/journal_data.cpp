@@ -17,6 +17,16 @@ namespace {
 
 using Fields = std::array<std::string_view, kJournalFieldCount>;
 
+// The next TAB of a line from `start`. Fields are a few characters long: a call of the library's search for
+// each costs more than the search itself (a third of a million-line journal's reading).
+std::size_t next_tab(std::string_view line, std::size_t start)
+{
+    for (std::size_t i = start; i < line.size(); ++i)
+        if (line[i] == kJournalSeparator)
+            return i;
+    return std::string_view::npos;
+}
+
 // The twelve pieces of a line; a line with fewer pieces leaves the rest empty (pieces beyond the twelfth belong
 // to no field).
 void split_fields(std::string_view line, Fields& fields)
@@ -24,7 +34,7 @@ void split_fields(std::string_view line, Fields& fields)
     std::size_t start = 0;
     int n = 0;
     while (n < kJournalFieldCount) {
-        const std::size_t end = line.find(kJournalSeparator, start);
+        const std::size_t end = next_tab(line, start);
         if (end == std::string_view::npos) {
             fields[n++] = line.substr(start);
             while (n < kJournalFieldCount)
@@ -369,13 +379,44 @@ void JournalData::Set_Index(JournalField field)
         return;
     }
     // The records' places are sorted, each record then moved once: a record is large, a place four bytes (a
-    // million records moved about by a sort of their own took longer than reading the journal).
+    // million records moved about by a sort of their own took longer than reading the journal). They move in
+    // place, along the cycles of the order: a sorted copy of the records would double the memory the system
+    // has to supply, which on a virtual machine costs more than the moves, and the places are arrays of their
+    // own for the same reason (large_arrays.h).
     const std::size_t count = records_.size();
-    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> order(count);
     long long key = 0;
-    if (count > 0 && number_key(records_[0], field, key)) {
+    long long low = 0;
+    long long high = 0;
+    const bool numbers = count > 0 && number_key(records_[0], field, key);
+    if (numbers) {
+        low = high = key;
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+    }
+    // Keys of a narrow range (dates are days, times seconds of a day): each place goes straight to its key's
+    // share of the order, in the file's order within a key.
+    constexpr long long kCountedRange = 1 << 20;
+    const auto range = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low);
+    if (numbers && low > std::numeric_limits<long long>::min() && range < kCountedRange) {
+        std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> next(static_cast<std::size_t>(range) + 2);
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            ++next[static_cast<std::size_t>(key - low) + 1];
+        }
+        for (std::size_t k = 1; k < next.size(); ++k)
+            next[k] += next[k - 1];
+        for (std::size_t i = 0; i < count; ++i) {
+            number_key(records_[i], field, key);
+            order[next[static_cast<std::size_t>(key - low)]++] = static_cast<std::uint32_t>(i);
+        }
+    } else if (numbers) {
         // Equal keys keep the file's order: the place decides.
-        std::vector<std::pair<long long, std::uint32_t>> keyed(count);
+        std::vector<std::pair<long long, std::uint32_t>, plat::ArrayAllocator<std::pair<long long, std::uint32_t>>>
+            keyed(count);
         for (std::size_t i = 0; i < count; ++i) {
             number_key(records_[i], field, keyed[i].first);
             keyed[i].second = static_cast<std::uint32_t>(i);
@@ -388,11 +429,23 @@ void JournalData::Set_Index(JournalField field)
         std::stable_sort(order.begin(), order.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return before(records_[a], records_[b]); });
     }
-    JournalRecords sorted;
-    sorted.reserve(count);
-    for (std::uint32_t i : order)
-        sorted.push_back(std::move(records_[i]));
-    records_ = std::move(sorted);
+    // Place i takes the record at place order[i]; a place filled is marked by order[i] == i.
+    for (std::size_t start = 0; start < count; ++start) {
+        if (order[start] == start)
+            continue;
+        JournalRecord held = std::move(records_[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to];
+            order[to] = static_cast<std::uint32_t>(to);
+            if (from == start) {
+                records_[to] = std::move(held);
+                break;
+            }
+            records_[to] = std::move(records_[from]);
+            to = from;
+        }
+    }
     Refresh_View();
 }
 

@@ -124,6 +124,25 @@ TEST_F(JournalLoad, SortingIsAscendingAndKeepsTheFileOrderOfEqualValues)
               (std::vector<std::string>{"", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}));
 }
 
+TEST_F(JournalLoad, SortingByADateATimeOrACountPutsTheEmptyFirstAndKeepsTheFileOrderOfEqualValues)
+{
+    const struct {
+        JournalField field;
+        std::vector<std::string> docs;
+    } cases[] = {
+        {JournalField::Date, {"Acme", "No client.doc", "Minutes.doc", "Memo #2", "Big.doc", "Last.doc"}},
+        {JournalField::Time, {"Acme", "No client.doc", "Minutes.doc", "Big.doc", "Memo #2", "Last.doc"}},
+        {JournalField::Lines, {"Acme", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(journal_field_name(c.field)));
+        JournalData data;
+        data.Load_Journal_Bytes(edge_journal());
+        data.Set_Index(c.field);
+        EXPECT_EQ(docs_of_view(data), c.docs);
+    }
+}
+
 TEST_F(JournalLoad, FirstAndLastDatesStayWithinTomorrowAnd1990)
 {
     struct Case {
