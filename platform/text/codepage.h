@@ -29,6 +29,9 @@ std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
 // Windows-1252 text to UTF-8.
 std::string cp1252_to_utf8(std::string_view ansi);
 
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t code_point);
+
 // Whether the bytes are UTF-8 throughout (ASCII is).
 bool is_utf8(std::string_view bytes);
 
