@@ -707,22 +707,12 @@ void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph)
 void Output_Command_Text(int n, const std::string& text) { begin_with(kOpRunCommandText, n, text); }
 void Output_Backspaces(int n) { begin_with(kOpErase, n, {}); }
 
-namespace {
-
-// Begins an output that copies the client's text for the program's own work: the person's clipboard is kept
-// before the copy replaces it.
-void begin_copy_for_work(std::initializer_list<int> steps)
-{
-    begin_steps(steps, true);
-}
-
-}  // namespace
-
-void Queue_Copy_And_Add_Entry() { begin_copy_for_work({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}); }
-void Queue_Copy_And_Enrich() { begin_copy_for_work({kOpCopySelection, kCmdHookLoop, kOpRequestEnrich}); }
+// Each copies the client's text for the program's own work: the person's clipboard is kept before the copy.
+void Queue_Copy_And_Add_Entry() { begin_steps({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}, true); }
+void Queue_Copy_And_Enrich() { begin_steps({kOpCopySelection, kCmdHookLoop, kOpRequestEnrich}, true); }
 void Queue_Clipboard_Statistics()
 {
-    begin_copy_for_work({kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpPressLeft, kOpClipboardStatistics});
+    begin_steps({kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpPressLeft, kOpClipboardStatistics}, true);
 }
 
 std::optional<plat::KeptClipboard> Take_Person_Clipboard()
