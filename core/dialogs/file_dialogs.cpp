@@ -59,6 +59,13 @@ plat::FileDialogRequest request_for(plat::Hwnd owner, const FileDialogSpec& dial
     return request;
 }
 
+// The remembered kind, when it is one of the dialog's.
+int remembered_filter(const std::string& filter_key, const plat::FileDialogRequest& request)
+{
+    const int index = plat::get_profile_int(main_ini(), kLastUseSection, filter_key, 1);
+    return index >= 1 && index <= static_cast<int>(request.filters.size()) ? index : 1;
+}
+
 bool take_answer(const plat::DialogAnswer& answer, std::string& path, const std::string& file_key,
                  const std::string& folder_key)
 {
@@ -74,11 +81,18 @@ bool take_answer(const plat::DialogAnswer& answer, std::string& path, const std:
 
 bool Execute_Open_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const std::string& default_folder,
                          std::string& path, const std::string& file_key, const std::string& folder_key,
-                         unsigned title_id, const plat::ScreenText& title_text)
+                         unsigned title_id, const plat::ScreenText& title_text, const std::string& filter_key)
 {
     plat::FileDialogRequest request = request_for(owner, dialog, title_id, title_text);
     request.folder = remembered_folder(folder_key, default_folder);
-    return take_answer(plat::open_file_dialog(request), path, file_key, folder_key);
+    if (!filter_key.empty())
+        request.filter_index = remembered_filter(filter_key, request);
+    const plat::DialogAnswer answer = plat::open_file_dialog(request);
+    if (!take_answer(answer, path, file_key, folder_key))
+        return false;
+    if (!filter_key.empty() && answer.filter_index > 0)
+        plat::write_profile_string(main_ini(), kLastUseSection, filter_key, std::to_string(answer.filter_index));
+    return true;
 }
 
 bool Execute_Save_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const std::string& default_folder,
@@ -92,6 +106,8 @@ bool Execute_Save_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const s
         if (request.folder.empty())
             request.folder = remembered_folder(folder_key, default_folder);
         request.file_name = name_of(proposed);
+        if (const int kind = plat::filter_for_name(request.filters, request.file_name); kind > 0)
+            request.filter_index = kind;
     } else {
         request.folder = remembered_folder(folder_key, default_folder);
         request.file_name = "*." + dialog.default_extension;
@@ -102,7 +118,7 @@ bool Execute_Save_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const s
 bool Select_Text_File(plat::Hwnd owner, const std::string& title, std::string& path)
 {
     return Execute_Open_Dialog(owner, module().TextOpenDialog, installation().Text_Folder, path, kTextNameKey,
-                               kTextDirectoryKey, kStrSelectTextFile, plat::ScreenText(title));
+                               kTextDirectoryKey, kStrSelectTextFile, plat::ScreenText(title), kTextFilterKey);
 }
 
 bool Save_Editor_Text_Dialog(plat::Hwnd owner, const std::string& title, const std::string& proposed_name,

@@ -149,7 +149,16 @@ private:
     std::vector<DialogCall> calls_;
 };
 
+// The extension a name typed into a save dialog without one takes while filter `filter_index` (1 = the first) is
+// chosen: the filter's own when it lists one kind ("*.txt" gives "txt"), else the request's default extension.
+std::string extension_for_filter(const FileDialogRequest& request, int filter_index);
+// The filter (1 = the first) that lists the name's kind by its extension (letters compared without regard to
+// case); 0 when none does.
+int filter_for_name(const std::vector<FileFilter>& filters, const std::string& name);
+
 DialogAnswer open_file_dialog(const FileDialogRequest& request);
+// A name chosen without an extension takes the chosen filter's (extension_for_filter): the kind chosen is the
+// kind written, whichever backend asked.
 DialogAnswer save_file_dialog(const FileDialogRequest& request);
 DialogAnswer browse_folder_dialog(const FolderDialogRequest& request);
 DialogAnswer font_dialog(const FontDialogRequest& request);

@@ -35,6 +35,8 @@ std::string cp1252_to_utf8(std::string_view ansi);
 // surrogate, a NUL character (which no text holds); `out` may then hold a part.
 bool utf8_text_to_cp1252(std::string_view utf8, std::string& out, std::size_t& unheld);
 bool utf16_to_cp1252(std::string_view utf16, bool big_endian, std::string& out, std::size_t& unheld);
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t code_point);
 
 // Whether the bytes are UTF-8 throughout (ASCII is).
 bool is_utf8(std::string_view bytes);

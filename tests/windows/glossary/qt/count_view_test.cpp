@@ -257,7 +257,7 @@ TEST_F(CountView, TheCommandAsksANameCountsTheDocumentAndTheWindowLogsSwitchesAn
     const std::string logs = paths.Log_Folder + "/logs/";
     EXPECT_TRUE(std::filesystem::exists(logs + "2009-01-31 Minutes.rtf"));
     EXPECT_TRUE(std::filesystem::exists(logs + "2009-01-31 Minutes-1.rtf"));
-    EXPECT_TRUE(plat::clipboard_snapshot().empty());
+    EXPECT_EQ(plat::clipboard_snapshot().size(), 1u) << "the counted copy is only read";
 }
 
 // The child of `form` of type T whose caption is `text` (a label's text, a button's, a group's title).
