@@ -130,9 +130,10 @@ TEST_F(JournalLoad, SortingByADateATimeOrACountPutsTheEmptyFirstAndKeepsTheFileO
         JournalField field;
         std::vector<std::string> docs;
     } cases[] = {
-        {JournalField::Date, {"Acme", "No client.doc", "Minutes.doc", "Memo #2", "Big.doc", "Last.doc"}},
-        {JournalField::Time, {"Acme", "No client.doc", "Minutes.doc", "Big.doc", "Memo #2", "Last.doc"}},
-        {JournalField::Lines, {"Acme", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}},
+        // The line without a TAB ("Acme") has no document: it is the empty name first.
+        {JournalField::Date, {"", "No client.doc", "Minutes.doc", "Memo #2", "Big.doc", "Last.doc"}},
+        {JournalField::Time, {"", "No client.doc", "Minutes.doc", "Big.doc", "Memo #2", "Last.doc"}},
+        {JournalField::Lines, {"", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(journal_field_name(c.field)));
