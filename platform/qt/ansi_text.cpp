@@ -63,7 +63,9 @@ std::string from_qstring(const QString& text)
 
 QString path_to_qstring(std::string_view path)
 {
-    return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
+    // The same rule as every text for the screen that names a file (and as Qt's own decoding of names).
+    const std::string utf8 = name_to_utf8(path);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
 std::string path_from_qstring(const QString& path)

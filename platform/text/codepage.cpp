@@ -261,9 +261,33 @@ std::string_view utf8_prefix(std::string_view text, std::size_t characters)
     return text.substr(0, i);
 }
 
+std::string name_to_utf8(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(path.data());
+    for (std::size_t at = 0; at < path.size();) {
+        char32_t code_point = 0;
+        const int length = decode_utf8(bytes + at, path.size() - at, code_point);
+        if (length > 0) {
+            out.append(path.substr(at, static_cast<std::size_t>(length)));
+            at += static_cast<std::size_t>(length);
+        } else {
+            append_utf8(out, kNotUtf8Byte);
+            ++at;
+        }
+    }
+    return out;
+}
+
 std::string path_for_display(std::string_view path)
 {
-    return is_utf8(path) ? utf8_to_cp1252(path) : std::string(path);
+    std::string text = utf8_to_cp1252(name_to_utf8(path));
+    // A line break or a TAB in a name would end or split the line of the format that holds it.
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = '?';
+    return text;
 }
 
 }  // namespace plat

@@ -46,10 +46,16 @@ bool is_utf8(std::string_view bytes);
 std::string_view utf8_prefix(std::string_view text, std::size_t characters);
 
 // File names and paths are the system's bytes (UTF-8), never Windows-1252: a name kept, stored or handed to the
-// file system stays as it is. A Windows-1252 text that names one (a glossary's title, a log, the journal) takes
-// it through this: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
-// A text for the screen (a box, a caption, a status bar) names it through a ScreenText (screen_text.h) instead,
-// which keeps what the code page lacks.
+// file system stays as it is. Shown, a byte of a name that begins no UTF-8 sequence (a name from a file system
+// of another code page) is U+FFFD, one such character a byte, as Qt's own file lists and dialogs show it; every
+// place that shows a name goes through `name_to_utf8`, so a name looks the same in a list, a box and a title.
+constexpr char32_t kNotUtf8Byte = 0xFFFD;
+std::string name_to_utf8(std::string_view path);
+
+// A Windows-1252 text that names a file (a glossary's title, a log, the journal) takes the name through this: the
+// name as `name_to_utf8` gives it in Windows-1252, '?' for what the code page lacks (U+FFFD too) and for a control
+// character (a line break or a TAB would end or split the line of the format). A text for the screen (a box, a
+// caption, a status bar) names it through a ScreenText (screen_text.h) instead, which keeps what the code page lacks.
 std::string path_for_display(std::string_view path);
 
 }  // namespace plat

@@ -9,7 +9,7 @@ ScreenText::ScreenText(std::string_view words) : utf8_(cp1252_to_utf8(words)) {}
 ScreenText ScreenText::name(std::string_view path)
 {
     ScreenText text;
-    text.utf8_ = is_utf8(path) ? std::string(path) : cp1252_to_utf8(path);
+    text.utf8_ = name_to_utf8(path);
     return text;
 }
 

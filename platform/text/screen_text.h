@@ -5,8 +5,8 @@
 // each name as it is written.
 //
 // Contract:
-// - `ScreenText(words)` holds Windows-1252 words; `shown_name(path)` a name as the system's bytes (bytes that are
-//   not UTF-8 read as Windows-1252, as `path_for_display` shows them).
+// - `ScreenText(words)` holds Windows-1252 words; `shown_name(path)` a name as the system's bytes (each byte that
+//   is not UTF-8 as U+FFFD, as `plat::name_to_utf8` and every list of names show it).
 // - `+` joins ScreenTexts, and a ScreenText with Windows-1252 words on either side.
 // - `utf8()` is the text for the screen (Qt takes it through `plat::to_qstring(const ScreenText&)`,
 //   platform/qt/ansi_text.h; standard error as it is). `ansi()` is the same text for a place that holds only

@@ -68,8 +68,9 @@ TEST(Codepage, TellsAWholeTextOfUtf8)
 }
 
 // A text for the screen around a file's name: the name keeps every character it has on the screen, and the
-// Windows-1252 form of the same text has what the code page lacks as "?"; a name that is not UTF-8 (from an older
-// file system) reads as Windows-1252 in both; a cut never splits a character.
+// Windows-1252 form of the same text has what the code page lacks as "?"; a byte of a name that is not UTF-8 (from
+// a file system of another code page) is one U+FFFD on the screen, as a list of names shows it, and "?" in
+// Windows-1252, the rest of the name as it is written; a cut never splits a character.
 TEST(Codepage, AScreenTextKeepsAFilesNameAsItIsWritten)
 {
     struct Case {
@@ -80,7 +81,12 @@ TEST(Codepage, AScreenTextKeepsAFilesNameAsItIsWritten)
         {"Derm \xC3\xA9", "Open \xE2\x80\x9C" "Derm \xC3\xA9\xE2\x80\x9D?", "Open \x93" "Derm \xE9\x94?"},
         {"neu \xE6\x97\xA5\xE6\x9C\xAC", "Open \xE2\x80\x9Cneu \xE6\x97\xA5\xE6\x9C\xAC\xE2\x80\x9D?",
          "Open \x93neu ??\x94?"},
-        {"alt \xFC", "Open \xE2\x80\x9C" "alt \xC3\xBC\xE2\x80\x9D?", "Open \x93" "alt \xFC\x94?"},
+        {"alt \xFC", "Open \xE2\x80\x9C" "alt \xEF\xBF\xBD\xE2\x80\x9D?", "Open \x93" "alt ?\x94?"},
+        {"Liste \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9 \xFF",
+         "Open \xE2\x80\x9CListe \xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9 \xEF\xBF\xBD\xE2\x80\x9D?",
+         "Open \x93Liste ?? \xE9 ?\x94?"},
+        // A sequence cut short is a U+FFFD a byte, as Qt reads it.
+        {"cut \xE6\x97x", "Open \xE2\x80\x9C" "cut \xEF\xBF\xBD\xEF\xBF\xBDx\xE2\x80\x9D?", "Open \x93" "cut ??x\x94?"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +94,10 @@ TEST(Codepage, AScreenTextKeepsAFilesNameAsItIsWritten)
         EXPECT_EQ(text.utf8(), c.screen);
         EXPECT_EQ(text.ansi(), c.ansi);
         EXPECT_EQ(plat::to_qstring(text), QString::fromUtf8(c.screen.c_str()));
+        // A list shows the name as the text does, and a title holds it as the Windows-1252 text does.
+        const std::string screen_name = c.screen.substr(8, c.screen.size() - 8 - 4);
+        EXPECT_EQ(plat::path_to_qstring(c.name), QString::fromUtf8(screen_name.c_str()));
+        EXPECT_EQ(plat::path_for_display(c.name), plat::shown_name(c.name).ansi());
     }
     const plat::ScreenText japanese = plat::shown_name("\xE6\x97\xA5\xE6\x9C\xAC.txt");
     EXPECT_EQ(japanese.characters(), 6u);

@@ -191,25 +191,33 @@ TEST_F(CommandLineTest, ExitCodesOfConversions)
     }
 }
 
-// A file name beyond ASCII, beyond Windows-1252 too, is said on standard error as it is written; the glossary's
-// title, named after its source, is Windows-1252 text, "?" standing for what the code page lacks.
+// A file name beyond ASCII, beyond Windows-1252 too, is said on standard error as it is written (a byte that is not
+// UTF-8 as U+FFFD, the rest as written); the glossary's title, named after its source, is Windows-1252 text of one
+// line, "?" standing for what the code page lacks, for such a byte and for a line break or a TAB.
 TEST_F(CommandLineTest, ACompletionNamesATargetBeyondAsciiAsItIsWritten)
 {
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
     const struct {
-        const char* source;
-        const char* target;
-        const char* title;
+        std::string source;
+        std::string target;
+        std::string said_target;
+        std::string title;
     } cases[] = {
-        {"liste \xC3\xA4.abr", "Target \xC3\xA4.glo", "[Glossary liste \xE4   5   6]"},
-        {"liste \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.abr", "Ziel \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.glo",
-         "[Glossary liste \xFC ??   5   6]"},
+        {"liste \xC3\xA4.abr", "Target \xC3\xA4.glo", "Target \xC3\xA4.glo", "[Glossary liste \xE4   5   6]"},
+        {"liste \xC3\xBC " + japanese + ".abr", "Ziel \xC3\xBC " + japanese + ".glo",
+         "Ziel \xC3\xBC " + japanese + ".glo", "[Glossary liste \xFC ??   5   6]"},
+        {"Liste " + japanese + " \xC3\xA9 \xFF.abr", "Out " + japanese + " \xFF.glo",
+         "Out " + japanese + " \xEF\xBF\xBD.glo", "[Glossary Liste ?? \xE9 ?   5   6]"},
+        {"two\nlines\r\tand a tab.abr", "nl.glo", "nl.glo", "[Glossary two?lines??and a tab   5   6]"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
         const std::string source = dir.write(c.source, "Abbreviate Data File\"ad\" \"as directed\"");
         const std::string target = dir.file(c.target);
         const auto [code, said] = run({"/i", "ab", source, target, "1"});
         EXPECT_EQ(code, 0) << c.target;
-        EXPECT_NE(said.find("The converted glossary is the file: " + target + "\n"), std::string::npos) << said;
+        EXPECT_NE(said.find("The converted glossary is the file: " + dir.file(c.said_target) + "\n"), std::string::npos)
+            << said;
         const std::string glossary = read_file(target);
         EXPECT_EQ(glossary.substr(0, glossary.find('\r')), c.title);
     }

@@ -98,6 +98,28 @@ protected:
         return nullptr;
     }
 
+    struct BoxRoad {
+        const char* road;
+        std::function<void()> take;
+        std::string named;
+    };
+    // Takes each road: one of the boxes it raises names the file as `named` in the text `text_of` reads of it.
+    void expect_boxes_naming(const std::vector<BoxRoad>& roads,
+                             const std::function<std::string(const plat::MessageBoxCall&)>& text_of)
+    {
+        for (const BoxRoad& c : roads) {
+            SCOPED_TRACE(c.road);
+            plat::scripted_message_boxes().reset();
+            c.take();
+            plat::run_until_idle();
+            ASSERT_FALSE(boxes().empty());
+            bool named = false;
+            for (const plat::MessageBoxCall& box : boxes())
+                named = text_of(box).find(c.named) != std::string::npos || named;
+            EXPECT_TRUE(named) << boxes().front().shown_text();
+        }
+    }
+
     qxtest::TempDir home_{" \xC3\xA9"};
     qxtest::ScopedEnv home_env_{"HOME", home_.str()};
 };
@@ -232,28 +254,16 @@ TEST_F(AccentedNamesTest, BoxesStatusBarsAndListsNameAFileAsItIsWritten)
         plat::run_until_idle();
         ASSERT_EQ(qx::Current_Glossary_Path(), mine);
 
-        const struct {
-            const char* road;
-            std::function<void()> take;
-            std::string named;
-        } boxes_naming[] = {
-            {"Glossary > Condense", [] { qx::Cmd_Condense_Glossary(); }, plat::path_for_display(mine)},
-            {"opening a damaged glossary", [&] { qx::Cmd_Open_Glossary_File(damaged); },
-             plat::path_for_display(damaged)},
-        };
-        for (const auto& c : boxes_naming) {
-            SCOPED_TRACE(c.road);
-            plat::scripted_message_boxes().reset();
-            c.take();
-            plat::run_until_idle();
-            ASSERT_FALSE(boxes().empty());
-            bool named = false;
-            for (const plat::MessageBoxCall& box : boxes()) {
-                named = named || box.text.find(c.named) != std::string::npos;
+        expect_boxes_naming(
+            {
+                {"Glossary > Condense", [] { qx::Cmd_Condense_Glossary(); }, plat::path_for_display(mine)},
+                {"opening a damaged glossary", [&] { qx::Cmd_Open_Glossary_File(damaged); },
+                 plat::path_for_display(damaged)},
+            },
+            [](const plat::MessageBoxCall& box) {
                 EXPECT_EQ((box.text + box.caption).find("\xC3"), std::string::npos) << box.text;
-            }
-            EXPECT_TRUE(named) << boxes().front().text;
-        }
+                return box.text;
+            });
 
         // Glossary > Merge: the glossaries of the folder by their names, the folder in the status bar.
         plat::write_profile_string(qx::installation().Main_Ini, "Directories", "Glossary Directory",
@@ -390,6 +400,38 @@ TEST_F(AccentedNamesTest, GlossariesAndFilesNamedBeyondAsciiShowTheirNamesInTheP
         EXPECT_EQ(newest_item(form, "FileItem", "FileHistory1Item"),
                   QString::fromUtf8("neu \xC3\xBC " + japanese + ".rtf"));
         EXPECT_TRUE(boxes().empty()) << boxes().front().text;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A glossary whose name holds a byte that is not UTF-8 (written on a file system of another code page) shows one
+// name everywhere: the pane, the boxes that name it and the box of one that is gone give that byte as U+FFFD and the
+// rest of the name as it is written, never the whole name read as Windows-1252.
+TEST_F(AccentedNamesTest, ANameWithAByteThatIsNotUtf8ShowsTheSameInThePaneAndTheBoxes)
+{
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string bad = installation_.dir().write("data/Glossary/Bad " + japanese + " \xC3\xA9 \xFF.glo",
+                                                     "[Glossary Bad]\r\n[Words]\r\nba\tbad\r\n[end]\r\n");
+    const std::string gone = installation_.data_root() + "/Glossary/Gone " + japanese + " \xFF.glo";
+    const std::string shown_bad = "Bad " + japanese + " \xC3\xA9 \xEF\xBF\xBD";
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        qx::Cmd_Open_Glossary_File(bad);
+        plat::run_until_idle();
+        ASSERT_EQ(qx::Current_Glossary_Path(), bad);
+        EXPECT_EQ(pane_name(1), QString::fromUtf8(shown_bad.c_str()));
+
+        expect_boxes_naming(
+            {
+                {"Glossary > Condense", [] { qx::Cmd_Condense_Glossary(); }, shown_bad + ".glo"},
+                {"opening a glossary that is gone", [&] { qx::Cmd_Open_Glossary_File(gone); },
+                 "Gone " + japanese + " \xEF\xBF\xBD.glo"},
+            },
+            [](const plat::MessageBoxCall& box) { return box.shown_text(); });
+        plat::scripted_message_boxes().reset();
+        qx::preferences().save_expansion = false;
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);
