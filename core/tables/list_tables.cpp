@@ -5,6 +5,7 @@
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
 #include "platform/desktop/desktop.h"
+#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/window.h"
 
@@ -55,11 +56,9 @@ void fit_include_column(Include_SimpleTable* t)
     }
 }
 
-void lay_include_rows(Include_SimpleTable* t)
-{
-    static const char blank[120] = {};
-    t->table.Append_Rows(kIncludeBlankRows, blank);
-}
+const char kBlankIncludeRow[kIncludeRowBytes] = {};
+
+void lay_include_rows(Include_SimpleTable* t) { t->table.Append_Rows(kIncludeBlankRows, kBlankIncludeRow); }
 
 }  // namespace
 
@@ -82,6 +81,8 @@ std::unique_ptr<Include_SimpleTable> Create_Include_Table(plat::Hwnd owner, plat
     t->table.Set_Column_Count(1);
     t->table.Define_Untitled_Column(0, static_cast<int>(sizeof t->row));
     t->table.Set_Column_Flag_2000(0);
+    // The rows are names of files, shown as they are written.
+    t->table.Show_Names_In_Column(0);
     t->table.Set_Header_Height(1);
     t->table.Set_Options(plat::dtbl::kOptionPlain);
     t->table.Set_Table_Colors(t->normal);
@@ -127,17 +128,16 @@ void Include_Table_Fill(Include_SimpleTable* t, const std::vector<std::string>& 
         return;
     t->items = static_cast<int>(paths.size());
     // One empty row follows the names; rows beyond the laid ones are laid first.
-    static const char blank[120] = {};
     while (t->table.last_row < t->items)
-        t->table.Append_Rows(1, blank);
+        t->table.Append_Rows(1, kBlankIncludeRow);
     for (int i = 0; i < t->items; ++i) {
         std::string folder, name, extension;
         Split_File_Name(paths[static_cast<size_t>(i)], folder, name, extension);
         std::memset(t->row, ' ', sizeof t->row);
-        copy_text(t->row, kIncludeNameLength + 1, name);
+        copy_text(t->row, sizeof t->row, std::string(plat::utf8_prefix(name, kIncludeNameLength)));
         t->table.Put_Row(i, t->row);
     }
-    t->table.Put_Row(t->items, blank);
+    t->table.Put_Row(t->items, kBlankIncludeRow);
     colour_include_rows(t, -1);
     t->table.Select_Row(0);
 }

@@ -23,6 +23,10 @@ namespace qx {
 // The base of the simple list tables (no fields of its own).
 class Simple_Table {};
 
+// A file's name is the system's bytes: a name of 110 characters takes up to four bytes a character.
+constexpr int kIncludeNameLength = 110;
+constexpr int kIncludeRowBytes = 4 * kIncludeNameLength + 10;
+
 class Full_SimpleTable : public Simple_Table {
 public:
     Table table;
@@ -36,7 +40,9 @@ public:
     int font_points = 8;
     ColorRecord normal{0xEEFFEE, 0, 0xEEFFEE, 0};
     ColorRecord highlight{0xE0E0FF, 0, 0xE0E0FF, 0};
-    char row[120] = {};
+    // The row record: a name of up to kIncludeNameLength characters of up to four bytes each, its terminator and
+    // the spaces that fill the rest.
+    char row[kIncludeRowBytes] = {};
 };
 
 // The include list: one row per file of the glossary. Its row `own_row` (the glossary's own file) takes `own`, the
@@ -48,7 +54,6 @@ public:
 };
 
 constexpr int kIncludeBlankRows = 512;
-constexpr int kIncludeNameLength = 110;
 
 std::unique_ptr<Include_SimpleTable> Create_Include_Table(plat::Hwnd owner, plat::Hwnd panel);
 void Include_Table_Clear(Include_SimpleTable* table);

@@ -68,6 +68,12 @@ QString path_to_qstring(std::string_view path)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
+QString menu_item_text(const QString& text)
+{
+    QString item = text;
+    return item.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
 std::string path_from_qstring(const QString& path)
 {
     const QByteArray bytes = QFile::encodeName(path);

@@ -19,6 +19,9 @@ std::string from_qstring(const QString& text);
 // shown on its own (a list, a menu item, a combo) goes through `path_to_qstring`; a text around a name is a
 // ScreenText (platform/text/screen_text.h).
 QString path_to_qstring(std::string_view path);
+// A menu item of a text that is not the program's own (a file's name, a text the person typed): an "&" in it is
+// shown as itself, never taken for the mark of the item's key.
+QString menu_item_text(const QString& text);
 std::string path_from_qstring(const QString& path);
 
 QString to_qstring(const ScreenText& text);

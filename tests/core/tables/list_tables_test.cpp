@@ -67,10 +67,10 @@ TEST_F(ListTables, IncludeTableShowsBaseNamesAndAnEmptyRowAfterThem)
     EXPECT_EQ(m.cell_text(2, 0), "names");
     EXPECT_EQ(m.cell_text(3, 0), "");
     // The row record: the name, its terminator, then spaces.
-    char record[120];
+    char record[qx::kIncludeRowBytes];
     t->table.Get_Row(0, record);
     EXPECT_EQ(std::string(record, 8), std::string("Medical\0", 8));
-    EXPECT_EQ(std::string(record + 8, 112), std::string(112, ' '));
+    EXPECT_EQ(std::string(record + 8, sizeof record - 8), std::string(sizeof record - 8, ' '));
 
     qx::Include_Table_Highlight(t.get(), 1);
     EXPECT_EQ(m.colors_of_row(0), t->normal);

@@ -517,7 +517,7 @@ std::unique_ptr<QMenu> GlossaryViewerWidget::make_history_menu()
 {
     auto menu = std::make_unique<QMenu>();
     for (const std::string& item : Read_Search_History()) {
-        QAction* action = menu->addAction(plat::to_qstring(item));
+        QAction* action = menu->addAction(plat::menu_item_text(plat::to_qstring(item)));
         connect(action, &QAction::triggered, this, [this, item] {
             search_edit_->setText(plat::to_qstring(item));
             form_->search_text = item;
@@ -549,7 +549,7 @@ std::unique_ptr<QMenu> GlossaryViewerWidget::make_context_menu()
     transfer->menuAction()->setEnabled(form_->Transfer_Enabled());
     const std::vector<TransferItem> items = form_->Transfer_Items();
     for (const TransferItem& item : items) {
-        QAction* action = transfer->addAction(plat::to_qstring(item.caption));
+        QAction* action = transfer->addAction(plat::menu_item_text(plat::to_qstring(item.caption)));
         action->setData(plat::path_to_qstring(item.path));
         connect(action, &QAction::triggered, this, [this, path = item.path] { form_->Transfer(path); });
     }

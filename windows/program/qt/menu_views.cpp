@@ -26,7 +26,7 @@ QString action_text(const MenuNode& node)
     // A file's name is shown as it is written, an "&" in it as itself rather than as a mnemonic.
     QString text = node.path.empty()
                        ? plat::to_qstring(node.caption)
-                       : plat::path_to_qstring(node.caption).replace(QLatin1Char('&'), QLatin1String("&&"));
+                       : plat::menu_item_text(plat::path_to_qstring(node.caption));
     if (!node.shortcut.empty())
         text += QLatin1Char('\t') + plat::to_qstring(Shortcut_Text(node.shortcut));
     return text;

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMetaObject>
 #include "platform/libs/dtbl32/table_model.h"
 
 #include <QPushButton>
@@ -250,6 +251,53 @@ TEST_F(GlossaryViewerView, TheContextMenuFollowsTheClipboardAndTheKind)
     actions = menu->actions();
     EXPECT_TRUE(actions[2]->isEnabled());
     EXPECT_FALSE(actions[4]->isEnabled());
+}
+
+// What a row of the include list shows.
+QString include_row(qx::GlossaryViewerWidget& w, int row)
+{
+    QString shown;
+    QWidget* table = plat::widget_of(w.include_table()->table.handle);
+    if (!table || !QMetaObject::invokeMethod(table, "shown_text", Q_RETURN_ARG(QString, shown), Q_ARG(int, row),
+                                             Q_ARG(int, 0)))
+        ADD_FAILURE() << "the include list does not say what it shows";
+    return shown;
+}
+
+// Files named beyond Windows-1252, with "&" and "<b>" in their names: the include list shows each name as it is
+// written (a long one cut after 110 characters, never inside one), and the Transfer menu and the search history
+// show their items with "&" as itself, never as the mark of a key.
+TEST_F(GlossaryViewerView, NamesShowAsWrittenInTheIncludeListAndTheMenus)
+{
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string derm = "Derm \xC3\xA9 " + japanese + " &Co <b>bold 50%";
+    std::string kardio = "Kardio \xC3\xBC " + japanese + " ";
+    for (int i = 0; i < 100; ++i)
+        kardio += "\xC3\xA9";
+    const std::string included = write_lines(kardio + ".glo", {"[Phrases]", "kd\tkardiologisch", "[end]"});
+    const std::string transfer = write_lines("Alt & Neu " + japanese + ".glo", {"[Glossary Alt]", "[end]"});
+    path_ = write_lines(derm + ".glo", {"[Glossary Derm]", "[Words]", "d\tderm", "[Include " + included + "]",
+                                        "[end]"});
+    qx::Add_Transfer_History(transfer);
+    qx::Add_Search_History("R&D");
+
+    qx::GlossaryViewerWidget& w = open();
+    QApplication::processEvents();
+    ASSERT_EQ(w.form().include_paths.size(), 2u);
+    EXPECT_EQ(include_row(w, 0).toStdString(), derm);
+    EXPECT_EQ(include_row(w, 1), QString::fromUtf8(kardio.c_str()).left(110)) << include_row(w, 1).toStdString();
+
+    std::unique_ptr<QMenu> menu = w.make_context_menu();
+    QMenu* transfers = menu->findChild<QMenu*>("TransferMenuItem");
+    ASSERT_NE(transfers, nullptr);
+    QStringList items;
+    for (QAction* action : transfers->actions())
+        items << action->text();
+    EXPECT_TRUE(items.contains(QString::fromUtf8(("Alt && Neu " + japanese).c_str()))) << items.join('|').toStdString();
+    std::unique_ptr<QMenu> history = w.make_history_menu();
+    ASSERT_FALSE(history->actions().isEmpty());
+    EXPECT_EQ(history->actions().front()->text().toStdString(), "R&&D");
+    screenshot(w, "glossary_viewer_names");
 }
 
 TEST_F(GlossaryViewerView, TheDialogsOnTheScreen)
