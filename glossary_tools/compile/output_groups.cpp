@@ -191,6 +191,8 @@ std::string Output_Groups::Phrase_Line(const Phrase_descriptor& phrase, std::int
         if (Written_In_Capitals(phrase.capitals, i))
             for (char ch : word)
                 line += static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
+        else if (Written_In_Capitals(phrase.initials, i) && !word.empty())
+            line += static_cast<char>(upper_char(static_cast<unsigned char>(word[0]))) + word.substr(1);
         else
             line += word;
         join_next = hyphen;

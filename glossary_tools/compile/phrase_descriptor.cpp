@@ -34,16 +34,16 @@ std::int32_t characters_of(const Word_Code* codes, const Word_Table& words)
 
 }  // namespace
 
-Capitals Capitals_Of(const bool* shouted, std::int32_t n)
+Capitals Capitals_Of(const unsigned char* forms, std::int32_t n, Word_Form form)
 {
     Capitals capitals = 0;
     for (std::int32_t i = 0; i < n && i < kCapitalsBits - 1; ++i)
-        if (shouted[i])
+        if (forms[i] == form)
             capitals |= Capitals{1} << i;
     if (n >= kCapitalsBits) {
         bool rest = true;
         for (std::int32_t i = kCapitalsBits - 1; i < n && rest; ++i)
-            rest = shouted[i];
+            rest = forms[i] == form;
         if (rest)
             capitals |= Capitals{1} << (kCapitalsBits - 1);
     }

@@ -12,14 +12,17 @@
 
 namespace qx {
 
-// Which words of a phrase the text has in capitals, one bit a word.
+// How the text writes a word that the word table holds in another case: in capitals (shouted), or with a capital
+// first letter (a name's word, as "Widget" in "Acme Widget", or a starter word, as "The" in "The Hague").
+enum Word_Form : unsigned char { kFormAsTable = 0, kFormShouted = 1, kFormCapitalFirst = 2 };
+
+// Which words of a phrase the text writes in one form, one bit a word.
 using Capitals = std::uint64_t;
 constexpr std::int32_t kCapitalsBits = 64;
 
-// The capitals of the words at `shouted[0 .. n - 1]`: the last bit is set when that word and every later one
-// is shouted.
-Capitals Capitals_Of(const bool* shouted, std::int32_t n);
-// Whether word `i` of a phrase is written in capitals.
+// The words of `forms[0 .. n - 1]` written in `form`: the last bit is set when that word and every later one is.
+Capitals Capitals_Of(const unsigned char* forms, std::int32_t n, Word_Form form);
+// Whether word `i` of a phrase is one of `capitals`.
 inline bool Written_In_Capitals(Capitals capitals, std::int32_t i)
 {
     return (capitals >> (i < kCapitalsBits ? i : kCapitalsBits - 1)) & 1u;
@@ -33,6 +36,9 @@ struct Phrase_descriptor {
     // The words written in capitals (bit i: word i; bit 63 stands for the 64th word and all after it): the form
     // the phrase had when first seen, until the text has it with none of its words in capitals.
     Capitals capitals = 0;
+    // The words written with a capital first letter, in the same form. Never the first word: a capital there may
+    // be only the sentence's, and an expansion takes its first letter's case from the short form typed.
+    Capitals initials = 0;
 };
 
 // A new phrase of the given codes: codes and key pooled, count 1. False (the phrase unusable) when a pool

@@ -1,8 +1,8 @@
 #pragma once
 // Word codes: a word at position n of the compiler's word table is the 16-bit code n + 257 + n div 255. No code
 // has a zero byte and every code is at least 257, so 0 and 1 are free to separate runs and end the word-code
-// file, 2 to mark the word that follows as one the text has in capitals, and a code string (phrase) is a
-// zero-terminated array of codes.
+// file, 2 and 3 to mark the word that follows as one the text has in capitals or with a capital first letter, and
+// a code string (phrase) is a zero-terminated array of codes.
 #include <cstdint>
 
 namespace qx {
@@ -14,6 +14,9 @@ constexpr Word_Code kRunEnd = 0;
 constexpr Word_Code kCodeFileEnd = 1;
 // Before the code of a word the text shouts: the phrases it belongs to can be written as the text has them.
 constexpr Word_Code kShoutedMark = 2;
+// Before the code of a word the text begins with a capital where the table has it in lower case ("The" of "The
+// Hague", "Widget" of "Acme Widget"): a phrase keeps the capital where the text has it inside the phrase.
+constexpr Word_Code kCapitalFirstMark = 3;
 
 constexpr Word_Code Encode_Word_Code(std::int32_t position)
 {

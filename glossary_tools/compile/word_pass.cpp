@@ -95,16 +95,26 @@ bool shouted(std::string_view word)
 // The words of a run as the passes take them. A single capital letter right after a shouted word of the same
 // run (FOR A PARTICULAR PURPOSE) is shouted too and reads as its lower-case letter, as a longer shouted word joins
 // its lower-case form; "I" stays as it is, and a single capital elsewhere (an initial, "(C)") keeps its case.
+// A line wholly in capitals (a heading: HISTORY OF PRESENT ILLNESS) ends where its line ends when the next line
+// begins with a word in ordinary case: the heading and the sentence under it are no phrase of the text.
 class RunWords {
 public:
     // The token just read; answers the word to count or look up (a punctuation token's own text).
     const std::string& take(const Buffered_words& words)
     {
         word_ = words.Word_Text();
+        heading_ended_ = false;
+        if (words.line_break_before) {
+            heading_ended_ = !words.not_a_word && line_in_capitals_ && line_shouts_ && !entirely_upper(word_);
+            line_in_capitals_ = true;
+            line_shouts_ = false;
+        }
         if (words.not_a_word) {
             after_shout_ = false;
             return word_;
         }
+        line_in_capitals_ = line_in_capitals_ && entirely_upper(word_);
+        line_shouts_ = line_shouts_ || shouted(word_);
         const bool letter = word_.size() == 1 && word_[0] >= 'A' && word_[0] <= 'Z' && word_[0] != 'I';
         if (letter && after_shout_)
             word_[0] = static_cast<char>(word_[0] - 'A' + 'a');
@@ -114,10 +124,15 @@ public:
     }
     // Whether the word taken last is in capitals in the text (a single letter of a shouted stretch too).
     bool shouted_word() const { return after_shout_; }
+    // Whether the word taken last begins a line under a heading: the run before it ends there.
+    bool heading_ended() const { return heading_ended_; }
 
 private:
     std::string word_;
     bool after_shout_ = false;
+    bool line_in_capitals_ = true;
+    bool line_shouts_ = false;
+    bool heading_ended_ = false;
 };
 
 std::string capital_first(std::string text)
@@ -169,7 +184,7 @@ void count_words(const std::string& input_path, const String_Collection_Object& 
         word = run.take(words);
         if (words.not_a_word)
             continue;
-        if (words.word_position == 1)
+        if (words.word_position == 1 || run.heading_ended())
             ++n.runs;
         if (words.token_count % kCountMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
@@ -320,12 +335,15 @@ void put_code(Buffered_Stream_Object& file, Word_Code code)
     file.write(bytes, 2);
 }
 
-// The position of a word of the text in the word table, -1 when it is not there.
-std::int32_t position_of(const Word_Table& table, const std::string& word)
+// The position of a word of the text in the word table, -1 when it is not there; `folded` tells whether the table
+// has it in another case than the text.
+std::int32_t position_of(const Word_Table& table, const std::string& word, bool& folded)
 {
+    folded = false;
     std::int32_t position = table.Find(word);
     if (position >= 0 || !begins_with_capital(word))
         return position;
+    folded = true;
     const std::string lower = lower_text(word);
     position = table.Find(lower);
     if (position < 0 && entirely_upper(word))
@@ -344,19 +362,25 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
     Compile_Meter_Phase(words.Stream_Size(), kStrRewritingPhase, kEnrichWordsMessage);
     table.Build_Index();
     bool more = true;
+    bool word_taken = false;  // the word that ended the last run begins the next one
+    std::string word;
     RunWords run;
     while (more && !Compile_Aborted()) {
-        if (words.token_count % kRewriteMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
-            break;
-        if (!words.Next_Word())
-            break;
-        std::string word = run.take(words);
-        if (words.not_a_word)
-            continue;
+        if (!word_taken) {
+            if (words.token_count % kRewriteMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
+                break;
+            if (!words.Next_Word())
+                break;
+            word = run.take(words);
+            if (words.not_a_word)
+                continue;
+        }
+        word_taken = false;
         // A run: every word found in the table writes its code; commas (and hyphens when they separate words)
         // belong to the run.
         for (;;) {
-            const std::int32_t position = position_of(table, word);
+            bool folded = false;
+            const std::int32_t position = position_of(table, word, folded);
             // A word without a 16-bit code ends the run as a missing word does, so no phrase joins the words on
             // either side of it.
             if (position < 0 || position > kMaxCodedPosition)
@@ -366,6 +390,8 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
             // The word joined its ordinary form; the mark keeps what the text had, for the phrases written.
             if (run.shouted_word())
                 put_code(codes, kShoutedMark);
+            else if (folded)
+                put_code(codes, kCapitalFirstMark);
             put_code(codes, Encode_Word_Code(position));
             if (!words.Next_Word()) {
                 more = false;
@@ -374,6 +400,10 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
             word = run.take(words);
             if (words.not_a_word && !words.comma && !words.hyphen)
                 break;
+            if (run.heading_ended()) {
+                word_taken = true;
+                break;
+            }
         }
         put_code(codes, kRunEnd);
     }

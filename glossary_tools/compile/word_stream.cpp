@@ -161,12 +161,21 @@ void Buffered_words::period_rule()
     }
 }
 
+void Buffered_words::skip_punctuation()
+{
+    for (; position_ < Stream_Size() && class_of(at(position_)) >= kPunctuationClass; ++position_)
+        line_break_pending_ = line_break_pending_ || at(position_) == '\n' || at(position_) == '\r';
+}
+
 bool Buffered_words::Next_Word()
 {
     const std::int64_t size = Stream_Size();
     if (!ready_ || position_ >= size - 1)
         return false;
+    line_break_before = line_break_pending_;
+    line_break_pending_ = false;
     while (class_of(at(position_)) == kBlankClass) {
+        line_break_before = line_break_before || at(position_) == '\n' || at(position_) == '\r';
         if (++position_ >= size) {
             word_.clear();
             return false;
@@ -182,8 +191,7 @@ bool Buffered_words::Next_Word()
         comma = first == ',';
         hyphen = hyphens_separate_ && first == '-';
         ++position_;
-        while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
-            ++position_;
+        skip_punctuation();
         return true;
     }
     const std::int64_t start = position_;
@@ -207,8 +215,7 @@ bool Buffered_words::Next_Word()
             is_a_word = false;
             word_.resize(1);
             position_ = end;
-            while (position_ < size && class_of(at(position_)) >= kPunctuationClass)
-                ++position_;
+            skip_punctuation();
             return true;
         }
     }

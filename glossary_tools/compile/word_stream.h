@@ -15,6 +15,7 @@
 //   or more (punctuation, quotes, symbols, blanks).
 // - An e-mail address (name@host.domain) or a web address (scheme://..., www....) is a punctuation token: it
 //   runs to the next blank, bracket or quote, and takes the punctuation after it as any punctuation token does.
+// - `line_break_before` tells whether a line ends between the previous token and this one.
 #include <cstdint>
 #include <string>
 
@@ -38,6 +39,7 @@ public:
     bool hyphen = false;       // ... with '-' (only while hyphens separate words)
     std::int32_t word_position = 0;  // in its run of words: 1 after punctuation, 0 for punctuation
     std::int32_t token_count = 0;
+    bool line_break_before = false;  // a line ends between the token before and this one
 
 private:
     bool word_char_at(std::int64_t i) const;
@@ -46,6 +48,8 @@ private:
         return i >= 0 && i < Stream_Size() ? static_cast<unsigned char>(data_[static_cast<std::size_t>(i)]) : 0;
     }
     void period_rule();
+    // Moves over the characters that a punctuation token takes (class 5 or more), noting a line break among them.
+    void skip_punctuation();
     // The end of the e-mail or web address that begins at `from` (a word character), else `from`.
     std::int64_t address_end(std::int64_t from) const;
     // Appends the character at the position and moves on; at the word's cap a '.' goes in instead and the word
@@ -57,6 +61,7 @@ private:
     std::string word_;
     bool hyphens_separate_;
     bool ready_ = false;
+    bool line_break_pending_ = false;
 };
 
 }  // namespace qx

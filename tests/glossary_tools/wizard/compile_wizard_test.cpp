@@ -759,3 +759,90 @@ TEST_F(CompileWizardTest, PhrasesInCapitalsKeepTheFormTheDocumentsHold)
 }
 
 }  // namespace
+
+namespace {
+
+// Whether `form` stands in one line of `text`, its words one blank apart, whole words: as written, or with its
+// first letter in capitals (a sentence start, folded by design, since a capital short form gives the capital back).
+bool held_in_a_line(const std::string& text, const std::string& form)
+{
+    std::string held = "\n";
+    bool blank = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            held += '\n';
+            blank = false;
+            continue;
+        }
+        if (c == ' ' || c == '\t') {
+            blank = held.back() != '\n';
+            continue;
+        }
+        if (blank && c != ',')
+            held += ' ';
+        blank = false;
+        held += c;
+    }
+    held += '\n';
+    auto letter = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    for (std::string sought : {form, std::string(1, static_cast<char>(std::toupper(form[0]))) + form.substr(1)})
+        for (std::size_t at = held.find(sought); at != std::string::npos; at = held.find(sought, at + 1))
+            if (!letter(held[at - 1]) && !letter(held[at + sought.size()]))
+                return true;
+    return false;
+}
+
+// Single documents compiled as a person would: names in Title Case among ordinary words, a starter word that is
+// part of a name, shouted headings on lines of their own above ordinary sentences. Every phrase and word of the
+// glossary is a form a line of the document holds (its first letter aside).
+TEST_F(CompileWizardTest, PhrasesKeepTheCapitalsOfNamesAndNeverRunFromAHeadingIntoTheNextLine)
+{
+    auto times = [](const std::string& text, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> phrases;
+    } cases[] = {
+        {"widget.txt",
+         times("we sold the Acme Widget today. ", 3) + times("the widget broke again. ", 9) + "\r\n",
+         {"the Acme Widget today", "the widget broke again"}},
+        {"hague.txt", times("we flew to The Hague today. the court in The Hague ruled. ", 6) + "\r\n",
+         {"we flew to The Hague today", "the court in The Hague ruled"}},
+        {"note.txt",
+         times("HISTORY OF PRESENT ILLNESS\r\nThe patient is a 54-year-old man with chest pain.\r\n"
+               "PAST MEDICAL HISTORY\r\nHypertension and diabetes mellitus.\r\n", 3),
+         {"HISTORY OF PRESENT ILLNESS", "the patient is a 54-year-old man with chest pain"}},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = file(std::string("Text/") + c.name, c.text);
+        plat::scripted_common_dialogs().push_path(source);
+        Full_MultiFile_dialog w(view);
+        w.Start(qx::kWizardSingleFile);
+        w.Select();
+        w.Compilation();
+        w.compile_page().min_frequency = "3";
+        w.Go();
+        ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+        const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+        const Strings phrases = section_lines(glossary, "[Phrases]");
+        for (const std::string& line : phrases)
+            EXPECT_TRUE(held_in_a_line(c.text, line.substr(line.find('\t') + 1)))
+                << "a form no document holds: " << line;
+        for (const std::string& line : section_lines(glossary, "[Words]"))
+            EXPECT_TRUE(held_in_a_line(c.text, line.substr(line.find("\t ") + 2)))
+                << "a form no document holds: " << line;
+        for (const std::string& phrase : c.phrases)
+            EXPECT_TRUE(std::any_of(phrases.begin(), phrases.end(),
+                                    [&](const std::string& line) { return line.substr(line.find('\t') + 1) == phrase; }))
+                << phrase << "\n" << glossary;
+    }
+}
+
+}  // namespace
