@@ -12,6 +12,7 @@
 #include "platform/files/private_files.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/screen_placement.h"
@@ -38,7 +39,7 @@ int main(int argc, char** argv)
     plat::install_qt_common_dialogs();
     plat::keep_frames_on_screen();
     plat::install_qt_cursor();
-    plat::install_qt_hint_style();
+    plat::install_qt_style();
     qx::imp::Install_Qt_File_Kind_Runner();
     qx::imp::Install_Build_Short_Form_Dialog();
     qx::imp::Install_Csv_Fields_Dialog();

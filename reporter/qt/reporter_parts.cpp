@@ -5,6 +5,7 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
 #include "platform/qt/screen_placement.h"
@@ -190,7 +191,7 @@ void Set_Up_Reporter_Application()
     plat::install_qt_common_dialogs();
     plat::keep_frames_on_screen();
     plat::install_qt_cursor();
-    plat::install_qt_hint_style();
+    plat::install_qt_style();
 }
 
 ReporterParts Qt_Reporter_Parts()

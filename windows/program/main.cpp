@@ -5,6 +5,7 @@
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
+#include "platform/qt/program_style.h"
 #include "platform/qt/display_choice.h"
 #include "platform/qt/locale_from_qt.h"
 #include "platform/qt/message_box_qt.h"
@@ -68,7 +69,7 @@ int main(int argc, char** argv)
     plat::install_qt_clipboard();
     plat::install_qt_cursor();
     plat::use_qt_screens();
-    plat::install_qt_hint_style();
+    plat::install_qt_style();
     plat::use_qt_font_families();
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
 

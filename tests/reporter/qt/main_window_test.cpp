@@ -8,12 +8,15 @@
 #include "reporter/journal/journal_merge.h"
 #include "reporter/journal/qt/journal_dialogs_qt.h"
 #include "reporter/qt/main_window.h"
+#include "platform/qt/program_style.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -169,6 +172,36 @@ TEST_F(MainWindowTest, TheStatusBarShowsItsCountsWholeAndTheJournalsFileNameInAN
     window->resize(1200, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(path->text(), journal);
+}
+
+// A journal whose name holds what looks like markup: the status bar and its tool tip show the path as written, in
+// the style the Reporter runs with, never "<b>" taken for bold.
+TEST_F(MainWindowTest, TheStatusBarAndItsToolTipShowAJournalsNameAsWritten)
+{
+    plat::install_qt_style();  // as the Reporter does at its start
+    const std::string name = "Jour \xE6\x97\xA5\xE6\x9C\xAC <b>bold &amp; 50%.txt";
+    const std::string path = qx::installation().Log_Folder + "/" + name;
+    std::filesystem::copy_file(qx::installation().Log_Folder + "/Journal.txt", path);
+    ASSERT_TRUE(form->OpenJournal(path));
+    window->sync();
+    window->resize(1200, 400);
+    window->show();
+    QCoreApplication::processEvents();
+
+    QLabel* panel = window->status_panel(2);
+    const QString written = QString::fromStdString(path);
+    EXPECT_TRUE(panel->text().endsWith(written)) << panel->text().toStdString();
+    EXPECT_EQ(panel->textFormat(), Qt::PlainText) << "Qt reads a text with a tag in it as rich text";
+    QHelpEvent hover(QEvent::ToolTip, panel->rect().center(), panel->mapToGlobal(panel->rect().center()));
+    QCoreApplication::sendEvent(panel, &hover);
+    QLabel* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->inherits("QTipLabel") && widget->isVisible())
+            tip = qobject_cast<QLabel*>(widget);
+    ASSERT_NE(tip, nullptr) << "the panel shows its tool tip";
+    EXPECT_TRUE(tip->text().endsWith(written)) << tip->text().toStdString();
+    EXPECT_EQ(tip->textFormat(), Qt::PlainText);
+    screenshot(*window, "reporter_main_markup_name");
 }
 
 TEST_F(MainWindowTest, TheGridShowsAFieldOfMegabytesCutAndTheStatusBarTellsWhatCouldNotBeRead)

@@ -12,6 +12,7 @@
 #include "importer/workshop/window_runner.h"
 #include "importer/workshop/word_parts_editor.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/qt/program_style.h"
 #include "platform/window/window.h"
 
 #include <QAbstractButton>
@@ -219,6 +220,21 @@ TEST_F(ImporterWindowTest, EveryControlReachesItsAction)
     click(window, "Close");
     EXPECT_TRUE(form->closed());
     EXPECT_FALSE(window.isVisible());
+}
+
+// A glossary whose name holds what looks like markup: the status bar names it as written, in the style the
+// Importer runs with.
+TEST_F(ImporterWindowTest, TheStatusBarNamesAGlossaryAsWritten)
+{
+    plat::install_qt_style();  // as the Importer does at its start
+    const std::string marked = inst.dir().write("Gloss/Cardio \xE6\x97\xA5\xE6\x9C\xAC <b>bold &Co 50%.glo",
+                                                window_data("cardio.glo"));
+    open(marked);
+    window.sync();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window.status_panel()->text().toStdString(), marked + "(0)");
+    EXPECT_EQ(window.status_panel()->textFormat(), Qt::PlainText) << "Qt reads a text with a tag in it as rich text";
+    screenshot(window, "importer_markup_name.png");
 }
 
 TEST_F(ImporterWindowTest, PicturesOfEveryPage)

@@ -10,6 +10,8 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/locale/local_clock.h"
 #include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/program_style.h"
+#include "platform/text/screen_text.h"
 #include "platform/settings/profile.h"
 #include "platform/window/window.h"
 #include "support/temp_dir.h"
@@ -233,6 +235,28 @@ TEST(SplashViewTest, IsExposedWithItsStatusBeforeTheHoldBegins)
     EXPECT_TRUE(splash->windowHandle()->isExposed());
     view->hide();
     EXPECT_FALSE(splash->isVisible());
+}
+
+// A glossary loading at the start is named on the splash as written, in the style quillex runs with: "<b>" in its
+// name is no markup.
+TEST(SplashViewTest, NamesTheGlossaryItLoadsAsWritten)
+{
+    plat::install_qt_style();  // as quillex does at its start
+    std::unique_ptr<qx::SplashView> view = qx::Make_Splash_View();
+    view->show();
+    const std::string name = "Derm \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC &Co <b>bold 50%.glo";
+    view->set_status(plat::ScreenText("Loading glossary ") + plat::shown_name(name));
+    QLabel* line = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowType() == Qt::SplashScreen)
+            for (QLabel* label : widget->findChildren<QLabel*>())
+                if (label->text().endsWith(QString::fromUtf8(name.c_str())))
+                    line = label;
+    ASSERT_NE(line, nullptr) << "the status line names the glossary";
+    EXPECT_EQ(line->textFormat(), Qt::PlainText) << "Qt reads a text with a tag in it as rich text";
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        line->window()->grab().save(QString::fromLocal8Bit(folder) + "/splash_markup_name.png");
+    view->hide();
 }
 
 }  // namespace
