@@ -43,6 +43,13 @@ std::string Read_Title_Line(std::string_view line)
     return beyond_ascii && plat::is_utf8(line) ? plat::utf8_to_cp1252(line) : std::string(line);
 }
 
+std::string Line_To_Write(std::string_view line)
+{
+    if (line.empty() || line[0] != '[' || Parse_Glossary_Line(line).kind != kHeaderLine)
+        return std::string(line);
+    return Read_Title_Line(line);
+}
+
 bool Is_Blank_Text(std::string_view text)
 {
     for (char c : text)

@@ -55,6 +55,9 @@ int Entry_Kind(std::string_view short_form, std::string_view expansion);
 // Windows-1252 text is UTF-8 only by chance: a capital accented letter followed by one to three symbols of the
 // 0x80-0xBF row (as "\xC3\xA9" reads), which no title holds.
 std::string Read_Title_Line(std::string_view line);
+// A line as a glossary is written back: a title line as `Read_Title_Line` reads it (so a title an older version
+// wrote in UTF-8 is rewritten in Windows-1252 whenever the glossary is), any other line as it is.
+std::string Line_To_Write(std::string_view line);
 
 // True for an empty text or one of only TABs and spaces.
 bool Is_Blank_Text(std::string_view text);

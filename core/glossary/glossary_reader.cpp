@@ -196,6 +196,9 @@ bool Drop_Glossary_Lines(const std::string& path, const std::vector<std::pair<st
                           std::string_view(*bytes).substr(at, text_end - at) == lines[next].second;
         if (drop)
             dropped = true;
+        else if ((*bytes)[at] == '[')
+            kept += Line_To_Write(std::string_view(*bytes).substr(at, text_end - at)) +
+                    bytes->substr(text_end, end - text_end);
         else
             kept.append(*bytes, at, end - at);
         at = end;

@@ -1,6 +1,7 @@
 #include "core/glossary/line_editor.h"
 
 #include "core/glossary/glossary_files.h"
+#include "core/glossary/glossary_line.h"
 #include "platform/files/files.h"
 
 namespace qx {
@@ -80,7 +81,7 @@ std::string lineEditorT::text() const
         size += line.size() + 2;
     out.reserve(size);
     for (const auto& line : lines_) {
-        out += line;
+        out += line.empty() || line[0] != '[' ? line : Line_To_Write(line);
         out += "\r\n";
     }
     return out;

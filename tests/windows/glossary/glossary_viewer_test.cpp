@@ -374,6 +374,42 @@ TEST_F(GlossaryViewerTest, DeletingAnIncludedEntryWritesTheIncludedFileAndKeepsT
     EXPECT_EQ(pool_references(outer), 1);
 }
 
+// An older version wrote a title in UTF-8. Deleting an entry rewrites the glossary and its title in Windows-1252,
+// the included file's as well as the viewed one's; a title in Windows-1252 stays byte for byte.
+TEST_F(GlossaryViewerTest, DeletingAnEntryRewritesATitleWrittenInUtf8InWindows1252)
+{
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string inner = write_lines("Inner \xC3\xBC.glo", {"[Glossary Inner \xC3\xBC " + japanese + "]", "[Phrases]",
+                                                               "ia\tinner a", "ib\tinner b"});
+    const std::string alt = write_lines("Alt \xC3\xA9.glo", {"[Glossary Alt \xC3\xA9 " + japanese + " \xC3\xBC]", "[Phrases]",
+                                                            "aa\tfirst", "ab\tsecond", "[Include " + inner + "]"});
+    const std::string kept = write_lines("Kept.glo", {"[Glossary Kept \xE9 \xC3\xBC]", "[Phrases]", "ka\tone", "kb\ttwo"});
+    const struct {
+        std::string viewed;
+        std::string entry;
+        std::string gone;
+        std::string written;
+        std::string title;
+    } cases[] = {
+        {alt, "aa", "\tfirst", alt, "[Glossary Alt \xE9 ?? \xFC]"},
+        {alt, "ia", "\tinner a", inner, "[Glossary Inner \xFC ??]"},
+        {kept, "ka", "\tone", kept, "[Glossary Kept \xE9 \xC3\xBC]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        viewer().SetGlossary(c.viewed, 0);
+        for (int row = 0; current() != c.entry; ++row) {
+            ASSERT_LT(row, 10) << "the entry is listed";
+            viewer().table().Show_And_Select(0, row);
+        }
+        editor_does([](qx::TMaintainGlossaryForm&) {});
+        viewer().Delete();
+        const std::string bytes = qxtest::read_file(c.written);
+        EXPECT_EQ(bytes.find(c.gone), std::string::npos);
+        EXPECT_EQ(bytes.substr(0, bytes.find('\r')), c.title);
+    }
+}
+
 TEST_F(GlossaryViewerTest, ThePairClipboardOutlivesTheViewer)
 {
     viewer().SetGlossary(clinic_, 0);
