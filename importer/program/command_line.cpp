@@ -12,6 +12,7 @@
 #include "importer/converters/text_converters.h"
 #include "importer/tables/text_imports.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -77,12 +78,13 @@ std::string too_long(const char* what)
     return std::string("the ") + what + " name is longer than " + std::to_string(kMaxCommandName) + " characters";
 }
 
-// Why a name given on the command line cannot be taken ("" when it can): empty, or too long.
+// Why a name given on the command line cannot be taken ("" when it can): empty, or too long. The length is the
+// name's characters, as the refusal says: a name beyond ASCII takes more bytes than characters in UTF-8.
 std::string name_error(const std::string& name, const char* what)
 {
     if (name.empty())
         return std::string("the ") + what + " name is empty";
-    return name.size() > kMaxCommandName ? too_long(what) : std::string();
+    return plat::utf8_prefix(name, kMaxCommandName).size() < name.size() ? too_long(what) : std::string();
 }
 
 // The folder part of a path given on the command line, with its separator ("" for a bare name). A backslash is

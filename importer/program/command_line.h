@@ -12,7 +12,8 @@
 //       failed save, a read-only target, a target that is no regular file or a file the run reads) - the
 //       converter's message on standard error names the file and the reason;
 //     2 a usage error: an unknown switch or code, too few arguments, a flag that is not a digit, a source,
-//       target, blocks folder or blocks glossary name that is empty or over 261 characters (never cut), a blocks
+//       target, blocks folder or blocks glossary name that is empty or over 261 characters (never cut; characters,
+//       not the bytes of their UTF-8), a blocks
 //       folder that is no folder, a code that converts nothing ("ad", "at", "dbf", every "/w" code) - one line
 //       on standard error saying which, then the usage line;
 //     3 the target was written with losses (the source ended inside an entry, entries were left out, a list was

@@ -58,6 +58,10 @@ TEST_F(CommandLineTest, UsageErrorsAnswerTwoAndConvertNothing)
     const std::string target = dir.file("Target.glo");
     const std::string too_long = dir.str() + "/" + std::string(262 - dir.str().size() - 1, 'n');
     ASSERT_EQ(too_long.size(), 262u);
+    // 262 characters, counted as characters however many bytes each takes.
+    std::string wide_too_long = dir.str() + "/";
+    while (wide_too_long.size() < dir.str().size() + 1 + 2 * (262 - dir.str().size() - 1))
+        wide_too_long += "\xC3\xA9";
     const struct {
         std::vector<std::string> args;
         std::string reason;
@@ -71,6 +75,7 @@ TEST_F(CommandLineTest, UsageErrorsAnswerTwoAndConvertNothing)
         {{"/i", "ab", source, target, ""}, "is not a digit"},
         {{"/i", "ab", source, too_long}, "the target name is longer than 261 characters"},
         {{"/i", "ab", too_long, target}, "the source name is longer than 261 characters"},
+        {{"/i", "ab", source, wide_too_long}, "the target name is longer than 261 characters"},
         {{"/i", "ad", source, target}, "converts nothing"},
         {{"/i", "AT", source, target}, "converts nothing"},
         {{"/i", "dbf", source, target}, "converts nothing"},
@@ -92,6 +97,33 @@ TEST_F(CommandLineTest, UsageErrorsAnswerTwoAndConvertNothing)
         EXPECT_TRUE(state().Quiet_Mode);
     }
     EXPECT_TRUE(boxes().empty());
+}
+
+// A name's length is counted in characters, as the refusal says, not in the bytes of its UTF-8: a target of 261
+// characters beyond ASCII (more than 261 bytes, in folders of 60 characters) is converted.
+TEST_F(CommandLineTest, ATargetOf261CharactersBeyondAsciiIsConverted)
+{
+    const std::string source = dir.write("src.abr", "Abbreviate Data File\"ad\" \"as directed\"");
+    for (const std::string& character : {std::string("\xC3\xA9"), std::string("\xE6\x97\xA5")}) {
+        std::string target = dir.str();
+        std::size_t characters = target.size();
+        for (std::size_t in_name = 0; characters < 261 - 4; ++characters, ++in_name) {
+            if (in_name == 60) {
+                target += character + "/";
+                fs::create_directories(target);
+                in_name = 0;
+                ++characters;
+                continue;
+            }
+            target += in_name == 0 ? "/" : character;
+        }
+        target += ".glo";
+        SCOPED_TRACE(target.size());
+        ASSERT_EQ(std::count_if(target.begin(), target.end(), [](char c) { return (c & 0xC0) != 0x80; }), 261);
+        const auto [code, said] = run({"/i", "ab", source, target});
+        EXPECT_EQ(code, 0) << said;
+        EXPECT_TRUE(fs::exists(target));
+    }
 }
 
 // A 261-character name is still whole; only a longer one is refused, never cut.
