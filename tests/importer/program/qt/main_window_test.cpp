@@ -234,6 +234,8 @@ TEST_F(ImporterWindowTest, TheStatusBarNamesAGlossaryAsWritten)
     QCoreApplication::processEvents();
     EXPECT_EQ(window.status_panel()->text().toStdString(), marked + "(0)");
     EXPECT_EQ(window.status_panel()->textFormat(), Qt::PlainText) << "Qt reads a text with a tag in it as rich text";
+    window.outer_pages()->setCurrentIndex(1);
+    QCoreApplication::processEvents();
     screenshot(window, "importer_markup_name.png");
 }
 

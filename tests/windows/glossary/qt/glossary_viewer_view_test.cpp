@@ -275,17 +275,20 @@ TEST_F(GlossaryViewerView, NamesShowAsWrittenInTheIncludeListAndTheMenus)
     for (int i = 0; i < 100; ++i)
         kardio += "\xC3\xA9";
     const std::string included = write_lines(kardio + ".glo", {"[Phrases]", "kd\tkardiologisch", "[end]"});
+    // A name from a file system of another code page: its byte that is not UTF-8 shows as U+FFFD.
+    const std::string other = write_lines("Alt \xFF \xC3\xA9.glo", {"[Phrases]", "al\talt", "[end]"});
     const std::string transfer = write_lines("Alt & Neu " + japanese + ".glo", {"[Glossary Alt]", "[end]"});
     path_ = write_lines(derm + ".glo", {"[Glossary Derm]", "[Words]", "d\tderm", "[Include " + included + "]",
-                                        "[end]"});
+                                        "[Include " + other + "]", "[end]"});
     qx::Add_Transfer_History(transfer);
     qx::Add_Search_History("R&D");
 
     qx::GlossaryViewerWidget& w = open();
     QApplication::processEvents();
-    ASSERT_EQ(w.form().include_paths.size(), 2u);
+    ASSERT_EQ(w.form().include_paths.size(), 3u);
     EXPECT_EQ(include_row(w, 0).toStdString(), derm);
     EXPECT_EQ(include_row(w, 1), QString::fromUtf8(kardio.c_str()).left(110)) << include_row(w, 1).toStdString();
+    EXPECT_EQ(include_row(w, 2).toStdString(), "Alt \xEF\xBF\xBD \xC3\xA9");
 
     std::unique_ptr<QMenu> menu = w.make_context_menu();
     QMenu* transfers = menu->findChild<QMenu*>("TransferMenuItem");
