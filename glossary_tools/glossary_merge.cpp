@@ -4,6 +4,7 @@
 #include "core/dialogs/file_dialogs.h"
 #include "core/glossary/glossary_backup.h"
 #include "core/glossary/glossary_files.h"
+#include "core/glossary/glossary_line.h"
 #include "core/glossary/glossary_writer.h"
 #include "core/install/environment.h"
 #include "core/minidos/file_routines.h"
@@ -176,6 +177,31 @@ void Merge_dialog::Merge_Into(const std::string& path)
     }
 }
 
+namespace {
+
+// Appends a glossary's bytes as they are, but for a title an older version wrote in UTF-8, which goes in in
+// Windows-1252 as the rest of the glossary.
+void append_glossary_text(std::string& joined, std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t end = bytes.find('\r', at);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        const std::string_view line = bytes.substr(at, end - at);
+        if (!line.empty() && line[0] == '[')
+            joined += Line_To_Write(line);
+        else
+            joined += line;
+        at = end;
+        if (at < bytes.size())
+            joined += bytes[at++];
+        if (at < bytes.size() && bytes[at] == '\n')
+            joined += bytes[at++];
+    }
+}
+
+}  // namespace
+
 bool Join_Glossary_Texts(const std::vector<std::string>& paths, std::string& joined,
                          std::vector<std::string>& missing)
 {
@@ -188,7 +214,7 @@ bool Join_Glossary_Texts(const std::vector<std::string>& paths, std::string& joi
             continue;
         }
         any = true;
-        joined += *bytes;
+        append_glossary_text(joined, *bytes);
         // The reader ends a line at CR only: without one the next file's first line would be glued on.
         if (!bytes->empty() && !bytes->ends_with('\r') && !bytes->ends_with("\r\n"))
             joined += "\r\n";

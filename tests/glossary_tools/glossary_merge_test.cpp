@@ -191,6 +191,9 @@ TEST_F(GlossaryMergeTest, JoiningEndsEveryFileWithALineBreak)
         {"CR alone", "x\r", "x\r[B]\r\n"},
         {"LF alone", "x\n", "x\n\r\n[B]\r\n"},
         {"empty", "", "[B]\r\n"},
+        // A title an older version wrote in UTF-8 is joined in Windows-1252; one in Windows-1252 stays as it is.
+        {"title in UTF-8", "[Glossary Alt \xC3\xA9]\r\nx\r\n", "[Glossary Alt \xE9]\r\nx\r\n[B]\r\n"},
+        {"title in Windows-1252", "[Glossary Alt \xE9 \xC3\xBC]\r\n", "[Glossary Alt \xE9 \xC3\xBC]\r\n[B]\r\n"},
     };
     const std::string second = dir.write("second.glo", "[B]\r\n");
     for (const Case& c : cases) {
