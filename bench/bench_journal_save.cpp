@@ -57,12 +57,15 @@ const std::string& source_path()
 
 qx::JournalData& loaded()
 {
-    static qx::JournalData journal = [] {
-        qx::JournalData j;
-        j.LoadJournal(source_path());
-        j.records()[0].doc = "edited.doc";
-        return j;
+    static qx::JournalData journal;
+    static const bool ready = [] {
+        journal.LoadJournal(source_path());
+        qx::JournalRecord edited = journal.Record(0);
+        edited.doc = "edited.doc";
+        journal.Replace_Record(0, edited);
+        return true;
     }();
+    (void)ready;
     return journal;
 }
 

@@ -8,28 +8,17 @@
 //
 //   bench_reporter_start [--rounds=N] [--core=C]     (9 rounds; the last core)
 //
-// The timing is taken from outside: from just before the process is spawned to the line it writes once both the
-// grid (with rows) and the totals have painted. That process runs the Reporter's own entry (the same set-up,
-// Run_Reporter and its windows); only an event filter is added to see the paint. It also writes when its main
-// entered and when its QApplication stood, so a slow start shows where it goes.
+// The timing is taken from outside, on the real `Reporter` binary as a user starts it: from just before the process
+// is spawned to the line it writes once both the grid (with rows) and the totals have painted. That line comes from
+// a small library the benchmark loads into it (reporter_start_probe.cpp, through LD_PRELOAD), which only watches the
+// paint; it also tells when the program's libraries had been loaded and when its QApplication stood, so a slow start
+// shows where it goes.
 #include "core/install/environment.h"
 #include "platform/settings/profile.h"
-#include "reporter/program.h"
-#include "reporter/qt/main_window.h"
-#include "reporter/qt/reporter_parts.h"
 #include "support/child_process.h"
 #include "support/temp_installation.h"
 
-#include <QAbstractItemModel>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QEvent>
-#include <QLabel>
-#include <QTableView>
-#include <QTimer>
-
 #include <X11/Xlib.h>
-#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,87 +38,15 @@
 
 namespace {
 
-constexpr const char* kStartOnce = "--start-once";
 constexpr int kTinyJournalLines = 31;
 
 using Clock = std::chrono::steady_clock;
 
-// The monotonic clock is the same for every process of the machine: the child's moments are told as
-// milliseconds since the parent's spawn.
+// The monotonic clock is the same for every process of the machine: the Reporter's moments are told as
+// milliseconds since the spawn.
 long long now_us()
 {
     return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch()).count();
-}
-
-// The child's watch on its own windows: done once the grid has painted rows and the totals panel its text. A
-// window's widgets paint and its backing store goes to the server in one turn of the event loop; the watch
-// looks at the next turn, armed at the main window's own paint, which comes first: before the Reporter's own
-// work queued for after its first paint (the preview's web engine starts there).
-class FirstPaint : public QObject {
-public:
-    FirstPaint(long long spawned_us, long long entered_us, long long application_us)
-        : spawned_(spawned_us), entered_(entered_us), application_(application_us)
-    {
-    }
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::Paint)
-            return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        auto* window = widget ? qobject_cast<qx::MainWindow*>(widget->window()) : nullptr;
-        if (!window)
-            return false;
-        if (widget == window->grid()->viewport() && window->grid()->model()->rowCount() > 0)
-            grid_ = true;
-        if (widget == window->status_panel(1) && !window->status_panel(1)->text().isEmpty())
-            totals_ = true;
-        if (!armed_) {
-            armed_ = true;
-            QTimer::singleShot(0, [this, window] { look(window); });
-        }
-        return false;
-    }
-
-private:
-    void look(qx::MainWindow* window)
-    {
-        armed_ = false;
-        if (!grid_ || !totals_)
-            return;
-        // A round trip on the program's own connection: the server has drawn the window's pixels. (Not
-        // QGuiApplication::sync, which runs the event loop and so what the Reporter queued after its paint.)
-        if (auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            xcb_connection_t* connection = x11->connection();
-            std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-        }
-        const long long painted = now_us();
-        std::printf("painted %.1f ms (main entered %.1f ms, application %.1f ms); %s, %s\n",
-                    (painted - spawned_) / 1000.0, (entered_ - spawned_) / 1000.0, (application_ - spawned_) / 1000.0,
-                    window->status_panel(0)->text().toStdString().c_str(),
-                    window->status_panel(1)->text().toStdString().c_str());
-        std::fflush(stdout);
-        std::_Exit(0);  // the user does not wait for the program to end, nor for what it does next
-    }
-
-    long long spawned_;
-    long long entered_;
-    long long application_;
-    bool grid_ = false;
-    bool totals_ = false;
-    bool armed_ = false;
-};
-
-// The child: the Reporter's entry (reporter/main.cpp) with the paint watched.
-int start_once(int argc, char** argv, long long entered_us)
-{
-    const long long spawned_us = std::atoll(argv[2]);
-    qx::Prepare_Reporter_Process();
-    QApplication app(argc, argv);
-    qx::Set_Up_Reporter_Application();
-    FirstPaint paint(spawned_us, entered_us, now_us());
-    app.installEventFilter(&paint);
-    qx::Run_Reporter({}, qx::Qt_Reporter_Parts());
-    return 4;  // the window was never painted
 }
 
 std::string load_average()
@@ -211,12 +128,13 @@ struct Desktop {
 };
 
 // One start of the Reporter on `journal`: milliseconds from the spawn to its painted line, or -1.
-double reporter_start(const std::string& self, const std::string& ini, const std::string& journal, std::string& line)
+double reporter_start(const std::string& ini, const std::string& journal, std::string& line)
 {
     plat::write_profile_string(ini, "JOURNAL", "LastJournalOpened", journal);
     qxtest::Child child;
     const long long spawned = now_us();
-    if (!child.start({self, kStartOnce, std::to_string(spawned)}, {}, false))
+    if (!child.start({QX_REPORTER_PROGRAM},
+                     {{"LD_PRELOAD", QX_REPORTER_PROBE}, {"QX_BENCH_SPAWNED_US", std::to_string(spawned)}}, false))
         return -1;
     if (!child.wait_line("painted", line, std::chrono::seconds(120)))
         return -1;
@@ -247,10 +165,6 @@ double awk_sum(const std::string& journal, std::string& line)
 
 int main(int argc, char** argv)
 {
-    const long long entered = now_us();
-    if (argc >= 3 && std::string(argv[1]) == kStartOnce)
-        return start_once(argc, argv, entered);
-
     int rounds = 9;
     int core = static_cast<int>(std::thread::hardware_concurrency()) - 1;
     for (int i = 1; i < argc; ++i) {
@@ -295,14 +209,13 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    const std::string self = "/proc/" + std::to_string(::getpid()) + "/exe";
     std::printf("%s, core %d, load average %s at the start\n", utc_now().c_str(), core, load_average().c_str());
     std::vector<double> reporter_times, awk_times, tiny_times;
     for (int round = 1; round <= rounds; ++round) {
         std::string reporter_line, awk_line, tiny_line;
-        const double reporter = reporter_start(self, ini, large, reporter_line);
+        const double reporter = reporter_start(ini, large, reporter_line);
         const double awk = awk_sum(large, awk_line);
-        const double small = reporter_start(self, ini, tiny, tiny_line);
+        const double small = reporter_start(ini, tiny, tiny_line);
         if (reporter < 0 || awk < 0 || small < 0) {
             std::fprintf(stderr, "round %d did not finish\n", round);
             return 1;

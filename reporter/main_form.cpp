@@ -299,7 +299,7 @@ bool TMain_Form::OpenJournal(const std::string& path)
             errno = 0;
             loaded = journal_.LoadJournal(path);
             if (loaded)
-                file_state_ = State_Of_Bytes(journal_.Loaded_Bytes());
+                state_of_loaded_bytes_ = true;
             else
                 why = plat::ScreenText(errno != 0 ? reason_of(errno) : "it could not be read to its end");
         }
@@ -378,6 +378,10 @@ bool TMain_Form::Save_Current(bool closing)
     if (!Backup_Journal(journal_path_, hwnd_))
         return false;
     Busy(true);
+    if (state_of_loaded_bytes_) {
+        file_state_ = State_Of_Bytes(journal_.Loaded_Bytes());
+        state_of_loaded_bytes_ = false;
+    }
     const JournalWrite written = Save_Journal(journal_path_, journal_, &file_state_);
     Busy(false);
     if (written == JournalWrite::Changed) {
@@ -556,11 +560,11 @@ void TMain_Form::Edit_Record_Command(int row)
         return;
     }
     const std::uint32_t index = journal_.view()[static_cast<std::size_t>(row)];
-    TLine_Editor editor(EditorMode::Edit, journal_.records()[index]);
+    TLine_Editor editor(EditorMode::Edit, journal_.Record(index));
     journal_dialogs().run(editor);
     if (!editor.confirmed())
         return;
-    journal_.records()[index] = editor.Record();
+    journal_.Replace_Record(index, editor.Record());
     Record_Changed();
 }
 
@@ -570,7 +574,7 @@ void TMain_Form::Add_Record_Command()
     journal_dialogs().run(editor);
     if (!editor.confirmed())
         return;
-    journal_.records().push_back(editor.Record());
+    journal_.Add_Record(editor.Record());
     Record_Changed();
 }
 
@@ -579,12 +583,12 @@ void TMain_Form::Delete_Record_Command(int row)
     if (row < 0 || static_cast<std::size_t>(row) >= journal_.View_Count())
         return;
     const std::uint32_t index = journal_.view()[static_cast<std::size_t>(row)];
-    TLine_Editor editor(EditorMode::Delete, journal_.records()[index]);
+    TLine_Editor editor(EditorMode::Delete, journal_.Record(index));
     journal_dialogs().run(editor);
     if (!editor.confirmed())
         return;
     if (editor.delete_confirmed())
-        journal_.records().erase(journal_.records().begin() + index);
+        journal_.Erase_Record(index);
     // Answered No, the editor still ends with OK: the journal counts as changed.
     Record_Changed();
 }

@@ -181,6 +181,10 @@ private:
     MainFormActions actions_;
     JournalData journal_;
     JournalState file_state_;
+    // The state is that of the bytes the table was loaded from, taken when a save first needs it: hashing a
+    // year's journal takes a tenth of its reading, and the table keeps those bytes as they were read (a journal
+    // is replaced whole or appended to, never rewritten in place).
+    bool state_of_loaded_bytes_ = false;
     std::unique_ptr<TForm_Wizard> wizard_;
     TBrowser_form preview_;
     plat::Hwnd hwnd_ = 0;

@@ -25,12 +25,12 @@ bool MappedFile::open(const std::string& path)
         ::close(fd);
         return true;
     }
-    void* area = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    // The whole file is read from start to end: its pages are mapped in one go, where touching each would fault it
+    // in on its own (on a virtual machine, a tenth of a second for a year's journal).
+    void* area = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     ::close(fd);
     if (area == MAP_FAILED)
         return false;
-    // The whole file is read once from start to end.
-    ::madvise(area, static_cast<std::size_t>(st.st_size), MADV_SEQUENTIAL | MADV_WILLNEED);
     data_ = static_cast<const char*>(area);
     size_ = static_cast<std::size_t>(st.st_size);
     mapped_ = true;

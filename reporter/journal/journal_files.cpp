@@ -207,10 +207,14 @@ std::string Journal_Record_Line(const JournalRecord& record)
 std::string Journal_Text(const JournalData& table)
 {
     std::string text = header_text();
-    text.reserve(text.size() + table.records().size() * 96);
+    text.reserve(text.size() + table.Record_Count() * 96);
     RecordWriter writer;
-    for (const JournalRecord& r : table.records()) {
-        writer.append(text, r);
+    for (std::size_t i = 0; i < table.Record_Count(); ++i) {
+        // A record still as its line was read is that line, which the writer would only read again to find so.
+        if (const std::string_view line = table.Unchanged_Line(i); !line.empty())
+            text += line;
+        else
+            writer.append(text, table.Record(i));
         text += kJournalLineEnd;
     }
     return text;

@@ -8,7 +8,7 @@ namespace qx {
 
 namespace {
 
-bool passes_period(const JournalRecord& record, const DatePeriod* period)
+bool passes_period(long long day, const DatePeriod* period)
 {
     if (!period)
         return true;
@@ -19,17 +19,22 @@ bool passes_period(const JournalRecord& record, const DatePeriod* period)
         return true;
     // A record whose date could not be read lies in no period but All: passing every period would count it in
     // each month's (each week's, ...) report again.
-    if (!record.has_date())
+    if (day == kNoDate)
         return false;
     if (type == kPeriodDay)
-        return record.date == day_of(period->parsed_start());
-    const DateTime date = midnight_of_day(record.date);
+        return day == day_of(period->parsed_start());
+    const DateTime date = midnight_of_day(day);
     return period->start() <= date && date <= period->end();
+}
+
+bool every_name(const NameSelection* selection)
+{
+    return !selection || selection->All_Names();
 }
 
 bool passes_names(std::string_view name, const NameSelection* selection)
 {
-    if (!selection || selection->All_Names())
+    if (every_name(selection))
         return true;
     // The lists hold a name of megabytes by its shown beginning.
     return name.size() > kShownCharacters ? selection->Is_Selected(shown_text(name)) : selection->Is_Selected(name);
@@ -61,8 +66,24 @@ bool NameList::Is_Selected(std::string_view name) const
 
 bool Table_Journal_Filter_Record(const JournalRecord& record, const JournalFilter& filter)
 {
-    return passes_period(record, filter.period) && passes_names(record.client, filter.clients) &&
-           passes_names(record.typist, filter.typists) && passes_names(record.company, filter.companies);
+    return Journal_Filter_Passes(record.date, record.client, record.typist, record.company, filter);
+}
+
+bool Journal_Filter_Passes(long long date, std::string_view client, std::string_view typist, std::string_view company,
+                           const JournalFilter& filter)
+{
+    return passes_period(date, filter.period) && passes_names(client, filter.clients) &&
+           passes_names(typist, filter.typists) && passes_names(company, filter.companies);
+}
+
+bool Journal_Filter_Passes_All(const JournalFilter& filter)
+{
+    return (!filter.period || filter.period->type() == kPeriodAll) && !Journal_Filter_Tests_Names(filter);
+}
+
+bool Journal_Filter_Tests_Names(const JournalFilter& filter)
+{
+    return !every_name(filter.clients) || !every_name(filter.typists) || !every_name(filter.companies);
 }
 
 }  // namespace qx

@@ -58,5 +58,13 @@ struct JournalFilter {
 };
 
 bool Table_Journal_Filter_Record(const JournalRecord& record, const JournalFilter& filter);
+// The same test on a record's date (days, or kNoDate) and names: the table tests its records so, without reading
+// each whole.
+bool Journal_Filter_Passes(long long date, std::string_view client, std::string_view typist, std::string_view company,
+                           const JournalFilter& filter);
+// Whether the filter lets every record pass (the All period or none, every name selected): none needs testing.
+bool Journal_Filter_Passes_All(const JournalFilter& filter);
+// Whether the filter looks at names (some name of a selection is not selected).
+bool Journal_Filter_Tests_Names(const JournalFilter& filter);
 
 }  // namespace qx

@@ -71,17 +71,15 @@ bool TMemoImport::Is_Skipped_Line(std::string_view line)
 
 bool TMemoImport::LoadFile()
 {
-    lines_.clear();
     bytes_.clear();
     converted_.clear();
     format_ = {};
-    cursor_ = -1;
+    Start_Lines({});
     loaded_ = false;
     if (!mapped_.open(plat::to_native_path(file_name_)))
         return false;
-    Split_Lines(Text_Of(mapped_.bytes()));
+    Start_Lines(Text_Of(mapped_.bytes()));
     loaded_ = true;
-    cursor_ = lines_.empty() ? -1 : 0;
     return true;
 }
 
@@ -89,9 +87,8 @@ void TMemoImport::Load_Text(std::string bytes)
 {
     mapped_.close();
     bytes_ = std::move(bytes);
-    Split_Lines(Text_Of(bytes_));
+    Start_Lines(Text_Of(bytes_));
     loaded_ = true;
-    cursor_ = lines_.empty() ? -1 : 0;
 }
 
 std::string_view TMemoImport::Text_Of(std::string_view bytes)
@@ -124,58 +121,65 @@ std::string_view TMemoImport::Text_Of(std::string_view bytes)
     return bytes;
 }
 
-void TMemoImport::Split_Lines(std::string_view all)
+void TMemoImport::Start_Lines(std::string_view all)
 {
-    lines_.clear();
-    const bool cr_ends = has_cr_line_ends(all);
-    format_.cr_line_ends = cr_ends;
-    const char* const end = all.data() + all.size();
+    text_ = all;
+    cursor_ = 0;
+    index_ = 0;
+    format_.cr_line_ends = has_cr_line_ends(all);
     std::size_t line_ends = 1;
+    const char* const end = all.data() + all.size();
     for (char mark : {'\n', '\r'}) {
-        if (mark == '\r' && !cr_ends)
+        if (mark == '\r' && !format_.cr_line_ends)
             break;
         for (const char* p = all.data(); p != end && (p = static_cast<const char*>(std::memchr(p, mark, end - p)));
              ++p)
             ++line_ends;
     }
-    lines_.reserve(line_ends);
-    bool first = true;
-    std::size_t start = 0;
-    while (start < all.size()) {
-        std::size_t stop = cr_ends ? all.find_first_of("\r\n", start) : all.find('\n', start);
-        std::size_t next = all.size();
-        if (stop == std::string_view::npos) {
-            stop = all.size();
-        } else {
-            next = stop + 1;
-            if (all[stop] == '\r' && next < all.size() && all[next] == '\n')
-                ++next;
-        }
-        // A CR before the LF (or before the end) is part of the line end.
-        if (stop > start && all[stop - 1] == '\r')
-            --stop;
-        const std::string_view line = all.substr(start, stop - start);
+    most_lines_ = all.empty() ? 0 : line_ends;
+    // Whether the journal begins with its header, blank lines aside.
+    for (std::size_t start = 0; start < all.size();) {
+        std::size_t next = 0;
+        const std::string_view line = Line_At(start, next);
         start = next;
-        if (is_blank(line))
-            continue;
-        const bool header = is_header(line);
-        if (first) {
-            format_.no_header = !header;
-            first = false;
+        if (!is_blank(line)) {
+            format_.no_header = !is_header(line);
+            break;
         }
-        if (!header)
-            lines_.push_back(line);
     }
+}
+
+std::string_view TMemoImport::Line_At(std::size_t start, std::size_t& next) const
+{
+    const std::string_view all = text_;
+    std::size_t stop = format_.cr_line_ends ? all.find_first_of("\r\n", start) : all.find('\n', start);
+    next = all.size();
+    if (stop == std::string_view::npos) {
+        stop = all.size();
+    } else {
+        next = stop + 1;
+        if (all[stop] == '\r' && next < all.size() && all[next] == '\n')
+            ++next;
+    }
+    // A CR before the LF (or before the end) is part of the line end.
+    if (stop > start && all[stop - 1] == '\r')
+        --stop;
+    return all.substr(start, stop - start);
 }
 
 bool TMemoImport::Next_Line(int& index, std::string_view& text)
 {
-    if (At_End())
-        return false;
-    index = cursor_;
-    text = lines_[static_cast<std::size_t>(cursor_)];
-    ++cursor_;
-    return true;
+    while (cursor_ < text_.size()) {
+        std::size_t next = 0;
+        const std::string_view line = Line_At(cursor_, next);
+        cursor_ = next;
+        if (is_blank(line) || is_header(line))
+            continue;
+        index = index_++;
+        text = line;
+        return true;
+    }
+    return false;
 }
 
 std::string_view TMemoImport::GetField(std::string_view line, int n)

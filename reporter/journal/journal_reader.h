@@ -13,17 +13,17 @@
 //   has its lines end at CR as well as at CR LF and LF. A first line (blank lines aside) that is no header is
 //   told. The file's own bytes are never changed.
 // - `Load_Text` does the same for bytes already in memory.
-// - `Next_Line` gives the lines in file order with their index (0 up), false after the last.
+// - `Next_Line` gives the lines in file order with their index (0 up), false after the last; each is found as it
+//   is asked for (a year's journal has a million lines, and a list of them would be memory to fill for nothing).
+//   `Most_Lines` bounds how many there are.
 // - `GetField(line, n)`: the n-th TAB piece (1 up), empty when the line has fewer. `GetMoneyField`: the same,
 //   but only the text after its first "$", if any.
 // - The views given out point into the reader's copy of the text: valid until the next load.
 #include "platform/files/mapped_file.h"
-#include "platform/system/large_arrays.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace qx {
 
@@ -50,9 +50,7 @@ public:
     // The bytes loaded, as the file holds them (the file's bytes as they were mapped, or the bytes handed in).
     std::string_view Bytes() const { return bytes_.empty() ? mapped_.bytes() : std::string_view(bytes_); }
     const JournalFormat& Format() const { return format_; }
-    bool At_End() const { return cursor_ < 0 || cursor_ >= static_cast<int>(lines_.size()); }
-    using LineList = std::vector<std::string_view, plat::ArrayAllocator<std::string_view>>;
-    const LineList& Lines() const { return lines_; }
+    std::size_t Most_Lines() const { return most_lines_; }
     bool Next_Line(int& index, std::string_view& text);
 
     static std::string_view GetField(std::string_view line, int n);
@@ -64,15 +62,19 @@ public:
 private:
     // The text the lines are read from: the bytes themselves, or their Windows-1252 reading.
     std::string_view Text_Of(std::string_view bytes);
-    void Split_Lines(std::string_view all);
+    void Start_Lines(std::string_view all);
+    // The line that starts at `start`, and where the next one starts.
+    std::string_view Line_At(std::size_t start, std::size_t& next) const;
 
     std::string file_name_;
     plat::MappedFile mapped_;  // a file loaded from disk
     std::string bytes_;        // bytes handed in
     std::string converted_;    // the text of a file in another encoding
     JournalFormat format_;
-    LineList lines_;
-    int cursor_ = -1;
+    std::string_view text_;    // what the lines are read from
+    std::size_t cursor_ = 0;   // where the next line starts
+    int index_ = 0;            // the next line's index
+    std::size_t most_lines_ = 0;
     bool loaded_ = false;
 };
 

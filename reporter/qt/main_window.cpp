@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -104,7 +105,10 @@ QToolButton* tool(const char* caption, unsigned hint, QWidget* parent)
 
 int JournalGridModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(form_.journal().View_Count());
+    if (parent.isValid())
+        return 0;
+    const int rows = static_cast<int>(form_.journal().View_Count());
+    return first_rows_ >= 0 ? std::min(rows, first_rows_) : rows;
 }
 
 int JournalGridModel::columnCount(const QModelIndex& parent) const
@@ -140,6 +144,20 @@ void JournalGridModel::Reset()
 {
     beginResetModel();
     endResetModel();
+}
+
+void JournalGridModel::Show_All_Rows()
+{
+    if (first_rows_ < 0)
+        return;
+    const int shown = rowCount();
+    const int rows = static_cast<int>(form_.journal().View_Count());
+    if (rows > shown) {
+        beginInsertRows(QModelIndex(), shown, rows - 1);
+        first_rows_ = -1;
+        endInsertRows();
+    }
+    first_rows_ = -1;
 }
 
 MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent), form_(form), popup_(run_menu)
@@ -194,6 +212,7 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     layout->addLayout(reports);
 
     grid_ = new QTableView(central);
+    grid_->setObjectName(QStringLiteral("Data_Grid"));
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -205,6 +224,11 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     // The rows' header is set up before the model comes: each setting goes over every row there is, and a
     // year's journal has a million.
     model_ = new JournalGridModel(form_, this);
+    int screen_height = 0;
+    for (const QScreen* s : QGuiApplication::screens())
+        screen_height = std::max(screen_height, s->geometry().height());
+    model_->Show_First_Rows(screen_height / grid_->verticalHeader()->defaultSectionSize() + 2);
+    grid_->viewport()->installEventFilter(this);
     grid_->setModel(model_);
     layout->addWidget(grid_, 1);
 
@@ -223,8 +247,10 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
     setCentralWidget(central);
 
     const std::array<int, 3> widths{100, 100, 200};
+    const std::array<const char*, 3> names{"LinesTotal", "CostTotal", "JournalPath"};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
         panels_[i] = i + 1 < panels_.size() ? new QLabel(this) : new ElidedLabel(Qt::ElideMiddle, this);
+        panels_[i]->setObjectName(QString::fromLatin1(names[i]));
         panels_[i]->setMinimumWidth(widths[i]);
     }
     // The notices of records without a date and of fields that could not be read stand before the journal's
@@ -428,6 +454,16 @@ void MainWindow::sync()
     if (form_.Take_Preview_Focus())
         preview_->setFocus();
     syncing_ = false;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid_->viewport() && event->type() == QEvent::Paint) {
+        // The rest of the rows join on the next turn of the event loop, once this paint has reached the screen.
+        grid_->viewport()->removeEventFilter(this);
+        QTimer::singleShot(0, this, [this] { model_->Show_All_Rows(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)

@@ -38,9 +38,15 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     void Reset();
+    // Until the window has first painted, the grid is given only as many rows as a screen can show: its row header
+    // keeps an item for every row it is given, which for a year's journal (a million rows) takes longer to set up
+    // than the rest of the window. The other rows join once the window is there.
+    void Show_First_Rows(int rows) { first_rows_ = rows; }
+    void Show_All_Rows();
 
 private:
     TMain_Form& form_;
+    int first_rows_ = -1;  // the rows given until the first paint; -1: all of them
 };
 
 class MainWindow : public QMainWindow {
@@ -69,6 +75,7 @@ public:
     QPushButton* print_button() const { return print_; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

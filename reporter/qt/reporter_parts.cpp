@@ -63,9 +63,13 @@ public:
         if (event->type() == QEvent::Paint && !scheduled_) {
             scheduled_ = true;
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [preview = preview_] {
-                if (preview)
-                    preview->browser();
+            // A turn later than the window's own work queued at its first paint (the rest of the grid's rows),
+            // which the user then has before the engine's start.
+            QTimer::singleShot(0, this, [this] {
+                QTimer::singleShot(0, this, [preview = preview_] {
+                    if (preview)
+                        preview->browser();
+                });
             });
         }
         return false;

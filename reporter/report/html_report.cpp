@@ -3,6 +3,7 @@
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qx {
@@ -171,6 +172,7 @@ void THtml_Table_Builder::Build()
 {
     // Measure: each column as wide as its longest cell text.
     columns_ = Report_Columns{};
+    std::vector<Report_Column> measured;
     for (const std::string& name : layout_.columns) {
         JournalField field;
         if (!find_journal_field(name, field))
@@ -179,13 +181,16 @@ void THtml_Table_Builder::Build()
         column.field = field;
         column.name = std::string(journal_field_name(field));
         column.caption = layout_.headers[static_cast<std::size_t>(field)];
-        for (std::size_t i = 0; i < journal_.View_Count(); ++i) {
-            const int length = static_cast<int>(display_text(journal_.View_Record(i), field).size());
-            if (length > column.width)
-                column.width = length;
-        }
-        columns_.Add(std::move(column));
+        measured.push_back(std::move(column));
     }
+    // Row by row: the table reads each record once.
+    for (std::size_t i = 0; i < journal_.View_Count(); ++i) {
+        const JournalRecord record = journal_.View_Record(i);
+        for (Report_Column& column : measured)
+            column.width = std::max(column.width, static_cast<int>(display_text(record, column.field).size()));
+    }
+    for (Report_Column& column : measured)
+        columns_.Add(std::move(column));
     columns_.Fit_Width(width_limit_);
     if (width_result_)
         width_result_(columns_.Total_Width(), columns_.over_width(), columns_.width_total());

@@ -87,14 +87,13 @@ protected:
         install->dir().write("data/Log/Journal.txt", odd_journal());
     }
 
-    const qx::JournalRecord& record_of(const std::string& doc) const
+    const qx::JournalRecord record_of(const std::string& doc) const
     {
         for (const qx::JournalRecord& r : form->journal().records())
             if (r.doc == doc)
                 return r;
         ADD_FAILURE() << "no record " << doc;
-        static const qx::JournalRecord none;
-        return none;
+        return qx::JournalRecord{};
     }
     std::string shown(const std::string& doc, qx::JournalField field) const
     {

@@ -4,7 +4,9 @@
 #include "reporter/journal/journal_data.h"
 #include "support/temp_dir.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,6 +61,17 @@ JournalRecord full(std::string client, std::string doc, long long date, int time
     r.company = std::move(company);
     r.report = std::move(report);
     return r;
+}
+
+// Day before month, a comma before the decimals and a point between thousands.
+plat::LocaleFormats german_formats()
+{
+    plat::LocaleFormats german;
+    german.short_date = "dd.MM.yyyy";
+    german.time = "HH:mm:ss";
+    german.decimal_separator = ',';
+    german.thousands_separator = '.';
+    return german;
 }
 
 std::vector<std::string> docs_of_view(const JournalData& data)
@@ -160,7 +173,7 @@ TEST_F(JournalLoad, FirstAndLastDatesStayWithinTomorrowAnd1990)
     for (const Case& c : cases) {
         JournalData data;
         for (long long d : c.dates)
-            data.records().push_back(qxtest::record("A", "d", d));
+            data.Add_Record(qxtest::record("A", "d", d));
         data.FindDateRange();
         EXPECT_EQ(data.first_date(), c.first) << c.name;
         EXPECT_EQ(data.last_date(), c.last) << c.name;
@@ -170,12 +183,18 @@ TEST_F(JournalLoad, FirstAndLastDatesStayWithinTomorrowAnd1990)
 TEST_F(JournalLoad, AMillionCostsTotalToTheCent)
 {
     // Summed as binary fractions these would drift by whole dollars.
+    std::string text;
+    for (int i = 0; i < 1000000; ++i)
+        text += "A\td\t1/1/2009\t\t$1,234,567.89\t\t2000\r\n";
+    text += "B\td\t1/1/2009\t\t$0.01\t\t1\r\n";
     JournalData data;
-    JournalRecord r = qxtest::record("A", "d", day(2009, 1, 1));
-    r.cost = 12345678900LL;  // $1,234,567.89
-    r.lines = 2000;
-    data.records().assign(1000000, r);
-    data.Refresh_View();
+    data.Load_Journal_Bytes(std::move(text));
+    EXPECT_EQ(data.ColumnTotal(JournalField::Cost), "$1,234,567,890,000.01");
+    EXPECT_EQ(data.ColumnTotal(JournalField::Lines), "2,000,000,001");
+    // A view of some records is summed from their lines, as exactly.
+    qx::NameList only_a({"A"}, {"B"});
+    data.Set_Filter({nullptr, &only_a, nullptr, nullptr});
+    data.Set_Filtered(true);
     EXPECT_EQ(data.ColumnTotal(JournalField::Cost), "$1,234,567,890,000.00");
     EXPECT_EQ(data.ColumnTotal(JournalField::Lines), "2,000,000,000");
 }
@@ -209,8 +228,11 @@ TEST_F(JournalLoad, TextsOutliveTheBytesTheyWereReadFrom)
     qxtest::TempDir dir;
     JournalData data;
     ASSERT_TRUE(data.LoadJournal(dir.write("Journal.txt", edge_journal())));
-    const JournalRecord kept = data.records()[3];
-    data.records()[1].doc = "Edited memo.doc";
+    const JournalRecord& shown = data.records()[3];
+    const JournalRecord kept = shown;
+    JournalRecord edited = data.Record(1);
+    edited.doc = "Edited memo.doc";
+    data.Replace_Record(1, edited);
     data.Set_Index(JournalField::Doc);
     EXPECT_FALSE(data.LoadJournal(dir.file("missing.txt")));
     EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"", "Big.doc", "Edited memo.doc", "Last.doc",
@@ -231,12 +253,7 @@ TEST_F(JournalLoad, TextsOutliveTheBytesTheyWereReadFrom)
 
 TEST_F(JournalLoad, SeparatorsOfTheLocaleReadMoneyAndCounts)
 {
-    plat::LocaleFormats german;
-    german.short_date = "dd.MM.yyyy";
-    german.time = "HH:mm:ss";
-    german.decimal_separator = ',';
-    german.thousands_separator = '.';
-    plat::set_locale_formats(german);
+    plat::set_locale_formats(german_formats());
     JournalData data;
     data.Load_Journal_Bytes("Acme\tA.doc\t04.03.2009\t14:05:00\t$1.234,50\t$0,1000\t1234\t1\t1\tAnn\tN\tr.rtf");
     ASSERT_EQ(data.records().size(), 1u);
@@ -260,4 +277,127 @@ TEST_F(JournalLoad, ALoadAfterAFilteredViewShowsEveryNewRecord)
     data.Load_Journal_Bytes("X\ta\r\nY\tb\r\n");
     EXPECT_FALSE(data.filtered());
     EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(JournalLoad, RecordsKeepWhatTheirLoadReadWhenTheFormatsChangeLater)
+{
+    // The table reads a record again from its line whenever it is asked for one: always as at its load.
+    plat::set_locale_formats(german_formats());
+    JournalData data;
+    data.Load_Journal_Bytes("Acme\tA.doc\t04.03.2009\t14:05:00\t$1.234,50\t$0,1000\t12\t1\t1\tAnn\tN\tr.rtf\r\n"
+                            "Beta\tB.doc\t05.03.2009\t09:00:00\t$2,25\t$0,2000\t3\t1\t1\tBob\tS\ts.rtf\r\n");
+    plat::reset_locale_formats();
+
+    const JournalRecord& acme = data.records()[0];
+    EXPECT_EQ(acme.cost, 12345000);
+    EXPECT_EQ(acme.time, 14 * 3600 + 5 * 60);
+    EXPECT_EQ(qx::display_text(acme, JournalField::Unit), "$0.1000");
+    data.Set_Index(JournalField::Cost);
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"B.doc", "A.doc"}));
+    data.Set_Index(JournalField::Time);
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"B.doc", "A.doc"}));
+    // A view of some records only is totalled from their lines.
+    qx::NameList only_acme({"Acme"}, {"Beta"});
+    data.Set_Filter({nullptr, &only_acme, nullptr, nullptr});
+    data.Set_Filtered(true);
+    EXPECT_EQ(data.ColumnTotal(JournalField::Cost), "$1,234.50");
+    EXPECT_EQ(data.ColumnTotal(JournalField::Unit), "0");
+    EXPECT_EQ(data.Column_Sum(JournalField::Unit), 1000);
+}
+
+TEST_F(JournalLoad, AmountsTimesAndCountsReadTheSameHoweverTheyAreSpelt)
+{
+    // The spellings the counting writes are read by a shorter road than the others: both give the same values.
+    const struct {
+        const char* cost;
+        const char* time;
+        const char* lines;
+        std::optional<long long> cost_read;
+        int time_read;
+        long long lines_read;
+        std::vector<JournalField> unread;
+    } cases[] = {
+        {"$1,234.50", "9:05:07 PM", "123", 12345000, 21 * 3600 + 5 * 60 + 7, 123, {}},
+        {"$.5", "12:00:00 AM", "0012", 5000, 0, 12, {}},
+        {"$5.", "12:30:00 PM", "+5", 50000, 12 * 3600 + 30 * 60, 5, {}},
+        {"$12,345,678,901,234.5678", "23:59:59", "999999999999999999", 123456789012345678LL, 86399,
+         999999999999999999LL, {}},
+        {"$123456789012345.67", "9:5:7 PM", "9223372036854775807", 1234567890123456700LL, 21 * 3600 + 5 * 60 + 7,
+         9223372036854775807LL, {}},
+        {"$1.23456", " 09:05:07 am ", " 7 ", 12346, 9 * 3600 + 5 * 60 + 7, 7, {}},
+        {"$1,2", "21:05:07", "-5", 120000, 21 * 3600 + 5 * 60 + 7, -5, {}},
+        {"$1,,2", "00:05:00 AM", "9223372036854775808", std::nullopt, qx::kNoTime, 0,
+         {JournalField::Time, JournalField::Cost, JournalField::Lines}},
+        {"$1.2.3", "13:00:00 PM", "12a", std::nullopt, qx::kNoTime, 0,
+         {JournalField::Time, JournalField::Cost, JournalField::Lines}},
+        {"$", "24:00:00", "", std::nullopt, qx::kNoTime, 0, {JournalField::Time, JournalField::Cost}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.cost) + " | " + c.time + " | " + c.lines);
+        JournalData data;
+        data.Load_Journal_Bytes(std::string("Acme\ta.doc\t3/4/2009\t") + c.time + "\t" + c.cost + "\t$0.1000\t" +
+                                c.lines + "\t1\t1\tAnn\tN\tr.rtf");
+        ASSERT_EQ(data.records().size(), 1u);
+        const JournalRecord& r = data.records()[0];
+        EXPECT_EQ(r.cost, c.cost_read);
+        EXPECT_EQ(r.time, c.time_read);
+        EXPECT_EQ(r.lines, c.lines_read);
+        for (JournalField field : {JournalField::Time, JournalField::Cost, JournalField::Lines})
+            EXPECT_EQ(r.unread_field(field),
+                      std::find(c.unread.begin(), c.unread.end(), field) != c.unread.end())
+                << journal_field_name(field);
+    }
+}
+
+TEST_F(JournalLoad, WhatTheStatusBarCountsFollowsEveryChangeOfTheRecords)
+{
+    // The records without a date, those with fields that could not be read (and which fields), and the totals of
+    // every record, as the records hold them after each change.
+    JournalData data;
+    data.Load_Journal_Bytes(edge_journal());
+    const auto check = [&data](const char* step) {
+        SCOPED_TRACE(step);
+        std::size_t undated = 0;
+        std::size_t unread = 0;
+        std::vector<JournalField> fields;
+        __int128 cost = 0;
+        __int128 words = 0;
+        for (const JournalRecord& r : data.records()) {
+            undated += !r.has_date();
+            bool any = false;
+            for (int f = 0; f < qx::kJournalFieldCount; ++f) {
+                const auto field = static_cast<JournalField>(f);
+                if (field == JournalField::Date || !r.unread_field(field))
+                    continue;
+                any = true;
+                if (std::find(fields.begin(), fields.end(), field) == fields.end())
+                    fields.push_back(field);
+            }
+            unread += any;
+            cost += r.cost.value_or(0);
+            words += r.words;
+        }
+        std::sort(fields.begin(), fields.end());
+        std::vector<JournalField> told;
+        EXPECT_EQ(data.Undated_Count(), undated);
+        EXPECT_EQ(data.Unread_Count(&told), unread);
+        EXPECT_EQ(told, fields);
+        data.Refresh_View();
+        EXPECT_EQ(data.Column_Sum(JournalField::Cost), cost);
+        EXPECT_EQ(data.Column_Sum(JournalField::Words), words);
+    };
+    check("loaded");
+    JournalRecord cobalt = data.Record(3);
+    ASSERT_EQ(cobalt.client, "Cobalt");
+    cobalt.words = 20;  // its Words could not be read
+    cobalt.cost = 5;
+    data.Replace_Record(3, cobalt);
+    check("Cobalt's Words and Cost changed");
+    data.Erase_Record(4);  // no client: an undated record with fields that could not be read
+    check("the record without a client deleted");
+    data.Add_Record(qxtest::record("Echo", "e.doc", qx::kNoDate));
+    check("an undated record added");
+    data.Set_Index(JournalField::Client);
+    EXPECT_EQ(data.DeleteDateRange(qxtest::at(2009, 3, 1), qxtest::at(2009, 3, 31)), 3u);
+    check("March deleted");
 }

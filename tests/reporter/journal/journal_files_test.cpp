@@ -41,8 +41,10 @@ TEST_F(JournalFilesTest, SaveWritesEveryRecordWhateverTheViewShowsAndReadsBackTh
     journal.Set_Filter(qx::JournalFilter{&period, nullptr, nullptr, nullptr});
     journal.Set_Filtered(true);
     ASSERT_EQ(journal.View_Count(), 3u);
-    journal.records()[3].unit = 1234;  // 0.1234: all four decimals survive
-    journal.records()[3].client = "Tab\there";
+    qx::JournalRecord changed = journal.Record(3);
+    changed.unit = 1234;  // 0.1234: all four decimals survive
+    changed.client = "Tab\there";
+    journal.Replace_Record(3, changed);
 
     const std::string path = log("Copy.txt");
     ASSERT_EQ(qx::Save_Journal(path, journal), qx::JournalWrite::Written);
@@ -76,7 +78,9 @@ TEST_F(JournalFilesTest, LinesAppendedSinceTheLoadAreKeptAndAJournalChangedOther
 {
     const std::string path = journal_path();
     qx::JournalState state = qx::State_Of_Bytes(read_file(path));
-    journal.records()[0].doc = "edited.doc";
+    qx::JournalRecord edited = journal.Record(0);
+    edited.doc = "edited.doc";
+    journal.Replace_Record(0, edited);
 
     // A count logged meanwhile, through the counting's own routine (which takes the journal's lock).
     qx::count_config().Log_Folder = qx::installation().Log_Folder;
@@ -196,7 +200,9 @@ TEST_F(JournalFilesTest, StartingANewJournalRenamesTheOldOneNeverOverAnExistingF
 
 TEST_F(JournalFilesTest, ARangeWritesTheDatedRecordsOfTheView)
 {
-    journal.records()[1].date = qx::kNoDate;  // Beta's record has no date: never archived
+    qx::JournalRecord beta = journal.Record(1);
+    beta.date = qx::kNoDate;  // Beta's record has no date: never archived
+    journal.Replace_Record(1, beta);
     journal.Refresh_View();
     const std::string path = log("May.txt");
     ASSERT_TRUE(qx::Save_Journal_Range(path, journal, qxtest::at(2009, 5, 4), qxtest::at(2009, 5, 31, 23, 59) + 59));

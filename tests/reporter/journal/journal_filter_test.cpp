@@ -36,7 +36,7 @@ protected:
             qx::JournalRecord record = qxtest::record(r.client, r.doc, r.date);
             record.typist = r.typist;
             record.company = r.company;
-            data.records().push_back(record);
+            data.Add_Record(record);
         }
         data.FindDateRange();
     }

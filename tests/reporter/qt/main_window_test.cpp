@@ -247,6 +247,27 @@ TEST_F(MainWindowTest, TheGridShowsAFieldOfMegabytesCutAndTheStatusBarTellsWhatC
     screenshot(*window, "reporter_main_odd_journal_narrow");
 }
 
+TEST_F(MainWindowTest, AJournalLongerThanAScreenHasEveryRowInTheGridOnceTheWindowIsThere)
+{
+    std::string text = std::string(qx::kJournalHeader) + "\r\n";
+    for (int i = 0; i < 3000; ++i)
+        text += "Acme\tdoc" + std::to_string(i) + ".doc\t5/4/2009\t9:15:00 AM\t$1.00\t$0.1000\t1\t7\t40\tAnn\tNorth Ltd\ta.rtf\r\n";
+    plat::scripted_common_dialogs().push_path(install->dir().write("data/Log/Long.txt", text));
+    window->menu(0)->findChild<QAction*>(QStringLiteral("FileOpen_menuitem"))->trigger();
+    window->resize(800, 600);
+    window->show();
+    window->grab();  // the window paints
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QAbstractItemModel* rows = window->grid()->model();
+    ASSERT_EQ(rows->rowCount(), 3000);
+    EXPECT_EQ(rows->index(2999, 1).data().toString(), QStringLiteral("doc2999.doc"));
+    window->grid()->scrollToBottom();
+    EXPECT_EQ(window->grid()->rowAt(window->grid()->viewport()->height() - 1), 2999);
+    EXPECT_EQ(window->status_panel(0)->text(), QStringLiteral("3,000 lines"));
+    screenshot(*window, "reporter_main_long_journal_end");
+}
+
 TEST_F(MainWindowTest, TheDialogsShowTheirFields)
 {
     qx::TArchive_form archive(qxtest::at(2009, 5, 4), qxtest::at(2009, 6, 2));
