@@ -1178,6 +1178,14 @@ std::string X11Session::wait_text_until(const std::function<bool(const std::stri
     return client_text_;
 }
 
+bool X11Session::next_quillex_line(std::string& line, Clock::time_point deadline)
+{
+    if (!quillex_.next_line(line, deadline))
+        return false;
+    quillex_lines_.push_back(line);
+    return true;
+}
+
 bool X11Session::wait_quillex_lines(const std::string& prefix, std::size_t count, std::chrono::seconds limit)
 {
     auto seen = [&] {
