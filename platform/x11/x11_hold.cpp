@@ -2,7 +2,8 @@
 //
 // Contract: while an output runs, every keyboard and pointer of the person's (each slave device but the
 // program's own XTEST keyboard, the core one; the core XTEST pointer too) is grabbed with XInput 2 on a
-// connection and thread of its own; what they type meanwhile reaches the chain alone, in the order typed, and a key the chain passes goes on to the client after the output.
+// connection and thread of its own; what they type meanwhile reaches the chain alone, after every key the server
+// took before the hold and in the order typed, and a key the chain passes goes on to the client after the output.
 // At the end the devices are let go only once every key handed over has been typed, the keys held back among
 // them; the program then lets go of every key it holds for the person, and each master keyboard is made to hold,
 // through the person's own keyboard, what that keyboard holds (a key let go during the hold is let go there, a
@@ -74,7 +75,7 @@ void Driver::hold_handed_over(unsigned serial)
 {
     if (holding_ || serial != hold_serial_ || !hold_thread_.joinable())
         return;
-    if (!held_queue_.empty() || !waiting_.empty()) {
+    if (!held_queue_.empty() || !waiting_.empty() || unfenced_hold_) {
         // Answered once the keys still waiting here are typed, those held back during the output among them: a
         // key of theirs typed after the devices are back could land behind the person's next keys, or press
         // again a key they have let go of meanwhile.
@@ -103,11 +104,45 @@ void Driver::release_mirrors()
 
 void Driver::hold_taken(unsigned serial)
 {
-    if (!holding_ || serial != hold_serial_)
+    if (serial != hold_serial_)
+        return;
+    // The keys the person typed just before the hold took their keyboard reach the chain through the record
+    // connection, the keys it takes reach it from the hold thread: those wait until a fence sent now has come
+    // back, behind every key the server took before (also when the output has ended meanwhile).
+    if (fence_keycode_ && !display_lost()) {
+        unfenced_hold_ = serial;
+        trace_key("x11: the hold's keys wait for its opening fence %lu\n", serial);
+        emit_fence().opens = serial;
+    }
+    if (!holding_)
         return;
     hold_ready_ = true;
     if (!waiting_.empty() && !fence_out_)
         send_fence();
+}
+
+// A key or button the hold took: read after every key the server took before the hold.
+void Driver::on_taken(const Held& h)
+{
+    if (unfenced_hold_) {
+        opening_queue_.push_back(h);
+        return;
+    }
+    on_held(h);
+}
+
+// The hold's opening fence came back: the keys it took meanwhile are read now, in their order.
+void Driver::opening_fence_returned(unsigned serial)
+{
+    if (serial != unfenced_hold_)
+        return;
+    unfenced_hold_ = 0;
+    std::vector<Held> taken;
+    taken.swap(opening_queue_);
+    for (const Held& h : taken)
+        on_held(h);
+    if (handed_over_)
+        hold_handed_over(handed_over_);
 }
 
 bool device_has_property(Display* dpy, int device, Atom property)
@@ -303,7 +338,7 @@ void Driver::hold_loop()
         }
         post_to_main_thread([h] {
             if (auto d = current())
-                d->on_held(h);
+                d->on_taken(h);
         });
     };
     auto drain = [&] {
@@ -512,7 +547,7 @@ void Driver::hold_loop()
                     for (const Late& k : late) {
                         post_to_main_thread([h = k.h] {
                             if (auto d = current())
-                                d->on_held(h);
+                                d->on_taken(h);
                         });
                     }
                     late.clear();
