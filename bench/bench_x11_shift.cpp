@@ -1,11 +1,12 @@
 // A Shift pressed in the instant an output ends, thousands of times, on the real quillex and the text client of the
-// X11 tests: on the server's own XTEST keyboard (which quillex types on too) and on a master keyboard of the
-// person's own (which quillex holds during each output). Each case types a short form, then a capital with Shift
+// X11 tests: on the server's own XTEST keyboard (which quillex types on too), on a master keyboard of the
+// person's own and on a keyboard of the server's master keyboard beside quillex's, as a physical one is (both of
+// which quillex holds during each output). Each case types a short form, then a capital with Shift
 // pressed a few milliseconds before or after the output's end (the person's devices let go), then a small letter;
 // after each case the server is asked whether a key is still down, and the client's text is compared.
 //
 // Not a test: it measures how often the rare timing goes wrong (the test suite runs a few hundred cases).
-//   build/bench/bench_x11_shift [--cases 5000] [--keyboards shared,second] [--spread 4]
+//   build/bench/bench_x11_shift [--cases 5000] [--keyboards shared,second,core] [--spread 4]
 // Prints, per keyboard: the cases, how many Shifts went down within 3 ms of the end, keys left down after a case,
 // capitals lost and capitals added (the goal is 0 of each), and the Shifts by their distance from the end. With
 // QX_TEST_X11_TRACE=2 a case that went wrong keeps quillex's trace in a file of the working folder.
@@ -22,7 +23,7 @@ namespace {
 struct Keyboard {
     const char* key;
     const char* name;
-    bool person;
+    qxtest::ShiftKeyboard keyboard;
 };
 
 }  // namespace
@@ -31,7 +32,7 @@ int main(int argc, char** argv)
 {
     int cases = 5000;
     double spread = 4.0;
-    std::string keyboards = "shared,second";
+    std::string keyboards = "shared,second,core";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--cases"))
             cases = std::atoi(argv[i + 1]);
@@ -40,15 +41,17 @@ int main(int argc, char** argv)
         else if (!std::strcmp(argv[i], "--spread"))
             spread = std::atof(argv[i + 1]);
     }
-    const Keyboard kKeyboards[] = {{"shared", "the server's XTEST keyboard", false},
-                                   {"second", "a second master keyboard", true}};
+    const Keyboard kKeyboards[] = {{"shared", "the server's XTEST keyboard", qxtest::ShiftKeyboard::shared},
+                                   {"second", "a second master keyboard", qxtest::ShiftKeyboard::second_master},
+                                   {"core", "a keyboard of the server's master keyboard",
+                                    qxtest::ShiftKeyboard::core_master}};
     bool all_right = true;
     for (const Keyboard& k : kKeyboards) {
         if (keyboards.find(k.key) == std::string::npos)
             continue;
         qxtest::ShiftTiming timing;
         std::string error;
-        if (!timing.start(k.person, error)) {
+        if (!timing.start(k.keyboard, error)) {
             std::fprintf(stderr, "%s: %s\n", k.name, error.c_str());
             return 1;
         }

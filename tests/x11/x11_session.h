@@ -164,6 +164,9 @@ public:
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
     // the test's stand-in for a person's own keyboard, which quillex holds during an output.
     bool add_person(unsigned long window, std::string& error);
+    // The person types from now on on the server's own keyboard device (Xvfb's, a slave of the server's master
+    // keyboard as a physical keyboard is, typed through XTEST), beside the XTEST keyboard quillex types on.
+    bool type_on_core_keyboard(std::string& error);
     // The device id of the person's keyboard (their XTEST keyboard), once added.
     int person_keyboard() const { return person_keyboard_; }
     // The same as `type`, `press` and `key`, on the person's keyboard.

@@ -25,16 +25,19 @@ constexpr int kCasesBetweenClears = 20;  // the client's whole text is reported 
 
 }  // namespace
 
-bool ShiftTiming::start(bool person, std::string& error)
+bool ShiftTiming::start(ShiftKeyboard keyboard, std::string& error)
 {
-    person_ = person;
+    keyboard_ = keyboard;
+    person_ = keyboard != ShiftKeyboard::shared;
     if (!session.start_server(error) || !session.start_window_manager(error))
         return false;
     session.tech_pref("text_client", "CopyPasteLevel", "100000");
     if (!session.start_quillex({{"sy", kExpansion}}, error) || !session.start_client("Notes", client_, error) ||
         !session.activate(client_, error))
         return false;
-    if (person && !session.add_person(client_, error))
+    if (keyboard == ShiftKeyboard::second_master && !session.add_person(client_, error))
+        return false;
+    if (keyboard == ShiftKeyboard::core_master && !session.type_on_core_keyboard(error))
         return false;
     shift_ = session.keycode(XK_Shift_L);
     k_ = session.keycode(XK_k);
@@ -109,7 +112,8 @@ void ShiftTiming::keep_trace(std::size_t first_line, int case_number)
     if (!trace || std::strcmp(trace, "2") != 0)
         return;
     session.quillex_output();
-    const std::string name = std::string("x11_shift_timing-") + (person_ ? "second-master" : "server-xtest") + "-" +
+    const char* const kNames[] = {"server-xtest", "second-master", "core-master"};
+    const std::string name = std::string("x11_shift_timing-") + kNames[static_cast<int>(keyboard_)] + "-" +
                              std::to_string(case_number) + ".trace";
     std::ofstream out(name, std::ios::binary);
     const auto& lines = session.quillex_lines();
@@ -199,13 +203,11 @@ void ShiftTiming::one_case(double offset_ms, ShiftTally& tally)
     expected_ += kCaseText;
     if (end) {
         const double offset = duration<double, std::milli>(pressed - *end).count();
-        // A Shift pressed before the end holds the end back (its keys are typed again after the output): only
-        // the outputs it did not touch say when the next one will end.
-        if (offset > 0) {
-            durations_.push_back(duration<double, std::milli>(*end - marker).count());
-            if (durations_.size() > 15)
-                durations_.erase(durations_.begin());
-        }
+        // A Shift pressed before the end holds the end back (its keys are typed again after the output), so an
+        // aim too early comes out later, which moves the next aim later, until the Shifts fall around the end.
+        durations_.push_back(duration<double, std::milli>(*end - marker).count());
+        if (durations_.size() > 15)
+            durations_.erase(durations_.begin());
         if (std::fabs(offset) <= kNearMs)
             ++tally.near_end;
         ++tally.by_ms[std::clamp(static_cast<int>(std::floor(offset)), -20, 20)];

@@ -26,14 +26,20 @@ struct ShiftTally {
     std::vector<std::string> faults;   // the first few faults, described
 };
 
+// Where the typist types.
+enum class ShiftKeyboard {
+    shared,         // the server's own XTEST keyboard, which quillex types on too and cannot hold
+    second_master,  // a keyboard of a master keyboard of its own, which quillex holds during an output
+    core_master,    // the server's own keyboard device beside quillex's, as a physical one is, held too
+};
+
 class ShiftTiming {
 public:
     static constexpr double kNearMs = 3.0;
 
-    // The session with quillex, a glossary of one short form and the text client in front; with `person` the
-    // typist types on a master keyboard of their own (which quillex holds during an output), else on the
-    // server's own XTEST keyboard (which quillex types on too).
-    bool start(bool person, std::string& error);
+    // The session with quillex, a glossary of one short form and the text client in front, the typist on
+    // `keyboard`.
+    bool start(ShiftKeyboard keyboard, std::string& error);
     // Types `cases` cases, each Shift press drawn within `spread_ms` of the output's end.
     void run(int cases, double spread_ms, ShiftTally& tally);
 
@@ -50,7 +56,8 @@ private:
     void keep_trace(std::size_t first_line, int case_number);
     void judge(const std::string& got, ShiftTally& tally) const;
 
-    bool person_ = false;
+    ShiftKeyboard keyboard_ = ShiftKeyboard::shared;
+    bool person_ = false;  // the typist types on the person's XTEST keyboard
     unsigned long client_ = 0;
     unsigned shift_ = 0, k_ = 0, x_ = 0, s_ = 0, y_ = 0, semicolon_ = 0, space_ = 0;
     std::string expected_;
