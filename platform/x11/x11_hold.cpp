@@ -417,6 +417,7 @@ void Driver::hold_loop()
                 slaves.push_back(k.device);
         }
         std::size_t typed = 0;
+        unsigned last_up = 0;
         for (int slave : slaves) {
             if (!master_pointer.count(slave))
                 continue;  // a pointer
@@ -424,6 +425,13 @@ void Driver::hold_loop()
             if (!device)
                 continue;
             auto fake = [&](unsigned keycode, bool down) {
+                // A key pressed again right after its release waits for the server's next millisecond, as the
+                // output's own keys do (`kRepeatGap`).
+                if (down && keycode == last_up) {
+                    XSync(hold_, False);
+                    std::this_thread::sleep_for(kRepeatGap);
+                }
+                last_up = down ? 0 : keycode;
                 XTestFakeDeviceKeyEvent(hold_, device, keycode, down ? True : False, nullptr, 0, CurrentTime);
             };
             const std::set<unsigned> now = device_keys(hold_, device);
