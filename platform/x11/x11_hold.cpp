@@ -504,7 +504,7 @@ void Driver::hold_loop()
     // between the last look and the ungrab still is. A signal's ending waits until the keyboards are handed back
     // (the program's end must leave no key down, nor a master short of what its keyboard holds).
     auto ungrab = [&] {
-        std::lock_guard left(g_left.mutex);
+        std::lock_guard handing_back(g_left.handing_back);
         ending_grab = true;
         XGrabServer(hold_);
         drain();
