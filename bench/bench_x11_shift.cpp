@@ -1,15 +1,16 @@
 // A Shift pressed in the instant an output ends, thousands of times, on the real quillex and the text client of the
 // X11 tests: on the server's own XTEST keyboard (which quillex types on too), on a master keyboard of the
 // person's own and on a keyboard of the server's master keyboard beside quillex's, as a physical one is (both of
-// which quillex holds during each output). Each case types a short form, then a capital with Shift
-// pressed a few milliseconds before or after the output's end (the person's devices let go), then a small letter;
-// after each case the server is asked whether a key is still down, and the client's text is compared.
+// which quillex holds during each output). Each case types a short form, then a capital with Shift pressed a few
+// milliseconds before or after the output's end (the person's devices let go), then a doubled small letter; after
+// each case the server is asked whether a key is still down, and the client's text is compared.
 //
 // Not a test: it measures how often the rare timing goes wrong (the test suite runs a few hundred cases).
 //   build/bench/bench_x11_shift [--cases 5000] [--keyboards shared,second,core] [--spread 4]
 // Prints, per keyboard: the cases, how many Shifts went down within 3 ms of the end, keys left down after a case,
-// capitals lost and capitals added (the goal is 0 of each), and the Shifts by their distance from the end. With
-// QX_TEST_X11_TRACE=2 a case that went wrong keeps quillex's trace in a file of the working folder.
+// capitals lost and capitals added, other text wrong (the goal is 0 of each), and the Shifts by their distance
+// from the end. With QX_TEST_X11_TRACE=2 a case that went wrong keeps quillex's trace in a file of the working
+// folder.
 #include "x11/x11_shift_timing.h"
 
 #include <chrono>

@@ -18,9 +18,10 @@ namespace qxtest {
 namespace {
 
 // What the typist types each case, and what the client should then hold: the short form, its expansion with the
-// automatic space, a capital typed with Shift and a small letter after it.
+// automatic space, a capital typed with Shift and a doubled small letter after it (a key the output held back,
+// typed again after it, and the same key typed once more by the person right behind it).
 constexpr const char* kExpansion = "see you tomorrow";
-constexpr const char* kCaseText = "see you tomorrow Kx ";
+constexpr const char* kCaseText = "see you tomorrow Kxx ";
 constexpr int kCasesBetweenClears = 20;  // the client's whole text is reported at each change: kept short
 
 }  // namespace
@@ -197,6 +198,10 @@ void ShiftTiming::one_case(double offset_ms, ShiftTally& tally)
     pause(2);
     key(shift_, false);
     pause(2);
+    // The first x held a moment, so that it too may be down across the end, and typed again right after.
+    key(x_, true);
+    pause(2);
+    key(x_, false);
     tap(x_);
     tap(space_);
     watch(Clock::now() + std::chrono::seconds(30));

@@ -1,8 +1,9 @@
 #pragma once
 // A typist whose Shift goes down in the instant an output ends, on purpose and many times over: the real quillex
 // with the text client in front, a short form typed, and the Shift of the capital after it pressed a few
-// milliseconds before or after the output's end (the person's devices let go), then a small letter. After each
-// case the server is asked whether any key is still down, and the client's text is compared, capital by capital.
+// milliseconds before or after the output's end (the person's devices let go), then a doubled small letter. After
+// each case the server is asked whether any key is still down, and the client's text is compared, capital by
+// capital and letter by letter.
 // Shared by the X11 tests (a few hundred cases) and the benchmark program that runs thousands.
 #include "x11/x11_session.h"
 
