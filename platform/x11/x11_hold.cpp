@@ -197,7 +197,9 @@ void Driver::hold_loop()
     std::map<int, int> master_pointer;           // by slave: the pointer of the master it was attached to
     std::map<int, std::set<unsigned>> pressed;   // by slave: keys pressed during the hold
     std::map<int, std::set<unsigned>> let_go;    // by slave: keys let go during the hold, pressed before it
-    std::set<std::pair<int, unsigned>> faked;    // slave, key: a press this thread made on a held slave
+    // slave, key: a press this thread made on a held slave, with the serial of its request. Only an event the
+    // server made after that request is its own: a press the person typed just before it has an earlier serial.
+    std::map<std::pair<int, unsigned>, unsigned long> faked;
     // As the hold ends, the keys it takes no longer go to the main thread: they wait (`late`) until the main
     // thread has typed every key it was handed before, and are then typed from here on the keyboard they came
     // from, once it is back with its master, so that no key typed after can overtake them.
@@ -319,13 +321,19 @@ void Driver::hold_loop()
         h.root_y = static_cast<int>(x->root_y);
         const int device = x->deviceid;
         const bool repeat = h.key && (x->flags & XIKeyRepeat);
+        const unsigned long serial = x->serial;
         XFreeEventData(hold_, &e.xcookie);
         // A key held through the output is typed once after it: the server's repeats of it while held are not
         // the person's keys.
         if (repeat)
             return;
-        if (h.key && h.down && faked.erase({device, h.detail}))
-            return;  // the first half of a repair, never the person's
+        if (h.key && h.down) {
+            const auto it = faked.find({device, h.detail});
+            if (it != faked.end() && static_cast<long>(serial - it->second) >= 0) {
+                faked.erase(it);
+                return;  // the first half of a repair, never the person's
+            }
+        }
         if (h.key && h.down)
             pressed[device].insert(h.detail);
         else if (h.key && !pressed[device].erase(h.detail) && !let_go_now(device, h.detail))
@@ -374,7 +382,7 @@ void Driver::hold_loop()
         if (!device)
             return false;
         XGrabServer(hold_);
-        faked.insert({slave, keycode});
+        faked[{slave, keycode}] = NextRequest(hold_);
         XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
         XIUngrabDevice(hold_, slave, CurrentTime);
         XTestFakeDeviceKeyEvent(hold_, device, keycode, False, nullptr, 0, CurrentTime);
