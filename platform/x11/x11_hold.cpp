@@ -1,11 +1,15 @@
 // The person's devices held during an output.
 //
 // Contract: while an output runs, every keyboard and pointer of the person's (each slave device but the
-// program's own XTEST keyboard, the core one; the core XTEST pointer too) is grabbed with XInput 2 on a connection and thread of its own; what they type
-// meanwhile reaches the chain alone, in the order typed, and a key the chain passes goes on to the client after
-// the output. At the end the devices are let go only once every key handed over has been typed; a key let go
-// during the hold is let go on its master too, and one still held past it is released with the person's release.
-// A refused grab lets the output run unheld. Needs the typing part's fences and the record part's echoes.
+// program's own XTEST keyboard, the core one; the core XTEST pointer too) is grabbed with XInput 2 on a
+// connection and thread of its own; what they type meanwhile reaches the chain alone, after every key the server
+// took before the hold and in the order typed, and a key the chain passes goes on to the client after the output.
+// At the end the devices are let go only once every key handed over has been typed, the keys held back among
+// them; the program then lets go of every key it holds for the person, and each master keyboard is made to hold,
+// through the person's own keyboard, what that keyboard holds (a key let go during the hold is let go there, a
+// modifier still held is held there), and the keys taken in the last instant are typed there in their order. A
+// signal ending the program ends the hold the same way. A refused grab lets the output run unheld. Needs the
+// typing part's fences and the record part's echoes.
 #include "platform/x11/x11_driver_inner.h"
 
 namespace plat::x11::inner {
@@ -71,26 +75,77 @@ void Driver::hold_handed_over(unsigned serial)
 {
     if (holding_ || serial != hold_serial_ || !hold_thread_.joinable())
         return;
-    if (!held_queue_.empty()) {
-        handed_over_ = serial;  // answered once the keys still waiting here are typed
+    if (!held_queue_.empty() || !waiting_.empty() || unfenced_hold_) {
+        // Answered once the keys still waiting here are typed, those held back during the output among them: a
+        // key of theirs typed after the devices are back could land behind the person's next keys, or press
+        // again a key they have let go of meanwhile.
+        handed_over_ = serial;
         return;
     }
     handed_over_ = 0;
+    release_mirrors();
     tell_hold(kHoldUngrab, serial);
+}
+
+// The hold is about to end: every key the program holds on its keyboard for the person (a key of theirs it typed
+// while their keyboards were held, a modifier an output gave back) is let go, without the chain hearing of it.
+// The hold's end gives each master what its keyboard still holds, on that keyboard (`hand_back`), so the person's
+// next keys come with their own modifiers and their release lets go of them. A key the program holds for a
+// client of the shared keyboard stays: that client's release lets go of it.
+void Driver::release_mirrors()
+{
+    const std::set<unsigned> own = own_down_;
+    for (unsigned keycode : own) {
+        if (!shared_down_.count(keycode))
+            emit(keycode, false, keys_.key(keycode).vk, 0, true);
+    }
+    XFlush(dpy_);
 }
 
 void Driver::hold_taken(unsigned serial)
 {
-    if (!holding_ || serial != hold_serial_)
+    if (serial != hold_serial_)
+        return;
+    // The keys the person typed just before the hold took their keyboard reach the chain through the record
+    // connection, the keys it takes reach it from the hold thread: those wait until a fence sent now has come
+    // back, behind every key the server took before (also when the output has ended meanwhile).
+    if (fence_keycode_ && !display_lost()) {
+        unfenced_hold_ = serial;
+        trace_key("x11: the hold's keys wait for its opening fence %lu\n", serial);
+        emit_fence().opens = serial;
+    }
+    if (!holding_)
         return;
     hold_ready_ = true;
     if (!waiting_.empty() && !fence_out_)
         send_fence();
 }
 
-namespace {
+// A key or button the hold took: read after every key the server took before the hold.
+void Driver::on_taken(const Held& h)
+{
+    if (unfenced_hold_) {
+        opening_queue_.push_back(h);
+        return;
+    }
+    on_held(h);
+}
 
-bool has_property(Display* dpy, int device, Atom property)
+// The hold's opening fence came back: the keys it took meanwhile are read now, in their order.
+void Driver::opening_fence_returned(unsigned serial)
+{
+    if (serial != unfenced_hold_)
+        return;
+    unfenced_hold_ = 0;
+    std::vector<Held> taken;
+    taken.swap(opening_queue_);
+    for (const Held& h : taken)
+        on_held(h);
+    if (handed_over_)
+        hold_handed_over(handed_over_);
+}
+
+bool device_has_property(Display* dpy, int device, Atom property)
 {
     int count = 0;
     Atom* properties = XIListProperties(dpy, device, &count);
@@ -100,31 +155,66 @@ bool has_property(Display* dpy, int device, Atom property)
     return found;
 }
 
-}  // namespace
+std::set<unsigned> device_keys(Display* dpy, XDevice* device)
+{
+    std::set<unsigned> keys;
+    XDeviceState* state = device ? XQueryDeviceState(dpy, device) : nullptr;
+    if (!state)
+        return keys;
+    const XInputClass* c = state->data;
+    for (int i = 0; i < state->num_classes; ++i) {
+        if (c->c_class == KeyClass) {
+            const auto* k = reinterpret_cast<const XKeyState*>(c);
+            for (unsigned kc = 0; kc < 256; ++kc) {
+                if (k->keys[kc / 8] & (1 << (kc % 8)))
+                    keys.insert(kc);
+            }
+        }
+        c = reinterpret_cast<const XInputClass*>(reinterpret_cast<const char*>(c) + c->length);
+    }
+    XFreeDeviceState(state);
+    return keys;
+}
+
+bool device_key_down(Display* dpy, int device, unsigned keycode)
+{
+    XDevice* opened = XOpenDevice(dpy, static_cast<XID>(device));
+    const bool down = opened && device_keys(dpy, opened).count(keycode);
+    if (opened)
+        XCloseDevice(dpy, opened);
+    return down;
+}
 
 // While an output runs, every keyboard and pointer of the person's is grabbed (each slave device, so that the
 // program's own XTEST keyboard goes on typing to the client): what they type comes here alone and reaches the
-// chain as hardware. A grabbed keyboard is cut off from its master meanwhile, and the master keeps holding a key
-// that was down when the hold began and let go during it: such keys are let go on their master when the hold
-// ends (`repair`).
+// chain as hardware, and the output types what the chain passes on the program's keyboard. A grabbed keyboard is
+// cut off from its master meanwhile: as the hold ends, each master is made to hold again what its keyboard holds
+// (`hand_back`), on that keyboard itself, so that the person's next keys come with their own modifiers.
 void Driver::hold_loop()
 {
     const Atom xtest = XInternAtom(hold_, "XTEST Device", False);
     std::vector<int> held;
+    std::map<int, int> master_pointer;           // by slave: the pointer of the master it was attached to
     std::map<int, std::set<unsigned>> pressed;   // by slave: keys pressed during the hold
     std::map<int, std::set<unsigned>> let_go;    // by slave: keys let go during the hold, pressed before it
-    std::set<std::pair<int, unsigned>> faked;    // slave, key: a press this thread made on a held slave
-    std::map<int, std::set<unsigned>> pressed_again;  // by slave: let-go keys pressed here, released at the ungrab
+    // slave, key: a press this thread made on a held slave, with the serial of its request. Only an event the
+    // server made after that request is its own: a press the person typed just before it has an earlier serial.
+    std::map<std::pair<int, unsigned>, unsigned long> faked;
     // As the hold ends, the keys it takes no longer go to the main thread: they wait (`late`) until the main
-    // thread has typed every key it was handed before, and are then typed from here, ahead of the ungrab, so
-    // that no key typed once the devices are back can overtake them.
+    // thread has typed every key it was handed before, and are then typed from here on the keyboard they came
+    // from, once it is back with its master, so that no key typed after can overtake them.
+    struct Late {
+        int device = 0;
+        Held h;
+    };
     bool ending = false;
     unsigned ending_serial = 0;
-    std::vector<Held> late;
-    // By slave: keys pressed during a hold and still down at its end. Their master never had them down and drops
-    // their release, so it is watched for in the raw events.
+    std::vector<Late> late;
+    // By slave: keys pressed during a hold and still down at its end, which the output typed already and their
+    // master never got. Their release reaches the master no more, so it is watched for in the raw events.
     std::map<int, std::set<unsigned>> still;
     bool refusal_said = false;
+    int core_pointer = 0;
 
     auto grab = [&](int device, bool keyboard) {
         unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
@@ -140,13 +230,14 @@ void Driver::hold_loop()
                             XIGrabModeAsync, False, &mask) == Success;
     };
     auto take = [&] {
-        int own_pointer = 0;
-        XIGetClientPointer(hold_, None, &own_pointer);
+        XIGetClientPointer(hold_, None, &core_pointer);
         int count = 0;
         XIDeviceInfo* devices = XIQueryDevice(hold_, XIAllDevices, &count);
+        std::map<int, int> attachment;
         int own_keyboard = 0;
         for (int i = 0; i < count; ++i) {
-            if (devices[i].deviceid == own_pointer)
+            attachment[devices[i].deviceid] = devices[i].attachment;
+            if (devices[i].deviceid == core_pointer)
                 own_keyboard = devices[i].attachment;
         }
         bool refused = false;
@@ -157,12 +248,16 @@ void Driver::hold_loop()
             // The program types through the core XTEST keyboard, which goes on. The core XTEST pointer is held
             // like any other: a click another program makes there (as xdotool clicks) would otherwise move the
             // focus between two blocks of the output, and the rest of it would go to the window clicked.
-            if (d.use == XISlaveKeyboard && d.attachment == own_keyboard && has_property(hold_, d.deviceid, xtest))
+            if (d.use == XISlaveKeyboard && d.attachment == own_keyboard &&
+                device_has_property(hold_, d.deviceid, xtest))
                 continue;
-            if (grab(d.deviceid, d.use == XISlaveKeyboard))
+            if (grab(d.deviceid, d.use == XISlaveKeyboard)) {
                 held.push_back(d.deviceid);
-            else
+                if (d.use == XISlaveKeyboard)
+                    master_pointer[d.deviceid] = attachment[d.attachment];
+            } else {
                 refused = true;
+            }
         }
         XIFreeDeviceInfo(devices);
         if (refused) {
@@ -226,13 +321,19 @@ void Driver::hold_loop()
         h.root_y = static_cast<int>(x->root_y);
         const int device = x->deviceid;
         const bool repeat = h.key && (x->flags & XIKeyRepeat);
+        const unsigned long serial = x->serial;
         XFreeEventData(hold_, &e.xcookie);
         // A key held through the output is typed once after it: the server's repeats of it while held are not
         // the person's keys.
         if (repeat)
             return;
-        if (h.key && h.down && faked.erase({device, h.detail}))
-            return;  // the first half of a repair, never the person's
+        if (h.key && h.down) {
+            const auto it = faked.find({device, h.detail});
+            if (it != faked.end() && static_cast<long>(serial - it->second) >= 0) {
+                faked.erase(it);
+                return;  // the first half of a repair, never the person's
+            }
+        }
         if (h.key && h.down)
             pressed[device].insert(h.detail);
         else if (h.key && !pressed[device].erase(h.detail) && !let_go_now(device, h.detail))
@@ -240,12 +341,12 @@ void Driver::hold_loop()
         if (h.key && !h.down && still.count(device))
             still[device].erase(h.detail);
         if (ending && h.key) {
-            late.push_back(h);
+            late.push_back(Late{device, h});
             return;
         }
         post_to_main_thread([h] {
             if (auto d = current())
-                d->on_held(h);
+                d->on_taken(h);
         });
     };
     auto drain = [&] {
@@ -256,10 +357,6 @@ void Driver::hold_loop()
                 take_event(queued);
         }
     };
-    // A key pressed before the hold and let go during it stays down on the master, which never got the release
-    // (a Shift so held shifts everything typed after). Pressing it again would type it again, so the keyboard
-    // that let go of it presses it while still held (the press comes here and is dropped) and lets go once it is
-    // back with its master: the master gets the release alone.
     // A device is opened once and closed only once the hold has let it go: the server ends a grab of its
     // device when the grabbing client closes it, which would hand the person's keys to the client while the
     // output's last keys are still being typed.
@@ -277,47 +374,6 @@ void Driver::hold_loop()
         }
         opened.clear();
     };
-    auto press_let_go = [&](int slave, const std::set<unsigned>& keys) {
-        XDevice* device = open_device(slave);
-        if (!device)
-            return false;
-        for (unsigned keycode : keys) {
-            faked.insert({slave, keycode});
-            XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
-        }
-        return true;
-    };
-    auto release_pressed_again = [&] {
-        for (const auto& [slave, keys] : pressed_again) {
-            XDevice* device = open_device(slave);
-            if (!device)
-                continue;
-            for (unsigned keycode : keys)
-                XTestFakeDeviceKeyEvent(hold_, device, keycode, False, nullptr, 0, CurrentTime);
-        }
-        pressed_again.clear();
-    };
-    auto repair_held = [&] {
-        for (auto& [slave, keys] : let_go) {
-            if (keys.empty() || std::find(held.begin(), held.end(), slave) == held.end())
-                continue;
-            if (press_let_go(slave, keys))
-                pressed_again[slave].insert(keys.begin(), keys.end());
-            keys.clear();
-        }
-    };
-    // A key let go in the last moment, when its keyboard was frozen or back already: the keyboard is held again
-    // for the moment, alone.
-    auto repair_late = [&] {
-        for (auto& [slave, keys] : let_go) {
-            if (keys.empty() || !grab(slave, true))
-                continue;
-            press_let_go(slave, keys);
-            XIUngrabDevice(hold_, slave, CurrentTime);
-            pressed_again[slave].insert(keys.begin(), keys.end());
-            keys.clear();
-        }
-    };
     let_go_now = [&](int slave, unsigned keycode) {
         if (ending_grab || std::find(held.begin(), held.end(), slave) == held.end() ||
             IsModifierKey(XkbKeycodeToKeysym(hold_, static_cast<KeyCode>(keycode), 0, 0)))
@@ -326,7 +382,7 @@ void Driver::hold_loop()
         if (!device)
             return false;
         XGrabServer(hold_);
-        faked.insert({slave, keycode});
+        faked[{slave, keycode}] = NextRequest(hold_);
         XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
         XIUngrabDevice(hold_, slave, CurrentTime);
         XTestFakeDeviceKeyEvent(hold_, device, keycode, False, nullptr, 0, CurrentTime);
@@ -337,54 +393,140 @@ void Driver::hold_loop()
         trace("x11: held key let go on its master %lu\n", keycode);
         return true;
     };
-    // The keys taken since the hold began to end go to the client from here, through the program's own XTEST
-    // keyboard: they come back through the record connection and reach the chain as the person's. The main
-    // thread hears of each, so that a key left down this way is let go with the person's release.
-    auto type_late = [&] {
-        unsigned last_up = 0;
-        for (const Held& h : late) {
-            // A key typed again right after its release waits for the server's next millisecond, as the
-            // output's own keys do (`kRepeatGap`).
-            if (h.down && h.detail == last_up) {
-                XSync(hold_, False);
-                std::this_thread::sleep_for(kRepeatGap);
-            }
-            last_up = h.down ? 0 : h.detail;
-            XTestFakeKeyEvent(hold_, h.detail, h.down ? True : False, CurrentTime);
-            post_to_main_thread([keycode = h.detail, down = h.down] {
-                if (auto d = current())
-                    d->note_own_key(keycode, down);
-            });
+    // The keys a master holds now: the core protocol answers for the master of the connection's client pointer.
+    auto master_keys = [&](int pointer) {
+        std::set<unsigned> keys;
+        if (!pointer)
+            return keys;
+        XISetClientPointer(hold_, None, pointer);
+        char bits[32] = {};
+        XQueryKeymap(hold_, bits);
+        XISetClientPointer(hold_, None, core_pointer);
+        for (unsigned kc = 0; kc < 256; ++kc) {
+            if (bits[kc / 8] & (1 << (kc % 8)))
+                keys.insert(kc);
         }
-        if (!late.empty())
-            trace("x11: typed as the hold ended %lu\n", late.size());
-        late.clear();
-        XFlush(hold_);
+        return keys;
     };
-    // The server is held from the last look to the ungrab: no key a client types through XTEST is taken in
-    // between, so none is typed after the ungrab behind a later one. Only a physical keyboard's key read in the
-    // moment between the last look and the ungrab still is.
+    auto is_modifier = [&](unsigned keycode) {
+        return IsModifierKey(XkbKeycodeToKeysym(hold_, static_cast<KeyCode>(keycode), 0, 0));
+    };
+    // With the devices back with their masters and the server held: each keyboard's master is made to hold what
+    // the keyboard held as the hold began to end, then the keys taken since are typed on that keyboard, in their
+    // order. The master gets each modifier the person held then (the program let go of its own copy before), and
+    // keeps the keys it held from before the hold; a key pressed during the hold, which the output typed already,
+    // never reaches it. A key is pressed or let go on the keyboard itself, never on the program's: it is the
+    // person's to let go of, and their release comes from that keyboard. The master drops a press of a key it
+    // holds and a release of one it does not, so each step changes it only where it differs.
+    auto hand_back = [&](std::vector<int> slaves) {
+        // A keyboard let go of already (held again in vain after a key's release) may have keys taken too.
+        for (const Late& k : late) {
+            if (std::find(slaves.begin(), slaves.end(), k.device) == slaves.end())
+                slaves.push_back(k.device);
+        }
+        std::size_t typed = 0;
+        unsigned last_up = 0;
+        for (int slave : slaves) {
+            if (!master_pointer.count(slave))
+                continue;  // a pointer
+            XDevice* device = open_device(slave);
+            if (!device)
+                continue;
+            auto fake = [&](unsigned keycode, bool down) {
+                // A key pressed again right after its release waits for the server's next millisecond, as the
+                // output's own keys do (`kRepeatGap`).
+                if (down && keycode == last_up) {
+                    XSync(hold_, False);
+                    std::this_thread::sleep_for(kRepeatGap);
+                }
+                last_up = down ? 0 : keycode;
+                XTestFakeDeviceKeyEvent(hold_, device, keycode, down ? True : False, nullptr, 0, CurrentTime);
+            };
+            const std::set<unsigned> now = device_keys(hold_, device);
+            std::set<unsigned> began = now;  // the keyboard as the hold began to end: the late keys taken back
+            for (auto it = late.rbegin(); it != late.rend(); ++it) {
+                if (it->device != slave)
+                    continue;
+                if (it->h.down)
+                    began.erase(it->h.detail);
+                else
+                    began.insert(it->h.detail);
+            }
+            const std::set<unsigned> master = master_keys(master_pointer[slave]);
+            std::set<unsigned> wanted;  // on the keyboard as its master should see it before the late keys
+            for (unsigned keycode : began) {
+                if (is_modifier(keycode) || master.count(keycode))
+                    wanted.insert(keycode);
+            }
+            std::set<unsigned>& unseen = still[slave];  // down, typed by the output, never on the master
+            for (unsigned keycode : now) {
+                if (began.count(keycode) && !wanted.count(keycode))
+                    unseen.insert(keycode);
+            }
+            std::set<unsigned> on_keyboard = wanted;
+            on_keyboard.insert(unseen.begin(), unseen.end());
+            for (unsigned keycode : now) {
+                if (!on_keyboard.count(keycode))
+                    fake(keycode, false);  // pressed since: typed below in its place
+                else if (!master.count(keycode) && wanted.count(keycode))
+                    fake(keycode, false);  // a modifier the master lost: pressed again below
+            }
+            // Let go during the hold, before it began to end: the master lets go of it too.
+            for (unsigned keycode : let_go[slave]) {
+                if (!began.count(keycode) && master.count(keycode)) {
+                    fake(keycode, true);
+                    fake(keycode, false);
+                }
+            }
+            for (unsigned keycode : wanted) {
+                if (!now.count(keycode) || !master.count(keycode))
+                    fake(keycode, true);
+            }
+            for (const Late& k : late) {
+                if (k.device != slave)
+                    continue;
+                ++typed;
+                if (k.h.down) {
+                    fake(k.h.detail, true);
+                    on_keyboard.insert(k.h.detail);
+                } else if (on_keyboard.erase(k.h.detail) && !unseen.count(k.h.detail)) {
+                    fake(k.h.detail, false);
+                } else {
+                    // Pressed during the hold and typed by the output: the master never had it, the chain did.
+                    unseen.erase(k.h.detail);
+                    post_to_main_thread([keycode = k.h.detail] {
+                        if (auto d = current())
+                            d->person_let_go(keycode);
+                    });
+                }
+            }
+            if (unseen.empty())
+                still.erase(slave);
+        }
+        if (typed)
+            trace("x11: typed as the hold ended %lu\n", typed);
+        late.clear();
+    };
+    // The server is held from the last look to the end: no key a client types through XTEST is taken in between,
+    // so none is typed after the ungrab behind a later one. Only a physical keyboard's key read in the moment
+    // between the last look and the ungrab still is. A signal's ending waits until the keyboards are handed back
+    // (the program's end must leave no key down, nor a master short of what its keyboard holds).
     auto ungrab = [&] {
+        std::lock_guard handing_back(g_left.handing_back);
         ending_grab = true;
         XGrabServer(hold_);
         drain();
-        type_late();
-        // The keys still down are watched from before the ungrab, so that no release slips between the two.
-        for (const auto& [device, keys] : pressed)
-            still[device].insert(keys.begin(), keys.end());
+        // The raw releases are watched from before the ungrab, so that no release slips between the two.
         watch_raw(true);
         for (int id : held)
             XIUngrabDevice(hold_, id, CurrentTime);
+        const std::vector<int> slaves = held;
         held.clear();
         // What the devices typed between the last look and the ungrab.
         drain();
-        type_late();
         ending = false;
-        repair_late();
-        release_pressed_again();
+        hand_back(slaves);
         close_devices();
-        for (auto it = still.begin(); it != still.end();)
-            it = it->second.empty() ? still.erase(it) : std::next(it);
         if (still.empty())
             watch_raw(false);
         XUngrabServer(hold_);
@@ -392,6 +534,7 @@ void Driver::hold_loop()
         XSync(hold_, False);
         pressed.clear();
         let_go.clear();
+        master_pointer.clear();
         trace("x11: hold released%.0lu\n", 0);
     };
     // The output has ended: the keys taken from now on wait here, and the main thread is asked to answer once it
@@ -402,7 +545,6 @@ void Driver::hold_loop()
         ending = true;
         ending_serial = serial;
         drain();
-        repair_held();
         post_to_main_thread([serial] {
             if (auto d = current())
                 d->hold_handed_over(serial);
@@ -418,10 +560,10 @@ void Driver::hold_loop()
                 if (ending) {
                     // A new output began before the last one's hold ended: the hold goes on, and what it took
                     // meanwhile goes on to the chain, which holds it back for after that output.
-                    for (const Held& h : late) {
-                        post_to_main_thread([h] {
+                    for (const Late& k : late) {
+                        post_to_main_thread([h = k.h] {
                             if (auto d = current())
-                                d->on_held(h);
+                                d->on_taken(h);
                         });
                     }
                     late.clear();
@@ -448,25 +590,48 @@ void Driver::hold_loop()
             }
             if (!held.empty())
                 ungrab();
+            hold_ended_for_signal();
             return;  // kHoldQuit
         }
         if (e.type == GenericEvent && e.xcookie.extension == xi_opcode_)
             take_event(e);
     }
+    hold_ended_for_signal();
 }
 
-// The person let go of a key they pressed during an output and held past its end: the program's own copy of it
-// (typed as the output ended) is let go too, and the chain hears of the release.
+// The hold thread has let every device go for good.
+void Driver::hold_ended_for_signal()
+{
+    std::lock_guard lock(hold_end_mutex_);
+    hold_thread_done_ = true;
+    hold_end_changed_.notify_all();
+}
+
+// A signal ends the program (any thread, on a connection of its own): the hold thread lets the person's devices
+// go and hands their keys back to their masters first, within a bound.
+bool Driver::end_hold_for_signal(Display* dpy)
+{
+    if (!hold_thread_.joinable())
+        return true;
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = hold_wake_;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = kHoldQuit;
+    XSendEvent(dpy, hold_wake_, False, 0, &e);
+    XFlush(dpy);
+    std::unique_lock lock(hold_end_mutex_);
+    return hold_end_changed_.wait_for(lock, std::chrono::seconds(2), [&] { return hold_thread_done_; });
+}
+
+// The person let go of a key they pressed during an output and held past its end, which the output typed for
+// them and let go of as the hold ended: the chain hears of the release (their master never had the key).
 void Driver::person_let_go(unsigned keycode)
 {
-    if (!own_down_.count(keycode))
-        return;
     const KeyInfo info = keys_.key(keycode);
     if (info.vk)
         feed_key_event(hardware_key(info, false));
     trace("x11: held key let go %lu\n", keycode);
-    emit(keycode, false, info.vk, 0, true);
-    XFlush(dpy_);
 }
 
 // A key or button the hold took from the person. The keys held back during the output are typed at its end and

@@ -322,27 +322,41 @@ TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.quillex_output();
 }
 
-// quillex ended by a signal while it holds a key for the person (the Shift it gave back as an output ended) lets
-// it go: a key of an XTEST keyboard stays down after its client is gone, and the server repeats it.
-class X11EndedBySignal : public X11Person, public ::testing::WithParamInterface<int> {};
+// quillex ends (by a signal, or its window closed as a person closes it) while an output types and the person
+// holds Shift, pressed while their keyboard was held: no key of quillex's keyboard stays down (an XTEST keyboard
+// keeps a key down after its client is gone, and the server repeats it), and the person's keyboard is theirs again
+// with what they hold: their next key comes shifted, and once they let go nothing is down anywhere.
+class X11Ended : public X11Person, public ::testing::WithParamInterface<int> {};
 
-TEST_P(X11EndedBySignal, NoKeyStaysDown)
+TEST_P(X11Ended, NoKeyStaysDownAndThePersonKeepsTheirShift)
 {
-    start_with_person({{"ty", "thank you"}});
+    const std::string text = start_slow_expansion();
     ASSERT_FALSE(HasFailure());
-    session_.person_type("ty;");
     session_.person_key(XK_Shift_L, true);
-    expect_text("thank you ");
-    ASSERT_TRUE(session_.wait_quillex_lines("x11: hold released", 1)) << session_.quillex_output();
-    ASSERT_NE(session_.keys_down().find("Shift_L"), std::string::npos) << "quillex gave no Shift back";
-    ASSERT_TRUE(session_.end_quillex(GetParam()));
-    EXPECT_EQ(session_.keys_down(), "");
+    ASSERT_TRUE(session_.wait_quillex_lines("x11: held key down", 1)) << session_.quillex_output();
+    if (GetParam()) {
+        ASSERT_TRUE(session_.end_quillex(GetParam()));
+    } else {
+        session_.close_window(session_.quillex_window());
+        int status = -1;
+        ASSERT_TRUE(session_.wait_quillex_exit(status)) << session_.quillex_output();
+    }
+    EXPECT_EQ(session_.keys_down(), "") << "left down on quillex's keyboard";
+    session_.person_type("k");
+    session_.person_key(XK_Shift_L, false);
+    session_.person_type("o");
+    const std::string got = session_.wait_text_until(
+        [](const std::string& t) { return t.size() >= 2 && t.compare(t.size() - 2, 2, "Ko") == 0; });
+    EXPECT_EQ(got.substr(got.size() < 2 ? 0 : got.size() - 2), "Ko") << got;
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
 }
 
-INSTANTIATE_TEST_SUITE_P(, X11EndedBySignal, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-                         [](const auto& info) {
-                             return std::string(info.param == SIGTERM ? "Term" : info.param == SIGINT ? "Int" : "Hup");
-                         });
+INSTANTIATE_TEST_SUITE_P(, X11Ended, ::testing::Values(SIGTERM, SIGINT, SIGHUP, 0), [](const auto& info) {
+    return std::string(info.param == SIGTERM  ? "Term"
+                       : info.param == SIGINT ? "Int"
+                       : info.param == SIGHUP ? "Hup"
+                                              : "WindowClosed");
+});
 
 // The person types right after an expansion that the client takes by pasting (its default level), as the hold
 // ends: every key of theirs arrives, the first one too.

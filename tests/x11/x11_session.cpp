@@ -898,6 +898,37 @@ bool X11Session::add_person(unsigned long window, std::string& error)
     return true;
 }
 
+bool X11Session::type_on_core_keyboard(std::string& error)
+{
+    int count = 0;
+    XIDeviceInfo* devices = XIQueryDevice(dpy_, XIAllDevices, &count);
+    int core_keyboard = 0, keyboard = 0;
+    for (int i = 0; i < count; ++i) {
+        if (std::string(devices[i].name) == "Virtual core keyboard")
+            core_keyboard = devices[i].deviceid;
+    }
+    for (int i = 0; i < count; ++i) {
+        const std::string name = devices[i].name;
+        if (devices[i].use == XISlaveKeyboard && devices[i].attachment == core_keyboard &&
+            name.find("XTEST") == std::string::npos)
+            keyboard = devices[i].deviceid;
+    }
+    XIFreeDeviceInfo(devices);
+    if (!keyboard) {
+        error = "the server has no keyboard of its own besides its XTEST keyboard";
+        return false;
+    }
+    if (person_device_)
+        XCloseDevice(dpy_, static_cast<XDevice*>(person_device_));
+    person_device_ = XOpenDevice(dpy_, static_cast<XID>(keyboard));
+    person_keyboard_ = keyboard;
+    if (!person_device_) {
+        error = "the server's keyboard cannot be opened";
+        return false;
+    }
+    return true;
+}
+
 void X11Session::person_move(int x, int y)
 {
     int axes[2] = {x, y};
@@ -1185,6 +1216,14 @@ std::string X11Session::wait_text_until(const std::function<bool(const std::stri
     while (!done(client_text_) && client_.next_line(line, deadline))
         take_client_line(line);
     return client_text_;
+}
+
+bool X11Session::next_quillex_line(std::string& line, Clock::time_point deadline)
+{
+    if (!quillex_.next_line(line, deadline))
+        return false;
+    quillex_lines_.push_back(line);
+    return true;
 }
 
 bool X11Session::wait_quillex_lines(const std::string& prefix, std::size_t count, std::chrono::seconds limit)

@@ -150,12 +150,23 @@ public:
     bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
+    // A key by its keycode, down or up, on the server's own XTEST keyboard or the person's, written at once.
+    void keycode_key(bool person, unsigned keycode, bool down) { send_key(person, keycode, down); }
+    // The keycode of a key symbol in the active group.
+    unsigned keycode(unsigned long keysym)
+    {
+        bool shifted = false;
+        return keycode_of(keysym, shifted);
+    }
     // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test
     // waits would otherwise be repeated on a slow machine).
     void auto_repeat(bool on);
     // A second master keyboard and pointer ("person"), whose XTEST keyboard types into `window` from then on:
     // the test's stand-in for a person's own keyboard, which quillex holds during an output.
     bool add_person(unsigned long window, std::string& error);
+    // The person types from now on on the server's own keyboard device (Xvfb's, a slave of the server's master
+    // keyboard as a physical keyboard is, typed through XTEST), beside the XTEST keyboard quillex types on.
+    bool type_on_core_keyboard(std::string& error);
     // The device id of the person's keyboard (their XTEST keyboard), once added.
     int person_keyboard() const { return person_keyboard_; }
     // The same as `type`, `press` and `key`, on the person's keyboard.
@@ -215,6 +226,8 @@ public:
     bool wait_output_over(std::size_t mark, std::size_t hot_keys, std::chrono::seconds limit = std::chrono::seconds(60));
     // The lines of quillex's that `quillex_output` has read, in full (the transcript keeps only the first ones).
     const std::vector<std::string>& quillex_lines() const { return quillex_lines_; }
+    // The next line quillex writes, waiting no later than `deadline` (kept with the lines read).
+    bool next_quillex_line(std::string& line, std::chrono::steady_clock::time_point deadline);
     // Waits until quillex has written `count` lines that begin with `prefix` since it started (its trace).
     bool wait_quillex_lines(const std::string& prefix, std::size_t count,
                             std::chrono::seconds limit = std::chrono::seconds(60));
