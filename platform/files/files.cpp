@@ -259,7 +259,7 @@ bool FileReplacement::open(const std::string& named)
     // What a killed writer left here goes before a file of this one is added.
     remove_abandoned_files(folder, kReplacementPrefix);
     if (!written_.create(folder, kReplacementPrefix))
-        return write_failed(errno);
+        return write_failed(folder_write_error(errno));
     target_ = path;
     mode_ = mode;
     last_write_error_value = 0;
@@ -316,8 +316,9 @@ std::string write_error_text(int error)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return "the disk is full";
+    case EFBIG:
+        return "it would pass the largest file size this process may write";
     case ENAMETOOLONG:
         return "the name is too long";
     case EACCES:
@@ -334,12 +335,19 @@ std::string write_error_text(int error)
         return "its symbolic links loop";
     case kNotRegularFile:
         return "it is no regular file (a FIFO, a device or a socket)";
+    case kFolderNotWritable:
+        return "there is no permission to write in its folder";
     case 0:
         return "the reason is unknown";
     default:
         break;
     }
     return std::strerror(error);
+}
+
+int folder_write_error(int error)
+{
+    return error == EACCES || error == EPERM ? kFolderNotWritable : error;
 }
 
 void FileReplacement::abandon()

@@ -64,11 +64,16 @@ using File_Room = std::function<char*(std::size_t bytes, std::size_t used)>;
 std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room);
 enum class Flush { to_disk, skipped };
 bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
-// Why the last replacement of this thread that failed did so (an errno value, or kNotRegularFile; 0 after one that
-// succeeded), and that reason as a person reads it ("the disk is full", "the name is too long", ...).
+// Why the last replacement of this thread that failed did so (an errno value, kNotRegularFile, or
+// kFolderNotWritable when it is the folder that takes no new file; 0 after one that succeeded), and that reason as
+// a person reads it ("the disk is full", "the name is too long", ...).
 constexpr int kNotRegularFile = -1;
+constexpr int kFolderNotWritable = -2;
 int last_write_error();
 std::string write_error_text(int error);
+// Why a file could not be made in a folder (an errno value), as write_error_text takes it: no permission to make
+// it is the folder's.
+int folder_write_error(int error);
 class FileReplacement {
 public:
     FileReplacement() = default;

@@ -25,6 +25,23 @@ private:
     std::filesystem::path path_;
 };
 
+// A folder in which no file can be made while the object lives: its write permission taken away, or, for the
+// superuser whom permissions do not stop, marked immutable. `closed()` is false where neither can be done here.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& folder);
+    ~ClosedFolder();
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+
+    bool closed() const { return closed_; }
+
+private:
+    std::string folder_;
+    bool closed_ = false;
+    bool immutable_ = false;
+};
+
 // Reads a whole file as bytes; empty when missing.
 std::string read_file(const std::string& path);
 

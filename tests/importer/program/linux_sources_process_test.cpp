@@ -248,7 +248,22 @@ TEST_F(LinuxSourcesTest, WritesOfAnyNameAndWhyOneFailed)
     EXPECT_EQ(no_folder.code, 1) << no_folder.said;
     EXPECT_TRUE(says(no_folder, "could not be written: its folder does not exist.")) << no_folder.said;
 
-    // No room: the files the run may write are cut at 4 KB, the signal of it set aside (as a full disk says it).
+    // A writable glossary in a folder that takes no new file: it is the folder the person must see to.
+    files_.write("shut/T.glo", kTargetBytes);
+    {
+        ClosedFolder shut(files_.file("shut"));
+        if (shut.closed()) {
+            const Outcome no_new_file = run({"/i", "txt", list, files_.file("shut/T.glo")});
+            EXPECT_EQ(no_new_file.code, 1) << no_new_file.said;
+            EXPECT_TRUE(says(no_new_file, "File " + files_.file("shut/T.glo") + " could not be written: there is no "
+                                          "permission to write in its folder " + files_.file("shut") + "."))
+                << no_new_file.said;
+            EXPECT_EQ(read_file(files_.file("shut/T.glo")), kTargetBytes);
+        }
+    }
+
+    // A file-size limit: the files the run may write are cut at 4 KB, the signal of it set aside, as a limit of
+    // the shell's says it; it is no full disk.
     std::string words;
     for (int i = 0; i < 2000; ++i)
         words += "word" + std::to_string(i) + "\r\n";
@@ -264,7 +279,8 @@ TEST_F(LinuxSourcesTest, WritesOfAnyNameAndWhyOneFailed)
     ::setrlimit(RLIMIT_FSIZE, &before);
     std::signal(SIGXFSZ, signal_before);
     EXPECT_EQ(full.code, 1) << full.said;
-    EXPECT_TRUE(says(full, "File " + target() + " could not be written: the disk is full.")) << full.said;
+    EXPECT_TRUE(says(full, "File " + target() + " could not be written: it would pass the largest file size this "
+                           "process may write.")) << full.said;
     EXPECT_EQ(read_file(target()), kTargetBytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(files_.file("out")), fs::directory_iterator()), 1);
 }

@@ -200,8 +200,9 @@ TEST_F(RunFilesTest, AnIncludeRunThatCannotWriteItsTargetWritesNothing)
         std::string said;
     } cases[] = {
         // The small blocks glossary fits where the target does not: the files of the run are cut at 4 KB, the
-        // signal of it set aside, as a full disk says it.
-        {"no room", true, "File " + target() + " could not be written: the disk is full."},
+        // signal of it set aside.
+        {"no room", true, "File " + target() + " could not be written: it would pass the largest file size this "
+                          "process may write."},
         {"a read-only target", false, "File " + target() + " is read-only. Nothing was written."},
     };
     for (const auto& c : cases) {
