@@ -135,10 +135,15 @@ bool Run_Files::Commit()
             locks.push_back(std::make_unique<plat::FolderLock>(std::get<2>(folders[i])));
 
     std::size_t failed = staged_.size();
-    for (std::size_t i = 0; i < staged_.size() && failed == staged_.size(); ++i) {
-        staged_[i].written = staged_[i].replacement->put_in_place();
-        if (!staged_[i].written)
-            failed = i;
+    {
+        // A signal that would end the run waits until the renames are done: the files of a run stand together,
+        // never one new beside one old. It is handled then, as it would have been.
+        const plat::EndingSignalsHeld held;
+        for (std::size_t i = 0; i < staged_.size() && failed == staged_.size(); ++i) {
+            staged_[i].written = staged_[i].replacement->put_in_place();
+            if (!staged_[i].written)
+                failed = i;
+        }
     }
     locks.clear();
     if (failed == staged_.size())

@@ -14,7 +14,8 @@
 //   without room: the box says why).
 // - `Commit()` puts the staged files in place in the order they were staged, holding the lock of each one's folder
 //   (plat::FolderLock, taken in one order by every run), so that runs writing the same files put theirs in place
-//   one after the other: each file comes whole from one run, and the files of one run stand together. True when
+//   one after the other: each file comes whole from one run, and the files of one run stand together (a signal
+//   that would end the run - SIGINT, SIGTERM, SIGHUP, SIGQUIT - waits until the renames are done). True when
 //   every file was put in place. A rename that fails stops the commit: the files after it are not written, and a
 //   box names the files that were written and those that kept their bytes (`Written(name)` tells them apart).
 // - A `Run_Files` dropped before its commit (a refusal, a failed write, an exception) leaves every file as it was

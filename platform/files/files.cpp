@@ -279,9 +279,15 @@ bool FileReplacement::write(std::string_view bytes, Flush flush)
     bool ok = write_all(fd, bytes) && ::fchmod(fd, static_cast<mode_t>(mode_)) == 0 &&
               (flush == Flush::skipped || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
-    if (!written_.close() && ok) {
-        ok = false;
-        error = errno;
+    // A network file system may report a failed write only when a descriptor closes. A copy of the descriptor is
+    // closed for it: the file itself stays open, and with it its lock, until it is renamed, so that no sweep of
+    // another process (another PID namespace, another host) takes it for a killed writer's while it waits.
+    if (ok) {
+        const int copy = ::dup(fd);
+        if (copy < 0 || ::close(copy) != 0) {
+            ok = false;
+            error = errno;
+        }
     }
     if (!ok) {
         abandon();
@@ -297,6 +303,7 @@ bool FileReplacement::put_in_place()
         return false;
     ready_ = false;
     if (::rename(written_.path().c_str(), target_.c_str()) == 0) {
+        // Its lock goes only now that its name is the target's.
         written_.keep();
         last_write_error_value = 0;
         return true;

@@ -74,6 +74,40 @@ pid_t ended_process()
     return pid;
 }
 
+// A watch of a folder for the files runs write beside their targets (IN_ATTRIB), or -1.
+int watch_for_written(const std::string& folder)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, folder.c_str(), IN_ATTRIB) < 0) {
+        ::close(watch);
+        return -1;
+    }
+    return watch;
+}
+
+// Waits until a run has written a file beside a target ("written": its mode is set once its bytes are in) other
+// than `other`, in the folder `watch` watches; the file's name, or "" when the run said something
+// or ended first.
+std::string written_run_file(int watch, const Running& running, const std::string& other = {})
+{
+    for (;;) {
+        pollfd waits[] = {{watch, POLLIN, 0}, {running.said_fd, POLLIN, 0}};
+        if (::poll(waits, 2, -1) <= 0)
+            return {};
+        if (waits[1].revents && !(waits[0].revents & POLLIN))
+            return {};
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.rfind(".qx~", 0) == 0 && name != other)
+                return name;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+}
+
 // Two Smartype conversions at once, each with its own folder, vocabulary and blocks, each read only their own
 // blocks' texts, round after round.
 TEST_F(RunFilesTest, SmartypeRunsSideBySideEachReadTheirOwnBlocks)
@@ -346,27 +380,13 @@ TEST_F(RunFilesTest, ARunEndedWhileWritingLeavesNoFileBehind)
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
         files_.write("out/Target.glo", kOldBytes);
-        const int watch = ::inotify_init1(IN_CLOEXEC);
+        const int watch = watch_for_written(files_.file("out"));
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, files_.file("out").c_str(), IN_CLOSE_WRITE), 0);
         auto holder = std::make_unique<plat::FolderLock>(files_.file("out"));
         ASSERT_TRUE(holder->held());
         Running running = start({"/i", "txt", list, target()});
         // The run's file beside the target is written whole: the run then waits for the folder, and ends there.
-        bool written = false;
-        while (!written) {
-            pollfd waits[] = {{watch, POLLIN, 0}, {running.said_fd, POLLIN, 0}};
-            ASSERT_GT(::poll(waits, 2, -1), 0);
-            if (waits[1].revents && !(waits[0].revents & POLLIN))
-                break;  // the run said something, or ended, before it wrote
-            alignas(inotify_event) char events[4096];
-            const ssize_t n = ::read(watch, events, sizeof events);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                written = written || std::string(event->name).rfind(".qx~", 0) == 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
+        const bool written = !written_run_file(watch, running).empty();
         ::close(watch);
         ::kill(running.pid, signal);
         const Outcome outcome = finish(running);
@@ -381,6 +401,79 @@ TEST_F(RunFilesTest, ARunEndedWhileWritingLeavesNoFileBehind)
         }
         EXPECT_EQ(names_in(files_.file("out")), std::vector<std::string>{"Target.glo"});
     }
+}
+
+// A run's files are put in place together: a signal that would end it while it renames them (here sent as the
+// first rename returns) waits until the last is in place, and ends the run then. Both glossaries of a Dictaphone
+// run, and the blocks glossary and the target of a Smartype include run, are new together.
+TEST_F(RunFilesTest, ASignalBetweenTheRenamesOfARunWaitsForTheLast)
+{
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const std::string dictaphone = source("med.esp", formats::Dictaphone()
+                                                         .add("pt", "patient")
+                                                         .add("mc", "{Macro:\"Chart\"} chart")
+                                                         .bytes);
+    const std::string vocabulary = source("vocab/Med.txt", "+ sig<=>\r\n+ pt=patient\r\n");
+    source("vocab/BLOCKS/SIG.BWP", wordperfect_document(5, "Yours truly\x0A"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string second;
+    } runs[] = {
+        {"Dictaphone", {"/i", "dic", dictaphone, target(), "1"}, files_.file("out/Target macros.glo")},
+        {"Smartype include", {"/i", "st", vocabulary, target(), "11"}, files_.file("out/Blocks.glo")},
+    };
+    for (const auto& c : runs) {
+        for (const char* signal : {"SIGTERM", "SIGHUP", "SIGINT"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + signal);
+            files_.write("out/Target.glo", kOldBytes);
+            std::ofstream(c.second, std::ios::binary) << kOldBytes;
+            // The run renames nothing before its commit: the signal comes as the commit's first rename returns.
+            Running running = start_within({"strace", "-o", "/dev/null", "-qq", "-e", "trace=rename", "-e",
+                                            std::string("inject=rename:signal=") + signal + ":when=1"},
+                                           c.args);
+            const Outcome outcome = finish(running);
+            EXPECT_EQ(outcome.code, -1) << outcome.said;
+            for (const std::string& written : {target(), c.second}) {
+                EXPECT_NE(read_file(written), kOldBytes) << written;
+                EXPECT_TRUE(Load_In_Core(written).whole) << read_file(written);
+            }
+            EXPECT_EQ(names_in(files_.file("out")),
+                      (std::vector<std::string>{fs::path(c.second).filename().string(), "Target.glo"}));
+            fs::remove(c.second);
+        }
+    }
+}
+
+// A run's file beside its target stays locked until it is renamed, so a run that cannot see the first run's
+// process (another PID namespace here; another host on a shared disk) never takes it for a killed run's leftover
+// while it waits for the folder.
+TEST_F(RunFilesTest, ARunOfAnotherPidNamespaceLeavesAWaitingRunsFile)
+{
+    if (std::system("unshare --pid --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    const std::string list = source("list.txt", "patient\r\nas directed\r\n");
+    files_.write("out/Target.glo", kOldBytes);
+    const int watch = watch_for_written(files_.file("out"));
+    ASSERT_GE(watch, 0);
+    auto holder = std::make_unique<plat::FolderLock>(files_.file("out"));
+    ASSERT_TRUE(holder->held());
+    Running first = start({"/i", "txt", list, target()});
+    const std::string first_file = written_run_file(watch, first);
+    ASSERT_FALSE(first_file.empty()) << finish(first).said;
+    // The second run sweeps the folder before it writes its own file beside its target.
+    Running second = start_within({"unshare", "--pid", "--fork"}, {"/i", "txt", list, files_.file("out/Other.glo")});
+    const bool second_written = !written_run_file(watch, second, first_file).empty();
+    ::close(watch);
+    holder.reset();
+    const Outcome first_outcome = finish(first);
+    const Outcome second_outcome = finish(second);
+    ASSERT_TRUE(second_written) << second_outcome.said;
+    EXPECT_EQ(first_outcome.code, 0) << first_outcome.said;
+    EXPECT_EQ(second_outcome.code, 0) << second_outcome.said;
+    EXPECT_TRUE(Load_In_Core(target()).whole) << read_file(target());
+    EXPECT_EQ(names_in(files_.file("out")), (std::vector<std::string>{"Other.glo", "Target.glo"}));
 }
 
 }  // namespace
