@@ -437,6 +437,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
     // The blocks are the run's sources too: none is ever written as the target or the blocks glossary.
     for (const std::string& block : block_files(blocks_folder, Smartype_Block_Extension(kind)))
         files.Note_Read(block);
+    // The lookup of a block takes its name in any case: a glossary written under such a name would be taken for
+    // a block by this run and every later one.
+    if (!blocks_folder.empty())
+        files.Note_Read_Names(blocks_folder, Smartype_Block_Extension(kind), "a block");
     const std::string_view bytes = s.input->Bytes();
     // Weighed before anything is written (the blocks glossary comes first): a vocabulary that yields no entry text
     // is none, whatever its start.

@@ -7,6 +7,7 @@
 #include "platform/text/codepage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -89,6 +90,30 @@ const Run_Files::Read_File* Run_Files::read_as(const std::string& file) const
     return nullptr;
 }
 
+void Run_Files::Note_Read_Names(const std::string& folder, const std::string& ending, const std::string& kind)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        read_names_.push_back({folder, st.st_dev, st.st_ino, ending, kind});
+}
+
+const Run_Files::Read_Names* Run_Files::read_by_name(const std::string& file) const
+{
+    struct stat folder {};
+    if (read_names_.empty() || ::stat(folder_of(file).c_str(), &folder) != 0)
+        return nullptr;
+    const std::string name = file.substr(file.rfind('/') + 1);
+    // Letters of the ending in either case: the ASCII letters, as the lookups of names take them.
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (const Read_Names& names : read_names_)
+        if (names.device == folder.st_dev && names.inode == folder.st_ino && name.size() >= names.ending.size() &&
+            std::equal(names.ending.rbegin(), names.ending.rend(), name.rbegin(), same))
+            return &names;
+    return nullptr;
+}
+
 bool Run_Files::Stage(const std::string& name, std::string_view bytes)
 {
     auto replacement = std::make_unique<plat::FileReplacement>();
@@ -100,6 +125,12 @@ bool Run_Files::Stage(const std::string& name, std::string_view bytes)
     const std::string& file = replacement->target();
     if (const Read_File* read = read_as(file)) {
         refuse(name, "this conversion reads it" + as_named(name, read->name));
+        return false;
+    }
+    if (const Read_Names* names = read_by_name(file)) {
+        refuse(name, "this conversion reads it as " + names->kind + " (every file of " +
+                         plat::path_for_display(names->folder) + " whose name ends in " + names->ending +
+                         ", in any case, is one)");
         return false;
     }
     for (const Staged& staged : staged_) {

@@ -11,7 +11,9 @@
 //   source given to the constructor and every file named to `Note_Read`, compared by device and inode, so also
 //   through links, other spellings of the path and hard links), a file the run stages already, and whatever the
 //   replacement refuses (a target that exists and is no regular file, a read-only one, a name too long, a write
-//   without room: the box says why).
+//   without room: the box says why). `Note_Read_Names(folder, ending, kind)` makes every name of that folder
+//   (compared by device and inode) that ends with `ending`, whatever the case of its letters, one the run reads
+//   as `kind` ("a block"): such a file is refused too, existing or not, since the run's own lookup would take it.
 // - `Commit()` puts the staged files in place in the order they were staged, holding the lock of each one's folder
 //   (plat::FolderLock, taken in one order by every run), so that runs writing the same files put theirs in place
 //   one after the other: each file comes whole from one run, and the files of one run stand together (a signal
@@ -38,6 +40,7 @@ public:
     Run_Files& operator=(const Run_Files&) = delete;
 
     void Note_Read(const std::string& path);
+    void Note_Read_Names(const std::string& folder, const std::string& ending, const std::string& kind);
     bool Stage(const std::string& name, std::string_view bytes);
     bool Commit();
     bool Written(const std::string& name) const;
@@ -48,6 +51,13 @@ private:
         dev_t device;
         ino_t inode;
     };
+    struct Read_Names {
+        std::string folder;
+        dev_t device;
+        ino_t inode;
+        std::string ending;
+        std::string kind;
+    };
     struct Staged {
         std::string name;
         std::unique_ptr<plat::FileReplacement> replacement;
@@ -55,9 +65,12 @@ private:
     };
     // The file the run reads that `file` is, or null.
     const Read_File* read_as(const std::string& file) const;
+    // The names the run reads that `file`'s name is one of, or null.
+    const Read_Names* read_by_name(const std::string& file) const;
 
     Run_Files* outer_;  // a run that started this one, whose files come back to it at the end
     std::vector<Read_File> read_;
+    std::vector<Read_Names> read_names_;
     std::vector<Staged> staged_;
 };
 

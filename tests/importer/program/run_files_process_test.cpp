@@ -200,6 +200,9 @@ TEST_F(RunFilesTest, ABlockIsNeverWrittenByItsRun)
         {"a link to it", {files_.file("out/link.glo"), "1"}},
         {"a hard link to it", {files_.file("out/hard.glo"), "1"}},
         {"a block no entry refers to", {other, "1"}},
+        {"the block's name in other letters", {folder + "/sig.bwp", "1"}},
+        {"a new name the lookup of a block would take", {folder + "/new.Bwp", "1"}},
+        {"the block's name in other letters as the blocks glossary", {target(), "11", folder, folder + "/Sig.bwp"}},
         {"the block as the blocks glossary", {target(), "11", folder, block}},
         {"a hard link to it as the blocks glossary", {target(), "11", folder, files_.file("out/hard.glo")}},
     };
