@@ -1,9 +1,12 @@
 #include "importer/kernel/run_files.h"
 
+#include "core/install/environment.h"
+#include "core/journal/journal_format.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/locked_files.h"
+#include "platform/settings/profile.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
@@ -65,6 +68,20 @@ Run_Files::Run_Files(const std::string& source) : outer_(import_state().run_file
 {
     import_state().run_files = this;
     Note_Read(source);
+    // What the programs read of the installation: written over, it would stop them or change what they do.
+    const InstallPaths& paths = installation();
+    if (!paths.Main_Ini.empty())
+        Note_Read(plat::profile_path(paths.Main_Ini));
+    if (!paths.Log_Folder.empty())
+        Note_Read(paths.Log_Folder + "/" + std::string(kJournalFileName));
+    const std::pair<std::string, const char*> folders[] = {
+        {paths.Program_Folder, "the program folder"},
+        {paths.Settings_Folder, "the Settings folder"},
+        {paths.Data_Root.empty() ? std::string() : paths.Data_Root + "/Importer", "the Importer's lists folder"},
+    };
+    for (const auto& [folder, kind] : folders)
+        if (!folder.empty())
+            Note_Read_Folder(folder, kind);
 }
 
 Run_Files::~Run_Files()
@@ -114,6 +131,35 @@ const Run_Files::Read_Names* Run_Files::read_by_name(const std::string& file) co
     return nullptr;
 }
 
+void Run_Files::Note_Read_Folder(const std::string& folder, const std::string& kind)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        read_folders_.push_back({folder, st.st_dev, st.st_ino, kind});
+}
+
+const Run_Files::Read_Folder* Run_Files::read_within(const std::string& file) const
+{
+    if (read_folders_.empty())
+        return nullptr;
+    // The folders the file lies in, from its own up to the root, as the file system links them (through "..",
+    // so that no spelling of the path, nor a link to a folder on the way, hides one).
+    std::string folder = folder_of(file);
+    struct stat st {}, up {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return nullptr;
+    for (int depth = 0; depth < 256; ++depth) {
+        for (const Read_Folder& read : read_folders_)
+            if (read.device == st.st_dev && read.inode == st.st_ino)
+                return &read;
+        folder += "/..";
+        if (::stat(folder.c_str(), &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino))
+            return nullptr;  // the root: its ".." is itself
+        st = up;
+    }
+    return nullptr;
+}
+
 bool Run_Files::Stage(const std::string& name, std::string_view bytes)
 {
     auto replacement = std::make_unique<plat::FileReplacement>();
@@ -125,6 +171,11 @@ bool Run_Files::Stage(const std::string& name, std::string_view bytes)
     const std::string& file = replacement->target();
     if (const Read_File* read = read_as(file)) {
         refuse(name, "this conversion reads it" + as_named(name, read->name));
+        return false;
+    }
+    if (const Read_Folder* folder = read_within(file)) {
+        refuse(name, "it lies in " + folder->kind + " " + plat::path_for_display(folder->folder) +
+                         ", whose files the programs read");
         return false;
     }
     if (const Read_Names* names = read_by_name(file)) {

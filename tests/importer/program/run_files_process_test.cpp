@@ -265,6 +265,47 @@ TEST_F(RunFilesTest, AnIncludeRunThatCannotWriteItsTargetWritesNothing)
     }
 }
 
+// What the programs read of the installation is never a target: the main settings file, the journal, and every
+// file of the program folder, the Settings folder and the Importer's lists, however it is named. Nothing is
+// written, and each keeps its bytes.
+TEST_F(RunFilesTest, TheInstallationsFilesAreNeverTargets)
+{
+    const std::string list = source("list.txt", "patient\r\nas directed\r\n");
+    const std::string program = installation_.program_folder();
+    const std::string data = installation_.data_root();
+    const std::string lists = data + "/Importer/endings.txt";
+    fs::create_directories(data + "/Importer");
+    std::ofstream(lists, std::ios::binary) << "ing\r\n";
+    std::ofstream(data + "/Log/Journal.txt", std::ios::binary) << "journal\r\n";
+    fs::create_symlink(installation_.main_ini(), files_.file("out/link.glo"));
+    const std::string why_read = "could not be written: this conversion reads it";
+    const struct {
+        const char* name;
+        std::string target;
+        std::string said;
+    } cases[] = {
+        {"the main settings file", installation_.main_ini(), why_read},
+        {"a link to it", files_.file("out/link.glo"), why_read},
+        {"the journal", data + "/Log/Journal.txt", why_read},
+        {"TechPref.ini", program + "/TechPref.ini", "it lies in the program folder " + program},
+        {"a new file of the program folder", program + "/New.glo", "it lies in the program folder " + program},
+        {"UserPref.ini", data + "/Settings/UserPref.ini", "it lies in the Settings folder " + data + "/Settings"},
+        {"another spelling of it", data + "/Glossary/../Settings/Stats.ini", "it lies in the Settings folder"},
+        {"an Importer list", lists, "it lies in the Importer's lists folder " + data + "/Importer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = read_file(c.target);
+        const Outcome outcome = run({"/i", "txt", list, c.target});
+        EXPECT_EQ(outcome.code, 1) << outcome.said;
+        EXPECT_TRUE(says(outcome, c.said)) << outcome.said;
+        EXPECT_EQ(read_file(c.target), before);
+    }
+    EXPECT_FALSE(fs::exists(program + "/New.glo"));
+    EXPECT_TRUE(fs::is_symlink(files_.file("out/link.glo")));
+    EXPECT_EQ(run({"/i", "txt", list, data + "/Glossary/Mine.glo"}).code, 0) << "the Glossary folder is the user's";
+}
+
 // A FIFO, a socket, a device or a folder where a run would write a glossary is refused, never opened, and stays
 // what it was; the run writes none of its glossaries.
 TEST_F(RunFilesTest, WhatIsNoRegularFileIsNeverATarget)
