@@ -1,10 +1,12 @@
 #include "support/temp_dir.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sstream>
 #include <stdexcept>
@@ -80,6 +82,28 @@ ClosedFolder::~ClosedFolder()
         set_immutable(folder_, false);
     else if (closed_)
         ::chmod(folder_.c_str(), 0755);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    before_ = limit.rlim_cur;
+    signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (set_ && ::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = before_;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (signal_before_)
+        std::signal(SIGXFSZ, signal_before_);
 }
 
 std::string read_file(const std::string& path)

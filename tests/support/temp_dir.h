@@ -42,6 +42,24 @@ private:
     bool immutable_ = false;
 };
 
+// While it lives, files this process and the programs it starts write are cut at `bytes`, the signal of a write
+// past it set aside: such a write fails (EFBIG), as one fails on a full disk. `set()` is false where the limit
+// could not be set.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    unsigned long before_ = 0;
+    void (*signal_before_)(int) = nullptr;
+    bool set_ = false;
+};
+
 // Reads a whole file as bytes; empty when missing.
 std::string read_file(const std::string& path);
 

@@ -30,10 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <sys/resource.h>
+#include <memory>
 
 namespace {
 
@@ -439,15 +438,10 @@ TEST_F(CompileWizardTest, ATextThatCannotBeWrittenWholeStopsTheExtraction)
     table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
     table.Choose_Type(1);
     ASSERT_EQ(table.Mark_Files(), 2);
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto limit = std::make_unique<qxtest::FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
     const bool done = table.Extract_Marked_Files(0);
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signal_before);
+    limit.reset();
     EXPECT_FALSE(done);
     const Strings boxes = box_texts();
     ASSERT_EQ(boxes.size(), 1u);
@@ -467,11 +461,10 @@ TEST_F(CompileWizardTest, ATextThatCannotBeWrittenWholeStopsTheExtraction)
     Full_MultiFile_dialog w(view);
     w.Start(qx::kWizardSingleFile);
     w.Select();
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::signal(SIGXFSZ, SIG_IGN);
+    limit = std::make_unique<qxtest::FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
     w.Extract_Text();
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signal_before);
+    limit.reset();
     EXPECT_EQ(box_texts(), Strings{"Extract Text: The text of " + big + " could not be written to " + temp("b.txt") +
                                    ": it would pass the largest file size this process may write. Nothing is "
                                    "compiled."});

@@ -6,10 +6,8 @@
 #include "platform/files/files.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
-#include <sys/resource.h>
 
 namespace qxtest {
 namespace {
@@ -145,17 +143,13 @@ TEST_F(SmartypeProcessTest, ABlockWhoseTextCannotBeWrittenCannotBeRead)
                 if (!closed->closed())
                     continue;
             }
-            struct rlimit before {};
-            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-            struct rlimit small = before;
-            small.rlim_cur = 4096;
-            const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
+            std::optional<FileSizeLimit> limit;
             if (condition.size_limit) {
-                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+                limit.emplace(4096);
+                ASSERT_TRUE(limit->set());
             }
             const Outcome outcome = run({"/i", "st", c.source, target(), c.digits});
-            ::setrlimit(RLIMIT_FSIZE, &before);
-            std::signal(SIGXFSZ, signal_before);
+            limit.reset();
             closed.reset();
             EXPECT_EQ(outcome.code, 1) << outcome.said;
             EXPECT_TRUE(says(outcome, "The text of the block " + c.block + " cannot be read: its working file in the "

@@ -5,10 +5,9 @@
 #include "importer/importer_process.h"
 #include "importer/loaded_glossary.h"
 
-#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace qxtest {
@@ -269,15 +268,10 @@ TEST_F(LinuxSourcesTest, WritesOfAnyNameAndWhyOneFailed)
         words += "word" + std::to_string(i) + "\r\n";
     const std::string big = source("big.txt", words);
     files_.write("out/Target.glo", kTargetBytes);
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto limit = std::make_unique<FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
     const Outcome full = run({"/i", "txt", big, target()});
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signal_before);
+    limit.reset();
     EXPECT_EQ(full.code, 1) << full.said;
     EXPECT_TRUE(says(full, "File " + target() + " could not be written: it would pass the largest file size this "
                            "process may write.")) << full.said;

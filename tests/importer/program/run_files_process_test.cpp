@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -247,16 +248,13 @@ TEST_F(RunFilesTest, AnIncludeRunThatCannotWriteItsTargetWritesNothing)
         files_.write("out/Blocks.glo", kOldBytes);
         files_.write("out/Target.glo", kOldBytes);
         ::chmod(target().c_str(), c.no_room ? 0644 : 0444);
-        struct rlimit before {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        struct rlimit small = before;
-        small.rlim_cur = 4096;
-        const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.no_room)
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::optional<FileSizeLimit> limit;
+        if (c.no_room) {
+            limit.emplace(4096);
+            ASSERT_TRUE(limit->set());
+        }
         const Outcome outcome = run({"/i", "st", text, target(), "11"});
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, signal_before);
+        limit.reset();
         EXPECT_EQ(outcome.code, 1) << outcome.said;
         EXPECT_TRUE(says(outcome, c.said)) << outcome.said;
         EXPECT_EQ(read_file(blocks), kOldBytes);
