@@ -31,6 +31,7 @@ packages=(
   libbenchmark-dev       # the benchmarks in bench/
   clang                  # builds the libFuzzer targets
   libclang-rt-14-dev     # libFuzzer and the address and undefined-behaviour sanitizers' runtimes
+  strace                 # sends a signal to an Importer run between its renames in the tests of a run's files
   poppler-utils          # pdftotext and pdfinfo read the printing tests' PDF output
   chromium               # headless, it reads a written HTML report as a browser shows it
   xdg-utils              # xdg-open hands documents, folders, addresses and the help to the desktop

@@ -195,14 +195,14 @@ bool Ami_Pro_To_Text(const std::string& source, const std::string& target)
 {
     Line_Reader in(source, 1024);
     Text_Writer out(target, 1024, false);
-    if (out.status() != kStreamOk) {
+    if (!Text_File_Created(out)) {
         Res_Message_Box(documents_state().message_owner, kMsgInternalCompileError, kCaptionAmiProFile,
                         plat::MB_ICONEXCLAMATION);
         return false;
     }
     AmiProReader reader(in, out);
     reader.run();
-    return true;
+    return Text_File_Written(out);
 }
 
 }  // namespace qx

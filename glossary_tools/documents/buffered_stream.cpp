@@ -44,13 +44,15 @@ Buffered_Stream_Object::~Buffered_Stream_Object()
     close();
 }
 
-void Buffered_Stream_Object::close()
+bool Buffered_Stream_Object::close()
 {
     if (fd_ < 0)
-        return;
+        return status_ == kStreamOk;
     flush();
-    ::close(fd_);
+    if (::close(fd_) != 0)
+        error(kStreamWriteError, errno);
     fd_ = -1;
+    return status_ == kStreamOk;
 }
 
 void Buffered_Stream_Object::error(int code, int info)

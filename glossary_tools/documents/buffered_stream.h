@@ -68,8 +68,10 @@ public:
     bool read_text(std::string& text);
     void write_text(const std::string* text);
 
-    // Closes the file now (flushing); later operations fail with the access error.
-    void close();
+    // Closes the file now (flushing); later operations fail with the access error. True when every operation
+    // succeeded, the close too (a file system may report a failed write only there); false, with the status
+    // and information of the first error, otherwise.
+    bool close();
 
 private:
     bool fill();

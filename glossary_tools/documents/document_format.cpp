@@ -289,6 +289,7 @@ const char* Document_Format_Name(int code)
 
 bool Extract_Single_Document_Text(const std::string& source, const std::string& target, int code, char version)
 {
+    documents_state().text_write_error = 0;
     switch (code % 128) {
     case kFormatAmiPro: return Ami_Pro_To_Text(source, target);
     case kFormatWordDos: return Word_Dos_To_Text(source, target);
@@ -324,6 +325,7 @@ bool Extract_Single_Document_Text(const std::string& source, const std::string& 
 
 bool Extract_Document_Text(const std::string& source, const std::string& target, int code)
 {
+    documents_state().text_write_error = 0;
     if (code == kFormatWinWord || code == kFormatWordPerfect || code == kFormatWrite) {
         unsigned char header[kDocumentHeaderSize];
         if (Read_Document_Header(source, header) < 11)

@@ -53,7 +53,8 @@ bool Is_Html_Header(const unsigned char* header, int length);
 bool Is_Ansi_Text_Header(const unsigned char* header, int length);
 
 // Converts the document into a new ANSI text file at `target` with the reader of `code`. Codes 3, 5 and 6 read
-// the header again for the version. True when a target was written.
+// the header again for the version. True when a target was written whole; when it could not be made or written
+// whole, false and documents_state().text_write_error says why (0 for every other failure).
 bool Extract_Document_Text(const std::string& source, const std::string& target, int code);
 // The same with the version given by its first character ('1', '2', '6'; '5', '6'; '3', 'O'); the code is
 // taken modulo 128.

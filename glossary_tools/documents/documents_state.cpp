@@ -1,5 +1,7 @@
 #include "glossary_tools/documents/documents_state.h"
 
+#include <cerrno>
+
 namespace qx {
 
 namespace {
@@ -18,6 +20,30 @@ DocumentsState& documents_state()
 void reset_documents_state()
 {
     state_instance() = DocumentsState{};
+}
+
+namespace {
+
+bool noted(const Buffered_Stream_Object& text)
+{
+    if (text.status() == kStreamOk)
+        return true;
+    // A stream that failed without a reason of the system's failed all the same.
+    documents_state().text_write_error = text.error_info() != 0 ? text.error_info() : EIO;
+    return false;
+}
+
+}  // namespace
+
+bool Text_File_Created(const Buffered_Stream_Object& text)
+{
+    return noted(text);
+}
+
+bool Text_File_Written(Buffered_Stream_Object& text)
+{
+    text.close();
+    return noted(text);
 }
 
 std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant, const std::string& path)

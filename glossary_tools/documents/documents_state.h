@@ -38,11 +38,20 @@ std::unique_ptr<SourceStream> open_document_source(const ReaderVariant& variant,
 
 struct DocumentsState {
     StreamErrorHook stream_error_hook;
+    int text_write_error = 0;       // why the last reader's text file could not be made or written whole (an
+                                    // errno value), 0 when it was (or no reader ran since the last reset)
     std::string version;            // of the last successful header test
     std::uint32_t message_owner = 0;  // window that owns the module's message boxes
 };
 
 DocumentsState& documents_state();
+
+// A reader's text file is text only when every byte of it reached the file: a full disk, a file-size limit or a
+// failed close makes it none, never a shorter or an empty text. `Text_File_Created` gives whether the file was
+// made, `Text_File_Written` closes it and gives whether it was written whole; each notes why it was not in
+// `text_write_error`.
+bool Text_File_Created(const Buffered_Stream_Object& text);
+bool Text_File_Written(Buffered_Stream_Object& text);
 // Starts again from an empty state (tests).
 void reset_documents_state();
 

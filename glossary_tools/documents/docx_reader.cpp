@@ -1,6 +1,7 @@
 #include "glossary_tools/documents/docx_reader.h"
 
 #include "glossary_tools/documents/buffered_stream.h"
+#include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/html_reader.h"
 #include "glossary_tools/documents/little_endian.h"
 
@@ -170,7 +171,7 @@ bool Read_Docx_Text(const std::string& source, const std::string& target)
         if (in.status() != kStreamOk)
             return false;
         Buffered_Stream_Object mid(intermediate, kStreamCreate, 1024);
-        if (mid.status() != kStreamOk)
+        if (!Text_File_Created(mid))
             return false;
         const std::int64_t size = in.size();
         for (;;) {
@@ -201,6 +202,8 @@ bool Read_Docx_Text(const std::string& source, const std::string& target)
             if (!in.seek(in.position() + header.compressed_size))
                 break;
         }
+        // XML cut short by a full disk would read as a shorter document.
+        extracted = Text_File_Written(mid) && extracted;
     }
     return extracted && Word_Xml_To_Text(intermediate, target);
 }

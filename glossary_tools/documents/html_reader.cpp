@@ -2,6 +2,7 @@
 
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/documents/document_chars.h"
+#include "glossary_tools/documents/documents_state.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
@@ -367,11 +368,11 @@ bool convert(const std::string& source, const std::string& target, bool word_xml
     if (in.status() != kStreamOk)
         return false;
     Buffered_Stream_Object out(target, kStreamCreate, 4096);
-    if (out.status() != kStreamOk)
+    if (!Text_File_Created(out))
         return false;
     HtmlReader reader(in, out, word_xml);
     reader.run();
-    return true;
+    return Text_File_Written(out);
 }
 
 }  // namespace

@@ -19,13 +19,17 @@ bool TParser::open_source(const std::string& path)
 bool TParser::create_target(const std::string& path)
 {
     target = std::make_unique<Buffered_Stream_Object>(path, kStreamCreate, 1024);
-    return target->status() == kStreamOk;
+    return Text_File_Created(*target);
 }
 
-void TParser::close_streams()
+bool TParser::close_streams()
 {
     source.reset();
-    target.reset();  // flushes and closes
+    if (!target)
+        return false;
+    const bool written = Text_File_Written(*target);
+    target.reset();
+    return written;
 }
 
 bool Read_Bytes_At(TParser& parser, std::int64_t offset, unsigned char* bytes, std::size_t count)
@@ -88,8 +92,7 @@ bool Buffered_Parser::Convert(const std::string& source_path, const std::string&
         put(output.data(), output.size());
         remaining -= chunk_length;
     }
-    close_streams();
-    return true;
+    return close_streams();
 }
 
 namespace {
@@ -197,12 +200,12 @@ bool Rtf_File_To_Text(const std::string& source, const std::string& target)
     if (!plat::read_file_bytes(source, rtf))
         return false;
     Buffered_Stream_Object out(target, kStreamCreate, 1024);
-    if (out.status() != kStreamOk)
+    if (!Text_File_Created(out))
         return false;
     std::string text = plat::with_crlf_line_ends(plat::rtf_to_plain_text(rtf));
     text += "\r\n \r\n";
     out.write(text);
-    return true;
+    return Text_File_Written(out);
 }
 
 }  // namespace qx

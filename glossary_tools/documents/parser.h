@@ -30,7 +30,8 @@ public:
 protected:
     bool open_source(const std::string& path);   // false when it cannot be read from
     bool create_target(const std::string& path);  // false when it cannot be created
-    void close_streams();
+    // Closes both; true when the target was written whole (Text_File_Written).
+    bool close_streams();
     // One byte of the source; false on a failed read (the caller decides what the failure means).
     bool read_byte(unsigned char& byte) { return source->read(&byte, 1); }
     void put(const char* bytes, std::size_t count) { target->write(bytes, count); }

@@ -52,12 +52,10 @@ bool WinWord_Parser::Convert(const std::string& source_path, const std::string& 
     if (variant.leading_spaces)
         put("                ", 16);
     if (!opened) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     if (version == 6 && convert_pieces(source_path)) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     Find_File_Info_Block();
     std::int32_t start = Read_Triple_At(*this, file_info_offset + 24);
@@ -72,8 +70,7 @@ bool WinWord_Parser::Convert(const std::string& source_path, const std::string& 
     remaining = static_cast<std::int32_t>(text_end - text_start);
     source->seek(text_start);
     if (source->status() != kStreamOk) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     while (!error_flag && remaining > 0) {
         unsigned char byte = 0;
@@ -82,8 +79,7 @@ bool WinWord_Parser::Convert(const std::string& source_path, const std::string& 
         handle_byte(byte);
         --remaining;
     }
-    close_streams();
-    return true;
+    return close_streams();
 }
 
 // The piece table is read through a stream of its own, so that whatever it meets leaves the byte loop's

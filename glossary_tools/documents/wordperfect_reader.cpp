@@ -49,8 +49,7 @@ bool WordPerfect_Parser::Convert(const std::string& source_path, const std::stri
             break;
         Handle_Byte(byte);
     }
-    close_streams();
-    return true;
+    return close_streams();
 }
 
 void WordPerfect_Parser::line_break()

@@ -10,8 +10,7 @@ bool MSWrite_Parser::Convert(const std::string& source_path, const std::string& 
         return false;
     }
     if (!opened) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     std::int32_t text_end = Read_Triple_At(*this, 14);
     remaining = text_end - 128;
@@ -28,8 +27,7 @@ bool MSWrite_Parser::Convert(const std::string& source_path, const std::string& 
             put(static_cast<char>(byte));
         --remaining;
     }
-    close_streams();
-    return true;
+    return close_streams();
 }
 
 // After CR LF either the text goes on, or (a zero second byte) a picture or an OLE object follows, which is
@@ -75,8 +73,7 @@ bool Works_Parser::Convert(const std::string& source_path, const std::string& ta
     }
     put("                ", 16);
     if (!opened) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     header_offset = 0;
     for (std::int64_t offset = 0;; offset += 64) {
@@ -98,8 +95,7 @@ bool Works_Parser::Convert(const std::string& source_path, const std::string& ta
         text_end = header_offset + end;
     }
     if (!source->seek(text_start)) {
-        close_streams();
-        return true;
+        return close_streams();
     }
     // A range that runs past the end of the file gives what is there.
     std::int64_t left = std::min<std::int64_t>(text_end, source->size()) - text_start;
@@ -111,8 +107,7 @@ bool Works_Parser::Convert(const std::string& source_path, const std::string& ta
         put(block, take);
         left -= static_cast<std::int64_t>(take);
     }
-    close_streams();
-    return true;
+    return close_streams();
 }
 
 namespace {

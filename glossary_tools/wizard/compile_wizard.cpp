@@ -12,6 +12,7 @@
 #include "core/strings/string_table.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/documents/document_format.h"
+#include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/glossary_merge.h"
 #include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -383,6 +384,13 @@ void Full_MultiFile_dialog::Extract_Text()
     const bool done = Extract_Single_Document_Text(single_.source, single_.text_path, single_.code,
                                                    version.empty() ? '\0' : version[0]);
     state_ = 2;
+    // A text cut short (a full disk, a file-size limit) is no text: compiled, it would be a shorter document.
+    if (const int why = documents_state().text_write_error; !done && why != 0) {
+        plat::message_box(view_.Handle(),
+                          Text_Not_Written(single_.source, single_.text_path, why) + " Nothing is compiled.",
+                          "Extract Text", kExclamation);
+        Erase_File(single_.text_path);
+    }
     if (!done || !plat::file_exists(plat::to_native_path(single_.text_path))) {
         Set_Wizard_Hint(kStrNeedsExtractionHint);
         set_mask(kStepSelect | kStepExtract);

@@ -226,16 +226,20 @@ void Enrich_Glossary(const std::function<void()>& viewer_refresh)
         const std::string path = glossary->path();
         EnrichList list;
         if (list.Load(Compiled_Glossary_Path(), glossary) && runner() && runner()(list) && list.Apply()) {
-            const std::string merge = installation().Temp_Folder + "/" + kMergeTemporaryName;
+            // The joined glossary is a file of this enrich's own, which no other program's merge writes or
+            // removes meanwhile; it goes once it has replaced the glossary.
+            const std::string temp = installation().Temp_Folder;
+            plat::remove_abandoned_files(temp, kEnrichMergePrefix, ".glo");
+            plat::PrivateFile merge;
             std::vector<std::string> missing;
             // The user's glossary is kept whole until the joined one replaces it in one step.
-            if (Backup_Glossary(path) && Join_Glossary_Files({path, Compiled_Glossary_Path()}, merge, missing) &&
-                missing.empty() && Overwrite_File(path, merge) != 0) {
+            if (merge.create(temp, kEnrichMergePrefix, ".glo") && Backup_Glossary(path) &&
+                Join_Glossary_Files({path, Compiled_Glossary_Path()}, merge.path(), missing) && missing.empty() &&
+                Overwrite_File(path, merge.path()) != 0) {
                 Reload_Current_Glossary();
                 if (viewer_refresh)
                     viewer_refresh();
             }
-            Erase_File(merge);
         }
     }
     Erase_File(text_path);

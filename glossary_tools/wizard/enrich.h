@@ -9,7 +9,8 @@
 //   glossary it shows 1964 (caption 45) and writes nothing; an aborted compilation shows 46 (caption 45).
 // - The list of new entries (`EnrichList`) goes to the form runner (`Set_Enrich_Form_Runner`; the program
 //   installs its window); OK appends the kept entries: the glossary's file is backed up first, joined with the
-//   filtered compiled glossary in the Temp folder's "$merge$.glo", and that replaces the file in one atomic step.
+//   filtered compiled glossary in a private file of the Temp folder ("enrich-merge~<process>~XXXXXX.glo",
+//   private_files.h; removed at the end), and that replaces the file in one atomic step.
 //   The current glossary is then read again and `viewer_refresh` runs.
 // - Main thread only.
 #include "core/glossary/glossary_line.h"
@@ -27,6 +28,8 @@ constexpr unsigned kStrEnrichReport = 1964;
 constexpr unsigned kStrEnrichFailsCaption = 45;
 constexpr unsigned kStrEnrichCannotCompile = 46;
 constexpr int kHelpEnrichForm = 1870;
+// The name of the joined glossary's private file in the Temp folder begins with this.
+constexpr const char* kEnrichMergePrefix = "enrich-merge~";
 constexpr const char* kEnrichFormCaption = "Select Enrich Entries";
 
 // The rules of the form "Select Enrich Entries" on the compiled glossary.

@@ -9,6 +9,7 @@
 #include "core/tables/decor.h"
 #include "core/tables/panel.h"
 #include "glossary_tools/documents/document_format.h"
+#include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/wizard/folder_choice.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
@@ -18,6 +19,7 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -477,6 +479,22 @@ void Full_FileTable_dialog::Reset_Included()
     notify();
 }
 
+plat::ScreenText Text_Not_Written(const std::string& document, const std::string& written, int why)
+{
+    return "The text of " + plat::shown_name(document) + " could not be written to " + plat::shown_name(written) +
+           ": " + plat::write_error_text(why) + ".";
+}
+
+void Full_FileTable_dialog::extraction_failed(const std::string& document, const std::string& written, int why)
+{
+    plat::message_box(owner_, Text_Not_Written(document, written, why) + " The extraction stops; nothing is compiled.",
+                      res_string(kStrExtractingCaption), plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    // Nothing of what was joined is compiled: the rows go back to selected, as after a stop.
+    std::error_code error;
+    fs::remove(plat::to_native_path(joined_text_), error);
+    stop_ = true;
+}
+
 void Full_FileTable_dialog::Extraction_Click(plat::Hwnd owner)
 {
     if (!extracting_ || stop_)
@@ -513,13 +531,24 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
                 code = c;
         // A document that converts to nothing must not leave the previous one's text behind.
         fs::remove(work, error);
-        Extract_Document_Text(folder_ + "/" + row.name, work_file_, code);
+        const std::string document = folder_ + "/" + row.name;
+        Extract_Document_Text(document, work_file_, code);
+        // A text cut short (a full disk, a file-size limit) is no text: compiled, it would be a shorter document.
+        if (const int why = documents_state().text_write_error; why != 0) {
+            extraction_failed(document, work, why);
+            break;
+        }
         if (const std::optional<std::string> text = plat::read_whole_file(work); text && !text->empty()) {
             std::ofstream out(joined, std::ios::binary | std::ios::app);
             // Two documents' texts must not run into one word across their boundary.
             if (!line_ended)
                 out << "\r\n";
             out << *text;
+            out.close();
+            if (!out) {
+                extraction_failed(document, joined, errno);
+                break;
+            }
             line_ended = text->back() == '\n' || text->back() == '\r';
         }
         row.status = status_text(kStrStatusIncluded);

@@ -24,7 +24,9 @@
 //   which it starts afresh; texts are kept apart by a line break. A converted row becomes " included ". After
 //   each document the pending messages are handled: `Extraction_Click` (the view calls it for a click during
 //   the extraction) asks 168 and Yes stops; the included rows then become " selected " again and the table is
-//   unlocked. The work file is deleted at the end. True when every row was done.
+//   unlocked. The work file is deleted at the end. True when every row was done. A document's text or the
+//   joined text that cannot be written whole (a full disk, a file-size limit) stops the extraction the same way,
+//   with a box that names the file and why, and the joined text goes: a text cut short is never compiled.
 // - Boxes are owned by the owner window given to the routines that may show them.
 #include "core/tables/table.h"
 #include "platform/text/screen_text.h"
@@ -38,6 +40,9 @@
 #include <vector>
 
 namespace qx {
+
+// "The text of <document> could not be written to <written>: <why>." (why: an errno value).
+plat::ScreenText Text_Not_Written(const std::string& document, const std::string& written, int why);
 
 constexpr unsigned kStrFolderCaption = 195;
 constexpr unsigned kStrStatusRejected = 192;
@@ -148,6 +153,8 @@ public:
 private:
     enum class Phase { empty, listed, extracted };
     void notify() const;
+    // A text that could not be written whole (`why`, an errno value): said in a box, and the extraction stops.
+    void extraction_failed(const std::string& document, const std::string& written, int why);
     void create_table(plat::Hwnd page, const plat::Rect& area);
     void reset_rows(int count);
     void put_row(int row, const FileRow& r);

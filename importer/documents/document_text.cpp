@@ -6,6 +6,7 @@
 #include "core/text/text_routines.h"
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/documents/document_format.h"
+#include "glossary_tools/documents/documents_state.h"
 #include "glossary_tools/documents/parser.h"
 #include "glossary_tools/documents/word_readers.h"
 #include "glossary_tools/documents/wordperfect_reader.h"
@@ -110,6 +111,7 @@ int Load_Document_Header(const std::string& file_name, unsigned char* header)
 bool ExtractDocumentText(const std::string& source, const std::string& target, int code, bool paragraph_breaks_plain)
 {
     const ReaderVariant variant = Importer_Reader_Variant(paragraph_breaks_plain);
+    documents_state().text_write_error = 0;
     switch (code) {
     case kDocumentWord:
     case kDocumentWordPerfect: {

@@ -223,10 +223,14 @@ private:
             temp_swept_ = true;
         }
         plat::PrivateFile working;
-        // A reader that writes no text file gives false: the block is then unreadable, as its missing text is.
-        if (!working.create(temp, kWorkingFilePrefix, kWorkingFileSuffix) ||
-            !ExtractDocumentText(path, working.path(), code, plain_breaks))
-            throw File_Error(unreadable(path));
+        if (!working.create(temp, kWorkingFilePrefix, kWorkingFileSuffix))
+            throw File_Error(unwritable(path, temp, plat::folder_write_error(errno)));
+        // A reader that writes no text file gives false: the block is then unreadable, as its missing text is. A
+        // text that could not be written whole (a full disk) is no text either, never a shorter or an empty one.
+        if (!ExtractDocumentText(path, working.path(), code, plain_breaks)) {
+            const int why = documents_state().text_write_error;
+            throw File_Error(why != 0 ? unwritable(path, temp, why) : unreadable(path));
+        }
         auto text = plat::read_whole_file(working.path());
         if (!text)
             throw File_Error(unreadable(path));
@@ -236,6 +240,12 @@ private:
     static plat::ScreenText unreadable(const std::string& path)
     {
         return "The text of the block " + plat::shown_name(path) + " cannot be read.";
+    }
+
+    static plat::ScreenText unwritable(const std::string& path, const std::string& temp, int why)
+    {
+        return "The text of the block " + plat::shown_name(path) + " cannot be read: its working file in the Temp folder " +
+               plat::shown_name(temp) + " could not be written: " + plat::write_error_text(why) + ".";
     }
 
     // The block file of a short form in the blocks folder, found without regard to case ("" when there is none).
@@ -427,6 +437,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
     // The blocks are the run's sources too: none is ever written as the target or the blocks glossary.
     for (const std::string& block : block_files(blocks_folder, Smartype_Block_Extension(kind)))
         files.Note_Read(block);
+    // The lookup of a block takes its name in any case: a glossary written under such a name would be taken for
+    // a block by this run and every later one.
+    if (!blocks_folder.empty())
+        files.Note_Read_Names(blocks_folder, Smartype_Block_Extension(kind), "a block");
     const std::string_view bytes = s.input->Bytes();
     // Weighed before anything is written (the blocks glossary comes first): a vocabulary that yields no entry text
     // is none, whatever its start.

@@ -1,12 +1,16 @@
 #include "importer/kernel/run_files.h"
 
+#include "core/install/environment.h"
+#include "core/journal/journal_format.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/locked_files.h"
+#include "platform/settings/profile.h"
 #include "platform/text/codepage.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sys/stat.h>
 #include <tuple>
 
@@ -64,6 +68,20 @@ Run_Files::Run_Files(const std::string& source) : outer_(import_state().run_file
 {
     import_state().run_files = this;
     Note_Read(source);
+    // What the programs read of the installation: written over, it would stop them or change what they do.
+    const InstallPaths& paths = installation();
+    if (!paths.Main_Ini.empty())
+        Note_Read(plat::profile_path(paths.Main_Ini));
+    if (!paths.Log_Folder.empty())
+        Note_Read(paths.Log_Folder + "/" + std::string(kJournalFileName));
+    const std::pair<std::string, const char*> folders[] = {
+        {paths.Program_Folder, "the program folder"},
+        {paths.Settings_Folder, "the Settings folder"},
+        {paths.Data_Root.empty() ? std::string() : paths.Data_Root + "/Importer", "the Importer's lists folder"},
+    };
+    for (const auto& [folder, kind] : folders)
+        if (!folder.empty())
+            Note_Read_Folder(folder, kind);
 }
 
 Run_Files::~Run_Files()
@@ -89,6 +107,59 @@ const Run_Files::Read_File* Run_Files::read_as(const std::string& file) const
     return nullptr;
 }
 
+void Run_Files::Note_Read_Names(const std::string& folder, const std::string& ending, const std::string& kind)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        read_names_.push_back({folder, st.st_dev, st.st_ino, ending, kind});
+}
+
+const Run_Files::Read_Names* Run_Files::read_by_name(const std::string& file) const
+{
+    struct stat folder {};
+    if (read_names_.empty() || ::stat(folder_of(file).c_str(), &folder) != 0)
+        return nullptr;
+    const std::string name = file.substr(file.rfind('/') + 1);
+    // Letters of the ending in either case: the ASCII letters, as the lookups of names take them.
+    auto same = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (const Read_Names& names : read_names_)
+        if (names.device == folder.st_dev && names.inode == folder.st_ino && name.size() >= names.ending.size() &&
+            std::equal(names.ending.rbegin(), names.ending.rend(), name.rbegin(), same))
+            return &names;
+    return nullptr;
+}
+
+void Run_Files::Note_Read_Folder(const std::string& folder, const std::string& kind)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        read_folders_.push_back({folder, st.st_dev, st.st_ino, kind});
+}
+
+const Run_Files::Read_Folder* Run_Files::read_within(const std::string& file) const
+{
+    if (read_folders_.empty())
+        return nullptr;
+    // The folders the file lies in, from its own up to the root, as the file system links them (through "..",
+    // so that no spelling of the path, nor a link to a folder on the way, hides one).
+    std::string folder = folder_of(file);
+    struct stat st {}, up {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return nullptr;
+    for (int depth = 0; depth < 256; ++depth) {
+        for (const Read_Folder& read : read_folders_)
+            if (read.device == st.st_dev && read.inode == st.st_ino)
+                return &read;
+        folder += "/..";
+        if (::stat(folder.c_str(), &up) != 0 || (up.st_dev == st.st_dev && up.st_ino == st.st_ino))
+            return nullptr;  // the root: its ".." is itself
+        st = up;
+    }
+    return nullptr;
+}
+
 bool Run_Files::Stage(const std::string& name, std::string_view bytes)
 {
     auto replacement = std::make_unique<plat::FileReplacement>();
@@ -100,6 +171,17 @@ bool Run_Files::Stage(const std::string& name, std::string_view bytes)
     const std::string& file = replacement->target();
     if (const Read_File* read = read_as(file)) {
         refuse(name, "this conversion reads it" + as_named(name, read->name));
+        return false;
+    }
+    if (const Read_Folder* folder = read_within(file)) {
+        refuse(name, "it lies in " + folder->kind + " " + plat::path_for_display(folder->folder) +
+                         ", whose files the programs read");
+        return false;
+    }
+    if (const Read_Names* names = read_by_name(file)) {
+        refuse(name, "this conversion reads it as " + names->kind + " (every file of " +
+                         plat::path_for_display(names->folder) + " whose name ends in " + names->ending +
+                         ", in any case, is one)");
         return false;
     }
     for (const Staged& staged : staged_) {
@@ -135,10 +217,15 @@ bool Run_Files::Commit()
             locks.push_back(std::make_unique<plat::FolderLock>(std::get<2>(folders[i])));
 
     std::size_t failed = staged_.size();
-    for (std::size_t i = 0; i < staged_.size() && failed == staged_.size(); ++i) {
-        staged_[i].written = staged_[i].replacement->put_in_place();
-        if (!staged_[i].written)
-            failed = i;
+    {
+        // A signal that would end the run waits until the renames are done: the files of a run stand together,
+        // never one new beside one old. It is handled then, as it would have been.
+        const plat::EndingSignalsHeld held;
+        for (std::size_t i = 0; i < staged_.size() && failed == staged_.size(); ++i) {
+            staged_[i].written = staged_[i].replacement->put_in_place();
+            if (!staged_[i].written)
+                failed = i;
+        }
     }
     locks.clear();
     if (failed == staged_.size())

@@ -273,9 +273,14 @@ void Write_Stream_Line(QX_MemoryStream& stream, std::string_view text)
 void Report_Write_Failure(const std::string& name)
 {
     // Why, as the last failed write found it: a full disk, a name too long, no permission.
-    const std::string why = ": " + plat::write_error_text(plat::last_write_error()) + ".";
-    QuietMessageBox(0, with_name("File ", name, " could not be written") + why, kSaveCaption,
-                    plat::MB_OK | plat::MB_ICONEXCLAMATION);
+    const int error = plat::last_write_error();
+    plat::ScreenText text = with_name("File ", name, " could not be written") + ": " + plat::write_error_text(error);
+    // The file itself may well be writable: the folder that takes no new file is named.
+    if (error == plat::kFolderNotWritable) {
+        const std::size_t slash = name.rfind('/');
+        text += " " + plat::shown_name(slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash));
+    }
+    QuietMessageBox(0, text + ".", kSaveCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
 bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name)

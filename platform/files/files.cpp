@@ -259,7 +259,7 @@ bool FileReplacement::open(const std::string& named)
     // What a killed writer left here goes before a file of this one is added.
     remove_abandoned_files(folder, kReplacementPrefix);
     if (!written_.create(folder, kReplacementPrefix))
-        return write_failed(errno);
+        return write_failed(folder_write_error(errno));
     target_ = path;
     mode_ = mode;
     last_write_error_value = 0;
@@ -279,9 +279,15 @@ bool FileReplacement::write(std::string_view bytes, Flush flush)
     bool ok = write_all(fd, bytes) && ::fchmod(fd, static_cast<mode_t>(mode_)) == 0 &&
               (flush == Flush::skipped || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
-    if (!written_.close() && ok) {
-        ok = false;
-        error = errno;
+    // A network file system may report a failed write only when a descriptor closes. A copy of the descriptor is
+    // closed for it: the file itself stays open, and with it its lock, until it is renamed, so that no sweep of
+    // another process (another PID namespace, another host) takes it for a killed writer's while it waits.
+    if (ok) {
+        const int copy = ::dup(fd);
+        if (copy < 0 || ::close(copy) != 0) {
+            ok = false;
+            error = errno;
+        }
     }
     if (!ok) {
         abandon();
@@ -297,6 +303,7 @@ bool FileReplacement::put_in_place()
         return false;
     ready_ = false;
     if (::rename(written_.path().c_str(), target_.c_str()) == 0) {
+        // Its lock goes only now that its name is the target's.
         written_.keep();
         last_write_error_value = 0;
         return true;
@@ -316,8 +323,9 @@ std::string write_error_text(int error)
     switch (error) {
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return "the disk is full";
+    case EFBIG:
+        return "it would pass the largest file size this process may write";
     case ENAMETOOLONG:
         return "the name is too long";
     case EACCES:
@@ -334,12 +342,19 @@ std::string write_error_text(int error)
         return "its symbolic links loop";
     case kNotRegularFile:
         return "it is no regular file (a FIFO, a device or a socket)";
+    case kFolderNotWritable:
+        return "there is no permission to write in its folder";
     case 0:
         return "the reason is unknown";
     default:
         break;
     }
     return std::strerror(error);
+}
+
+int folder_write_error(int error)
+{
+    return error == EACCES || error == EPERM ? kFolderNotWritable : error;
 }
 
 void FileReplacement::abandon()

@@ -25,7 +25,8 @@
 //   know that the target can be replaced, or that puts several files in place only once all are written:
 //   `open` refuses what replace_file_atomically refuses and makes the new file beside the target, `write`
 //   writes the bytes and flushes them to the disk, `put_in_place` renames the file over the target, and
-//   `commit` is the two. One that is never put in place (or whose steps fail) leaves the target untouched and its
+//   `commit` is the two. The new file stays open and locked (as a private file is) from `open` until its
+//   rename, however long it waits there, so no sweep takes it for a killed writer's. One that is never put in place (or whose steps fail) leaves the target untouched and its
 //   own file gone. `target()` is the file that is replaced (the end of the target's links), once open.
 //   A file that matters only while the programs run (emptied at each start) may skip the flush: the rename is
 //   as atomic for every reader, and nobody waits for the disk.
@@ -64,11 +65,16 @@ using File_Room = std::function<char*(std::size_t bytes, std::size_t used)>;
 std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room);
 enum class Flush { to_disk, skipped };
 bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
-// Why the last replacement of this thread that failed did so (an errno value, or kNotRegularFile; 0 after one that
-// succeeded), and that reason as a person reads it ("the disk is full", "the name is too long", ...).
+// Why the last replacement of this thread that failed did so (an errno value, kNotRegularFile, or
+// kFolderNotWritable when it is the folder that takes no new file; 0 after one that succeeded), and that reason as
+// a person reads it ("the disk is full", "the name is too long", ...).
 constexpr int kNotRegularFile = -1;
+constexpr int kFolderNotWritable = -2;
 int last_write_error();
 std::string write_error_text(int error);
+// Why a file could not be made in a folder (an errno value), as write_error_text takes it: no permission to make
+// it is the folder's.
+int folder_write_error(int error);
 class FileReplacement {
 public:
     FileReplacement() = default;
@@ -90,7 +96,7 @@ private:
 
     std::string target_;
     PrivateFile written_;  // the file beside the target
-    bool ready_ = false;   // written and closed, waiting for its rename
+    bool ready_ = false;   // written whole, open and locked, waiting for its rename
     unsigned mode_ = 0;
 };
 // Creates the folder and its parents; true when it exists afterwards.

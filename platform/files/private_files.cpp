@@ -12,6 +12,7 @@
 #include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace plat {
@@ -29,32 +30,6 @@ Slot slots[kSlots];
 std::mutex slots_lock;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-
-// The ending signals wait while a file is made and registered, so none falls between the two.
-class SignalsHeld {
-public:
-    SignalsHeld()
-    {
-        sigset_t set;
-        sigemptyset(&set);
-        for (const int signal : kEndingSignals)
-            sigaddset(&set, signal);
-        const int saved = errno;
-        ::pthread_sigmask(SIG_BLOCK, &set, &old_);
-        errno = saved;
-    }
-    ~SignalsHeld()
-    {
-        const int saved = errno;
-        ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
-        errno = saved;
-    }
-    SignalsHeld(const SignalsHeld&) = delete;
-    SignalsHeld& operator=(const SignalsHeld&) = delete;
-
-private:
-    sigset_t old_;
-};
 
 // A name too long for a slot, or more files at once than there are slots, goes unregistered: such a file is
 // still removed on every other way out, and by a later process after a signal.
@@ -135,7 +110,54 @@ bool process_gone(pid_t pid)
     return pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
 }
 
+// A file system shared between hosts: a lock taken on another host may not show here, and no process number of
+// another host can be looked up from here.
+bool shared_between_hosts(int folder)
+{
+    struct statfs fs {};
+    if (::fstatfs(folder, &fs) != 0)
+        return true;  // what cannot be told is treated as the riskier case
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x65735546UL:  // FUSE (sshfs and the like)
+    case 0x00C36400UL:  // Ceph
+    case 0x5346414FUL:  // AFS
+    case 0x6B414653UL:  // kAFS
+    case 0x73757245UL:  // Coda
+    case 0x01021997UL:  // 9P
+    case 0x564CUL:      // NCP
+    case 0x01161970UL:  // GFS2
+    case 0x7461636FUL:  // OCFS2
+    case 0x0BD00BD0UL:  // Lustre
+    case 0x47504653UL:  // GPFS
+        return true;
+    default:
+        return false;
+    }
+}
+
 }  // namespace
+
+EndingSignalsHeld::EndingSignalsHeld()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : kEndingSignals)
+        sigaddset(&set, signal);
+    const int saved = errno;
+    ::pthread_sigmask(SIG_BLOCK, &set, &old_);
+    errno = saved;
+}
+
+EndingSignalsHeld::~EndingSignalsHeld()
+{
+    const int saved = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+    errno = saved;
+}
 
 PrivateFile::~PrivateFile()
 {
@@ -152,7 +174,7 @@ bool PrivateFile::create(const std::string& folder, std::string_view prefix, std
     name += std::to_string(::getpid());
     name += "~XXXXXX";
     name += suffix;
-    const SignalsHeld held;
+    const EndingSignalsHeld held;
     const int fd = ::mkostemps(name.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -200,9 +222,18 @@ void remove_abandoned_files(const std::string& folder, std::string_view prefix, 
         return;
     const int at = ::dirfd(dir);
     const int saved = errno;
+    if (shared_between_hosts(at)) {
+        ::closedir(dir);
+        errno = saved;
+        return;
+    }
     while (const dirent* entry = ::readdir(dir)) {
         const pid_t owner = owner_of(entry->d_name, prefix, suffix);
         if (owner <= 0 || owner == ::getpid() || !process_gone(owner))
+            continue;
+        // Only a regular file is opened: a device or a FIFO named like a leftover is never touched.
+        struct stat looked {};
+        if (::fstatat(at, entry->d_name, &looked, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(looked.st_mode))
             continue;
         const int fd = ::openat(at, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

@@ -11,11 +11,18 @@
 // - While a private file exists it is registered: after `remove_private_files_on_signals()` a SIGINT, SIGTERM,
 //   SIGHUP or SIGQUIT that ends the process removes every registered file first, then ends the process as the
 //   signal would have. (A signal that arrives while a file is made waits until the file is registered.)
-// - `remove_abandoned_files(folder, prefix, suffix)` removes the files of that folder named as above whose process
-//   is gone - no process of that number exists here - and that nobody holds locked. Any other file, a file of
-//   this process or of a process that still runs, or one whose name merely looks alike, is left alone. A file
-//   named after a process number that a later process took is left too: such a file is kept rather than risked.
+// - `remove_abandoned_files(folder, prefix, suffix)` removes the regular files of that folder named as above whose
+//   process is gone - no process of that number exists here - and that nobody holds locked. Any other file, a
+//   file of this process or of a process that still runs, or one whose name merely looks alike, is left alone. A
+//   file named after a process number that a later process took is left too: such a file is kept rather than
+//   risked. So is every file whose lock cannot be tested: one this process may not lock, and every file of a
+//   folder on a file system shared between hosts (NFS, SMB, FUSE and the like), where another host's process and
+//   its lock may not show here.
+// - While an `EndingSignalsHeld` lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait on this thread; one that came
+//   meanwhile is handled when it goes. For steps that must all be done or none, such as putting a run's files in
+//   place.
 // - None of these throw.
+#include <csignal>
 #include <string>
 #include <string_view>
 
@@ -39,6 +46,17 @@ private:
     int fd_ = -1;
     std::string path_;
     int slot_ = -1;  // where the signal handler finds its name
+};
+
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld();
+    ~EndingSignalsHeld();
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
 };
 
 void remove_abandoned_files(const std::string& folder, std::string_view prefix, std::string_view suffix = {});

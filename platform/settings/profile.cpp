@@ -1,6 +1,7 @@
 #include "platform/settings/profile.h"
 
 #include "platform/files/files.h"
+#include "platform/files/locked_files.h"
 #include "platform/files/special_folders.h"
 
 #include <cstdlib>
@@ -142,15 +143,34 @@ std::vector<Line> load(const std::string& path)
     return bytes ? parse(*bytes) : std::vector<Line>{};
 }
 
-bool store(const std::string& file, const std::string& path, const std::vector<Line>& lines,
-           Flush flush = Flush::to_disk)
-{
-    std::string folder = path.substr(0, path.rfind('/'));
-    bool bare = to_native_path(file).find('/') == std::string::npos;
-    if (bare && !folder.empty() && !folder_exists(folder))
-        make_folders(folder);
-    return replace_file_atomically(path, join(lines), flush);
-}
+// A change of a settings file reads it, changes lines and replaces it whole. Programs change one file at once (the
+// Importer and quillex both write the main settings file): each holds the lock beside the file from its read to
+// its replacement, so that neither writes back what it read before the other's change and loses that change.
+class Change {
+public:
+    explicit Change(const std::string& file) : path_(profile_path(file)), lock_(folder_made(file, path_)) {}
+
+    std::vector<Line> lines() const { return load(path_); }
+    // A file whose lock cannot be taken is not written: another program's change could be lost.
+    bool store(const std::vector<Line>& lines, Flush flush = Flush::to_disk) const
+    {
+        return lock_.held() && replace_file_atomically(path_, join(lines), flush);
+    }
+
+private:
+    // The path, once the Windows folder is there for a bare name: the lock beside the file needs its folder.
+    static const std::string& folder_made(const std::string& file, const std::string& path)
+    {
+        const std::string folder = path.substr(0, path.rfind('/'));
+        const bool bare = to_native_path(file).find('/') == std::string::npos;
+        if (bare && !folder.empty() && !folder_exists(folder))
+            make_folders(folder);
+        return path;
+    }
+
+    std::string path_;
+    FileLock lock_;
+};
 
 }  // namespace
 
@@ -242,8 +262,8 @@ bool write_profile_string(const std::string& file, const std::string& section, c
     for (const std::string* text : {&section, &key, &value})
         if (text->find_first_of("\r\n") != std::string::npos)
             return false;
-    std::string path = profile_path(file);
-    auto lines = load(path);
+    const Change change(file);
+    auto lines = change.lines();
     std::string sec = std::string(trim(section));
     std::string k = std::string(trim(key));
     std::string text = k + "=" + value;
@@ -251,7 +271,7 @@ bool write_profile_string(const std::string& file, const std::string& section, c
     if (!range) {
         lines.push_back(classify("[" + sec + "]"));
         lines.push_back(classify(text));
-        return store(file, path, lines, flush);
+        return change.store(lines, flush);
     }
     size_t insert_at = range->first;
     for (size_t i = range->first; i < range->last; ++i) {
@@ -265,19 +285,19 @@ bool write_profile_string(const std::string& file, const std::string& section, c
             if (now == old)
                 return true;
             lines[i] = classify(std::move(now));
-            return store(file, path, lines, flush);
+            return change.store(lines, flush);
         }
         if (!trim(lines[i].text).empty())
             insert_at = i + 1;
     }
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(text));
-    return store(file, path, lines, flush);
+    return change.store(lines, flush);
 }
 
 bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key)
 {
-    std::string path = profile_path(file);
-    auto lines = load(path);
+    const Change change(file);
+    auto lines = change.lines();
     auto range = find_section(lines, section);
     if (!range)
         return true;
@@ -288,13 +308,13 @@ bool delete_profile_key(const std::string& file, const std::string& section, con
             changed = true;
         }
     }
-    return changed ? store(file, path, lines) : true;
+    return changed ? change.store(lines) : true;
 }
 
 bool delete_profile_section(const std::string& file, const std::string& section)
 {
-    std::string path = profile_path(file);
-    auto lines = load(path);
+    const Change change(file);
+    auto lines = change.lines();
     bool changed = false;
     // Every section of that name goes, so that a later read cannot find a second copy of it.
     while (auto range = find_section(lines, section)) {
@@ -302,7 +322,7 @@ bool delete_profile_section(const std::string& file, const std::string& section)
                     lines.begin() + static_cast<std::ptrdiff_t>(range->last));
         changed = true;
     }
-    return changed ? store(file, path, lines) : true;
+    return changed ? change.store(lines) : true;
 }
 
 std::vector<std::string> get_profile_sections(const std::string& file)

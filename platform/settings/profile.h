@@ -18,7 +18,9 @@
 //   half-written. A section, key or value holding CR or LF is refused (false, nothing written): the file could
 //   not give it back. A missing file is created (and, for a bare name, the Windows folder too); a read-only file is
 //   left untouched and the write returns false. Deleting what is not there, and writing a key's line as it
-//   stands, succeed and write nothing.
+//   stands, succeed and write nothing. A write holds the lock "<file>.lock" beside the file (locked_files.h,
+//   made when missing) from its read of the file to its replacement, so that programs changing one file at
+//   once each keep their change; a file whose lock cannot be made is not written (false).
 // - Section and key lists come in file order, each name once.
 // - Text is Windows-1252 bytes, taken and given as they are.
 #include "platform/files/files.h"

@@ -64,7 +64,6 @@ MergeLook Journal_Merge_Look()
 
 void Journal_Merge_dialog::Init_Paths()
 {
-    temporary_file_ = installation().Temp_Folder + "/" + kJournalMergeTemporaryName;
     folder_ = installation().Log_Folder;
 }
 
@@ -156,11 +155,21 @@ void Journal_Merge_dialog::Save()
         Note(kStrMergeNoteAgain);
         return;
     }
-    // Joined first, so that a part may be the target itself (merging B into A reads A before A is replaced).
-    if (Append_Files(form_.Merge_List().captions(), temporary_file_) && Copy_File_Blocks(target, temporary_file_)) {
-        Show_Merged_File();
-        Delete_File_Quietly(temporary_file_);
+    // Joined first, so that a part may be the target itself (merging B into A reads A before A is replaced), in
+    // a file of this merge's own: another merge at the same time (another Reporter, quillex's glossary merge or
+    // enrich) neither writes nor removes it.
+    const std::string temp = installation().Temp_Folder;
+    plat::remove_abandoned_files(temp, kJournalMergeTemporaryPrefix, ".txt");
+    plat::PrivateFile joined;
+    if (!joined.create(temp, kJournalMergeTemporaryPrefix, ".txt")) {
+        temporary_file_ = temp;
+        Show_File_Error(temp, kOpeningFails);
+        Note(kStrMergeNoteAgain);
+        return;
     }
+    temporary_file_ = joined.path();
+    if (Append_Files(form_.Merge_List().captions(), temporary_file_) && Copy_File_Blocks(target, temporary_file_))
+        Show_Merged_File();
     Note(kStrMergeNoteAgain);
 }
 

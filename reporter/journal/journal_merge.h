@@ -10,7 +10,9 @@
 // - Save asks for the file (the save dialog starts in the Log folder, "Text files (*.txt;*.log)", default
 //   extension "txt"); an existing file must be confirmed ("Replace existing journal file <path>?") and is
 //   backed up first (a failed backup ends the merge, the file untouched). The listed journals are joined in
-//   the Temp folder's "$merge$.glo" (`Append_Files`), which then replaces the chosen file in one atomic step
+//   a private file of the merge in the Temp folder ("journal-merge~<process>~XXXXXX.txt", private_files.h,
+//   removed at the end; `temporary_file()` names it, or the Temp folder when none could be made there)
+//   (`Append_Files`), which then replaces the chosen file in one atomic step
 //   under the journal's lock (`Copy_File_Blocks`): a failure leaves the file as it was. Each part keeps its
 //   header line (the loader passes over them). Note 2059 follows every Save; the merge list stays.
 // - `Append_Files`: false at once for an empty target or list; the target is created (replacing a file); a
@@ -25,7 +27,7 @@
 
 namespace qx {
 
-constexpr const char* kJournalMergeTemporaryName = "$merge$.glo";
+constexpr const char* kJournalMergeTemporaryPrefix = "journal-merge~";
 
 // The journal merge window: "Journal Merge", its labels, hints 2052-2062, help topic 30, design 603 x 369.
 MergeLook Journal_Merge_Look();

@@ -23,7 +23,13 @@ Outcome ImporterProcessTest::run(std::vector<std::string> args) const
 
 Running ImporterProcessTest::start(std::vector<std::string> args) const
 {
+    return start_within({}, std::move(args));
+}
+
+Running ImporterProcessTest::start_within(std::vector<std::string> wrapper, std::vector<std::string> args) const
+{
     args.insert(args.begin(), importer_);
+    args.insert(args.begin(), wrapper.begin(), wrapper.end());
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());
@@ -36,7 +42,7 @@ Running ImporterProcessTest::start(std::vector<std::string> args) const
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], 2);
     Running running;
-    const int spawned = posix_spawn(&running.pid, importer_.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&running.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipe_fds[1]);
     if (spawned != 0)

@@ -32,6 +32,9 @@ protected:
     Outcome run(std::vector<std::string> args) const;
     // The same in two steps, for runs side by side: started, then read and waited for.
     Running start(std::vector<std::string> args) const;
+    // Started through another program that runs it (strace, unshare): `wrapper` is that program and its arguments,
+    // found on the PATH; the Importer and `args` follow them.
+    Running start_within(std::vector<std::string> wrapper, std::vector<std::string> args) const;
     static Outcome finish(Running& running);
 
     static bool says(const Outcome& outcome, const std::string& text)

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -169,11 +171,44 @@ TEST_F(ProfileTest, WriteReplacesTheFileAtomically)
     ASSERT_EQ(::stat(file.c_str(), &after), 0);
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(after.st_mode & 0777, before.st_mode & 0777);
-    // Nothing is left beside it.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+    // Nothing is left beside it but the lock every write takes.
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        names.insert(e.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"Test.ini", "Test.ini.lock"}));
+}
+
+// Two programs changing one settings file at once, each its own keys, many times: every change of each is there
+// at the end, none written back over by the other's older read.
+TEST_F(ProfileTest, WritesOfTwoProcessesAtOnceKeepEveryKey)
+{
+    constexpr int kKeys = 150;
+    pid_t writers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool all = true;
+            for (int k = 0; k < kKeys; ++k)
+                all = plat::write_profile_string(file, "Usage", "Writer" + std::to_string(w) + "." + std::to_string(k),
+                                                 std::to_string(k)) && all;
+            ::_exit(all ? 0 : 1);
+        }
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> lost;
+    for (int w = 0; w < 2; ++w)
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "Writer" + std::to_string(w) + "." + std::to_string(k);
+            if (plat::get_profile_string(file, "Usage", key, "###") != std::to_string(k))
+                lost.push_back(key);
+        }
+    EXPECT_EQ(lost, std::vector<std::string>{});
+    EXPECT_EQ(plat::get_profile_string(file, "Directories", "Program Directory", "###"), "/data/root");
 }
 
 TEST_F(ProfileTest, AKeysLineWrittenAsItStandsIsNotWrittenAgain)

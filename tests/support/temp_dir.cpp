@@ -1,7 +1,13 @@
 #include "support/temp_dir.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sstream>
 #include <stdexcept>
 #include <unistd.h>
@@ -40,6 +46,64 @@ std::string TempDir::write(const std::string& relative, const std::string& bytes
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return p.string();
+}
+
+namespace {
+
+// Sets or clears the immutable flag of a folder; false where the file system or the user cannot.
+bool set_immutable(const std::string& folder, bool on)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return done;
+}
+
+}  // namespace
+
+ClosedFolder::ClosedFolder(const std::string& folder) : folder_(folder)
+{
+    if (::geteuid() != 0) {
+        closed_ = ::chmod(folder.c_str(), 0555) == 0;
+        return;
+    }
+    immutable_ = set_immutable(folder, true);
+    closed_ = immutable_;
+}
+
+ClosedFolder::~ClosedFolder()
+{
+    if (immutable_)
+        set_immutable(folder_, false);
+    else if (closed_)
+        ::chmod(folder_.c_str(), 0755);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    before_ = limit.rlim_cur;
+    signal_before_ = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = bytes;
+    set_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    struct rlimit limit {};
+    if (set_ && ::getrlimit(RLIMIT_FSIZE, &limit) == 0) {
+        limit.rlim_cur = before_;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    if (signal_before_)
+        std::signal(SIGXFSZ, signal_before_);
 }
 
 std::string read_file(const std::string& path)

@@ -25,6 +25,41 @@ private:
     std::filesystem::path path_;
 };
 
+// A folder in which no file can be made while the object lives: its write permission taken away, or, for the
+// superuser whom permissions do not stop, marked immutable. `closed()` is false where neither can be done here.
+class ClosedFolder {
+public:
+    explicit ClosedFolder(const std::string& folder);
+    ~ClosedFolder();
+    ClosedFolder(const ClosedFolder&) = delete;
+    ClosedFolder& operator=(const ClosedFolder&) = delete;
+
+    bool closed() const { return closed_; }
+
+private:
+    std::string folder_;
+    bool closed_ = false;
+    bool immutable_ = false;
+};
+
+// While it lives, files this process and the programs it starts write are cut at `bytes`, the signal of a write
+// past it set aside: such a write fails (EFBIG), as one fails on a full disk. `set()` is false where the limit
+// could not be set.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool set() const { return set_; }
+
+private:
+    unsigned long before_ = 0;
+    void (*signal_before_)(int) = nullptr;
+    bool set_ = false;
+};
+
 // Reads a whole file as bytes; empty when missing.
 std::string read_file(const std::string& path);
 

@@ -31,8 +31,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -424,6 +424,52 @@ TEST_F(CompileWizardTest, ADocumentThatGivesNoTextAddsNothingToTheJoinedText)
         ++texts;
     EXPECT_EQ(texts, 2u) << "the first document once:\n" << joined;
     EXPECT_EQ(joined.find("renal"), std::string::npos);
+}
+
+// A document whose text cannot be written whole (here a file-size limit, its signal set aside, as a full disk
+// cuts it) is no shorter text: the extraction stops with a box that says why, and nothing is left to compile.
+TEST_F(CompileWizardTest, ATextThatCannotBeWrittenWholeStopsTheExtraction)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Docs";
+    file("Docs/a.rtf", rtf(prose("cardiology", 2)));
+    const std::string big = file("Docs/b.rtf", rtf(prose("renal", 400)));
+    qx::Full_FileTable_dialog table;
+    table.Show_File_Table(0, kTableArea, 0, "Docs", folder);
+    table.Choose_Type(1);
+    ASSERT_EQ(table.Mark_Files(), 2);
+    auto limit = std::make_unique<qxtest::FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
+    const bool done = table.Extract_Marked_Files(0);
+    limit.reset();
+    EXPECT_FALSE(done);
+    const Strings boxes = box_texts();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Extracting Multiple Files: The text of " + big + " could not be written to ", 0), 0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find(": it would pass the largest file size this process may write. The extraction "
+                            "stops; nothing is compiled."),
+              std::string::npos)
+        << boxes[0];
+    EXPECT_FALSE(fs::exists(table.Joined_Text_Path()));
+    EXPECT_EQ(table.Count_Included(), 0);
+    EXPECT_FALSE(table.locked());
+
+    // One document alone: its text is not offered for the compile either.
+    plat::scripted_message_boxes().reset();
+    plat::scripted_common_dialogs().push_path(big);
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardSingleFile);
+    w.Select();
+    limit = std::make_unique<qxtest::FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
+    w.Extract_Text();
+    limit.reset();
+    EXPECT_EQ(box_texts(), Strings{"Extract Text: The text of " + big + " could not be written to " + temp("b.txt") +
+                                   ": it would pass the largest file size this process may write. Nothing is "
+                                   "compiled."});
+    EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepExtract);
+    EXPECT_FALSE(fs::exists(temp("b.txt")));
 }
 
 TEST_F(CompileWizardTest, CancellingACompiledGlossaryAsksAndOnlyNoLeavesThePage)

@@ -115,6 +115,8 @@ TEST_F(EnrichTest, OnlyMissingEntriesAreOfferedAndTheKeptOnesJoinTheBackedUpGlos
         return true;
     });
 
+    // Another program's merge file in the Temp folder meanwhile: the enrich neither writes nor removes it.
+    const std::string other_merge = installation_.dir().write("data/Temp/$merge$.glo", "another merge's bytes");
     qx::Enrich_Glossary([&] { ++viewer_refreshes; });
 
     EXPECT_TRUE(plat::scripted_message_boxes().calls().empty());
@@ -131,8 +133,10 @@ TEST_F(EnrichTest, OnlyMissingEntriesAreOfferedAndTheKeptOnesJoinTheBackedUpGlos
     }
     EXPECT_EQ(std::count(words.begin(), words.end(), "p=patient"), 1);
     EXPECT_EQ(viewer_refreshes, 1);
+    EXPECT_EQ(qxtest::read_file(other_merge), "another merge's bytes");
     for (const std::string& name : temp_files())
-        EXPECT_TRUE(name.rfind("Enrich-", 0) != 0 && name != "$merge$.glo") << name << " is left in Temp";
+        EXPECT_TRUE(name.rfind("Enrich-", 0) != 0 && name.rfind(qx::kEnrichMergePrefix, 0) != 0)
+            << name << " is left in Temp";
 }
 
 TEST_F(EnrichTest, CancelChangesNothingAndNoCurrentGlossaryStopsWithItsBox)

@@ -5,13 +5,17 @@
 #include "importer/loaded_glossary.h"
 #include "platform/files/files.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 namespace qxtest {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+const std::string kKeptBytes = "old bytes, not a glossary\r\n";
 
 class SmartypeProcessTest : public ImporterProcessTest {
 protected:
@@ -92,6 +96,70 @@ TEST_F(SmartypeProcessTest, IncludeRunWritesTheBlocksGlossaryBesideTheTarget)
     // Through the include the main program has both.
     EXPECT_EQ(Load_In_Core(target()).phrases,
               (std::set<Entry>{{"pt", "patient"}, {"sig", "Yours truly\xB6" "Dr. Smith"}}));
+}
+
+// A plain block's text is read through a working file in the Temp folder: when that file cannot be written (no room
+// for all of it, a Temp folder that takes no file), the block cannot be read, whatever reader writes its text; the
+// run says why and writes nothing.
+TEST_F(SmartypeProcessTest, ABlockWhoseTextCannotBeWrittenCannotBeRead)
+{
+    std::string long_text;
+    for (int i = 0; long_text.size() < 6000; ++i)
+        long_text += "line " + std::to_string(i) + " of a long letter\x0A";
+    const std::string wordperfect = source("vocab/BLOCKS/letter.bwp", wordperfect_document(5, long_text));
+    std::string word_text = long_text;
+    std::replace(word_text.begin(), word_text.end(), '\x0A', '\r');
+    const std::string word = source("vocab/BLOCKS/letter.doc", winword_document(2, word_text));
+    const std::string text = source("vocab/Med.txt", "+ letter<=>\r\n+ pt=patient\r\n");
+    const std::string binary = source("vocab/Med.vcb", windows_vocabulary({"letter<=>", "pt=patient"}));
+    const std::string temp = installation_.data_root() + "/Temp";
+    const struct {
+        const char* name;
+        std::string source;
+        const char* digits;
+        std::string block;
+    } runs[] = {
+        {"a WordPerfect block", text, "1", wordperfect},
+        {"a WordPerfect block into the blocks glossary", text, "11", wordperfect},
+        {"a Word block", binary, "101", word},
+        {"a Word block as a formatted entry", binary, "100", word},
+    };
+    const struct {
+        const char* name;
+        bool size_limit;  // no room beyond 4 KB, the signal of it set aside, as a full disk says it
+        std::string why;
+    } conditions[] = {
+        {"a file-size limit", true, "it would pass the largest file size this process may write"},
+        {"a Temp folder that takes no file", false, "there is no permission to write in its folder"},
+    };
+    for (const auto& condition : conditions) {
+        for (const auto& c : runs) {
+            SCOPED_TRACE(std::string(c.name) + ", " + condition.name);
+            files_.write("out/Target.glo", kKeptBytes);
+            files_.write("out/Blocks.glo", kKeptBytes);
+            std::optional<ClosedFolder> closed;
+            if (!condition.size_limit) {
+                closed.emplace(temp);
+                if (!closed->closed())
+                    continue;
+            }
+            std::optional<FileSizeLimit> limit;
+            if (condition.size_limit) {
+                limit.emplace(4096);
+                ASSERT_TRUE(limit->set());
+            }
+            const Outcome outcome = run({"/i", "st", c.source, target(), c.digits});
+            limit.reset();
+            closed.reset();
+            EXPECT_EQ(outcome.code, 1) << outcome.said;
+            EXPECT_TRUE(says(outcome, "The text of the block " + c.block + " cannot be read: its working file in the "
+                                      "Temp folder " + temp + " could not be written: " + condition.why + ".\n"))
+                << outcome.said;
+            EXPECT_EQ(read_file(target()), kKeptBytes);
+            EXPECT_EQ(read_file(blocks_glossary()), kKeptBytes);
+            EXPECT_TRUE(fs::is_empty(temp));
+        }
+    }
 }
 
 }  // namespace

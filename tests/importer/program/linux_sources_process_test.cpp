@@ -5,10 +5,9 @@
 #include "importer/importer_process.h"
 #include "importer/loaded_glossary.h"
 
-#include <csignal>
 #include <filesystem>
+#include <memory>
 #include <random>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace qxtest {
@@ -248,23 +247,34 @@ TEST_F(LinuxSourcesTest, WritesOfAnyNameAndWhyOneFailed)
     EXPECT_EQ(no_folder.code, 1) << no_folder.said;
     EXPECT_TRUE(says(no_folder, "could not be written: its folder does not exist.")) << no_folder.said;
 
-    // No room: the files the run may write are cut at 4 KB, the signal of it set aside (as a full disk says it).
+    // A writable glossary in a folder that takes no new file: it is the folder the person must see to.
+    files_.write("shut/T.glo", kTargetBytes);
+    {
+        ClosedFolder shut(files_.file("shut"));
+        if (shut.closed()) {
+            const Outcome no_new_file = run({"/i", "txt", list, files_.file("shut/T.glo")});
+            EXPECT_EQ(no_new_file.code, 1) << no_new_file.said;
+            EXPECT_TRUE(says(no_new_file, "File " + files_.file("shut/T.glo") + " could not be written: there is no "
+                                          "permission to write in its folder " + files_.file("shut") + "."))
+                << no_new_file.said;
+            EXPECT_EQ(read_file(files_.file("shut/T.glo")), kTargetBytes);
+        }
+    }
+
+    // A file-size limit: the files the run may write are cut at 4 KB, the signal of it set aside, as a limit of
+    // the shell's says it; it is no full disk.
     std::string words;
     for (int i = 0; i < 2000; ++i)
         words += "word" + std::to_string(i) + "\r\n";
     const std::string big = source("big.txt", words);
     files_.write("out/Target.glo", kTargetBytes);
-    struct rlimit before {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct rlimit small = before;
-    small.rlim_cur = 4096;
-    const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    auto limit = std::make_unique<FileSizeLimit>(4096);
+    ASSERT_TRUE(limit->set());
     const Outcome full = run({"/i", "txt", big, target()});
-    ::setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, signal_before);
+    limit.reset();
     EXPECT_EQ(full.code, 1) << full.said;
-    EXPECT_TRUE(says(full, "File " + target() + " could not be written: the disk is full.")) << full.said;
+    EXPECT_TRUE(says(full, "File " + target() + " could not be written: it would pass the largest file size this "
+                           "process may write.")) << full.said;
     EXPECT_EQ(read_file(target()), kTargetBytes);
     EXPECT_EQ(std::distance(fs::directory_iterator(files_.file("out")), fs::directory_iterator()), 1);
 }

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -72,6 +73,40 @@ pid_t ended_process()
     int status = 0;
     ::waitpid(pid, &status, 0);
     return pid;
+}
+
+// A watch of a folder for the files runs write beside their targets (IN_ATTRIB), or -1.
+int watch_for_written(const std::string& folder)
+{
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, folder.c_str(), IN_ATTRIB) < 0) {
+        ::close(watch);
+        return -1;
+    }
+    return watch;
+}
+
+// Waits until a run has written a file beside a target ("written": its mode is set once its bytes are in) other
+// than `other`, in the folder `watch` watches; the file's name, or "" when the run said something
+// or ended first.
+std::string written_run_file(int watch, const Running& running, const std::string& other = {})
+{
+    for (;;) {
+        pollfd waits[] = {{watch, POLLIN, 0}, {running.said_fd, POLLIN, 0}};
+        if (::poll(waits, 2, -1) <= 0)
+            return {};
+        if (waits[1].revents && !(waits[0].revents & POLLIN))
+            return {};
+        alignas(inotify_event) char events[4096];
+        const ssize_t n = ::read(watch, events, sizeof events);
+        for (ssize_t at = 0; at < n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+            const std::string name = event->len > 0 ? event->name : "";
+            if (name.rfind(".qx~", 0) == 0 && name != other)
+                return name;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
 }
 
 // Two Smartype conversions at once, each with its own folder, vocabulary and blocks, each read only their own
@@ -166,6 +201,9 @@ TEST_F(RunFilesTest, ABlockIsNeverWrittenByItsRun)
         {"a link to it", {files_.file("out/link.glo"), "1"}},
         {"a hard link to it", {files_.file("out/hard.glo"), "1"}},
         {"a block no entry refers to", {other, "1"}},
+        {"the block's name in other letters", {folder + "/sig.bwp", "1"}},
+        {"a new name the lookup of a block would take", {folder + "/new.Bwp", "1"}},
+        {"the block's name in other letters as the blocks glossary", {target(), "11", folder, folder + "/Sig.bwp"}},
         {"the block as the blocks glossary", {target(), "11", folder, block}},
         {"a hard link to it as the blocks glossary", {target(), "11", folder, files_.file("out/hard.glo")}},
     };
@@ -200,8 +238,9 @@ TEST_F(RunFilesTest, AnIncludeRunThatCannotWriteItsTargetWritesNothing)
         std::string said;
     } cases[] = {
         // The small blocks glossary fits where the target does not: the files of the run are cut at 4 KB, the
-        // signal of it set aside, as a full disk says it.
-        {"no room", true, "File " + target() + " could not be written: the disk is full."},
+        // signal of it set aside.
+        {"no room", true, "File " + target() + " could not be written: it would pass the largest file size this "
+                          "process may write."},
         {"a read-only target", false, "File " + target() + " is read-only. Nothing was written."},
     };
     for (const auto& c : cases) {
@@ -209,22 +248,60 @@ TEST_F(RunFilesTest, AnIncludeRunThatCannotWriteItsTargetWritesNothing)
         files_.write("out/Blocks.glo", kOldBytes);
         files_.write("out/Target.glo", kOldBytes);
         ::chmod(target().c_str(), c.no_room ? 0644 : 0444);
-        struct rlimit before {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-        struct rlimit small = before;
-        small.rlim_cur = 4096;
-        const auto signal_before = std::signal(SIGXFSZ, SIG_IGN);
-        if (c.no_room)
-            ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::optional<FileSizeLimit> limit;
+        if (c.no_room) {
+            limit.emplace(4096);
+            ASSERT_TRUE(limit->set());
+        }
         const Outcome outcome = run({"/i", "st", text, target(), "11"});
-        ::setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, signal_before);
+        limit.reset();
         EXPECT_EQ(outcome.code, 1) << outcome.said;
         EXPECT_TRUE(says(outcome, c.said)) << outcome.said;
         EXPECT_EQ(read_file(blocks), kOldBytes);
         EXPECT_EQ(read_file(target()), kOldBytes);
         EXPECT_EQ(names_in(files_.file("out")), (std::vector<std::string>{"Blocks.glo", "Target.glo"}));
     }
+}
+
+// What the programs read of the installation is never a target: the main settings file, the journal, and every
+// file of the program folder, the Settings folder and the Importer's lists, however it is named. Nothing is
+// written, and each keeps its bytes.
+TEST_F(RunFilesTest, TheInstallationsFilesAreNeverTargets)
+{
+    const std::string list = source("list.txt", "patient\r\nas directed\r\n");
+    const std::string program = installation_.program_folder();
+    const std::string data = installation_.data_root();
+    const std::string lists = data + "/Importer/endings.txt";
+    fs::create_directories(data + "/Importer");
+    std::ofstream(lists, std::ios::binary) << "ing\r\n";
+    std::ofstream(data + "/Log/Journal.txt", std::ios::binary) << "journal\r\n";
+    fs::create_symlink(installation_.main_ini(), files_.file("out/link.glo"));
+    const std::string why_read = "could not be written: this conversion reads it";
+    const struct {
+        const char* name;
+        std::string target;
+        std::string said;
+    } cases[] = {
+        {"the main settings file", installation_.main_ini(), why_read},
+        {"a link to it", files_.file("out/link.glo"), why_read},
+        {"the journal", data + "/Log/Journal.txt", why_read},
+        {"TechPref.ini", program + "/TechPref.ini", "it lies in the program folder " + program},
+        {"a new file of the program folder", program + "/New.glo", "it lies in the program folder " + program},
+        {"UserPref.ini", data + "/Settings/UserPref.ini", "it lies in the Settings folder " + data + "/Settings"},
+        {"another spelling of it", data + "/Glossary/../Settings/Stats.ini", "it lies in the Settings folder"},
+        {"an Importer list", lists, "it lies in the Importer's lists folder " + data + "/Importer"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = read_file(c.target);
+        const Outcome outcome = run({"/i", "txt", list, c.target});
+        EXPECT_EQ(outcome.code, 1) << outcome.said;
+        EXPECT_TRUE(says(outcome, c.said)) << outcome.said;
+        EXPECT_EQ(read_file(c.target), before);
+    }
+    EXPECT_FALSE(fs::exists(program + "/New.glo"));
+    EXPECT_TRUE(fs::is_symlink(files_.file("out/link.glo")));
+    EXPECT_EQ(run({"/i", "txt", list, data + "/Glossary/Mine.glo"}).code, 0) << "the Glossary folder is the user's";
 }
 
 // A FIFO, a socket, a device or a folder where a run would write a glossary is refused, never opened, and stays
@@ -345,27 +422,13 @@ TEST_F(RunFilesTest, ARunEndedWhileWritingLeavesNoFileBehind)
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGKILL");
         files_.write("out/Target.glo", kOldBytes);
-        const int watch = ::inotify_init1(IN_CLOEXEC);
+        const int watch = watch_for_written(files_.file("out"));
         ASSERT_GE(watch, 0);
-        ASSERT_GE(::inotify_add_watch(watch, files_.file("out").c_str(), IN_CLOSE_WRITE), 0);
         auto holder = std::make_unique<plat::FolderLock>(files_.file("out"));
         ASSERT_TRUE(holder->held());
         Running running = start({"/i", "txt", list, target()});
         // The run's file beside the target is written whole: the run then waits for the folder, and ends there.
-        bool written = false;
-        while (!written) {
-            pollfd waits[] = {{watch, POLLIN, 0}, {running.said_fd, POLLIN, 0}};
-            ASSERT_GT(::poll(waits, 2, -1), 0);
-            if (waits[1].revents && !(waits[0].revents & POLLIN))
-                break;  // the run said something, or ended, before it wrote
-            alignas(inotify_event) char events[4096];
-            const ssize_t n = ::read(watch, events, sizeof events);
-            for (ssize_t at = 0; at < n;) {
-                const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-                written = written || std::string(event->name).rfind(".qx~", 0) == 0;
-                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-            }
-        }
+        const bool written = !written_run_file(watch, running).empty();
         ::close(watch);
         ::kill(running.pid, signal);
         const Outcome outcome = finish(running);
@@ -380,6 +443,79 @@ TEST_F(RunFilesTest, ARunEndedWhileWritingLeavesNoFileBehind)
         }
         EXPECT_EQ(names_in(files_.file("out")), std::vector<std::string>{"Target.glo"});
     }
+}
+
+// A run's files are put in place together: a signal that would end it while it renames them (here sent as the
+// first rename returns) waits until the last is in place, and ends the run then. Both glossaries of a Dictaphone
+// run, and the blocks glossary and the target of a Smartype include run, are new together.
+TEST_F(RunFilesTest, ASignalBetweenTheRenamesOfARunWaitsForTheLast)
+{
+    if (std::system("strace -o /dev/null true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "strace cannot trace here";
+    const std::string dictaphone = source("med.esp", formats::Dictaphone()
+                                                         .add("pt", "patient")
+                                                         .add("mc", "{Macro:\"Chart\"} chart")
+                                                         .bytes);
+    const std::string vocabulary = source("vocab/Med.txt", "+ sig<=>\r\n+ pt=patient\r\n");
+    source("vocab/BLOCKS/SIG.BWP", wordperfect_document(5, "Yours truly\x0A"));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string second;
+    } runs[] = {
+        {"Dictaphone", {"/i", "dic", dictaphone, target(), "1"}, files_.file("out/Target macros.glo")},
+        {"Smartype include", {"/i", "st", vocabulary, target(), "11"}, files_.file("out/Blocks.glo")},
+    };
+    for (const auto& c : runs) {
+        for (const char* signal : {"SIGTERM", "SIGHUP", "SIGINT"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + signal);
+            files_.write("out/Target.glo", kOldBytes);
+            std::ofstream(c.second, std::ios::binary) << kOldBytes;
+            // The run renames nothing before its commit: the signal comes as the commit's first rename returns.
+            Running running = start_within({"strace", "-o", "/dev/null", "-qq", "-e", "trace=rename", "-e",
+                                            std::string("inject=rename:signal=") + signal + ":when=1"},
+                                           c.args);
+            const Outcome outcome = finish(running);
+            EXPECT_EQ(outcome.code, -1) << outcome.said;
+            for (const std::string& written : {target(), c.second}) {
+                EXPECT_NE(read_file(written), kOldBytes) << written;
+                EXPECT_TRUE(Load_In_Core(written).whole) << read_file(written);
+            }
+            EXPECT_EQ(names_in(files_.file("out")),
+                      (std::vector<std::string>{fs::path(c.second).filename().string(), "Target.glo"}));
+            fs::remove(c.second);
+        }
+    }
+}
+
+// A run's file beside its target stays locked until it is renamed, so a run that cannot see the first run's
+// process (another PID namespace here; another host on a shared disk) never takes it for a killed run's leftover
+// while it waits for the folder.
+TEST_F(RunFilesTest, ARunOfAnotherPidNamespaceLeavesAWaitingRunsFile)
+{
+    if (std::system("unshare --pid --fork true >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no PID namespace can be made here";
+    const std::string list = source("list.txt", "patient\r\nas directed\r\n");
+    files_.write("out/Target.glo", kOldBytes);
+    const int watch = watch_for_written(files_.file("out"));
+    ASSERT_GE(watch, 0);
+    auto holder = std::make_unique<plat::FolderLock>(files_.file("out"));
+    ASSERT_TRUE(holder->held());
+    Running first = start({"/i", "txt", list, target()});
+    const std::string first_file = written_run_file(watch, first);
+    ASSERT_FALSE(first_file.empty()) << finish(first).said;
+    // The second run sweeps the folder before it writes its own file beside its target.
+    Running second = start_within({"unshare", "--pid", "--fork"}, {"/i", "txt", list, files_.file("out/Other.glo")});
+    const bool second_written = !written_run_file(watch, second, first_file).empty();
+    ::close(watch);
+    holder.reset();
+    const Outcome first_outcome = finish(first);
+    const Outcome second_outcome = finish(second);
+    ASSERT_TRUE(second_written) << second_outcome.said;
+    EXPECT_EQ(first_outcome.code, 0) << first_outcome.said;
+    EXPECT_EQ(second_outcome.code, 0) << second_outcome.said;
+    EXPECT_TRUE(Load_In_Core(target()).whole) << read_file(target());
+    EXPECT_EQ(names_in(files_.file("out")), (std::vector<std::string>{"Other.glo", "Target.glo"}));
 }
 
 }  // namespace

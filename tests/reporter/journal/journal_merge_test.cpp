@@ -68,6 +68,8 @@ TEST_F(JournalMergeTest, MergingBIntoABacksAUpAndJoinsThePartsInOrder)
 {
     install->dir().write("data/Log/A.txt", journal_of("a.doc", false));  // no final line end
     install->dir().write("data/Log/B.txt", journal_of("b.doc"));
+    // Another program's merge file in the Temp folder meanwhile: this merge neither writes nor removes it.
+    const std::string other_merge = install->dir().write("data/Temp/$merge$.glo", "another merge's bytes");
     merge->Fill_Input_List();
     select({"A", "B"});
     plat::scripted_common_dialogs().push_path(log("A.txt"));
@@ -92,6 +94,10 @@ TEST_F(JournalMergeTest, MergingBIntoABacksAUpAndJoinsThePartsInOrder)
     EXPECT_EQ(merged.records()[1].doc, "b.doc");
     EXPECT_EQ(form.status[1], "Journal: " + log("A.txt"));
     EXPECT_FALSE(plat::file_exists(merge->temporary_file()));
+    EXPECT_EQ(read_file(other_merge), "another merge's bytes");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(qx::installation().Temp_Folder),
+                            std::filesystem::directory_iterator()),
+              1);
     EXPECT_EQ(merge->Last_Note(), qx::kStrMergeNoteAgain);
     EXPECT_EQ(form.merge.count(), 2) << "the merge list stays for another merge";
 }
