@@ -228,7 +228,7 @@ void TMaintainGlossaryForm::create()
             }
             if (!no_display)
                 display_text = r.prefill->display_form;
-            focus = EntryFocus::ok_button;
+            focus_request = EntryFocus::ok_button;
         } else if (r.add_source == 2) {
             long_form_->set_plain_text(Pilcrow_To_CrLf(r.api_text, false));
             long_form_changed();
@@ -259,7 +259,7 @@ void TMaintainGlossaryForm::create()
         long_form_->set_read_only(true);
         fields_enabled = false;
         display_enabled = false;
-        focus = EntryFocus::ok_button;
+        focus_request = EntryFocus::ok_button;
         return;
     }
 
@@ -269,7 +269,7 @@ void TMaintainGlossaryForm::create()
         short_limit = 1;
     if (kind_ == kShortsGlossary) {
         long_form_->set_read_only(true);
-        focus = EntryFocus::short_form;
+        focus_request = EntryFocus::short_form;
         short_caret_at_end = true;
     }
     update_entry_type();
@@ -299,7 +299,7 @@ void TMaintainGlossaryForm::tab_in_long_form()
             short_form_changed(text.substr(0, 1));
     }
     if (mode_ != kEntryDelete && mode_ != kEntryTransfer) {
-        focus = EntryFocus::short_form;
+        focus_request = EntryFocus::short_form;
         short_caret_at_end = true;
     }
     fields_changed();

@@ -29,6 +29,9 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace qx {
 
 namespace {
@@ -431,17 +434,19 @@ void EntryEditorView::sync()
         if (shown)
             show();
     }
-    switch (form_.focus) {
-    case EntryFocus::short_form:
-        short_edit_->setFocus();
-        if (form_.short_caret_at_end) {
-            short_edit_->setCursorPosition(static_cast<int>(short_edit_->text().size()));
-            form_.short_caret_at_end = false;
+    if (const std::optional<EntryFocus> request = std::exchange(form_.focus_request, std::nullopt)) {
+        switch (*request) {
+        case EntryFocus::short_form:
+            short_edit_->setFocus();
+            if (form_.short_caret_at_end) {
+                short_edit_->setCursorPosition(static_cast<int>(short_edit_->text().size()));
+                form_.short_caret_at_end = false;
+            }
+            break;
+        case EntryFocus::ok_button: ok_->setFocus(); break;
+        case EntryFocus::display_form: display_edit_->setFocus(); break;
+        case EntryFocus::long_form: long_edit_->setFocus(); break;
         }
-        break;
-    case EntryFocus::ok_button: ok_->setFocus(); break;
-    case EntryFocus::display_form: display_edit_->setFocus(); break;
-    case EntryFocus::long_form: long_edit_->setFocus(); break;
     }
     sync_menu();
 }

@@ -192,6 +192,56 @@ TEST_F(EntryEditorViewTest, TheFirstStepsPageNamesTheKindTheEditorFilesTheEntryU
     EXPECT_EQ(page.find("An expansion of one word is a word entry"), std::string::npos);
 }
 
+// Keys go where the person clicked. Each step clicks a box with the mouse and types through the window system's
+// road: every key to whichever widget has the focus at that moment, as a keyboard's keys arrive.
+TEST_F(EntryEditorViewTest, KeysTypedAfterAClickLandInTheClickedBox)
+{
+    const qx::pairT entry("cm", "{command}Dear Sir{Enter}{Wait}100{/Wait}", "", 0);
+    struct Case {
+        const char* name;
+        int mode;
+        const qx::pairT* entry;
+        const char* long_form;  // the expansion after the typing
+    } cases[] = {
+        {"add", qx::kEntryAdd, nullptr, "patient"},
+        {"edit", qx::kEntryEdit, &entry, "{command}Dear Sir{Enter}{Wait}100{/Wait}patient"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qx::EntryEditorView& view = open(c.mode, c.entry);
+        view.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+        const auto click = [](QWidget* box) {
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 4, box->height() / 2));
+        };
+        const auto type = [](const QString& text) {
+            for (const QChar ch : text) {
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                QTest::keyClick(focused, ch.toLatin1());
+            }
+        };
+        click(view.long_edit()->viewport());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+        type("patient");
+        click(view.short_edit());
+        view.short_edit()->selectAll();
+        type("xy");
+        click(view.display_edit());
+        type("Pt");
+        click(view.short_edit());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        type("pt");
+        EXPECT_EQ(view.long_edit()->toPlainText().toStdString(), c.long_form);
+        EXPECT_EQ(view.short_edit()->text(), "pt");
+        EXPECT_EQ(view.display_edit()->text(), "Pt");
+        EXPECT_EQ(QApplication::focusWidget(), view.short_edit());
+        view_.reset();
+        form_.reset();
+    }
+}
+
 TEST_F(EntryEditorViewTest, ThePreviewLooksRight)
 {
     QWidget owner;
