@@ -74,7 +74,9 @@ void read_clipboard(std::string& rich, std::string& plain)
         return;
     if (auto r = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName)))
         rich = std::move(*r);
-    if (auto t = plat::get_clipboard_data(plat::CF_TEXT))
+    // The system's text: what Windows-1252 cannot hold shows in the long form as it was copied, for the view to
+    // name before anything is saved.
+    if (auto t = plat::get_clipboard_data(plat::CF_UNICODETEXT))
         plain = std::move(*t);
     plat::close_clipboard();
     // Clipboard text may carry its C terminator along.
@@ -193,7 +195,7 @@ void TMaintainGlossaryForm::paste_clipboard()
         }
     }
     if (long_form_->text().empty())
-        long_form_->set_plain_text(plain);
+        long_form_->paste({}, plain, true);
     long_form_->set_selection(0, 0);
     long_form_changed();
     if (!long_form_->text().empty())

@@ -67,7 +67,7 @@ public:
     // The contents as the RTF a rich edit writes.
     virtual std::string rtf() const = 0;
     // A paste at the selection: the rich text when there is one and `plain_only` is off, else the plain text
-    // (CR LF line ends).
+    // (the clipboard's system text: UTF-8, CR LF line ends).
     virtual void paste(const std::string& rich_text, const std::string& plain_text, bool plain_only) = 0;
     // Every character back to the edit's default format; the selection stays.
     virtual void reset_formatting() = 0;
