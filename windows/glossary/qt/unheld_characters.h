@@ -8,7 +8,7 @@
 //   null are passed over) that a glossary cannot keep, each once, in the order of the boxes and their text.
 // - `Select_First_Unheld_Character(boxes)`: in the first box that holds one, the first such character is
 //   selected and the box takes the focus; false when no box holds any.
-// - `Refuse_Unheld_Characters(owner, boxes)`: the same, then the box that asks to change them (text 4724, caption
+// - `Refuse_Unheld_Characters(owner, boxes)`: the same, then the box that asks to change them (text 4760, caption
 //   "Glossary Viewer"); true when it refused, and the dialog then stays open with what was typed.
 #include "platform/window/messages.h"
 
@@ -20,7 +20,7 @@ class QWidget;
 
 namespace qx {
 
-constexpr unsigned kStrUnheldCharacters = 4724;
+constexpr unsigned kStrUnheldCharacters = 4760;
 
 QString Unheld_Characters_Of(const QList<QWidget*>& boxes);
 bool Select_First_Unheld_Character(const QList<QWidget*>& boxes);
