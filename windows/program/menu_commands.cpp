@@ -442,6 +442,19 @@ int Cmd_Enrich_Now()
     return kActed;
 }
 
+int Cmd_Enrich_Copy_Failed(int why)
+{
+    unsigned text = kStrEnrichNothingCopied;
+    switch (static_cast<CopyFailure>(why)) {
+    case CopyFailure::client_not_in_front: text = kStrEnrichClientNotInFront; break;
+    case CopyFailure::unanswered: text = kStrEnrichClientUnanswered; break;
+    default: break;
+    }
+    Res_Message_Box(main_window(), text, kStrEnrichFails, plat::MB_ICONEXCLAMATION);
+    Return_Focus();
+    return kActed;
+}
+
 std::string Condense_Success_Text(const std::string& path)
 {
     return plat::path_for_display(path) +
