@@ -749,10 +749,9 @@ void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph)
 void Output_Command_Text(int n, const std::string& text) { begin_with(kOpRunCommandText, n, text); }
 void Output_Backspaces(int n) { begin_with(kOpErase, n, {}); }
 
-void Queue_Copy_And_Add_Entry()
-{
-    begin_steps({kOpCopySelection, kCmdHookLoop, kOpCopyArrived, kCmdAddGlossaryEntry});
-}
+// The person sees what the editor opens with before anything is saved: a copy that brought nothing leaves it
+// the clipboard as it was, as it always did.
+void Queue_Copy_And_Add_Entry() { begin_steps({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}); }
 void Queue_Copy_And_Enrich()
 {
     begin_steps({kOpClientInFront, kOpCopySelection, kCmdHookLoop, kOpCopyArrived, kOpRequestEnrich});

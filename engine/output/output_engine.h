@@ -12,10 +12,11 @@
 // - How each step reaches the client follows the per-client methods of the focus context; tests replace the
 //   way preferences are read and the playback through `OutputHost`.
 // - The clipboard text after pilcrow conversion is a growable string: no length makes it overflow.
-// - A copy of the client's selection is used only when it arrived: a client that does not answer its copy
-//   message, or whose copy leaves the clipboard's change count as it was (where other programs' changes are
-//   seen), ends the output there, so the old clipboard is never counted, added or pasted. An enrich is still
-//   asked for, with the reason as its message's wparam (`CopyFailure`), so that it can say why it has nothing.
+// - A client that does not answer its copy message ends the output there, so the old clipboard is never counted,
+//   added or pasted. Nor is it enriched, counted or pasted back in another case when the copy left the
+//   clipboard's change count as it was (where other programs' changes are seen; the add-entry copy opens the
+//   editor on the clipboard as it is, which the person sees before anything is saved). An enrich is still asked
+//   for, with the reason as its message's wparam (`CopyFailure`), so that it can say why it has nothing.
 // - Enrich and Clipboard Statistics are chosen in the program's own window, which the focus has only just left:
 //   their copy from another program's window first waits until the client has stayed in front for `kClientInFrontSettleMs` (its activation
 //   asked again whenever another window came in front, at most `kClientInFrontLimitMs`), for the program's

@@ -293,19 +293,36 @@ TEST_F(OutputEngineTest, CopyAndAddEntryCopiesTheSelectionThenAsks)
     EXPECT_EQ(clipboard_text(), "chosen");
 }
 
-// With nothing selected the client copies nothing: what the clipboard held before is never added, enriched,
-// counted or pasted back in another case, whichever way the copy is asked for; an enrich is told why.
+// Alt+'=' with nothing selected still opens the editor, on the clipboard as it is: the person sees that text
+// before anything is saved.
+TEST_F(OutputEngineTest, CopyAndAddEntryWithNothingSelectedOpensTheEditorOnTheClipboard)
+{
+    for (const int method : {1, 3}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        prefs[ClientPref::CopySelectionMethod] = method;
+        main_->got.clear();
+        client().set_text("mine");
+        set_clipboard_text("old");
+        Queue_Copy_And_Add_Entry();
+        pump_through_waits();
+        EXPECT_FALSE(Output_Busy());
+        EXPECT_EQ(main_->with(kMsgAddEntryFromClipboard).size(), 1u);
+        EXPECT_EQ(clipboard_text(), "old");
+        EXPECT_EQ(client().text(), "mine");
+    }
+}
+
+// With nothing selected the client copies nothing: what the clipboard held before is never enriched or pasted
+// back in another case, whichever way the copy is asked for; an enrich is told why.
 TEST_F(OutputEngineTest, ACopyThatLeavesTheClipboardAsItWasIsNeverUsed)
 {
     struct Case {
         const char* name;
         void (*start)();
-        plat::MessageId request;  // the step after the copy, never posted; 0: none
     };
     const Case cases[] = {
-        {"add entry", Queue_Copy_And_Add_Entry, kMsgAddEntryFromClipboard},
-        {"enrich", Queue_Copy_And_Enrich, 0},
-        {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }, 0},
+        {"enrich", Queue_Copy_And_Enrich},
+        {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }},
     };
     for (const int method : {1, 3}) {
         prefs[ClientPref::CopySelectionMethod] = method;
@@ -317,9 +334,6 @@ TEST_F(OutputEngineTest, ACopyThatLeavesTheClipboardAsItWasIsNeverUsed)
             c.start();
             pump_through_waits();
             EXPECT_FALSE(Output_Busy());
-            if (c.request) {
-                EXPECT_TRUE(main_->with(c.request).empty());
-            }
             if (c.start == Queue_Copy_And_Enrich) {
                 ASSERT_EQ(main_->with(kMsgRequestEnrich).size(), 1u);
                 EXPECT_EQ(main_->with(kMsgRequestEnrich)[0].wparam,
