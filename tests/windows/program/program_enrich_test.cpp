@@ -147,7 +147,7 @@ TEST_F(ProgramRunTest, EnrichAppendsWhatTheGlossaryLacksFromAClientsSelection)
 
 // Enrich takes the client's selection every time, or says why it has none: the program's own window taking the
 // front back late (its menu closing) does not send the copy keys astray, and with nothing selected neither an
-// empty text nor what the clipboard held from before is compiled.
+// empty text nor what the clipboard held from before is compiled. Either way the person's clipboard is theirs again.
 TEST_F(ProgramRunTest, EnrichTakesTheSelectionOrSaysWhyItHasNone)
 {
     const std::string text = "Tachycardia remained stable overnight in the cardiology ward. "
@@ -187,9 +187,10 @@ TEST_F(ProgramRunTest, EnrichTakesTheSelectionOrSaysWhyItHasNone)
                 plat::run_until_idle();
                 ASSERT_EQ(client.selected_text(), text);
             }
-            plat::set_clipboard_snapshot(c.clipboard.empty()
-                                             ? plat::ClipboardContents{}
-                                             : plat::ClipboardContents{{plat::CF_TEXT, c.clipboard}});
+            const plat::ClipboardContents persons = c.clipboard.empty()
+                                                        ? plat::ClipboardContents{}
+                                                        : plat::ClipboardContents{{plat::CF_TEXT, c.clipboard}};
+            plat::set_clipboard_snapshot(persons);
             plat::set_foreground_window(form.Handle());  // the person chose the command in the program's window
             qx::Cmd_Enrich_Glossary();
             if (c.late_activation) {
@@ -198,6 +199,7 @@ TEST_F(ProgramRunTest, EnrichTakesTheSelectionOrSaysWhyItHasNone)
             }
             run_output();
             EXPECT_EQ(client.text(), text) << "the client's text is left as it was";
+            EXPECT_EQ(plat::clipboard_snapshot(), persons) << "what the person had copied is theirs again";
             EXPECT_TRUE(form.Close());
         });
         EXPECT_EQ(code, 0);
