@@ -10,6 +10,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"
 #include "platform/richtext/rtf_reader.h"
+#include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
@@ -199,6 +200,7 @@ void message_through_84(int kind, plat::Hwnd window, plat::MessageId message, pl
 
 void copy_selection()
 {
+    output_engine().clipboard_changes_at_copy = plat::clipboard_changes();
     switch (pref(ClientPref::CopySelectionMethod)) {
     case 2:
         message_through_84(3, top_window(), plat::WM_COMMAND,
@@ -410,6 +412,70 @@ void scroll_wheel(const std::string& text)
     plat::send_input(&in, 1);
 }
 
+void post_to_main(plat::MessageId message, plat::WParam wparam = 0)
+{
+    if (!modal_open())
+        plat::post_message(host().main_window, message, wparam, 0);
+}
+
+// A copy failed: the rest of the output goes, nothing reads the clipboard; an enrich is told why.
+void copy_failed(CopyFailure why)
+{
+    OutputEngine& e = output_engine();
+    e.copy_failure = why;
+    const bool enrich = std::any_of(e.stack.begin(), e.stack.end(),
+                                    [](const OutputOperation& op) { return op.id == kOpRequestEnrich; });
+    abandon_output();
+    if (enrich)
+        post_to_main(kMsgRequestEnrich, static_cast<plat::WParam>(why));
+}
+
+// Whether the copy reached the clipboard (as far as the program can see other programs' changes).
+void copy_arrived()
+{
+    if (plat::clipboard_changes_seen() && plat::clipboard_changes() == output_engine().clipboard_changes_at_copy)
+        copy_failed(CopyFailure::nothing_copied);
+}
+
+// The client in front before its copy keys: see the contract. Answers false while it waits (the step continues
+// by itself).
+bool client_in_front(bool first_look)
+{
+    OutputEngine& e = output_engine();
+    const plat::Hwnd top = top_window();
+    // Nothing to bring forward (no client, or the program's own editor in full screen, whose copy keys stay in
+    // the program): the copy goes ahead, and its arrival is checked.
+    if (!top || !plat::is_window(top) || plat::window_process(top) == plat::current_process_id())
+        return true;
+    const std::uint64_t now = plat::now_ms();
+    const bool in_front = plat::foreground_window() == top;
+    if (first_look) {
+        e.front_wait_began = now;
+        e.front_since = in_front ? now : 0;
+        e.front_asked = now;
+        if (!in_front)
+            plat::set_foreground_window(top);
+    } else if (!in_front) {
+        e.front_since = 0;
+        if (now - e.front_wait_began >= kClientInFrontLimitMs) {
+            copy_failed(CopyFailure::client_not_in_front);
+            Post_Next_Output_Step();  // finishes the output
+            return false;
+        }
+        if (now - e.front_asked >= kClientInFrontAskAgainMs) {
+            e.front_asked = now;
+            plat::set_foreground_window(top);
+        }
+    } else if (!e.front_since) {
+        e.front_since = now;
+    } else if (now - e.front_since >= kClientInFrontSettleMs) {
+        return true;
+    }
+    Push_Output_Operation(kOpClientInFront, 1);
+    wait_then_continue(static_cast<int>(kClientInFrontPollMs));
+    return false;
+}
+
 // The person's clipboard back where it was, when the output still holds it.
 void put_back_person_clipboard()
 {
@@ -474,6 +540,7 @@ bool execute(const OutputOperation& op)
     case kCmdChangeCase:
         Push_Output_Operation(kOpPaste);
         Push_Output_Operation(kOpChangeClipboardCase, op.count);
+        Push_Output_Operation(kOpCopyArrived);
         Push_Output_Operation(kCmdHookLoop);
         Push_Output_Operation(kOpCopySelection);
         break;
@@ -609,7 +676,12 @@ bool execute(const OutputOperation& op)
         break;
     case kOpSendMessage:
         if (!send_window_message())
-            abandon_output();
+            copy_failed(CopyFailure::unanswered);
+        break;
+    case kOpClientInFront:
+        return client_in_front(op.count == 0);
+    case kOpCopyArrived:
+        copy_arrived();
         break;
     default:  // the engine's own commands, no action, rotate, tap, volume
         break;
@@ -707,12 +779,19 @@ void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph)
 void Output_Command_Text(int n, const std::string& text) { begin_with(kOpRunCommandText, n, text); }
 void Output_Backspaces(int n) { begin_with(kOpErase, n, {}); }
 
-// Each copies the client's text for the program's own work: the person's clipboard is kept before the copy.
+// Each copies the client's text for the program's own work: the person's clipboard is kept before the copy. The
+// person sees what the entry editor opens with before anything is saved: a copy that brought nothing leaves it the
+// clipboard as it was, as it always did.
 void Queue_Copy_And_Add_Entry() { begin_steps({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}, true); }
-void Queue_Copy_And_Enrich() { begin_steps({kOpCopySelection, kCmdHookLoop, kOpRequestEnrich}, true); }
+void Queue_Copy_And_Enrich()
+{
+    begin_steps({kOpClientInFront, kOpCopySelection, kCmdHookLoop, kOpCopyArrived, kOpRequestEnrich}, true);
+}
 void Queue_Clipboard_Statistics()
 {
-    begin_steps({kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpPressLeft, kOpClipboardStatistics}, true);
+    begin_steps({kOpClientInFront, kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpCopyArrived, kOpPressLeft,
+                 kOpClipboardStatistics},
+                true);
 }
 
 std::optional<plat::KeptClipboard> Take_Person_Clipboard()
@@ -734,6 +813,7 @@ void Begin_Output()
     e.stack.clear();
     e.deferred.clear();
     e.completion_is_end = false;
+    e.copy_failure = CopyFailure::none;
 }
 
 void Push_Output_Operation(int id, int count, std::string text)

@@ -12,6 +12,15 @@
 // - How each step reaches the client follows the per-client methods of the focus context; tests replace the
 //   way preferences are read and the playback through `OutputHost`.
 // - The clipboard text after pilcrow conversion is a growable string: no length makes it overflow.
+// - A client that does not answer its copy message ends the output there, so the old clipboard is never counted,
+//   added or pasted. Nor is it enriched, counted or pasted back in another case when the copy left the
+//   clipboard's change count as it was (where other programs' changes are seen; the add-entry copy opens the
+//   editor on the clipboard as it is, which the person sees before anything is saved). An enrich is still asked
+//   for, with the reason as its message's wparam (`CopyFailure`), so that it can say why it has nothing.
+// - Enrich and Clipboard Statistics are chosen in the program's own window, which the focus has only just left:
+//   their copy from another program's window first waits until the client has stayed in front for `kClientInFrontSettleMs` (its activation
+//   asked again whenever another window came in front, at most `kClientInFrontLimitMs`), for the program's
+//   window can take the front back late, after its menu closed, and the copy keys go to the window in front.
 // - Main thread only; the keyboard hook reads `Output_Busy` and calls `Defer_User_Key`.
 #include "core/main_window_messages.h"
 #include "engine/client/client_prefs.h"
@@ -53,7 +62,19 @@ enum OutputOp : int {
     kOpPressLeft = 77,
     kOpWaitInputIdle = 82,
     kOpSendMessage = 84,
+    kOpClientInFront = 85,
+    kOpCopyArrived = 86,
 };
+
+// Why a copy of the client's selection failed: the client never stayed in front for its copy keys, it did not
+// answer its copy message, or nothing reached the clipboard (nothing was selected, or the keys went elsewhere).
+enum class CopyFailure : int { none = 0, client_not_in_front = 1, unanswered = 2, nothing_copied = 3 };
+
+// The wait for the client in front before a copy that a command of the program's own window asked for.
+constexpr std::uint32_t kClientInFrontPollMs = 50;
+constexpr std::uint32_t kClientInFrontSettleMs = 250;
+constexpr std::uint32_t kClientInFrontAskAgainMs = 500;
+constexpr std::uint32_t kClientInFrontLimitMs = 3000;
 
 // The one shared record of operation 84.
 struct OutputMessageRecord {
@@ -110,6 +131,15 @@ struct OutputEngine {
     OutputMessageRecord message_record;
     std::string clipboard_buffer;
     bool completion_is_end = false;  // the playback's completion callback is End_Output
+    // The last copy of the client's selection: the clipboard's change count when it was asked for, and why it
+    // failed (none while it has not).
+    std::uint64_t clipboard_changes_at_copy = 0;
+    CopyFailure copy_failure = CopyFailure::none;
+    // The wait for the client in front: when it began, when the client was last asked to come, since when it has
+    // been in front (0: it is not).
+    std::uint64_t front_wait_began = 0;
+    std::uint64_t front_asked = 0;
+    std::uint64_t front_since = 0;
     // The person's clipboard while the output copies the client's text for the program's own work, and once
     // that output has handed the work to the main window (see Take_Person_Clipboard).
     std::optional<plat::KeptClipboard> person_clipboard;

@@ -8,6 +8,7 @@
 #include "core/minidos/file_routines.h"
 #include "core/minidos/message_boxes.h"
 #include "core/program_services.h"
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_driver.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/glossary_merge.h"
@@ -208,11 +209,19 @@ void Enrich_Glossary(const std::function<void()>& viewer_refresh)
         Res_Message_Box(main, kStrEnrichReport, kStrEnrichFailsCaption, kExclamation);
         return;
     }
+    const std::string text = copied_selection();
+    // Nothing to compile: said at once, not as a compilation that found no words in a file the person never saw.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return is_word_char(static_cast<unsigned char>(c)); })) {
+        Res_Message_Box(main, kStrEnrichNoWords, kStrEnrichFailsCaption, kExclamation);
+        return;
+    }
     const plat::LocalDateTime now = plat::local_now();
     const std::string text_path = installation().Temp_Folder + "/" +
                                   Enrich_Text_Name(now.year, now.month, now.day, now.hour, now.minute, now.second);
-    if (!plat::replace_file_atomically(plat::to_native_path(text_path), copied_selection()))
+    if (!plat::replace_file_atomically(plat::to_native_path(text_path), text)) {
+        File_Error_Box(text_path, kStrEnrichFailsCaption);
         return;
+    }
 
     Set_Enrich_Mode(true);
     const bool compiled = Compile_Glossary(text_path, main, true);

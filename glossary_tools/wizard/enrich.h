@@ -6,7 +6,9 @@
 // - `Enrich_Glossary` takes the text the enrich command copied to the clipboard (its rich text through the main
 //   window's hidden rich edit, else its plain text), saves it as "Enrich-yyyyMMMdd-hhnnss.txt" in the Temp folder
 //   (deleted at the end, whatever happens), and compiles it in enrich mode keeping every word. Without a current
-//   glossary it shows 1964 (caption 45) and writes nothing; an aborted compilation shows 46 (caption 45).
+//   glossary it shows 1964 (caption 45) and writes nothing; a copied text without a word shows 4764 and one that
+//   cannot be written to the Temp folder names the file (both caption 45, nothing compiled); an aborted
+//   compilation shows 46 (caption 45) after the compiler's own box.
 // - The list of new entries (`EnrichList`) goes to the form runner (`Set_Enrich_Form_Runner`; the program
 //   installs its window); OK appends the kept entries: the glossary's file is backed up first, joined with the
 //   filtered compiled glossary in a private file of the Temp folder ("enrich-merge~<process>~XXXXXX.glo",
@@ -27,6 +29,7 @@ class glossaryT;
 constexpr unsigned kStrEnrichReport = 1964;
 constexpr unsigned kStrEnrichFailsCaption = 45;
 constexpr unsigned kStrEnrichCannotCompile = 46;
+constexpr unsigned kStrEnrichNoWords = 4764;
 constexpr int kHelpEnrichForm = 1870;
 // The name of the joined glossary's private file in the Temp folder begins with this.
 constexpr const char* kEnrichMergePrefix = "enrich-merge~";

@@ -17,6 +17,8 @@ struct ClipboardState {
     bool changed = false;
     std::map<int, std::function<void()>> listeners;
     int next_listener = 1;
+    std::uint64_t changes = 0;
+    bool changes_seen = true;
 };
 
 ClipboardState& state()
@@ -149,8 +151,17 @@ int clipboard_listener_count()
     return static_cast<int>(state().listeners.size());
 }
 
+std::uint64_t clipboard_changes() { return state().changes; }
+
+void note_clipboard_changed_elsewhere() { ++state().changes; }
+
+bool clipboard_changes_seen() { return state().changes_seen; }
+
+void set_clipboard_changes_seen(bool seen) { state().changes_seen = seen; }
+
 void notify_clipboard_changed()
 {
+    ++state().changes;
     // A copy: listeners come and go while they are called.
     const auto listeners = state().listeners;
     for (const auto& [id, listener] : listeners)

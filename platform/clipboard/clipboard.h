@@ -62,6 +62,16 @@ void set_clipboard_busy(bool busy);
 ClipboardContents clipboard_snapshot();
 void set_clipboard_snapshot(ClipboardContents contents);
 
+// How many changes of the clipboard's contents the program has seen: each session that changed them, each change
+// a backend announced (`notify_clipboard_changed`), and each change by another program that the desktop driver
+// saw (`note_clipboard_changed_elsewhere`, which calls no listener). The same number before and after another
+// program was asked to copy means its copy never arrived. `clipboard_changes_seen` is false where other
+// programs' changes cannot be seen (the driver says so): the number then counts the program's own alone.
+std::uint64_t clipboard_changes();
+void note_clipboard_changed_elsewhere();
+bool clipboard_changes_seen();
+void set_clipboard_changes_seen(bool seen);
+
 // Answers the listener's id, for its removal.
 int add_clipboard_listener(std::function<void()> listener);
 void remove_clipboard_listener(int id);

@@ -61,6 +61,38 @@ std::string from_qstring(const QString& text)
     return out;
 }
 
+namespace {
+
+bool held(char32_t code_point)
+{
+    unsigned char byte = 0;
+    return unicode_to_cp1252(code_point, byte);
+}
+
+}  // namespace
+
+QString unheld_characters(const QString& text)
+{
+    QList<char32_t> seen;
+    for (char32_t cp : text.toUcs4())
+        if (!held(cp) && !seen.contains(cp))
+            seen.append(cp);
+    return QString::fromUcs4(seen.constData(), seen.size());
+}
+
+qsizetype first_unheld_character(const QString& text)
+{
+    for (qsizetype i = 0; i < text.size();) {
+        const char32_t cp = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+                                ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+                                : text.at(i).unicode();
+        if (!held(cp))
+            return i;
+        i += QChar::requiresSurrogates(cp) ? 2 : 1;
+    }
+    return -1;
+}
+
 QString path_to_qstring(std::string_view path)
 {
     // The same rule as every text for the screen that names a file (and as Qt's own decoding of names).

@@ -14,6 +14,11 @@ QString to_qstring(std::string_view ansi);
 QString to_qstring_lines(std::string_view ansi);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string from_qstring(const QString& text);
+// The characters of `text` that Windows-1252 cannot hold (those `from_qstring` makes '?'), each once, in the order
+// they first come; empty when it holds none.
+QString unheld_characters(const QString& text);
+// Where the first of them starts in `text` (in UTF-16 units, as Qt's positions count), or -1.
+qsizetype first_unheld_character(const QString& text);
 
 // File names and paths are the system's bytes (UTF-8 here), not Windows-1252: these carry them across. A name
 // shown on its own (a list, a menu item, a combo) goes through `path_to_qstring`; a text around a name is a

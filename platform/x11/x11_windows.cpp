@@ -1,5 +1,7 @@
 #include "platform/x11/x11_windows.h"
 
+#include "platform/clipboard/clipboard.h"
+
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/desktop_driver.h"
 #include "platform/input/vk.h"
@@ -98,6 +100,8 @@ WindowSide::WindowSide(Display* dpy, Display* watch, unsigned long root, WindowH
     } else {
         fixes_event_base_ = -1;
     }
+    // Without XFixes another program's copy cannot be told from none.
+    set_clipboard_changes_seen(fixes_event_base_ >= 0);
     std::weak_ptr<WindowSide*> weak = self_;
     delivery_hook_ = set_thread_keyboard_hook(0, [weak](const KeyDelivery& d) {
         if (auto self = weak.lock()) {
@@ -318,8 +322,12 @@ WindowSide::Handled WindowSide::handle(const XEvent& e)
     }
     if (fixes_event_base_ >= 0 && e.type == fixes_event_base_ + XFixesSelectionNotify) {
         const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(e);
-        if (notice.selection == clipboard_)
+        if (notice.selection == clipboard_) {
+            // Counted here, before the copy's synchronisation goes on: what the program reads after it can tell
+            // whether the copy arrived, whenever the toolkit itself hears of the new owner.
+            note_clipboard_changed_elsewhere();
             copy_arrived();
+        }
         return Handled::done;
     }
     return Handled::no;

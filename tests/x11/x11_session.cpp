@@ -648,8 +648,36 @@ unsigned long X11Session::window_titled(const std::string& title) { return title
 
 unsigned long X11Session::window_titled_from(const std::string& prefix) { return titled(prefix, true); }
 
+namespace {
+
+// A window can go between a list's reading and the look at it (a box or a menu closed meanwhile): its error is
+// no failure of the test's, and Xlib's own handler would end the test program.
+class WindowsMayGo {
+public:
+    explicit WindowsMayGo(Display* dpy) : dpy_(dpy)
+    {
+        XSync(dpy_, False);
+        previous_ = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    }
+    ~WindowsMayGo()
+    {
+        XSync(dpy_, False);
+        XSetErrorHandler(previous_);
+    }
+    WindowsMayGo(const WindowsMayGo&) = delete;
+    WindowsMayGo& operator=(const WindowsMayGo&) = delete;
+
+private:
+    Display* dpy_;
+    XErrorHandler previous_ = nullptr;
+};
+
+}  // namespace
+
 unsigned long X11Session::titled(const std::string& title, bool prefix)
 {
+    const WindowsMayGo may_go(dpy_);
+    unsigned long found = 0;
     for (unsigned long w : plat::x11::property_values(dpy_, DefaultRootWindow(dpy_),
                                                        XInternAtom(dpy_, "_NET_CLIENT_LIST", False))) {
         char* name = nullptr;
@@ -657,16 +685,19 @@ unsigned long X11Session::titled(const std::string& title, bool prefix)
             continue;
         const bool same = prefix ? std::string(name).rfind(title, 0) == 0 : title == name;
         XFree(name);
-        if (same)
-            return w;
+        if (same) {
+            found = w;
+            break;
+        }
     }
-    return 0;
+    return found;
 }
 
 bool X11Session::wait_popup(std::chrono::seconds limit)
 {
     return wait_until(
         [&] {
+            const WindowsMayGo may_go(dpy_);
             Window root = 0, parent = 0;
             Window* children = nullptr;
             unsigned count = 0;

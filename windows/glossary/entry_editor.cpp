@@ -74,7 +74,9 @@ void read_clipboard(std::string& rich, std::string& plain)
         return;
     if (auto r = plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName)))
         rich = std::move(*r);
-    if (auto t = plat::get_clipboard_data(plat::CF_TEXT))
+    // The system's text: what Windows-1252 cannot hold shows in the long form as it was copied, for the view to
+    // name before anything is saved.
+    if (auto t = plat::get_clipboard_data(plat::CF_UNICODETEXT))
         plain = std::move(*t);
     plat::close_clipboard();
     // Clipboard text may carry its C terminator along.
@@ -193,7 +195,7 @@ void TMaintainGlossaryForm::paste_clipboard()
         }
     }
     if (long_form_->text().empty())
-        long_form_->set_plain_text(plain);
+        long_form_->paste({}, plain, true);
     long_form_->set_selection(0, 0);
     long_form_changed();
     if (!long_form_->text().empty())
@@ -228,7 +230,7 @@ void TMaintainGlossaryForm::create()
             }
             if (!no_display)
                 display_text = r.prefill->display_form;
-            focus = EntryFocus::ok_button;
+            focus_request = EntryFocus::ok_button;
         } else if (r.add_source == 2) {
             long_form_->set_plain_text(Pilcrow_To_CrLf(r.api_text, false));
             long_form_changed();
@@ -259,7 +261,7 @@ void TMaintainGlossaryForm::create()
         long_form_->set_read_only(true);
         fields_enabled = false;
         display_enabled = false;
-        focus = EntryFocus::ok_button;
+        focus_request = EntryFocus::ok_button;
         return;
     }
 
@@ -269,7 +271,7 @@ void TMaintainGlossaryForm::create()
         short_limit = 1;
     if (kind_ == kShortsGlossary) {
         long_form_->set_read_only(true);
-        focus = EntryFocus::short_form;
+        focus_request = EntryFocus::short_form;
         short_caret_at_end = true;
     }
     update_entry_type();
@@ -299,7 +301,7 @@ void TMaintainGlossaryForm::tab_in_long_form()
             short_form_changed(text.substr(0, 1));
     }
     if (mode_ != kEntryDelete && mode_ != kEntryTransfer) {
-        focus = EntryFocus::short_form;
+        focus_request = EntryFocus::short_form;
         short_caret_at_end = true;
     }
     fields_changed();

@@ -12,8 +12,8 @@
 //   and its rules. A runner shows it modally (windows/glossary/qt/entry_editor_view.h installs the Qt one; tests
 //   install their own); without a runner the dialog answers Cancel. The runner attaches the long form's rich edit
 //   (`attach`), then the form fills its fields (`create`), and the view acts through the handlers below.
-// - The view reads the fields after each call; `on_fields_changed` tells it of changes that come from
-//   elsewhere (the menus).
+// - The view reads the fields after each call (the focus only when the form asks to move it);
+//   `on_fields_changed` tells it of changes that come from elsewhere (the menus).
 // - The pair handed to edit, delete and transfer is copied when the form is made: once a change was applied,
 //   the glossary's entries may have been made anew.
 // - A failed file write (the commit's box was shown, the glossaries were read again from disk) keeps the dialog
@@ -68,7 +68,7 @@ public:
     // The contents as the RTF a rich edit writes.
     virtual std::string rtf() const = 0;
     // A paste at the selection: the rich text when there is one and `plain_only` is off, else the plain text
-    // (CR LF line ends).
+    // (the clipboard's system text: UTF-8, CR LF line ends).
     virtual void paste(const std::string& rich_text, const std::string& plain_text, bool plain_only) = 0;
     // Every character back to the edit's default format; the selection stays.
     virtual void reset_formatting() = 0;
@@ -136,7 +136,10 @@ public:
     bool short_read_only = false;
     std::size_t short_limit = kMaxShortForm;
     bool stay_on_top = false;
-    EntryFocus focus = EntryFocus::long_form;
+    // Where the form moves the focus: the view moves it once and clears the request. Otherwise the focus stays
+    // where the person put it, whatever else the view shows anew (a key typed into the short form updates the
+    // caption and the entry type, and must not send the next key elsewhere).
+    std::optional<EntryFocus> focus_request = EntryFocus::long_form;
     int help_topic() const;
     // The short form's caret goes to its end when the view next gives it the focus.
     bool short_caret_at_end = false;

@@ -145,7 +145,7 @@ void TMaintainGlossaryMenuModule::Insert_Command_Text(const std::optional<std::s
         edit->replace_selection(*text);
     edit->scroll_caret_into_view();
     edit->focus();
-    form_.focus = EntryFocus::long_form;
+    form_.focus_request = EntryFocus::long_form;
     form_.long_form_changed();
     form_.fields_changed();
 }
@@ -389,7 +389,7 @@ void TMaintainGlossaryMenuModule::clear_entry()
     form_.long_form_changed();  // the command flag follows the emptied text
     update_enabling();
     form_.update_entry_type();
-    form_.focus = EntryFocus::long_form;
+    form_.focus_request = EntryFocus::long_form;
     if (edit)
         edit->focus();
     form_.fields_changed();

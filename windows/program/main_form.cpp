@@ -670,7 +670,13 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
     case kMsgMinimizeProgram: call_service(ws().cmd_toggle_minimize); return 0;
     case kMsgFocusHotKey: call_service(ws().cmd_switch_foreground); return 0;
     case kMsgViewGlossary: call_service(ws().cmd_view_current_glossary, true); return 0;
-    case kMsgRequestEnrich: return_person_clipboard_after(ws().cmd_enrich_now); return 0;
+    case kMsgRequestEnrich:
+        // A copy that failed says why; the clipboard is not read, and the output gave the person's back already.
+        if (wparam != 0)
+            call_service(ws().cmd_enrich_copy_failed, static_cast<int>(wparam));
+        else
+            return_person_clipboard_after(ws().cmd_enrich_now);
+        return 0;
     case kMsgClipboardStatistics:
         return_person_clipboard_after(ws().document_statistics);
         Return_Focus();

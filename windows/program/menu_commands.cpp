@@ -443,6 +443,19 @@ int Cmd_Enrich_Now()
     return kActed;
 }
 
+int Cmd_Enrich_Copy_Failed(int why)
+{
+    unsigned text = kStrEnrichNothingCopied;
+    switch (static_cast<CopyFailure>(why)) {
+    case CopyFailure::client_not_in_front: text = kStrEnrichClientNotInFront; break;
+    case CopyFailure::unanswered: text = kStrEnrichClientUnanswered; break;
+    default: break;
+    }
+    Res_Message_Box(main_window(), text, kStrEnrichFails, plat::MB_ICONEXCLAMATION);
+    Return_Focus();
+    return kActed;
+}
+
 plat::ScreenText Condense_Success_Text(const std::string& path)
 {
     return plat::shown_name(path) +

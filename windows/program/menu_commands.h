@@ -26,6 +26,10 @@ constexpr unsigned kStrSaveGlossaryAsTitle = 90;
 constexpr unsigned kStrGlossaryReadOnly = 832;
 constexpr unsigned kStrGlossaryCannotBeOverwritten = 835;
 constexpr unsigned kStrEnrichFails = 45;
+// Why an enrich found nothing copied (by the copy's failure, engine/output/output_engine.h).
+constexpr unsigned kStrEnrichClientNotInFront = 4761;
+constexpr unsigned kStrEnrichClientUnanswered = 4762;
+constexpr unsigned kStrEnrichNothingCopied = 4763;
 constexpr unsigned kStrCondenseFails = 48;
 constexpr unsigned kStrGlossarySaveAsFails = 9505;
 constexpr unsigned kStrGlossarySaveAsFailsCaption = 9506;
@@ -82,6 +86,8 @@ int Cmd_Reorder_Glossaries();
 int Cmd_Merge_Glossaries();
 int Cmd_Enrich_Glossary();
 int Cmd_Enrich_Now();
+// The enrich's copy of the selection failed (`why` a CopyFailure): the box that says why, and nothing enriched.
+int Cmd_Enrich_Copy_Failed(int why);
 int Cmd_Condense_Glossary();
 int Cmd_View_Current_Glossary(bool advisory_choice);
 int Cmd_View_Singles();

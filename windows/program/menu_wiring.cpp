@@ -78,6 +78,7 @@ void Connect_Menus()
     keep_or_fill(w.cmd_alt_equal_entry, [] { Cmd_Alt_Equal_Entry(); });
     keep_or_fill(w.cmd_view_current_glossary, [](bool choice) { Cmd_View_Current_Glossary(choice); });
     keep_or_fill(w.cmd_enrich_now, [] { Cmd_Enrich_Now(); });
+    keep_or_fill(w.cmd_enrich_copy_failed, [](int why) { Cmd_Enrich_Copy_Failed(why); });
 
     EngineServices& e = engine_services();
     keep_or_fill(e.editor_has_focus, Editor_Has_Focus);

@@ -123,6 +123,7 @@ struct WindowServices {
     std::function<void()> cmd_switch_foreground;
     std::function<void(bool advisory_choice)> cmd_view_current_glossary;
     std::function<void()> cmd_enrich_now;
+    std::function<void(int why)> cmd_enrich_copy_failed;  // the enrich's copy failed (a CopyFailure)
     std::function<void()> document_statistics;
 
     // The Glossary menu's windows: Show_Merge_Glossaries and Show_Reorder_List.

@@ -1,6 +1,7 @@
 #include "core/dialogs/qt/text_edit_rich_edit.h"
 
 #include "platform/qt/ansi_text.h"
+#include "platform/text/codepage.h"
 
 #include <QTextCursor>
 #include <QTextEdit>
@@ -8,7 +9,20 @@
 
 namespace qx {
 
-std::string TextEditRichEdit::text() const { return plat::from_qstring(edit_->toPlainText()); }
+std::string TextEditRichEdit::text() const
+{
+    // One byte per document position, as the positions count: a character Windows-1252 cannot hold is '?', and
+    // one beyond the 16-bit range (which takes two positions) is two of them, so that what follows it is found
+    // where it stands.
+    const QString text = edit_->toPlainText();
+    std::string out;
+    out.reserve(static_cast<std::size_t>(text.size()));
+    for (const QChar c : text) {
+        unsigned char byte = 0;
+        out += !c.isSurrogate() && plat::unicode_to_cp1252(c.unicode(), byte) ? static_cast<char>(byte) : '?';
+    }
+    return out;
+}
 
 int TextEditRichEdit::selection_start() const { return edit_->textCursor().selectionStart(); }
 

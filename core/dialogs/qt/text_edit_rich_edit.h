@@ -2,8 +2,8 @@
 // The rich-edit interface (core/dialogs/rich_edit.h) over a QTextEdit: what the editor window hands to the find,
 // replace and print routines.
 //
-// Contract: positions are the document's cursor positions (a paragraph break counts one, as in `text()`); the
-// edit must outlive the adapter. The page rectangle is unset until `set_page_rect`.
+// Contract: positions are the document's cursor positions (a paragraph break counts one, as in `text()`, which
+// holds one character for each position: "?" for one Windows-1252 cannot hold); the edit must outlive the adapter. The page rectangle is unset until `set_page_rect`.
 #include "core/dialogs/rich_edit.h"
 
 class QTextEdit;

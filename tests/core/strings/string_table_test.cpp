@@ -1,4 +1,5 @@
 #include "core/strings/string_table.h"
+#include "support/string_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +33,16 @@ TEST(StringTable, InstalledTableIsTheOneRead)
     qx::install_string_table(nullptr);
     EXPECT_EQ(qx::res_string(100), "Opening File Fails");
     EXPECT_FALSE(qx::has_res_string(9));
+}
+
+// Every number the program's sources use has a text: a missing one shows a box without words (an enrich whose
+// compilation failed said nothing).
+TEST(StringTable, EveryNumberUsedHasAText)
+{
+    const auto used = qxtest::string_numbers_used({"core", "engine", "platform", "windows", "glossary_tools"});
+    ASSERT_FALSE(used.empty());
+    for (const auto& [number, place] : used)
+        EXPECT_TRUE(qx::quillex_string_table().has(number)) << number << " used by " << place;
 }
 
 }  // namespace

@@ -61,6 +61,17 @@ protected:
         const auto it = contents.find(plat::CF_TEXT);
         return it == contents.end() ? std::string("(none)") : it->second;
     }
+    // Pumps, and lets the platform clock run on while the output waits (for the client in front, a Wait).
+    void pump_through_waits()
+    {
+        pump();
+        for (int i = 0; i < 200 && Output_Busy(); ++i) {
+            clock_.advance(kClientInFrontPollMs);
+            pump();
+        }
+    }
+    // The client's whole text selected, as a person leaves it before a copy.
+    void select_all_in_client() { plat::send_message(client().top(), plat::WM_COMMAND, 25, 0); }
     int keydowns_of(int vk)
     {
         int n = 0;
@@ -220,7 +231,7 @@ TEST_F(OutputEngineTest, ABusyClipboardDropsThePaste)
 }
 
 // A client that does not answer its copy message (WM_COPY, or the copy command of method 2) cannot freeze the
-// output, and the old clipboard is never counted, added or pasted back.
+// output, and the old clipboard is never counted, added or pasted back; an enrich is told why it has nothing.
 TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
 {
     struct Case {
@@ -230,7 +241,7 @@ TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
     };
     const Case cases[] = {
         {"add entry", Queue_Copy_And_Add_Entry, kMsgAddEntryFromClipboard},
-        {"enrich", Queue_Copy_And_Enrich, kMsgRequestEnrich},
+        {"enrich", Queue_Copy_And_Enrich, 0},
         {"statistics", Queue_Clipboard_Statistics, kMsgClipboardStatistics},
         {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }, 0},
     };
@@ -249,7 +260,7 @@ TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
             plat::set_window_hung(client().top(), true);
             plat::set_window_hung(client().edit(), true);
             c.start();
-            pump();
+            pump_through_waits();
             plat::set_window_hung(client().top(), false);
             plat::set_window_hung(client().edit(), false);
             pump();
@@ -259,6 +270,11 @@ TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
             EXPECT_EQ(copy.timeout_ms, m.timeout_ms) << c.name;
             if (c.never_posted) {
                 EXPECT_TRUE(main_->with(c.never_posted).empty()) << c.name << " " << m.copy_method;
+            }
+            if (c.start == Queue_Copy_And_Enrich) {
+                ASSERT_EQ(main_->with(kMsgRequestEnrich).size(), 1u) << m.copy_method;
+                EXPECT_EQ(main_->with(kMsgRequestEnrich)[0].wparam,
+                          static_cast<plat::WParam>(CopyFailure::unanswered));
             }
             EXPECT_EQ(client().text(), "mine") << c.name << " " << m.copy_method;
             EXPECT_EQ(clipboard_text(), "old") << c.name << " " << m.copy_method;
@@ -292,9 +308,10 @@ TEST_F(OutputEngineTest, ACopyForTheProgramsWorkKeepsThePersonsClipboard)
             output_engine().host.modal_open = [modal] { return modal; };
             main_->got.clear();
             client().set_text("the client's document");
+            select_all_in_client();
             set_clipboard_text("the person's own");
             c.start();
-            pump();
+            pump_through_waits();
             EXPECT_FALSE(Output_Busy());
             std::optional<plat::KeptClipboard> kept = Take_Person_Clipboard();
             if (modal) {
@@ -318,8 +335,10 @@ TEST_F(OutputEngineTest, ACopyForTheProgramsWorkKeepsThePersonsClipboard)
     client().set_text("the client's document");
     set_clipboard_text("the person's own");
     Queue_Clipboard_Statistics();
-    for (int step = 0; step < 20 && clipboard_text() != "the client's document"; ++step)
+    for (int step = 0; step < 20 && clipboard_text() != "the client's document"; ++step) {
+        clock_.advance(kClientInFrontPollMs);  // the wait for the client in front
         Run_Next_Output_Step();
+    }
     EXPECT_EQ(clipboard_text(), "the client's document");
     Cancel_Output();
     pump();
@@ -330,9 +349,101 @@ TEST_F(OutputEngineTest, CopyAndAddEntryCopiesTheSelectionThenAsks)
 {
     prefs[ClientPref::CopySelectionMethod] = 3;
     client().set_text("chosen");
+    select_all_in_client();
     Queue_Copy_And_Add_Entry();
     pump();
     EXPECT_EQ(main_->with(kMsgAddEntryFromClipboard).size(), 1u);
+    EXPECT_EQ(clipboard_text(), "chosen");
+}
+
+// Alt+'=' with nothing selected still opens the editor, on the clipboard as it is: the person sees that text
+// before anything is saved.
+TEST_F(OutputEngineTest, CopyAndAddEntryWithNothingSelectedOpensTheEditorOnTheClipboard)
+{
+    for (const int method : {1, 3}) {
+        SCOPED_TRACE("method " + std::to_string(method));
+        prefs[ClientPref::CopySelectionMethod] = method;
+        main_->got.clear();
+        client().set_text("mine");
+        set_clipboard_text("old");
+        Queue_Copy_And_Add_Entry();
+        pump_through_waits();
+        EXPECT_FALSE(Output_Busy());
+        EXPECT_EQ(main_->with(kMsgAddEntryFromClipboard).size(), 1u);
+        EXPECT_EQ(clipboard_text(), "old");
+        EXPECT_EQ(client().text(), "mine");
+    }
+}
+
+// With nothing selected the client copies nothing: what the clipboard held before is never enriched or pasted
+// back in another case, whichever way the copy is asked for; an enrich is told why.
+TEST_F(OutputEngineTest, ACopyThatLeavesTheClipboardAsItWasIsNeverUsed)
+{
+    struct Case {
+        const char* name;
+        void (*start)();
+    };
+    const Case cases[] = {
+        {"enrich", Queue_Copy_And_Enrich},
+        {"uppercase", [] { Output_Command_Text(0, "{Uppercase}"); }},
+    };
+    for (const int method : {1, 3}) {
+        prefs[ClientPref::CopySelectionMethod] = method;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " by method " + std::to_string(method));
+            main_->got.clear();
+            client().set_text("mine");
+            set_clipboard_text("old");
+            c.start();
+            pump_through_waits();
+            EXPECT_FALSE(Output_Busy());
+            if (c.start == Queue_Copy_And_Enrich) {
+                ASSERT_EQ(main_->with(kMsgRequestEnrich).size(), 1u);
+                EXPECT_EQ(main_->with(kMsgRequestEnrich)[0].wparam,
+                          static_cast<plat::WParam>(CopyFailure::nothing_copied));
+            }
+            EXPECT_EQ(client().text(), "mine");
+            EXPECT_EQ(clipboard_text(), "old");
+        }
+    }
+}
+
+// Enrich is chosen in the program's own window: the focus goes back to the client, and the program's window
+// takes the front back late (its menu closing), once. The copy keys wait until the client has stayed in front,
+// asking for it again, so they reach the client and not the program's window.
+TEST_F(OutputEngineTest, TheCopyKeysWaitForTheClientToStayInFront)
+{
+    client().set_text("The patient was seen today.");
+    select_all_in_client();
+    set_clipboard_text("old");
+    plat::set_foreground_window(main_->hwnd);  // the program's window, where the menu was
+    plat::set_foreground_window(client().top());  // its command gives the focus back
+    Queue_Copy_And_Enrich();
+    pump();
+    plat::set_foreground_window(main_->hwnd);  // the late activation
+    pump_through_waits();
+    EXPECT_EQ(clipboard_text(), "The patient was seen today.");
+    ASSERT_EQ(main_->with(kMsgRequestEnrich).size(), 1u);
+    EXPECT_EQ(main_->with(kMsgRequestEnrich)[0].wparam, 0u);
+    EXPECT_TRUE(main_->with(plat::WM_KEYDOWN).empty()) << "no copy key reached the program's window";
+    EXPECT_EQ(plat::foreground_window(), client().top());
+
+    // A client that never stays in front: nothing is copied, and the enrich hears why.
+    main_->got.clear();
+    set_clipboard_text("old");
+    plat::set_foreground_window(main_->hwnd);
+    Queue_Copy_And_Enrich();
+    for (int i = 0; i < 200 && Output_Busy(); ++i) {
+        pump();
+        plat::set_foreground_window(main_->hwnd);
+        clock_.advance(kClientInFrontPollMs);
+    }
+    pump();
+    EXPECT_FALSE(Output_Busy());
+    EXPECT_EQ(clipboard_text(), "old");
+    ASSERT_EQ(main_->with(kMsgRequestEnrich).size(), 1u);
+    EXPECT_EQ(main_->with(kMsgRequestEnrich)[0].wparam,
+              static_cast<plat::WParam>(CopyFailure::client_not_in_front));
 }
 
 TEST_F(OutputEngineTest, EscapeCancelsTheRestOfTheOutput)
@@ -458,7 +569,7 @@ TEST_F(OutputEngineTest, SelectAllAndLeftByMessageForClipboardStatistics)
     prefs[ClientPref::LeftArrowMethod] = 3;
     client().set_text("count me");
     Queue_Clipboard_Statistics();
-    pump();
+    pump_through_waits();
     EXPECT_EQ(clipboard_text(), "count me");
     EXPECT_EQ(main_->with(kMsgClipboardStatistics).size(), 1u);
     EXPECT_EQ(keydowns_of(plat::kVkLeft), 1);

@@ -1,5 +1,6 @@
 #include "core/strings/string_table.h"
 #include "reporter/strings/reporter_strings.h"
+#include "support/string_numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,15 @@ TEST(ReporterStrings, ProgramReadsItsOwnTable)
     EXPECT_NE(qx::res_string(2101), qx::quillex_string_table().text(2101));
     qx::install_string_table(nullptr);
     EXPECT_EQ(qx::res_string(2203), qx::quillex_string_table().text(2203));
+}
+
+// Every number the Reporter's own sources use has a text in its table.
+TEST(ReporterStrings, EveryNumberUsedHasAText)
+{
+    const auto used = qxtest::string_numbers_used({"reporter"});
+    ASSERT_FALSE(used.empty());
+    for (const auto& [number, place] : used)
+        EXPECT_TRUE(qx::reporter_string_table().has(number)) << number << " used by " << place;
 }
 
 }  // namespace

@@ -406,11 +406,11 @@ TEST_F(EntryEditorTest, OpeningFillsTheFieldsByModeAndSource)
     struct Seen {
         std::string caption, label, type, short_text, long_text;
         bool read_only = false, menu = false;
-        qx::EntryFocus focus = qx::EntryFocus::long_form;
+        std::optional<qx::EntryFocus> focus;
     } seen;
     run_with([&](qx::TMaintainGlossaryForm& form) {
         seen = {form.caption.utf8(), form.glossary_entry_label, form.entry_type_text, form.short_text,
-                form.long_form()->text(), form.long_form()->read_only(), form.menu() != nullptr, form.focus};
+                form.long_form()->text(), form.long_form()->read_only(), form.menu() != nullptr, form.focus_request};
     });
     const qx::pairT multi("ln", "first\xB6second", "", 0);
     qx::Maintain_Entry_Edit(0, g, &multi, 0, 0);

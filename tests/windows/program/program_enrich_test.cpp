@@ -6,7 +6,9 @@
 
 #include "core/glossary/active_glossaries.h"
 #include "core/glossary/glossary.h"
+#include "core/strings/string_table.h"
 #include "core/tables/list_tables.h"
+#include "glossary_tools/wizard/enrich.h"
 #include "glossary_tools/wizard/qt/enrich_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
@@ -112,7 +114,7 @@ TEST_F(ProgramRunTest, EnrichAppendsWhatTheGlossaryLacksFromAClientsSelection)
         const plat::ClipboardContents persons = {{plat::CF_TEXT, "the person's own copy"}};
         plat::set_clipboard_snapshot(persons);
         qx::Cmd_Enrich_Glossary();
-        plat::run_until_idle();
+        run_output();
         EXPECT_TRUE(listed) << "the form came up";
         EXPECT_EQ(client.text(), text) << "the client's text is left as it was";
         EXPECT_EQ(plat::clipboard_snapshot(), persons);
@@ -141,6 +143,80 @@ TEST_F(ProgramRunTest, EnrichAppendsWhatTheGlossaryLacksFromAClientsSelection)
     EXPECT_EQ(now.rfind(original, 0), 0u) << "the glossary's own lines come first";
     const std::size_t tab = deleted.find('=');
     EXPECT_EQ(now.find(deleted.substr(0, tab) + "\t" + deleted.substr(tab + 1) + "\r\n"), std::string::npos);
+}
+
+// Enrich takes the client's selection every time, or says why it has none: the program's own window taking the
+// front back late (its menu closing) does not send the copy keys astray, and with nothing selected neither an
+// empty text nor what the clipboard held from before is compiled. Either way the person's clipboard is theirs again.
+TEST_F(ProgramRunTest, EnrichTakesTheSelectionOrSaysWhyItHasNone)
+{
+    const std::string text = "Tachycardia remained stable overnight in the cardiology ward. "
+                             "Tachycardia remained stable overnight in the cardiology ward.";
+    struct Case {
+        const char* name;
+        bool selected;
+        std::string clipboard;  // what the person had copied before
+        bool late_activation;   // the program's window comes in front again after the focus went back
+        bool listed;            // the form lists the selection's entries; else the box says nothing was copied
+    } cases[] = {
+        {"selected, the program's window in front again", true, "Ward round", true, true},
+        {"nothing selected, nothing copied before", false, "", false, false},
+        {"nothing selected, other text copied before", false, "Bradycardia observed repeatedly repeatedly", false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        plat::scripted_message_boxes().reset();
+        std::vector<qx::EnrichList::Row> rows;
+        bool shown = false;
+        const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+            qx::Set_Enrich_Form_Runner([&](qx::EnrichList& list) {
+                shown = true;
+                rows = list.rows();
+                return false;
+            });
+            plat::SimulatedClient client;
+            client.activate();
+            plat::run_until_idle();
+            ASSERT_TRUE(qx::Client_Linked());
+            client.set_text(text);
+            if (c.selected) {
+                plat::hardware::key_down(plat::kVkShift);
+                plat::hardware::press(plat::kVkHome);
+                plat::hardware::key_up(plat::kVkShift);
+                plat::run_until_idle();
+                ASSERT_EQ(client.selected_text(), text);
+            }
+            const plat::ClipboardContents persons = c.clipboard.empty()
+                                                        ? plat::ClipboardContents{}
+                                                        : plat::ClipboardContents{{plat::CF_TEXT, c.clipboard}};
+            plat::set_clipboard_snapshot(persons);
+            plat::set_foreground_window(form.Handle());  // the person chose the command in the program's window
+            qx::Cmd_Enrich_Glossary();
+            if (c.late_activation) {
+                plat::run_until_idle();
+                plat::set_foreground_window(form.Handle());
+            }
+            run_output();
+            EXPECT_EQ(client.text(), text) << "the client's text is left as it was";
+            EXPECT_EQ(plat::clipboard_snapshot(), persons) << "what the person had copied is theirs again";
+            EXPECT_TRUE(form.Close());
+        });
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(shown, c.listed);
+        if (c.listed) {
+            const bool from_selection = std::any_of(rows.begin(), rows.end(), [](const qx::EnrichList::Row& r) {
+                return r.expansion.find("ardiology") != std::string::npos;
+            });
+            EXPECT_TRUE(from_selection) << rows.size() << " rows";
+            EXPECT_TRUE(boxes().empty()) << boxes().front().caption << ": " << boxes().front().text;
+        } else {
+            ASSERT_EQ(boxes().size(), 1u);
+            EXPECT_EQ(boxes()[0].caption, "Glossary Enrich Fails");
+            EXPECT_EQ(boxes()[0].text, qx::res_string(qx::kStrEnrichNothingCopied));
+        }
+        EXPECT_EQ(qxtest::read_file(general_).find("ardiology"), std::string::npos) << "nothing enriched";
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "windows/program/program_fixture.h"
 
 #include "engine/client/message_api.h"
+#include "engine/output/output_engine.h"
 #include "platform/input/input.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/window/message_queue.h"
@@ -70,6 +71,17 @@ protected:
         EXPECT_TRUE(looped);
         EXPECT_TRUE(program.Shutdown_Handler_Installed());
         return code;
+    }
+
+    // Handles what waits, and lets the platform clock run on while an output waits on it (a copy waits for the
+    // client to stay in front), until the output is over.
+    void run_output()
+    {
+        plat::run_until_idle();
+        for (int i = 0; i < 200 && qx::Output_Busy(); ++i) {
+            clock_.advance(qx::kClientInFrontPollMs);
+            plat::run_until_idle();
+        }
     }
 
     // Types the text key by key as a person would, each key handled before the next.

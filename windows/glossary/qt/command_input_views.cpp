@@ -4,6 +4,7 @@
 #include "platform/qt/virtual_keys.h"
 #include "platform/richtext/qt/rtf_document.h"
 #include "platform/window/qt/widget_window.h"
+#include "windows/glossary/qt/unheld_characters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -418,6 +419,14 @@ void CommandInputView::finish_layout(QWidget* contents, std::function<void()> ta
     layout->addWidget(contents, 1);
     layout->addWidget(new CentredButtons(ok_, cancel_, this));
     connect(ok_, &QPushButton::clicked, this, [this, take = std::move(take)] {
+        // What the person typed goes into the entry: characters a glossary cannot keep are named first.
+        QList<QWidget*> boxes;
+        for (QLineEdit* line : findChildren<QLineEdit*>())
+            boxes << line;
+        for (QPlainTextEdit* memo : findChildren<QPlainTextEdit*>())
+            boxes << memo;
+        if (Refuse_Unheld_Characters(dialog_.owner(), boxes))
+            return;
         take();
         if (dialog_.accept())
             accept();

@@ -1,5 +1,6 @@
 #include "windows/glossary/qt/entry_editor_view.h"
 
+#include "windows/glossary/qt/unheld_characters.h"
 #include "core/dialogs/qt/find_replace_dialogs.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/qt/ansi_text.h"
@@ -29,11 +30,15 @@
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include <optional>
+#include <utility>
+
 namespace qx {
 
 namespace {
 
 const QColor kInfoBackground(0xFF, 0xFF, 0xE1);  // the tooltip colour of the classic desktop
+const QColor kNoteText(0xA0, 0x00, 0x00);          // a warning's dark red
 
 // CR LF, lone CR and lone LF as the paragraph breaks a QTextEdit takes.
 QString paragraphs_of(const std::string& text)
@@ -52,6 +57,7 @@ QString paragraphs_of(const std::string& text)
     return plat::to_qstring(out);
 }
 
+// `plain` is the clipboard's system text (UTF-8): a paste shows what Windows-1252 cannot hold as it was copied.
 void insert_rich_or_plain(QTextCursor& cursor, const std::string& rich, const std::string& plain, bool plain_only)
 {
     if (!plain_only && !rich.empty()) {
@@ -59,7 +65,9 @@ void insert_rich_or_plain(QTextCursor& cursor, const std::string& rich, const st
         plat::read_rtf_into_document(rich, pasted);
         cursor.insertFragment(QTextDocumentFragment(&pasted));
     } else {
-        cursor.insertText(paragraphs_of(plain));
+        QString text = QString::fromUtf8(plain.data(), static_cast<qsizetype>(plain.size()));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        cursor.insertText(text);
     }
 }
 
@@ -253,6 +261,18 @@ EntryEditorView::EntryEditorView(TMaintainGlossaryForm& form, QWidget* parent) :
     display_layout->addWidget(display_edit_, 1);
     outer->addWidget(display_panel);
 
+    unheld_note_ = label({}, this);
+    unheld_note_->setWordWrap(true);
+    unheld_note_->setContentsMargins(7, 4, 7, 0);
+    QFont note_font = font;
+    note_font.setBold(false);
+    unheld_note_->setFont(note_font);
+    QPalette note_palette = unheld_note_->palette();
+    note_palette.setColor(QPalette::WindowText, kNoteText);
+    unheld_note_->setPalette(note_palette);
+    unheld_note_->hide();
+    outer->addWidget(unheld_note_);
+
     buttons_panel_ = new QWidget(this);
     buttons_panel_->setFixedHeight(40);
     ok_ = new QPushButton("&OK", buttons_panel_);
@@ -279,13 +299,20 @@ EntryEditorView::EntryEditorView(TMaintainGlossaryForm& form, QWidget* parent) :
         sync();
     });
     connect(short_edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (!plat::unheld_characters(text).isEmpty()) {
+            show_unheld_note();
+            return;
+        }
         const int caret = short_edit_->cursorPosition();
         form_.short_form_changed(plat::from_qstring(text));
         sync();
         short_edit_->setCursorPosition(std::min(caret, static_cast<int>(short_edit_->text().size())));
     });
-    connect(display_edit_, &QLineEdit::textEdited, this,
-            [this](const QString& text) { form_.display_text = plat::from_qstring(text); });
+    connect(display_edit_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (plat::unheld_characters(text).isEmpty())
+            form_.display_text = plat::from_qstring(text);
+        show_unheld_note();
+    });
     form_.on_fields_changed = [this] { sync(); };
 
     setMinimumSize(Entry_Editor_Min_Width(), kEntryEditorMinHeight);
@@ -409,12 +436,17 @@ void EntryEditorView::sync()
     type_palette.setColor(QPalette::WindowText, Qt::black);
     entry_type_label_->setPalette(type_palette);
 
-    const QString short_text = plat::to_qstring(form_.short_text);
-    if (short_edit_->text() != short_text)
-        short_edit_->setText(short_text);
-    const QString display_text = plat::to_qstring(form_.display_text);
-    if (display_edit_->text() != display_text)
-        display_edit_->setText(display_text);
+    // A box that holds characters a glossary cannot keep shows them until the person changes them; only a change
+    // the form makes itself replaces them.
+    const auto show_field = [](QLineEdit* box, const std::string& value, std::string& shown) {
+        const QString text = plat::to_qstring(value);
+        const bool changed = value != shown;
+        shown = value;
+        if (box->text() != text && (changed || plat::unheld_characters(box->text()).isEmpty()))
+            box->setText(text);
+    };
+    show_field(short_edit_, form_.short_text, shown_short_);
+    show_field(display_edit_, form_.display_text, shown_display_);
     short_edit_->setMaxLength(static_cast<int>(form_.short_limit));
     short_edit_->setReadOnly(form_.short_read_only);
     short_edit_->setEnabled(form_.fields_enabled);
@@ -431,23 +463,45 @@ void EntryEditorView::sync()
         if (shown)
             show();
     }
-    switch (form_.focus) {
-    case EntryFocus::short_form:
-        short_edit_->setFocus();
-        if (form_.short_caret_at_end) {
-            short_edit_->setCursorPosition(static_cast<int>(short_edit_->text().size()));
-            form_.short_caret_at_end = false;
+    if (const std::optional<EntryFocus> request = std::exchange(form_.focus_request, std::nullopt)) {
+        switch (*request) {
+        case EntryFocus::short_form:
+            short_edit_->setFocus();
+            if (form_.short_caret_at_end) {
+                short_edit_->setCursorPosition(static_cast<int>(short_edit_->text().size()));
+                form_.short_caret_at_end = false;
+            }
+            break;
+        case EntryFocus::ok_button: ok_->setFocus(); break;
+        case EntryFocus::display_form: display_edit_->setFocus(); break;
+        case EntryFocus::long_form: long_edit_->setFocus(); break;
         }
-        break;
-    case EntryFocus::ok_button: ok_->setFocus(); break;
-    case EntryFocus::display_form: display_edit_->setFocus(); break;
-    case EntryFocus::long_form: long_edit_->setFocus(); break;
     }
+    show_unheld_note();
     sync_menu();
+}
+
+void EntryEditorView::show_unheld_note()
+{
+    const QString unheld = Unheld_Characters_Of({long_edit_, short_edit_, display_edit_});
+    if (unheld.isEmpty()) {
+        unheld_note_->hide();
+        return;
+    }
+    QStringList each;
+    for (const char32_t c : unheld.toUcs4())
+        each << QString::fromUcs4(&c, 1);
+    unheld_note_->setText(QStringLiteral("A glossary cannot keep %1: change or remove %2 before OK.")
+                              .arg(each.join(QLatin1Char(' ')), each.size() == 1 ? QStringLiteral("it")
+                                                                                  : QStringLiteral("them")));
+    unheld_note_->show();
 }
 
 void EntryEditorView::press_ok()
 {
+    if ((form_.mode() == kEntryAdd || form_.mode() == kEntryEdit) &&
+        Refuse_Unheld_Characters(entry_request().owner, {long_edit_, short_edit_, display_edit_}))
+        return;
     bool cancelled = false;
     if (form_.ok_pressed(cancelled)) {
         if (cancelled)
@@ -549,7 +603,7 @@ void Paste_Into_Rich_Edit(QTextEdit& edit, bool plain_only)
         return;
     const std::string rich =
         plat::get_clipboard_data(plat::register_clipboard_format(plat::kRichTextFormatName)).value_or("");
-    std::string plain = plat::get_clipboard_data(plat::CF_TEXT).value_or("");
+    std::string plain = plat::get_clipboard_data(plat::CF_UNICODETEXT).value_or("");
     plat::close_clipboard();
     const auto nul = plain.find('\0');
     if (nul != std::string::npos)

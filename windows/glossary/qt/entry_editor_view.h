@@ -10,6 +10,9 @@
 // - The long form's rich edit reads and writes rich text through the platform's RTF reader and writer, and its
 //   pastes, cuts and copies go through the platform's clipboard (rich text and text). Changes the program
 //   makes send no change signal; the user's edits run the form's change handling.
+// - Characters a glossary cannot keep (windows/glossary/qt/unheld_characters.h) stay in the boxes as typed, a
+//   note under the boxes names them, and OK refuses them in add and edit. The form hears of a short or display
+//   form only while it holds none of them; a change the form makes itself (a proposed short form) replaces them.
 // - `Make_Edit_Popup_Menu(edit, paste_mode)` builds the popup for a rich edit in its present state;
 //   `Show_Edit_Popup_Menu` runs it at a screen point. Paste mode -1 pastes plain text only.
 // - `Fill_Entry_Editor_Window_Services()` lets the main window's add-entry command and the main editor's right
@@ -74,6 +77,8 @@ public:
     QLineEdit* display_edit() const { return display_edit_; }
     QLabel* glossary_entry_label() const { return glossary_label_; }
     QLabel* entry_type_label() const { return entry_type_label_; }
+    // The note that names what a glossary cannot keep of the boxes' text; hidden while they hold none.
+    QLabel* unheld_note() const { return unheld_note_; }
     QPushButton* ok_button() const { return ok_; }
     QPushButton* cancel_button() const { return cancel_; }
     QPushButton* help_button() const { return help_; }
@@ -94,6 +99,7 @@ protected:
 private:
     void build_menu();
     void sync_menu();
+    void show_unheld_note();
     void place_buttons();
     void write_rect();
 
@@ -104,6 +110,10 @@ private:
     QLineEdit* display_edit_ = nullptr;
     QLabel* glossary_label_ = nullptr;
     QLabel* entry_type_label_ = nullptr;
+    QLabel* unheld_note_ = nullptr;
+    // The form's short and display forms as the view last showed them.
+    std::string shown_short_;
+    std::string shown_display_;
     QWidget* buttons_panel_ = nullptr;
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;

@@ -9,6 +9,8 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/clipboard_qt.h"
+#include "core/strings/string_table.h"
+#include "windows/glossary/qt/unheld_characters.h"
 #include "support/temp_dir.h"
 
 #include <QApplication>
@@ -164,6 +166,34 @@ TEST_F(CommandInputViewsTest, LaunchBrowseFillsTheProgramAndMovesToTheCommandLin
     EXPECT_EQ(view->result(), QDialog::Accepted);
     EXPECT_EQ(dialog.result(), "/usr/bin/gedit|notes.txt");
     qx::reset_installation();
+}
+
+// Text typed or pasted into a command's box goes into the entry: a character a glossary cannot keep is not
+// turned into "?" on the way, the dialog says so with the character selected and stays open.
+TEST_F(CommandInputViewsTest, TextAGlossaryCannotKeepIsRefusedWithItsCharacterSelected)
+{
+    const QString arrow = QString(QChar(0x2192));
+    for (const qx::CommandInputKind kind : {qx::CommandInputKind::paste_text, qx::CommandInputKind::browse_web}) {
+        plat::scripted_message_boxes().reset();
+        qx::TextInputDialog dialog(kind, 0);
+        const std::unique_ptr<QDialog> view = qx::Make_Command_Input_View(dialog);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_NE(box, nullptr);
+        QGuiApplication::clipboard()->setText("a" + arrow + "b");
+        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+        auto* ok = static_cast<qx::CommandInputView*>(view.get())->ok_button();
+        ok->click();
+        EXPECT_TRUE(view->isVisible());
+        ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+        EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text, qx::res_string(qx::kStrUnheldCharacters));
+        EXPECT_EQ(dialog.text(), "");
+        QTest::keyClicks(box, "to");
+        ok->click();
+        EXPECT_EQ(view->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.text(), "atob");
+    }
 }
 
 }  // namespace
