@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 
 #include <fstream>
@@ -44,12 +45,21 @@ std::string long_expansion()
     return text + " signed";
 }
 
+// A note of about 400 characters, which geany gets typed key by key (below its level), over a good while.
+std::string typed_note()
+{
+    std::string text = "Seen today:";
+    while (text.size() < 400)
+        text += " blood pressure and pulse taken, no change;";
+    return text + " done";
+}
+
 struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter
-    // The file's text; "LONG" stands for the long expansion.
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B
+    // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note.
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
     bool person = false;
@@ -74,6 +84,12 @@ const Case kCases[] = {
     // Text typed straight after the marker of a pasted expansion comes after it.
     {"GeanyTypedAfterAPaste20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
     {"MousepadTypedAfterAPaste20ms", &kMousepad, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
+    // A key combination typed while the expansion goes out types nothing in the client (geany's Ctrl+B goes to
+    // a brace, and there is none): nothing of the text is taken back for it.
+    {"GeanyCombinationDuringAPaste20ms", &kGeany, 20, "Report: ds;\x02" "and more text\n",
+     "Report: LONG and more text\n"},
+    {"GeanyCombinationDuringATypedExpansion20ms", &kGeany, 20, "Visit: nt;\x02" "and more text\n",
+     "Visit: NOTE and more text\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -112,7 +128,8 @@ protected:
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
                                             {"adr", "12 Market Street"},
-                                            {"brb", "be right back"}},
+                                            {"brb", "be right back"},
+                                            {"nt", typed_note()}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -161,7 +178,7 @@ protected:
     bool own() const { return GetParam().client->reads == Reads::own_editor; }
 
     // Types the case as `xdotool type --delay` types it (the server's own XTEST keyboard, a new line as
-    // Linefeed); the keypad's Enter is pressed between its runs.
+    // Linefeed); the keypad's Enter is pressed between its runs, Ctrl+B within one (`xdotool key`).
     void type_case(const std::string& typed, int pace_ms)
     {
         if (GetParam().person) {
@@ -176,27 +193,45 @@ protected:
                 switch_group(0);
             return;
         }
-        auto xdotool = [&](const std::string& run) {
+        // One xdotool run types a stretch, Ctrl+B within it at the typist's pace (`type` takes the rest of the
+        // command, so what comes before Ctrl+B goes as keys by name).
+        std::vector<std::string> argv{"xdotool"};
+        std::string run;
+        auto add_run = [&](bool last) {
             if (run.empty())
                 return;
+            if (last) {
+                argv.insert(argv.end(), {"type", "--delay", std::to_string(pace_ms), run});
+            } else {
+                argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms)});
+                for (unsigned char c : run)
+                    argv.push_back(c == '\n' ? "Return" : XKeysymToString(c));
+            }
+            run.clear();
+        };
+        auto xdotool = [&] {
+            add_run(true);
+            if (argv.size() == 1)
+                return;
             qxtest::Child child;
-            ASSERT_TRUE(child.start({"xdotool", "type", "--delay", std::to_string(pace_ms), run},
-                                    {{"DISPLAY", session_.display_name()}}, true))
+            ASSERT_TRUE(child.start(argv, {{"DISPLAY", session_.display_name()}}, true))
                 << "scripts/setup.sh installs xdotool";
             EXPECT_EQ(child.wait_exit(), 0) << child.transcript();
+            argv.resize(1);
         };
-        std::string run;
         for (char c : typed) {
-            if (c != '\r') {
+            if (c == '\x02') {
+                add_run(false);
+                argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "ctrl+b"});
+            } else if (c == '\r') {
+                xdotool();
+                session_.press(XK_KP_Enter);
+                std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+            } else {
                 run += c;
-                continue;
             }
-            xdotool(run);
-            run.clear();
-            session_.press(XK_KP_Enter);
-            std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
         }
-        xdotool(run);
+        xdotool();
     }
 
     // The client's text once it is what was expected, or as it stands after a bound.
@@ -242,6 +277,8 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     std::string expected = c.expected;
     if (const auto at = expected.find("LONG"); at != std::string::npos)
         expected.replace(at, 4, long_expansion());
+    if (const auto at = expected.find("NOTE"); at != std::string::npos)
+        expected.replace(at, 4, typed_note());
     type_case(c.typed, c.pace_ms);
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
