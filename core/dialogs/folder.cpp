@@ -50,7 +50,10 @@ bool Browse_Folder_Dialog(plat::Hwnd owner, const std::string& start_folder)
     request.owner = owner;
     request.title = kFolderBrowserTitle;
     request.start_folder = start_folder;
-    request.fitted = Fitted_Folder_Layout(owner ? plat::window_rect(owner) : plat::Rect{});
+    // Fitted only into an owner that said where (Set_Folder_Dialog_Area): any other owner gets the browser at a
+    // size of its own, never one made of an area nobody set.
+    if (s.height > 0 && s.bottom_top > 0)
+        request.fitted = Fitted_Folder_Layout(owner ? plat::window_rect(owner) : plat::Rect{});
     const plat::DialogAnswer answer = plat::browse_folder_dialog(request);
     s.chosen_path = answer.ok ? answer.path : std::string();
     s.chosen_name = answer.ok ? answer.display_name : std::string();

@@ -7,6 +7,7 @@
 //   bottom control; the browser then covers the owner right of the left control and down to the bottom control.
 // - `Browse_Folder_Dialog` runs the browser through the common-dialog service, titled "Choose a Folder" and
 //   captioned "Select Folder", with the start folder preselected when it exists; true when a folder was chosen.
+//   It is fitted into its owner only once an area was set; otherwise it opens at a size of its own.
 // - `Chosen_Folder_Path` and `Chosen_Folder_Display_Name` give the last choice (empty after a cancel).
 // - The state is one object (`folder_state()`); `reset_folder_state()` gives a fresh one for tests.
 #include "platform/dialogs/common_dialogs.h"

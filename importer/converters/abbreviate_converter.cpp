@@ -20,6 +20,7 @@ public:
         return profile;
     }
     bool Text_Lines() const override { return true; }
+    bool Own_Line_Breaks() const override { return true; }
 
     bool Test_Header(TTextStream& input) const override
     {

@@ -1,5 +1,7 @@
 #include "importer/converters/autocorrect_list.h"
 
+#include "importer/kernel/control_bytes.h"
+
 namespace qx::imp {
 
 namespace {
@@ -103,15 +105,19 @@ bool AutoCorrectReader::Next(AutoCorrectEntry& room, std::string_view& name, std
 
 bool AutoCorrectReader::next_8bit(std::string_view& name, std::string_view& value)
 {
+    bool damage_noted = false;
     for (;;) {
         const std::size_t start = at_;
         if (!next_8bit_record(name, value))
             return false;
-        // The lengths hold any byte, but no text holds a NUL: such a record is damaged and left out, and the
-        // reading goes on after it, where the lengths lead.
-        if (name.find('\0') == std::string_view::npos && value.find('\0') == std::string_view::npos)
+        // The lengths hold any byte, but no text holds a NUL or another control byte: such a record is damaged
+        // and left out, and the reading goes on after it, where the lengths lead. Damaged records in a row are
+        // one damaged place.
+        if (!Holds_Control_Byte(name) && !Holds_Control_Byte(value))
             return true;
-        damaged_.push_back(start);
+        if (!damage_noted)
+            damaged_.push_back(start);
+        damage_noted = true;
     }
 }
 
@@ -150,6 +156,24 @@ bool AutoCorrectReader::unit(unsigned char& c) const
 }
 
 bool AutoCorrectReader::next_16bit(AutoCorrectEntry& entry)
+{
+    bool damage_noted = false;
+    for (;;) {
+        entry.name.clear();
+        entry.value.clear();
+        const std::size_t start = at_;
+        if (!next_16bit_record(entry))
+            return false;
+        // As in the 8-bit layout: a record whose texts hold a control byte is damaged and left out.
+        if (!Holds_Control_Byte(entry.name) && !Holds_Control_Byte(entry.value))
+            return true;
+        if (!damage_noted)
+            damaged_.push_back(start);
+        damage_noted = true;
+    }
+}
+
+bool AutoCorrectReader::next_16bit_record(AutoCorrectEntry& entry)
 {
     unsigned char c = 0;
     // Strings that do not open with a name marker are passed over.

@@ -49,7 +49,8 @@ public:
     // texts as they are, so nothing is copied), of `room`'s texts in the 16-bit one.
     bool Next(AutoCorrectEntry& room, std::string_view& name, std::string_view& value);
     AutoCorrectEnd End() const { return end_; }
-    // Where the records left out as damaged start (a text holding a NUL byte), in file order.
+    // Where the records left out as damaged start (a text holding a NUL or another control byte), in file order;
+    // damaged records in a row are one place, named where the first begins.
     const std::vector<std::size_t>& Damaged() const { return damaged_; }
     // The byte at which reading stands (where it stopped, once ended).
     std::size_t Offset() const { return at_; }
@@ -58,6 +59,7 @@ private:
     bool next_8bit(std::string_view& name, std::string_view& value);
     bool next_8bit_record(std::string_view& name, std::string_view& value);
     bool next_16bit(AutoCorrectEntry& entry);
+    bool next_16bit_record(AutoCorrectEntry& entry);
     bool stop(AutoCorrectEnd how);
     // The low byte of the 16-bit character at `at_`; false when no whole character is left.
     bool unit(unsigned char& c) const;

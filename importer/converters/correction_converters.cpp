@@ -131,30 +131,50 @@ public:
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         reader.End_Entry();
-        while (reader.Next() != kEntryStart) {
+        const std::size_t searched_from = reader.Position();
+        unsigned char byte = 0;
+        while (reader.Try_Next(byte) && byte != kEntryStart) {
         }
+        if (byte != kEntryStart) {
+            // Bytes behind the last entry that hold none: what they held is lost.
+            if (reader.Position() > searched_from && reader.Whole_Records() > 0)
+                reader.Note_Stray(searched_from);
+            throw End_Of_File();
+        }
+        const std::size_t start = reader.Position() - 1;
+        // A byte 1 opens an entry: the file ending from here on ends inside it.
+        reader.Begin_Entry();
         reader.Next();
         std::string& short_form = reader.short_form;
         short_form.clear();
         const unsigned n = reader.Next();
-        const bool field = n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0;
+        bool field = n >= 4 && (n - 4) / 2 <= kMaxQuickCorrectShort && reader.Next() == 0;
         if (field) {
             for (unsigned i = 0; i < (n - 4) / 2; ++i) {
                 const unsigned char code = reader.Next();
-                Short_Form_Char(QuickCorrect_Char(code, reader.Next()), short_form);
+                const unsigned char c = QuickCorrect_Char(code, reader.Next());
+                // A character below the text's own is none a person typed in a short form.
+                field = field && c >= kLowestText;
+                Short_Form_Char(c, short_form);
             }
         }
-        if (short_form.size() < 2) {
-            // A short form field read whole that keeps fewer than two characters is an entry the rules leave
-            // out; without such a field the byte 1 opened no entry.
-            if (field) {
-                reader.Count_Whole_Record();
-                import_state().records.Add(short_form.empty() ? kShortFormEmpty : kShortFormOneCharacter);
-            }
+        if (!field) {
+            // A byte 1 without a sound short form field behind it: damage (or a byte 1 inside other bytes).
+            reader.End_Entry();
+            reader.Note_Stray(start);
             return;
         }
-        // From here the file has promised an entry.
-        reader.Begin_Entry();
+        if (short_form.size() < 2) {
+            // A short form field read whole that keeps fewer than two characters is an entry the rules leave out,
+            // its expansion with it (its bytes are the entry's, not stray ones).
+            const unsigned count = reader.Next() / 2u;
+            if (reader.Next() == 0)
+                reader.Skip(2u * count);
+            reader.End_Entry();
+            reader.Count_Whole_Record();
+            import_state().records.Add(short_form.empty() ? kShortFormEmpty : kShortFormOneCharacter);
+            return;
+        }
         const unsigned count = reader.Next() / 2u;
         std::string& expansion = reader.expansion;
         expansion.clear();

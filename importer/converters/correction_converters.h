@@ -16,17 +16,20 @@
 //   bad-header message, as a file of no layout is; its header alone is an empty list. A list that breaks its
 //   layout's rules ends there, since the format gives no other end: what was read before is written, and the
 //   place is a damaged one, named ("byte 29, where the reading stopped"). A record whose name or value holds a
-//   NUL byte (an 8-bit record counts its bytes, and may hold one) is damaged and left out, named by its place,
-//   and the reading goes on. A list cut inside an entry is written with that loss.
+//   NUL byte or another control byte but TAB, CR and LF (an 8-bit record counts its bytes, and may hold one) is
+//   damaged and left out, named by its place (damaged records in a row are one place), and the reading goes on.
+//   A list cut inside an entry is written with that loss.
 // - Both are weighed by the conversion run's rule: a source without a whole record that is no empty list (the
 //   header alone), or with more damaged places than whole records, is refused and nothing is written.
 // - QuickCorrect: the file's bytes 1 to 3 are "WPC". Each entry is found at the next byte 1 (the byte after it
 //   is skipped): a length byte n gives (n - 4) / 2 short-form characters when n is 4 or more, that number is below
-//   55 and a zero byte follows (else the short form is empty and the entry is passed over); then a length byte
-//   whose half is the number of expansion characters, a zero byte (else the expansion is empty) and the
-//   characters. A character is a code and a character set (`QuickCorrect_Char`); one below 20 empties the
-//   expansion. Once a short form of 2 characters is read, the input ending before its expansion is complete is
-//   a loss. A short form field read whole is a record, also one the rules then leave out for its length.
+//   55 and a zero byte follows; then a length byte whose half is the number of expansion characters, a zero byte
+//   (else the expansion is empty) and the characters. A character is a code and a character set
+//   (`QuickCorrect_Char`); one below 20 empties the expansion. A byte 1 without such a short form field (or with
+//   a short-form character below 20) is a damaged place, and so are bytes behind the last entry that hold none
+//   (a run of them up to the next entry is one place). From its byte 1 on, the input ending inside an entry is
+//   a loss. A short form field read whole is a record, also one the rules then leave out for its length (its
+//   expansion is passed over with it).
 #include "importer/kernel/conversion_run.h"
 
 #include <cstddef>

@@ -3,6 +3,7 @@
 #include "core/collections/glossary_entry.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"
+#include "importer/kernel/control_bytes.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -116,7 +117,8 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     std::string& short_form = reader.short_form;
     short_form.clear();
     std::size_t end = text_end();
-    Short_Form_Chars(bytes.substr(reader.Position(), end - reader.Position()), short_form);
+    const std::string_view raw_short = bytes.substr(reader.Position(), end - reader.Position());
+    Short_Form_Chars(raw_short, short_form);
     reader.Skip(end + 1 - reader.Position());
     std::string& expansion = reader.expansion;
     expansion.clear();
@@ -165,6 +167,12 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     }
     reader.Skip(rest);
     reader.End_Entry();
+    // A control byte in a text (a hyphen code aside) is no text a person wrote: a terminator broken, two texts
+    // run together. The record is damaged and left out.
+    if (Holds_Control_Byte(raw_short) || Holds_Control_Byte(text, kHyphenCode)) {
+        reader.Note_Stray(start);
+        return;
+    }
     if (!short_form.empty() || !expansion.empty())
         reader.Count_Whole_Record();
 

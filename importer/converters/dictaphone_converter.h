@@ -14,7 +14,9 @@
 // - A record whose R is shorter than its two texts is damaged: the reading stops there, and what was read before
 //   is written as a conversion with losses, the damaged place named in the completion message. A file damaged or
 //   cut short in its first record (an R of 0, or one past the end, a letter behind the header) holds no whole
-//   record: it is refused by the conversion run's rule, and neither glossary is written.
+//   record: it is refused by the conversion run's rule, and neither glossary is written. A record whose texts
+//   hold a control byte but TAB, CR, LF and the hyphen (two texts run together over a broken terminator) is
+//   damaged and left out, named, and the reading goes on after it.
 // - Brace codes (`Translate_Dictaphone_Codes`), then resolver lists (`Split_Resolver_Lists`); an expansion in
 //   which a code was translated is a command text ("{Command}" first), each of its alternatives too.
 // - An expansion holding "{Macro:" goes to the supplemental glossary, any other to the target, both by the

@@ -4,6 +4,7 @@
 #include "core/minidos/clipboard_cursor.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"
+#include "importer/kernel/control_bytes.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -317,9 +318,24 @@ struct PRD_Target {
     std::unique_ptr<Kept_Glossary> kept;
     // The entries read whole that hold some text, whatever the rules make of them.
     std::size_t whole_records = 0;
+    // Where the source is damaged; a run of damaged records is one place, named where it begins.
+    std::vector<std::string> damaged;
+    std::size_t whole_at_damage = 0;
 
-    void Add(std::string_view raw_short, std::string_view raw_expansion)
+    void Note_Damage(std::size_t at)
     {
+        if (!damaged.empty() && whole_at_damage == whole_records)
+            return;
+        damaged.push_back("byte " + std::to_string(at));
+        whole_at_damage = whole_records;
+    }
+
+    void Add(std::size_t at, std::string_view raw_short, std::string_view raw_expansion)
+    {
+        if (Holds_Control_Byte(raw_expansion)) {
+            Note_Damage(at);
+            return;
+        }
         if (!raw_short.empty() || !raw_expansion.empty())
             ++whole_records;
         ImportState& s = import_state();
@@ -394,9 +410,9 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
-    // The header alone, or with the mark that ends the list at once, is a list of none.
+    // The header alone, or with the mark that ends the list at once and nothing behind it, is a list of none.
     const std::string_view rest = s.input->Bytes().substr(std::min<std::size_t>(6, s.input->Bytes().size()));
-    const bool empty_list = rest.empty() || rest[0] == '\0';
+    const bool empty_list = rest.empty() || rest == std::string_view("\0", 1);
     TGlossary glossary;
     try {
         glossary.Init(target);
@@ -409,7 +425,7 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     // and an expansion.
     constexpr std::size_t kLeastEntryBytes = 5;
     const auto source_bytes = static_cast<std::size_t>(s.input->Get_Size());
-    PRD_Target into{glossary, nullptr};
+    PRD_Target into{glossary, nullptr, 0, {}, 0};
     if (s.Keep_Abbreviations)
         into.kept = Kept_Phrases_For(target, source, source_bytes, kLeastEntryBytes);
     Show_Hourglass();
@@ -417,8 +433,9 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
     while (!s.input->At_End()) {
         std::string_view whole_short;
         std::string_view whole_expansion;
+        const auto at = static_cast<std::size_t>(s.input->Get_Pos());
         if (take_whole_prd_entry(*s.input, whole_short, whole_expansion)) {
-            into.Add(whole_short, whole_expansion);
+            into.Add(at, whole_short, whole_expansion);
             continue;
         }
         if (!Read_Input_Block(source, 1)) {
@@ -426,8 +443,12 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             return result;
         }
         const auto short_length = static_cast<unsigned char>(s.line_buffer[0]);
-        if (short_length == 0)
+        if (short_length == 0) {
+            // The list ends here: bytes behind its end are none of it.
+            if (!s.input->At_End())
+                into.Note_Damage(at + 1);
             break;
+        }
         bool read = Read_Input_Block(source, short_length);
         if (read) {
             raw_short = s.line_buffer;
@@ -437,11 +458,11 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
             result.reason = NotWrittenReason::Read_Error;
             return result;
         }
-        into.Add(raw_short, s.line_buffer);
+        into.Add(at, raw_short, s.line_buffer);
     }
-    if (Refused_Source(into.whole_records, {}, empty_list)) {
+    if (Refused_Source(into.whole_records, into.damaged, empty_list)) {
         Show_Arrow();
-        Input_Error_Box(std::string("Not a PRD file. ") + Refusal_Text(into.whole_records, {}, false));
+        Input_Error_Box(std::string("Not a PRD file. ") + Refusal_Text(into.whole_records, into.damaged, false));
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
@@ -461,9 +482,11 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         return result;
     }
     result.records = s.records;
-    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty();
+    result.damaged = into.damaged;
+    const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full ||
+                       !result.records.Empty() || !result.damaged.empty();
     result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-    Show_Conversion_Done(target);
+    Show_Conversion_Done(target, result.damaged);
     return result;
 }
 

@@ -23,9 +23,11 @@
 //   `Keep_Abbreviations` the short form loses its trailing spaces, ends at its first character below 32 or
 //   0x88 after the first (a first such character is "0") and keeps its folded "-", "0"-"9", "_" and "a"-"z"
 //   (at most 63); the entry is then a phrase under it. Without the flag the usual entry rules apply. A read that
-//   fails (a block cut short by the end, or longer than a block may be) writes nothing. The header alone, or with
-//   the zero byte that ends the list, is an empty list; any other file without a whole entry is refused by the
-//   conversion run's rule ("Not a PRD file." and why).
+//   fails (a block cut short by the end, or longer than a block may be) writes nothing. An entry whose expansion
+//   holds a NUL or another control byte but TAB, CR and LF is damaged and left out, and so are the bytes behind
+//   the zero byte that ends the list (a run of damaged entries up to the next whole one is one place, named).
+//   The header alone, or with the zero byte that ends the list and nothing behind it, is an empty list; any
+//   other file without a whole entry is refused by the conversion run's rule ("Not a PRD file." and why).
 #include "importer/kernel/conversion_run.h"
 
 #include <string>

@@ -22,8 +22,7 @@ Kept_Phrases::Kept_Phrases(std::string name, const std::string& title_file, std:
     : name_(std::move(name))
 {
     texts_.reserve(source_bytes + source_bytes / 2);
-    std::string folder, extension;
-    Split_File_Name(title_file, folder, title_, extension);
+    title_ = Title_Name(title_file);
     // Entries of fewer bytes are rare: the records seldom move while the list grows.
     constexpr std::size_t kCommonEntryBytes = 16;
     entries_.reserve(source_bytes / kCommonEntryBytes + 1);

@@ -31,7 +31,8 @@ bool shortcutConverterT::Check_Header()
 
 bool shortcutConverterT::Empty_List() const
 {
-    return indexed ? entry_count == 0 : stream.Get_Size() == kSequentialStart;
+    // A count of none with bytes behind the header is no list of none: what those bytes are is unknown.
+    return indexed ? entry_count == 0 && stream.Get_Size() == kIndexStart : stream.Get_Size() == kSequentialStart;
 }
 
 void shortcutConverterT::Skip_Header()

@@ -13,7 +13,7 @@
 //   and the expansion. An entry that runs past the end of the file is damaged and left out; an indexed file goes
 //   on with its next index record, a sequential one ends there. An entry whose expansion holds a NUL byte, or
 //   whose sequential short form holds a control character, is damaged and left out too, and the reading goes on
-//   after it. An indexed file of 0 entries and a sequential
+//   after it. An indexed file of 0 entries that ends with its header and a sequential
 //   one that ends with its header are lists of none.
 // - ShortHand: a file shorter than its 212-byte header is refused ("Incorrect file format. Conversion failed.");
 //   entries from byte 212, each behind four zero bytes: a length byte and the short form, a length byte and the

@@ -17,7 +17,8 @@
 //   short form, a separator, the quoted expansion and the line end (CR LF inside an expansion is one line break;
 //   the last line may end without its line end).
 // - All three are text (Text_Lines, conversion_run.h): UTF-8 and UTF-16 are read as such, lines may end with CR LF,
-//   CR or LF alone, and a source holding a NUL byte is refused.
+//   CR or LF alone, also mixed in one file (Abbreviate leaves a lone CR or LF in a file that also holds CR LF to
+//   its reading, `Own_Line_Breaks`), and a source holding a NUL byte is refused.
 // - Short forms keep their folded "-", "0"-"9", "_" and "a"-"z" only, at most 63 of them.
 // - The input ending inside an entry's fields loses that entry and makes the result "written with losses".
 // - A source that yields no whole record (a quoted pair, a line with its short form, a DocQscribe line) is

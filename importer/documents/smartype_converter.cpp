@@ -6,6 +6,7 @@
 #include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"
 #include "importer/documents/document_text.h"
+#include "importer/kernel/control_bytes.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
@@ -353,6 +354,9 @@ bool SmartypeEntries::next_binary(std::string& text)
                 }
                 if (zeros >= kZerosBeforeGroup && class_of(byte) == kLetterClass && group_starts_at(at_))
                     break;
+                // Zeros are the vocabulary's padding; any other byte outside a group is none of it.
+                note_stray(at_);
+                damaged_from_start_ = damaged_from_start_ || !any_entry_;
                 zeros = 0;
             }
             in_group_ = true;
@@ -363,15 +367,30 @@ bool SmartypeEntries::next_binary(std::string& text)
             at_ = bytes_.size();
             return false;
         }
+        const std::size_t start = at_;
         const std::string_view found = bytes_.substr(at_, end - at_);
         at_ = end + 1;
         if (found.empty()) {
             in_group_ = false;  // the group ends; the next one follows a run of zeros of its own
             continue;
         }
+        if (Holds_Control_Byte(found)) {
+            note_stray(start);
+            continue;
+        }
+        stray_open_ = false;
+        any_entry_ = true;
         text.assign(found.substr(0, kMaxSmartypeString));
         return true;
     }
+}
+
+void SmartypeEntries::note_stray(std::size_t at)
+{
+    if (stray_open_)
+        return;
+    damaged_.push_back("byte " + std::to_string(at));
+    stray_open_ = true;
 }
 
 bool SmartypeEntries::next_line(std::string& text)
@@ -450,8 +469,8 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         std::string text;
         while (entries.Next(text))
             whole += text.find_first_not_of(' ') != std::string::npos;
-        if (Refused_Source(whole, {}, false)) {
-            say(std::string(kNotSmartypeFile) + ". " + Refusal_Text(whole, {}, entries.Cut_Short()));
+        if (Refused_Source(whole, entries.Damaged(), false) || entries.Damaged_From_Start()) {
+            say(std::string(kNotSmartypeFile) + ". " + Refusal_Text(whole, entries.Damaged(), entries.Cut_Short()));
             result.reason = NotWrittenReason::Bad_Header;
             return result;
         }
@@ -485,6 +504,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         while (entries.Next(text))
             run.Add_Entry(glossary, text, include);
         result.stopped_early = entries.Cut_Short();
+        result.damaged = entries.Damaged();
         result.missing_blocks = run.Missing();
         if (blocks_folder.empty() && !result.missing_blocks.empty())
             say("There is no blocks folder beside the vocabulary: " +
@@ -499,9 +519,10 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         result.records = import_state().records;
         if (written) {
             const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
-                               result.phrases_full || !result.records.Empty() || !result.missing_blocks.empty();
+                               result.phrases_full || !result.records.Empty() || !result.missing_blocks.empty() ||
+                               !result.damaged.empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-            plat::ScreenText done = Conversion_Done_Text(target);
+            plat::ScreenText done = Conversion_Done_Text(target) + Damaged_Entries_Note(result.damaged);
             if (!result.missing_blocks.empty())
                 done += "\r\n\r\n" + Missing_Blocks_Text(result.missing_blocks);
             if (!blocks_note.empty())

@@ -7,11 +7,14 @@
 // - The kind comes from the first bytes: a zero byte and "STEWin323" (Windows), a zero byte and "STEWPD51"
 //   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written. A text export (or a source
 //   with a Unicode byte order mark) is made the glossary's text first, as the text lists are (text_source.h:
-//   UTF-8, UTF-16, CR or LF line ends); one that is no text is refused.
+//   UTF-8, UTF-16, CR or LF line ends, also mixed); one that is no text is refused.
 // - The vocabulary is weighed before anything is written, the blocks glossary too, by the conversion run's rule:
 //   one that yields no entry text (a binary header alone or with zeros or a letter behind it, a text export
 //   without a "+ " line, a string cut before its end) is no vocabulary, "Not a Smartype file." and why. No
-//   vocabulary is an empty list.
+//   vocabulary is an empty list. In a binary vocabulary the bytes a group's search passes over that are no
+//   zeros, and a string holding a control byte but TAB, CR and LF, are damaged places (a run of them up to the
+//   next sound string is one), named with the loss; one whose first bytes after the header are such is damaged
+//   from its first group and refused.
 // - Binary vocabularies are read from offset 512: a group starts at a letter (class 1) that follows at least nine
 //   zero bytes, when the ten bytes from it on are each zero or of class 1, 2, 5, 7 or 12 (bytes past the end
 //   count as zero); it is read string by string (zero-terminated, at most 31,926 characters kept) up to an empty
@@ -49,6 +52,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::imp {
 
@@ -74,8 +78,17 @@ public:
     bool Next(std::string& text);
     // The input ended inside a string, which was lost.
     bool Cut_Short() const { return cut_short_; }
+    // Where a vocabulary's bytes hold no entry: bytes between its groups other than zeros, and entry texts holding
+    // a control byte (two entries run together over a broken terminator). A run of them up to the next sound
+    // entry is one place, named where it begins.
+    const std::vector<std::string>& Damaged() const { return damaged_; }
+    // Bytes other than zeros stood between the header and the first entry: the vocabulary is damaged from its
+    // first group on (or is no vocabulary whose texts only happened to be found).
+    bool Damaged_From_Start() const { return damaged_from_start_; }
 
 private:
+    void note_stray(std::size_t at);
+
     bool next_binary(std::string& text);
     bool next_line(std::string& text);
     bool group_starts_at(std::size_t at) const;
@@ -85,6 +98,10 @@ private:
     std::size_t at_ = 0;
     bool in_group_ = false;
     bool cut_short_ = false;
+    std::vector<std::string> damaged_;
+    bool stray_open_ = false;
+    bool any_entry_ = false;
+    bool damaged_from_start_ = false;
 };
 
 // The path of an entry of `folder` named `name` without regard to case (an exact match first); "" when there is

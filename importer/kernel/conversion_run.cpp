@@ -435,13 +435,26 @@ void Note_Full_Lists(const TGlossary& glossary, ConversionResult& result)
     result.phrases_full = result.phrases_refused > 0;
 }
 
+std::size_t Sound_Records(std::size_t whole_records)
+{
+    // A record whose short form or expansion came out empty holds nothing a person wrote: bytes that happened to
+    // parse as a record (zeros, a program, random bytes) are no evidence that the source is a list.
+    std::size_t hollow = 0;
+    for (const auto& [reason, count] : import_state().records.by_reason)
+        if (reason == kShortFormEmpty || reason == kExpansionEmpty)
+            hollow += count;
+    return whole_records > hollow ? whole_records - hollow : 0;
+}
+
 bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list)
 {
-    return whole_records < damaged.size() || (whole_records == 0 && !empty_list);
+    const std::size_t sound = Sound_Records(whole_records);
+    return sound < damaged.size() || (sound == 0 && !empty_list);
 }
 
 std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early)
 {
+    whole_records = Sound_Records(whole_records);
     if (!damaged.empty())
         return "The file is damaged at " + damaged.front() + ": it holds " +
                Plural(whole_records, "whole record", "whole records") + " and " +
@@ -471,7 +484,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
     if (!Open_Conversion(source, caption, result))
         return result;
     ImportState& s = import_state();
-    if (converter.Text_Lines() && !Make_Glossary_Text(*s.input, true)) {
+    if (converter.Text_Lines() && !Make_Glossary_Text(*s.input, true, !converter.Own_Line_Breaks())) {
         say(kNotATextFile);
         result.reason = NotWrittenReason::Bad_Header;
         return result;

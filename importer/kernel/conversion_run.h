@@ -9,7 +9,8 @@
 //   afterwards); the conversion buffers and the current input exist only during the run. The wait cursor shows
 //   while entries are read and written.
 // - A converter of text lines (`Text_Lines`) reads its source as Windows-1252 text with CR LF line ends
-//   whatever the file held (UTF-8 or UTF-16, CR or LF alone); a character Windows-1252 has none for is a loss.
+//   whatever the file held (UTF-8 or UTF-16, CR or LF alone, or a mix of them, `Own_Line_Breaks` aside); a
+//   character Windows-1252 has none for is a loss.
 // - Every message is a QuietMessageBox with the exclamation icon, captioned with the profile's caption followed
 //   by the source name: "Error opening file" and why, the profile's bad-header text, its glossary-creation text,
 //   the message of a File_Error or Glossary_Error raised while reading, and "Words partially imported." /
@@ -17,9 +18,12 @@
 //   message (Show_Conversion_Done, naming the damaged places) follows only a glossary that was written.
 // - Every source is weighed by one rule once its reading has ended (`Refused_Source`), the same in every run of a
 //   source (this one, the binary converters' base, PRD+, Smartype and the text lists): a source that yields no
-//   whole record (a record read whole that holds some text, whatever the entry rules make of it) and is no empty
-//   list of its format (`TextConverter::Empty_List`), or that holds more damaged places than whole records (a
-//   file damaged from its first record on, or no file of the format at all, such as a program), is refused,
+//   whole record (a record read whole that makes an entry, or that the entry rules leave out for a reason of
+//   theirs; one whose short form or expansion comes out empty is none, and one whose texts hold a control byte
+//   is a damaged place) and is no empty list of its format (`TextConverter::Empty_List`: nothing but the
+//   format's own bytes behind its header), or that holds more damaged places than whole records (a file damaged
+//   from its first record on, or no file of the format at all, such as a program; a run of damaged bytes up to
+//   the next whole record is one place, `EntryReader::Note_Stray`), is refused,
 //   whatever its size: the bad-header text and why (`Refusal_Text`); nothing is written, the second glossary
 //   neither. Otherwise every damaged place makes the result one with losses and is named.
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
@@ -218,6 +222,17 @@ public:
     // A damaged place of the source (say, "byte 1234"): the run counts it as a loss.
     void Note_Damage(std::string place) { damaged_.push_back(std::move(place)); }
     const std::vector<std::string>& Damaged() const { return damaged_; }
+    // Bytes at `at` that make no record (garbage passed over, a record broken before its texts, bytes behind the
+    // list's end): a damaged place, which runs on until the next whole record, so that a tail of garbage is
+    // one loss named where it begins.
+    void Note_Stray(std::size_t at)
+    {
+        if (stray_open_ && whole_at_stray_ == whole_records_)
+            return;
+        Note_Damage("byte " + std::to_string(at));
+        stray_open_ = true;
+        whole_at_stray_ = whole_records_;
+    }
     // A record read whole and sound, holding some text (a record of empty texts is none). Every converter counts
     // them: the run weighs the source by them (Refused_Source).
     void Count_Whole_Record() { ++whole_records_; }
@@ -260,6 +275,8 @@ private:
     bool in_entry_ = false;
     std::vector<std::string> damaged_;
     std::size_t whole_records_ = 0;
+    bool stray_open_ = false;
+    std::size_t whole_at_stray_ = 0;
     TGlossary* supplemental_ = nullptr;
     Kept_Glossary* kept_ = nullptr;
     Kept_Glossary* kept_supplemental_ = nullptr;
@@ -274,6 +291,10 @@ public:
     // A format of text lines: the run makes the source the glossary's text with CR LF line ends before its header
     // is tested (text_source.h), and refuses one that is no text with kNotATextFile.
     virtual bool Text_Lines() const { return false; }
+    // A format of text lines whose quoted entries hold line breaks of their own (Abbreviate): a lone CR or LF in
+    // a file that also ends lines with CR LF is left for its reading. Every other text list ends a line at each
+    // CR LF, lone CR and lone LF alike, in whatever mix.
+    virtual bool Own_Line_Breaks() const { return false; }
     // Whether the source, whose header the input stood past after Test_Header with `rest` after it, is a list of
     // no records that its format writes (a header alone, say): such a source is written, as the empty list it
     // is. A format without a header of its own has none (the default): a source of it without a whole record is
@@ -326,7 +347,8 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
 
 // The one rule every run weighs its source by, once the reading has ended: a source is refused as no file of its
 // format when it yields no whole record and is no empty list of its format, or holds more damaged places than
-// whole records. The refusal says why after the format's bad-header text (`stopped_early`: the input ended
+// whole records. The records counted whole are weighed less those left out for an empty short form or
+// expansion (import_state().records), which hold nothing a person wrote. The refusal says why after the format's bad-header text (`stopped_early`: the input ended
 // inside a record).
 bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list);
 std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early);

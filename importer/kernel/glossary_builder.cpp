@@ -325,7 +325,11 @@ bool TGlossary::refuse_full(std::size_t records)
 {
     if (records < static_cast<std::size_t>(kMaxListRecords))
         return false;
-    Path_Res_Message_Box(0, name_, kStrTooManyWords, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
+    // Once: a list that overflows by a million entries would otherwise say so a million times.
+    if (!full_said_)
+        Path_Res_Message_Box(0, name_ + ": ", kStrTooManyWords, plat::MB_OK | plat::MB_ICONERROR,
+                             kStrOpenGlossaryFails);
+    full_said_ = true;
     return true;
 }
 

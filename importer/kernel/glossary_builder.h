@@ -14,8 +14,9 @@
 // - An expansion longer than kMaxExpansion (16,000) characters is left out: the main program would refuse the
 //   line, and a line over its line limit would stop a whole load. Such entries are remembered (`Left_Out()`),
 //   and `Save` hands their short forms to the completion message of the file (importer_boxes.h).
-// - Each list takes at most kMaxListRecords records; an add beyond that shows " ... too many words." (string
-//   967) after the name, captioned "Attempt to open Glossary fails", and gives false. The entries a full list
+// - Each list takes at most kMaxListRecords records; an add beyond that gives false, and the first one shows
+//   "The word sections ... too many words." (string 967) after the name and ": ", captioned "Attempt to open
+//   Glossary fails" (the run then says how many entries were left out). The entries a full list
 //   refused are counted (`Refused_Words`, `Refused_Phrases`), also those refused before they reached the list
 //   (`Refuses_Word`, `Refuses_Phrase`).
 // - Adding is O(log n) amortised: records are appended and the list is sorted (and merged) once when it is
@@ -416,6 +417,7 @@ private:
         return list.Count() >= kMaxListRecords;
     }
     bool refuse_full(std::size_t records);
+    bool full_said_ = false;  // the full list was said once: the run counts the rest
     // True, with the short form noted, for an expansion too long to keep. (Asked of every entry added, in place:
     // most expansions are far shorter.)
     bool left_out(std::string_view short_form, std::string_view expansion)

@@ -232,10 +232,16 @@ bool Add_Phrase_From_Line(TGlossary* glossary)
     return glossary->AddPhrase(kKitWeight, kKitCount, s.line_buffer, s.short_buffer);
 }
 
-bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
+std::string Title_Name(const std::string& file_name)
 {
     std::string folder, name, extension;
     Split_File_Name(file_name, folder, name, extension);
+    return name.empty() ? extension : name;
+}
+
+bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
+{
+    const std::string name = Title_Name(file_name);
     if (!glossary || name.empty())
         return false;
     // The title is Windows-1252 text of the glossary; the file's name is the system's bytes.

@@ -62,7 +62,10 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const 
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape,
                               std::string_view initials);
 bool Add_Phrase_From_Line(TGlossary* glossary);
-// A "[Glossary " section named after the file (its name without folder and extension), numbers 5 and 6.
+// The name a glossary is titled after: the file's name without folder and extension; a name that is all
+// extension (".abr", a hidden file) whole.
+std::string Title_Name(const std::string& file_name);
+// A "[Glossary " section of the Title_Name, numbers 5 and 6.
 bool Add_Title_Section(TGlossary* glossary, const std::string& file_name);
 
 // The line buffer into the entry buffer without any text from a "{" up to its "}" (a stray "}" is dropped too).

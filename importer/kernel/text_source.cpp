@@ -52,26 +52,39 @@ bool Has_Unicode_Mark(std::string_view bytes)
     return starts_with(bytes, kUtf8Mark) || starts_with(bytes, kUtf16LittleMark) || starts_with(bytes, kUtf16BigMark);
 }
 
-bool Make_Crlf_Line_Ends(std::string& bytes)
+bool Make_Crlf_Line_Ends(std::string& bytes, bool mixed)
 {
-    const bool cr = bytes.find('\r') != std::string::npos;
-    const bool lf = bytes.find('\n') != std::string::npos;
-    if (cr == lf)
+    if (!mixed && bytes.find('\r') != std::string::npos && bytes.find('\n') != std::string::npos)
         return false;
-    const char line_end = cr ? '\r' : '\n';
+    // Lists edited in more than one program end their lines in more than one way: each CR LF, lone CR and lone
+    // LF ends a line alike.
+    std::size_t lone = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        else if (bytes[i] == '\r' || bytes[i] == '\n')
+            ++lone;
+    }
+    if (lone == 0)
+        return false;
     std::string text;
-    text.reserve(bytes.size() + bytes.size() / 16);
-    for (const char c : bytes) {
-        if (c == line_end)
+    text.reserve(bytes.size() + lone);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
             text += "\r\n";
-        else
+            ++i;
+        } else if (c == '\r' || c == '\n') {
+            text += "\r\n";
+        } else {
             text += c;
+        }
     }
     bytes = std::move(text);
     return true;
 }
 
-bool Make_Glossary_Text(TTextStream& input, bool crlf_line_ends)
+bool Make_Glossary_Text(TTextStream& input, bool crlf_line_ends, bool mixed_line_ends)
 {
     std::string bytes(input.Bytes().substr(0, static_cast<std::size_t>(input.Get_Size())));
     std::size_t unheld = 0;
@@ -79,7 +92,7 @@ bool Make_Glossary_Text(TTextStream& input, bool crlf_line_ends)
         return false;
     const bool recoded = bytes.size() != static_cast<std::size_t>(input.Get_Size()) ||
                          bytes != input.Bytes().substr(0, bytes.size());
-    const bool broken = crlf_line_ends && Make_Crlf_Line_Ends(bytes);
+    const bool broken = crlf_line_ends && Make_Crlf_Line_Ends(bytes, mixed_line_ends);
     import_state().records.unheld_characters += unheld;
     if (recoded || broken) {
         input.Clear();

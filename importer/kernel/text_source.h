@@ -9,9 +9,10 @@
 //   in `unheld`. Any other text is Windows-1252 already and stays as it is (a text of ASCII alone too). False,
 //   the bytes untouched, for what is no text: a NUL byte (a NUL character of UTF-16), a UTF-16 source of an odd
 //   number of bytes or with a lone surrogate, a source marked UTF-8 whose bytes are not.
-// - `Make_Crlf_Line_Ends(bytes)`: a text that holds no CR has its LF line ends made CR LF, and one that holds no
-//   LF its CR line ends; a text holding both is left as it is (its lines end with CR LF, and a lone CR or LF
-//   inside a line stays the reader's to take). True when anything changed.
+// - `Make_Crlf_Line_Ends(bytes, mixed)`: every line end becomes CR LF, a lone CR and a lone LF as well as CR LF,
+//   in whatever mix the text holds them. Without `mixed`, only a text of one kind of line end is changed (one
+//   that holds no CR has its LF made CR LF, one that holds no LF its CR); a text holding both is left as it is,
+//   its lone CR or LF the reader's to take. True when anything changed.
 // - A text holding any other control character is still text: each reader decides what such a byte is.
 #include <cstddef>
 #include <string>
@@ -27,9 +28,9 @@ constexpr const char* kNotATextFile =
 bool Make_Glossary_Text(std::string& bytes, std::size_t& unheld);
 // Whether the bytes start with a Unicode byte order mark (UTF-8, or UTF-16 of either order).
 bool Has_Unicode_Mark(std::string_view bytes);
-bool Make_Crlf_Line_Ends(std::string& bytes);
+bool Make_Crlf_Line_Ends(std::string& bytes, bool mixed = true);
 // Both on a loaded source (line ends only with `crlf_line_ends`), the stream then at its start; the characters
 // it could not hold are counted in import_state().records. False for no text (the stream untouched).
-bool Make_Glossary_Text(TTextStream& input, bool crlf_line_ends);
+bool Make_Glossary_Text(TTextStream& input, bool crlf_line_ends, bool mixed_line_ends = true);
 
 }  // namespace qx::imp

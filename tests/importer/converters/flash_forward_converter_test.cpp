@@ -147,7 +147,7 @@ TEST_F(FlashForwardConverterTest, PrdEntries)
         {"text", PRD().add("cafe", "caf\x82 au lait   ").add("ln", "one\xFFtwo")
                      // Plain ASCII for eight bytes and more before the OEM ones, and after them.
                      .add("lg", "a longer text, then caf\x82 and na\x8Bve, then plain again\xFF" "end")
-                     .end().add("xx", "after the end").bytes,
+                     .end().bytes,
          true, {},
          {{"cafe", "caf\xE9 au lait"},
           {"ln", "one\xB6two"},
@@ -173,6 +173,14 @@ TEST_F(FlashForwardConverterTest, PrdEntries)
         EXPECT_EQ(loaded.phrases, c.phrases);
         EXPECT_EQ(boxes(), std::vector<std::string>{done()});
     }
+    // The list ends at its zero length: what stands behind the end is none of it, a damaged place named where
+    // it begins, and the entries before it are written.
+    plat::scripted_message_boxes().reset();
+    const std::string ended = PRD().add("ab", "alpha beta").end().bytes;
+    const ConversionResult result = convert(&Convert_PRD_File, ended + PRD().add("xx", "after the end").bytes.substr(6), true);
+    EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
+    EXPECT_EQ(result.damaged, std::vector<std::string>{"byte " + std::to_string(ended.size())});
+    EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
 }
 
 // Kept short forms are written as the glossary builder writes the same phrases condensed: repeats merged, groups

@@ -91,7 +91,8 @@ TEST_F(ShortCutShortHandTest, EntriesOfEachLayout)
              .bytes(),
          {{"asap", "as soon as possible"}, {"ctrl-a", "select all"}, {"br", "one\xB6two"}},
          "\r\n\r\n3 entries were written, 1 record was left out:\r\n1 record: the short form is one character long"},
-        {"ShortCut indexed without entries", &Convert_ShortCut_File, ShortCutIndexed().bytes() + "\x01\x00\x00xyz", {}},
+        // A count of none is a list of none only with nothing behind it (with bytes behind it, it is refused).
+        {"ShortCut indexed without entries", &Convert_ShortCut_File, ShortCutIndexed().bytes(), {}},
         {"ShortCut sequential", &Convert_ShortCut_File,
          ShortCutSequential()
              .add("ab", "alpha beta")

@@ -99,10 +99,9 @@ TEST_F(TextConvertersTest, EachFormatGivesTheEntriesTheMainProgramLoads)
         // are made: the rest of its line is read as the next entry.
         {"softmed, a short form of nothing", &Convert_SoftMed_File, "?? as before\r\npt patient\r\n", false,
          {{"b", "before"}, {"p", "patient"}}, {}, ConversionStatus::Written},
-        // A line break of the other kind inside a line is the pilcrow; initials pass over brace groups.
-        {"softmed, a lone LF inside a line is a line break", &Convert_SoftMed_File,
-         "lf first\nsecond half\r\nab as before\r\n", false, {},
-         {{"fsh", "first\xB6second half"}, {"ab", "as before"}}, ConversionStatus::Written},
+        // A lone LF in a list of CR LF lines ends its line as CR LF does (a list edited in two programs).
+        {"softmed, a lone LF ends a line", &Convert_SoftMed_File, "lf first\nsecond half\r\nab as before\r\n", false,
+         {{"f", "first"}, {"h", "half"}}, {{"ab", "as before"}}, ConversionStatus::Written},
         {"softmed, new short forms without brace groups", &Convert_SoftMed_File, "bt {x}as before\r\n", false, {},
          {{"ab", "{x}as before"}}, ConversionStatus::Written},
         {"softmed, a phrase whose blank comes late", &Convert_SoftMed_File, "lb " + late_blank + "\r\n", false, {},

@@ -133,8 +133,9 @@ TEST_F(SmartypeTest, BinaryGroupsFollowRunsOfZeros)
         {"eight do not", start + std::string(8, '\0') + "abc\0\0"s, {}, false},
         {"a group starts at a letter", start + std::string(12, '\0') + "1abc\0\0"s, {}, false},
         {"the ten bytes from it pass the test", start + std::string(12, '\0') + "abcdefghi\x01\0\0"s, {}, false},
-        {"the test looks at ten bytes only", start + std::string(12, '\0') + "abcdefghij\x01\0\0"s,
-         {"abcdefghij\x01"}, false},
+        // (A quote fails the test; a control byte would make the text a damaged one besides.)
+        {"the test looks at ten bytes only", start + std::string(12, '\0') + "abcdefghij'\0\0"s,
+         {"abcdefghij'"}, false},
         {"symbols, digits, punctuation and blanks pass", start + std::string(12, '\0') + "a<=> 1.x\0\0"s,
          {"a<=> 1.x"}, false},
         {"reading starts at offset 512", pad_to("\0STEWPD51"s + std::string(20, '\0') + "abc\0\0"s, 512), {}, false},
@@ -168,17 +169,18 @@ TEST_F(SmartypeTest, EntryTextsFollowTheirRules)
         "+ hello",           "+ good morning",  "+ pt=patient   ", "+ ap=  as per plan",
         "+ total=",          "+ a/b",           "+ x=y",           "+ two\nlines here",
     };
+    // A lone LF ends a line as CR LF does: "lines here" is a line of no entry.
     const struct {
         bool keep;
         std::set<Entry> words, phrases;
     } cases[] = {
         {false,
-         {{"h", "hello"}, {"p", "patient"}, {"t", "total="}, {"y", "y"}},
-         {{"gm", "good morning"}, {"app", "as per plan"}, {"tlh", "two\xB6lines here"}}},
+         {{"h", "hello"}, {"p", "patient"}, {"t", "total="}, {"y", "y"}, {"t", "two"}},
+         {{"gm", "good morning"}, {"app", "as per plan"}}},
         // The file's own short forms for "=" entries; texts without "=" are made as before.
         {true,
-         {{"h", "hello"}, {"t", "total="}},
-         {{"gm", "good morning"}, {"pt", "patient"}, {"ap", "as per plan"}, {"tlh", "two\xB6lines here"}}},
+         {{"h", "hello"}, {"t", "total="}, {"t", "two"}},
+         {{"gm", "good morning"}, {"pt", "patient"}, {"ap", "as per plan"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keep);
@@ -316,12 +318,13 @@ TEST_F(SmartypeTest, BadInputWritesNothingOrWhatItCouldRead)
     EXPECT_TRUE(result.stopped_early);
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"pt", "patient"}}));
     // A binary vocabulary whose groups all fail the test yields no entry: it is none, and nothing is written.
+    // Its bytes behind the header are no padding: the refusal names where they begin.
     fs::remove(target());
     plat::scripted_message_boxes().reset();
     EXPECT_EQ(convert(pad_to("\0STEWPD51"s, 600, '\x01'), true).reason, NotWrittenReason::Bad_Header);
     EXPECT_EQ(boxes(), std::vector<std::string>{"Converting Smartype File: " + dir.file("vocab/Med.vcb") +
-                                                "|Not a Smartype file. The file holds no whole record of its "
-                                                "format. Nothing was written."});
+                                                "|Not a Smartype file. The file is damaged at byte 512: it holds 0 "
+                                                "whole records and 1 damaged place. Nothing was written."});
     EXPECT_FALSE(fs::exists(target()));
 }
 

@@ -188,7 +188,7 @@ TEST_F(LinuxSourcesTest, UnicodeTextListsBecomeTheGlossarysText)
     }
 }
 
-// Every text format reads CR LF, CR and LF alike.
+// Every text format reads CR LF, CR and LF alike, also mixed in one file (a list edited in two programs).
 TEST_F(LinuxSourcesTest, LineEndsOfEveryKind)
 {
     const std::set<Entry> softmed = {{"ad", "as directed"}, {"pt", "patient"}, {"bx", "biopsy"}, {"cx", "cervix"},
@@ -199,23 +199,35 @@ TEST_F(LinuxSourcesTest, LineEndsOfEveryKind)
     // An Abbreviate expansion keeps its line break as one pilcrow, and loses no character after it.
     const std::string ab = "Abbreviate Data File|\"ad\" \"as directed\"|\"ln\" \"one|two\"|\"pt\" \"patient\"|";
     const std::set<Entry> abbreviate = {{"ad", "as directed"}, {"ln", "one\xB6two"}, {"pt", "patient"}};
+    const std::string st = "+ ad=as directed|+ pt=per tube|+ td=twice daily|";
+    const std::set<Entry> smartype = {{"ad", "as directed"}, {"pt", "per tube"}, {"td", "twice daily"}};
+    // "mixed": CR LF, LF and CR in turn.
     auto with = [](std::string text, const std::string& line_end) {
+        const std::vector<std::string> mixed = {"\r\n", "\n", "\r"};
         std::string out;
+        std::size_t ends = 0;
         for (char c : text)
-            out += c == '|' ? line_end : std::string(1, c);
+            out += c != '|' ? std::string(1, c) : line_end == "mixed" ? mixed[ends++ % 3] : line_end;
         return out;
     };
-    for (const std::string line_end : {"\r\n", "\r", "\n"}) {
-        SCOPED_TRACE(line_end == "\r" ? "CR" : line_end == "\n" ? "LF" : "CR LF");
+    for (const std::string line_end : {"\r\n", "\r", "\n", "mixed"}) {
+        SCOPED_TRACE(line_end == "\r" ? "CR" : line_end == "\n" ? "LF" : line_end == "mixed" ? "mixed" : "CR LF");
         Outcome outcome = run({"/i", "sm", source("list.txt", with(sm, line_end)), target(), "1"});
         EXPECT_EQ(outcome.code, 0) << outcome.said;
         EXPECT_EQ(Load_In_Core(target()).phrases, softmed);
         outcome = run({"/i", "dq", source("list.aco", with(dq, line_end)), target(), "1"});
         EXPECT_EQ(outcome.code, 0) << outcome.said;
         EXPECT_EQ(Load_In_Core(target()).phrases, docqscribe);
-        outcome = run({"/i", "ab", source("list.abr", with(ab, line_end)), target(), "1"});
+        // An Abbreviate file that mixes them is read as its program writes it: the byte after a lone CR inside
+        // an expansion goes with the CR (the text converters' tests show it).
+        if (line_end != "mixed") {
+            outcome = run({"/i", "ab", source("list.abr", with(ab, line_end)), target(), "1"});
+            EXPECT_EQ(outcome.code, 0) << outcome.said;
+            EXPECT_EQ(Load_In_Core(target()).phrases, abbreviate);
+        }
+        outcome = run({"/i", "st", source("list.txt", with(st, line_end)), target()});
         EXPECT_EQ(outcome.code, 0) << outcome.said;
-        EXPECT_EQ(Load_In_Core(target()).phrases, abbreviate);
+        EXPECT_EQ(Load_In_Core(target()).phrases, smartype);
     }
 }
 

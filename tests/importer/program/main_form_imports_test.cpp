@@ -110,6 +110,14 @@ TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
         EXPECT_EQ(dialog_titles(), titles) << c.name;
         const auto& calls = plat::scripted_common_dialogs().calls();
         ASSERT_GE(calls.size(), 2U) << c.name;
+        for (const plat::DialogCall& call : calls) {
+            if (call.kind != plat::DialogKind::folder)
+                continue;
+            // The Importer's window gives the folder browser no area to fit into: it opens at a size of its own
+            // that a person can use.
+            const auto& fitted = call.folder.fitted;
+            EXPECT_TRUE(!fitted || (fitted->dialog.width() >= 300 && fitted->dialog.height() >= 200)) << c.name;
+        }
         // The target proposed is the source's name with ".glo".
         EXPECT_EQ(calls[1].file.file_name, fs::path(c.source_name).stem().string() + ".glo") << c.name;
         // A converter's caption ends with the source, which the table leaves out.

@@ -173,6 +173,21 @@ TEST_F(SaidTest, AFullListSaysHowManyEntriesItLeftOut)
     EXPECT_TRUE(says(outcome, target() + " was written with losses: the word list is full: 3 entries were left "
                                          "out\n"))
         << outcome.said;
+
+    // A formula list full the same way: the full list is said once, its name apart from the text, however many
+    // entries it refuses, and the count follows.
+    std::string formulas;
+    formulas.reserve(30'000'000);
+    for (int i = 0; i < 2'000'003; ++i)
+        formulas += "w" + std::to_string(10'000'000 + i) + "=word" + std::to_string(i) + "\r\n";
+    const Outcome full = run({"/i", "fs", source("formulas.txt", formulas), target()});
+    EXPECT_EQ(full.code, 3) << full.said;
+    const std::string too_many = "contain too many words.";
+    const std::size_t first = full.said.find(too_many);
+    EXPECT_EQ(full.said.find(too_many, first == std::string::npos ? 0 : first + 1), std::string::npos) << full.said;
+    if (first != std::string::npos)
+        EXPECT_TRUE(says(full, target() + ": The word sections")) << full.said;
+    EXPECT_TRUE(says(full, "3 entries were left out")) << full.said;
 }
 
 // The macro glossary's name puts " macros" before the final extension only.

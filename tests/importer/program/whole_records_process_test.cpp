@@ -7,6 +7,7 @@
 #include "importer/importer_process.h"
 #include "importer/loaded_glossary.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <random>
@@ -78,6 +79,7 @@ std::vector<Format> make_formats_table()
                                 zeros(1) + "pt=patient" + zeros(2);
     const std::string dos = std::string("\0STEWPD51", 9) + zeros(503) + zeros(12) + "ad=as directed" + zeros(2);
     const std::string ten_mb = random_bytes(10 << 20, 78);
+    const std::string program = read_file("/bin/true");
     auto dictaphone_record = [](std::uint32_t length) {
         return Dictaphone().bytes + le(length, 4) + "ad" + zeros(1) + "as directed" + zeros(1) + "xyz";
     };
@@ -94,8 +96,11 @@ std::vector<Format> make_formats_table()
           {"a wrong byte", Acl8().bytes + "\x01\x02" "ad"}},
          ""},
         {"AutoCorrect, 16 bits", {"ac"}, acl16, {3, 16}, true, {17, 18, 24},
-         {{"no name", Acl16().string("hello").string("world").bytes}}, ""},
-        {"QuickCorrect", {"qc"}, quickcorrect, {1, 4}, true, {5, 6, 12}, {}, ""},
+         {{"no name", Acl16().string("hello").string("world").bytes},
+          {"a program behind the header", Acl16().bytes + program}},
+         ""},
+        {"QuickCorrect", {"qc"}, quickcorrect, {1, 4}, true, {5, 6, 12},
+         {{"a program behind the header", QuickCorrect().bytes + program}}, ""},
         {"Dictaphone", {"dic", "1"}, dictaphone, {4, 112}, true, {113, 116, 120, 126},
          {{"a record of length 0", dictaphone_record(0)},
           {"a record of length 0x7FFFFFFF", dictaphone_record(0x7FFFFFFF)},
@@ -105,15 +110,24 @@ std::vector<Format> make_formats_table()
         {"Flash Forward", {"ff", "1"}, flash, {512}, false, {513, 520, 521, 525},
          {{"512 zero bytes", zeros(512)},
           {"a letter of 512 bytes", (kLetter + kLetter + kLetter + kLetter + kLetter).substr(0, 512)},
-          {"zeros behind the header", FlashForward().bytes + zeros(64)}},
+          {"zeros behind the header", FlashForward().bytes + zeros(64)},
+          {"one record of an empty expansion", FlashForward().bytes + std::string("\x01\0\0\0\0\x02\0\0\0ad", 11)}},
          ""},
         {"QuickScript", {"qs", "1"}, flash, {512}, false, {513, 521},
          {{"512 zero bytes", zeros(512)}, {"zeros behind the header", FlashForward().bytes + zeros(64)}}, ""},
-        {"PRD+", {"prd", "1"}, prd, {3, 6}, true, {7, 8, 10, 12}, {}, PRD().end().bytes},
+        {"PRD+", {"prd", "1"}, prd, {3, 6}, true, {7, 8, 10, 12},
+         {{"text behind the end", PRD().end().bytes + std::string(700, 'g')},
+          {"zeros behind the header", PRD().bytes + zeros(1000)},
+          {"a program behind the header", PRD().bytes + program},
+          {"NUL bytes in the only expansion", PRD().add("ad", std::string("a\0b\0c", 5)).end().bytes}},
+         PRD().end().bytes},
         {"ShortCut, indexed", {"sc"}, indexed, {6, 7, 8, 14, 17, 18}, false, {19, 28, 31, 40},
          {{"a count past the end", indexed_header(5) + "ad" + zeros(8) + le(0, 3) + zeros(1) + le(2, 2) + "ab"},
           {"an offset past the end", indexed_header(1) + "ad" + zeros(8) + le(0xFFFFFF, 3) + zeros(1)},
-          {"10 MB of random bytes", indexed_header(1) + ten_mb}},
+          {"10 MB of random bytes", indexed_header(1) + ten_mb},
+          {"an index of zeros", indexed_header(3) + zeros(39) + indexed.substr(18 + 2 * 13)},
+          {"zeros behind the header", indexed_header(3) + zeros(100)},
+          {"a list of none and random bytes behind it", indexed_header(0) + random_bytes(100000, 5)}},
          indexed_header(0)},
         {"ShortCut, sequential", {"sc"}, sequential, {6, 7, 8, 43}, true, {44, 46, 50},
          {{"zeros behind the header", ShortCutSequential().bytes + zeros(64)},
@@ -125,7 +139,9 @@ std::vector<Format> make_formats_table()
         {"formulas", {"fs"}, "ad=as directed\r\npt=patient\r\n", {}, true, {1, 2},
          {{"a letter", kLetter}}, "  \r\n"},
         {"Smartype for Windows", {"st", "11"}, windows, {1, 10, 512, 521}, false, {524, 530},
-         {{"zeros behind the header", windows.substr(0, 512) + zeros(600)}}, ""},
+         {{"zeros behind the header", windows.substr(0, 512) + zeros(600)},
+          {"a program behind the header", windows.substr(0, 512) + program}},
+         ""},
         {"Smartype for DOS", {"st"}, dos, {1, 9, 512, 521}, false, {522}, {}, ""},
         {"Smartype text", {"st"}, "+ ad=as directed\r\n+ pt=patient\r\n", {1}, false, {}, {}, ""},
     };
@@ -205,6 +221,19 @@ TEST_P(EveryCodeTest, RefusesASourceThatYieldsNoWholeRecord)
         SCOPED_TRACE("the whole list");
         expect_written(format, format.sample, true);
     }
+    {
+        // A hidden file's name is all extension: the list converts as under any other name.
+        SCOPED_TRACE("a source and a target whose names are all extension");
+        const std::string source = files_.file("in/.src");
+        files_.write("in/.src", format.sample);
+        std::vector<std::string> args = {"/i", format.args[0], source, files_.file("out/.med.glo")};
+        args.insert(args.end(), format.args.begin() + 1, format.args.end());
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_TRUE(Load_In_Core(files_.file("out/.med.glo")).whole) << outcome.said;
+        fs::remove(files_.file("out/.med.glo"));
+        fs::remove(files_.file("out/.med macros.glo"));
+    }
     const std::size_t header = format.header_parts.empty() ? 0 : format.header_parts.back();
     for (const std::size_t part : format.header_parts) {
         for (const std::size_t cut : {part - 1, part}) {
@@ -241,6 +270,66 @@ TEST_P(EveryCodeTest, RefusesASourceThatYieldsNoWholeRecord)
     if (!format.empty_list.empty()) {
         SCOPED_TRACE("a list of none");
         expect_written(format, format.empty_list, false);
+    }
+}
+
+// A record lost is named, whatever lost it: garbage behind sound records, a record cut or broken before its
+// texts begin, two texts run together over a broken terminator. The list is written with its sound entries,
+// exit 3, never silently (exit 0) and never refused for the records that are sound.
+TEST_F(WholeRecordsTest, EveryRecordLostIsNamed)
+{
+    const std::string garbage = random_bytes(10000, 23);
+    auto flipped = [](std::string bytes, std::size_t at) {
+        bytes[at] = '\x01';
+        return bytes;
+    };
+    const std::string quickcorrect2 = QuickCorrect().add("ad", "as directed").add("pt", "patient").bytes;
+    const std::string quickcorrect3 = QuickCorrect().add("ad", "as directed").add("pt", "patient").add("bid", "twice a day").bytes;
+    const Dictaphone dictaphone =
+        Dictaphone().add("ad", "as directed").add("cva", "cerebrovascular accident").add("bid", "twice a day");
+    const std::string windows3 = std::string("\0STEWin323", 10) + zeros(502) + zeros(12) + "ad=as directed" + zeros(1) +
+                                 "cva=cerebrovascular accident" + zeros(1) + "bid=twice a day" + zeros(2);
+    struct Case {
+        const char* name;
+        const char* format;
+        std::string bytes;
+        const char* kept;  // an entry's text the list still gives
+    };
+    const std::vector<Case> cases = {
+        {"random bytes behind a record", "QuickCorrect", QuickCorrect().add("ad", "as directed").bytes + garbage,
+         "as directed"},
+        {"random bytes behind a record", "AutoCorrect, 16 bits",
+         Acl16().add("ad", "as directed").bytes + garbage.substr(0, 1000), "as directed"},
+        {"random bytes behind the entries", "Smartype for Windows", formats_table()[15].sample + garbage, "as directed"},
+        {"text behind the end", "PRD+", PRD().add("ad", "as directed").end().bytes + std::string(700, 'g'),
+         "as directed"},
+        {"random bytes behind a record", "Dictaphone", Dictaphone().add("ad", "as directed").bytes + garbage,
+         "as directed"},
+        {"a cut two bytes into the third record", "QuickCorrect", quickcorrect3.substr(0, quickcorrect2.size() + 2),
+         "patient"},
+        {"a short form length of 255 in the first record", "QuickCorrect",
+         [&] {
+             std::string bytes = quickcorrect3;
+             bytes[6] = '\xFF';
+             return bytes;
+         }(),
+         "twice a day"},
+        // As a recorder pads its records, with zeros: the texts run together stay within the record.
+        {"the first short form's terminator broken", "Dictaphone",
+         Dictaphone().bytes + le(17, 4) + "ad\x01" "as directed" + zeros(3) +
+             dictaphone.bytes.substr(Dictaphone().add("ad", "as directed").bytes.size()),
+         "twice a day"},
+        {"the first entry's terminator broken", "Smartype for Windows", flipped(windows3, 524 + 14), "twice a day"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + ": " + c.name);
+        const auto format = std::find_if(formats_table().begin(), formats_table().end(),
+                                         [&c](const Format& f) { return std::string(f.name) == c.format; });
+        ASSERT_NE(format, formats_table().end());
+        const Outcome outcome = convert(*format, c.bytes, files_.file("in/source.bin"));
+        EXPECT_EQ(outcome.code, 3) << outcome.said;
+        EXPECT_NE(outcome.said.find("written with losses"), std::string::npos) << outcome.said;
+        EXPECT_NE(read_file(target()).find(c.kept), std::string::npos) << outcome.said;
     }
 }
 
