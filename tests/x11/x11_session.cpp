@@ -658,26 +658,32 @@ unsigned long X11Session::titled(const std::string& title, bool prefix)
     return 0;
 }
 
+bool X11Session::popup_shown()
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+        return false;
+    // A menu that closes meanwhile is gone before its attributes are read: that error only says it is not shown.
+    XSync(dpy_, False);
+    const auto previous = XSetErrorHandler(note_grab_error);
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes a{};
+        shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                a.width > 20 && a.height > 20;
+    }
+    XSync(dpy_, False);
+    XSetErrorHandler(previous);
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 bool X11Session::wait_popup(std::chrono::seconds limit)
 {
-    return wait_until(
-        [&] {
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
-                return false;
-            bool shown = false;
-            for (unsigned i = 0; i < count && !shown; ++i) {
-                XWindowAttributes a{};
-                shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect &&
-                        a.map_state == IsViewable && a.width > 20 && a.height > 20;
-            }
-            if (children)
-                XFree(children);
-            return shown;
-        },
-        limit);
+    return wait_until([&] { return popup_shown(); }, limit);
 }
 
 bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::seconds limit)

@@ -100,7 +100,9 @@ public:
     unsigned long window_titled(const std::string& title);
     // The same for the first client whose title begins with `prefix` ("Glossary Viewer - ...").
     unsigned long window_titled_from(const std::string& prefix);
-    // Waits until a pop-up (a menu: an unmanaged top-level window) is on the screen.
+    // Whether a pop-up (a menu: an unmanaged top-level window) is on the screen now.
+    bool popup_shown();
+    // Waits until a pop-up is on the screen.
     bool wait_popup(std::chrono::seconds limit = std::chrono::seconds(30));
     // Waits until `check` holds, looking again every little while; false at the limit.
     bool wait_until(const std::function<bool()>& check, std::chrono::seconds limit = std::chrono::seconds(60));
