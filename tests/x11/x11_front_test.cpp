@@ -208,11 +208,8 @@ TEST_F(X11Front, TheMergeDialogOpenedFromTheStripComesUpInFrontOfTheTerminal)
     const unsigned long strip = session_.quillex_window();
     int x = 0, y = 0, width = 0, height = 0;
     // The strip docks below the terminal first.
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    ASSERT_TRUE(session_.wait_until([&] {
-        return session_.window_rect(strip, x, y, width, height) && session_.window_rect(xterm_, tx, ty, tw, th) &&
-               std::abs(x - tx) <= 8 && y >= ty + th;
-    })) << "the strip never docked below the terminal\n" << session_.quillex_output();
+    ASSERT_TRUE(session_.wait_docked_below(strip, xterm_, x, y, width, height))
+        << "the strip never docked below the terminal\n" << session_.quillex_output();
     ASSERT_TRUE(settled(strip, x, y, width, height));
     // The Glossaries pane, below its glossary. Whether the menu opens at the first click is the Glossaries pane
     // test's; here a second click is allowed, so that only the dialog's place decides.

@@ -55,15 +55,10 @@ TEST(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
     unsigned long client = 0;
     ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
     ASSERT_TRUE(session.activate(client, error)) << error;
-    int x = 0, y = 0, width = 0, height = 0, cx = 0, cy = 0, cw = 0, ch = 0;
-    auto docked = [&] {
-        return session.window_rect(quillex, x, y, width, height) && session.window_rect(client, cx, cy, cw, ch) &&
-               height <= 300 && std::abs(x - cx) <= 8 && y >= cy + ch;
-    };
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.wait_docked_below(quillex, client, x, y, width, height))
+        << "the strip never docked below the client\n" << session.quillex_output();
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!docked() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(docked()) << "the strip never docked below the client\n" << session.quillex_output();
 
     // The strip's full-screen button (the second from the right), then a click in the middle of the editor.
     session.click_at(quillex, width - 22, 6);

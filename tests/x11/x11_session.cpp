@@ -701,6 +701,18 @@ bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::sec
     return true;
 }
 
+bool X11Session::wait_docked_below(unsigned long strip, unsigned long client, int& x, int& y, int& width,
+                                   int& height, std::chrono::seconds limit)
+{
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    return wait_until(
+        [&] {
+            return window_rect(strip, x, y, width, height) && window_rect(client, cx, cy, cw, ch) && height <= 300 &&
+                   std::abs(x - cx) <= 8 && y >= cy + ch;
+        },
+        limit);
+}
+
 bool X11Session::save_screen(const std::string& path)
 {
     const Window root = DefaultRootWindow(dpy_);

@@ -150,6 +150,10 @@ public:
     void click_at(unsigned long window, int x, int y, unsigned button = 1);
     // The window's place on the screen and its size; false when it is gone.
     bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
+    // Waits until quillex's strip `strip` stands docked below `client` (its left edge at the client's, just below
+    // it); the strip's place and size. False at the limit.
+    bool wait_docked_below(unsigned long strip, unsigned long client, int& x, int& y, int& width, int& height,
+                           std::chrono::seconds limit = std::chrono::seconds(60));
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
     // Turns the server's repeat of held keys on or off, for every keyboard (a key held for as long as a test

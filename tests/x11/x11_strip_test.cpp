@@ -22,6 +22,10 @@ TEST(X11Strip, ARightClickOnATableHeaderWhileAnotherProgramIsInFrontOpensItsMenu
     ASSERT_TRUE(session.start_server(error)) << error;
     ASSERT_TRUE(session.start_window_manager(error)) << error;
     session.set_quillex_arguments({"/W"});
+    // Every picture of the strip shows: the combo (no glossary list beside it), capitals and spacing.
+    session.main_pref("Spacing", "Auto Capitals", "Y");
+    session.main_pref("Spacing", "Auto Spaces", "Y");
+    session.main_pref("Elements", "Glossary Visible", "N");
     ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
     unsigned long xterm = 0;
     ASSERT_TRUE(session.start_outside({"xterm", "-geometry", "80x30+40+40", "-e", "sh", "-c", "exec cat"}, "XTerm",
@@ -30,14 +34,13 @@ TEST(X11Strip, ARightClickOnATableHeaderWhileAnotherProgramIsInFrontOpensItsMenu
     ASSERT_TRUE(session.activate(xterm, error)) << error;
     const unsigned long strip = session.quillex_window();
     int x = 0, y = 0, width = 0, height = 0;
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    ASSERT_TRUE(session.wait_until([&] {
-        return session.window_rect(strip, x, y, width, height) && session.window_rect(xterm, tx, ty, tw, th) &&
-               std::abs(x - tx) <= 8 && y >= ty + th;
-    })) << "the strip never docked below the terminal\n" << session.quillex_output();
-    // The phrase table's header (its menu), the glossary table's (its own), and the phrase table's once more.
+    ASSERT_TRUE(session.wait_docked_below(strip, xterm, x, y, width, height))
+        << "the strip never docked below the terminal\n" << session.quillex_output();
+    if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+        EXPECT_TRUE(session.save_screen(std::string(folder) + "/strip_below_terminal.png"));
+    // The phrase table's header (its menu), the word table's (the lines menu), and the phrase table's once more.
     const int header_y = 19;
-    const int places[] = {150, width - 30, 150};
+    const int places[] = {150, width - 60, 150};
     for (const int at : places) {
         SCOPED_TRACE("a right-click at x " + std::to_string(at));
         // The person works in the terminal, then reaches for the strip.
