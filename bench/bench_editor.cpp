@@ -180,10 +180,11 @@ const std::string& document()
     return rtf;
 }
 
+// Read as the editor reads a file: every character kept (UTF-8).
 void BM_RtfReaderAlone(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(plat::read_rtf(document()));
+        benchmark::DoNotOptimize(plat::read_rtf(document(), plat::RichEncoding::utf8));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
 }
 BENCHMARK(BM_RtfReaderAlone)->Unit(benchmark::kMillisecond);
@@ -212,7 +213,7 @@ void BM_LoadIntoEditor(benchmark::State& state)
         return;
     }
     for (auto _ : state)
-        control->load(plat::read_rtf(document()));
+        control->load(plat::read_rtf(document(), plat::RichEncoding::utf8));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * document().size()));
     control.reset();
     plat::reset_desktop();

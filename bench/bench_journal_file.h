@@ -1,5 +1,5 @@
 #pragma once
-// A year's journal of a busy office, a million count lines (about 97 MB), written once per benchmark process into
+// A year's journal of a busy office, a million count lines (about 134 MB), written once per benchmark process into
 // a scratch folder of its own.
 #include "core/journal/journal_format.h"
 

@@ -106,7 +106,7 @@ void BM_DbfRead(benchmark::State& state)
     set_up();
     for (auto _ : state) {
         qx::imp::DbfTable table;
-        std::string error;
+        plat::ScreenText error;
         if (!table.Open(files().dbf, error))
             state.SkipWithError("the table did not open");
         std::size_t length = 0;
@@ -124,7 +124,7 @@ void BM_DbfGlossaryImport(benchmark::State& state)
     set_up();
     for (auto _ : state) {
         qx::imp::DbfTable table;
-        std::string error;
+        plat::ScreenText error;
         if (!table.Open(files().dbf, error))
             state.SkipWithError("the table did not open");
         qx::imp::TableImportJob job;

@@ -1,19 +1,24 @@
 // Soaks on a real X11 desktop of the program's own (Xvfb and openbox), per family of client: a GTK 3 editor
-// (geany), a terminal (xfce4-terminal) and quillex's own full-screen editor. Each soak types about 3,000 keys at
+// (geany), terminals (xfce4-terminal, xterm), a word processor (LibreOffice Writer) and quillex's own full-screen
+// editor. Each soak types about 3,000 keys at
 // a person's pace with 150 short forms drawn at random from a glossary of 20 entries, reads the client's text
 // back and compares it with what the person meant, short form by short form: how many expansions were attempted
 // and how many came out exactly; how many were left as typed, took a wrong capital or were garbled; how many
 // typed words were lost or changed.
 //
 // Not a test: it measures how often the whole road works (and takes about four minutes a soak).
-//   build/bench/bench_x11_soak [--rounds N] [--clients geany,terminal,editor] [--typists person,plain,xtest]
-//                              [--keys 3000] [--expansions 150] [--seed N]
+//   build/bench/bench_x11_soak [--rounds N] [--clients geany,terminal,editor,xterm,writer]
+//                              [--typists person,plain,xtest] [--keys 3000] [--expansions 150] [--seed N]
+//                              [--stress yes]
+// With --stress every processor is kept busy beside the soaks (one spinning process each, ended with them), as
+// a machine that builds while its person types.
 // Every soak of a round has its own seed; the figure printed last is the one the README quotes.
 // With QX_TEST_X11_TRACE=2 quillex traces every key and what it decided: a soak whose text differs keeps that
 // trace in bench_x11_soak-<client>-<typist>-<seed>.trace of the working folder, beside the point where the
 // client's text first differs.
 #include "x11/x11_outside.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -22,7 +27,11 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -253,6 +262,34 @@ bool soak(const Client& client, const PersonKind& kind, unsigned seed, int keys,
     return true;
 }
 
+// One spinning process per processor, each ended (by its own id) when the soaks are over.
+class Stress {
+public:
+    void start()
+    {
+        for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                volatile unsigned long n = 0;
+                for (;;)
+                    n = n + 1;
+            }
+            if (pid > 0)
+                pids_.push_back(pid);
+        }
+    }
+    ~Stress()
+    {
+        for (pid_t pid : pids_) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+private:
+    std::vector<pid_t> pids_;
+};
+
 std::vector<std::string> split(const std::string& list)
 {
     std::vector<std::string> out;
@@ -269,6 +306,7 @@ int main(int argc, char** argv)
     int rounds = 1, keys = 3000, expansions = 150;
     unsigned first_seed = 1;
     std::string clients = "geany,terminal,editor", typists = "person,plain,xtest";
+    bool stress = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--rounds"))
             rounds = std::atoi(argv[i + 1]);
@@ -282,11 +320,17 @@ int main(int argc, char** argv)
             expansions = std::atoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--seed"))
             first_seed = static_cast<unsigned>(std::atoi(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--stress"))
+            stress = !std::strcmp(argv[i + 1], "yes");
     }
+    Stress load;
+    if (stress)
+        load.start();
     // A person types 40 to 100 ms a key: with rollover on their own keyboard, or key by key; or an auto-typer
     // at the same pace through the server's own XTEST keyboard.
-    const Client kClients[] = {{"geany", &qxtest::kGeany}, {"terminal", &qxtest::kXfceTerminal},
-                               {"editor", &qxtest::kEditor}};
+    const Client kClients[] = {{"geany", &qxtest::kGeany},   {"terminal", &qxtest::kXfceTerminal},
+                               {"editor", &qxtest::kEditor}, {"xterm", &qxtest::kXterm},
+                               {"writer", &qxtest::kWriter}};
     const PersonKind kKinds[] = {{"person", {"PersonRollover", true, 40, true, 60}},
                                  {"plain", {"PersonKeyByKey", true, 40, false, 60}},
                                  {"xtest", {"XtestPersonPace", false, 40, false, 60}}};
@@ -295,7 +339,10 @@ int main(int argc, char** argv)
     unsigned seed = first_seed;
     for (int round = 0; round < rounds; ++round) {
         for (const Client& c : kClients) {
-            if (clients.find(c.key) == std::string::npos)
+            bool client_wanted = false;
+            for (const std::string& name : split(clients))
+                client_wanted = client_wanted || name == c.key;
+            if (!client_wanted)
                 continue;
             for (const PersonKind& k : kKinds) {
                 bool wanted = false;

@@ -7,6 +7,7 @@
 // Contract:
 // - `program_services()` is the one record; `reset_program_services()` empties it (tests).
 // - Every caller checks a function or pointer before use; an empty one means "that part is not there".
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <functional>
@@ -52,9 +53,9 @@ struct ProgramServices {
     // The combo of the window the layout shows; null when that window does not exist.
     std::function<GlossaryComboView*()> glossary_combo;
     std::function<void()> refresh_advisories;
-    // The splash window: open with a status, change the status, close.
+    // The splash window: open with a status, change the status (a glossary's name in it as it is written), close.
     std::function<void(const std::string&)> open_splash;
-    std::function<void(const std::string&)> splash_status;
+    std::function<void(const plat::ScreenText&)> splash_status;
     std::function<void()> close_splash;
     // Records a glossary path as the glossary of the current client.
     std::function<void(const std::string&)> set_client_glossary;

@@ -42,10 +42,15 @@ void Post_Trace(plat::MessageId message, plat::WParam wparam, plat::LParam lpara
         plat::post_message(viewer, message, wparam, lparam);
 }
 
-void Show_Startup_Error(std::string_view caption, std::string_view text)
+void Show_Startup_Error(std::string_view caption, const plat::ScreenText& text)
 {
     constexpr unsigned kTaskModalForeground = 0x12010;
     plat::message_box(0, text, caption, kTaskModalForeground);
+}
+
+void Show_Startup_Error(std::string_view caption, std::string_view text)
+{
+    Show_Startup_Error(caption, plat::ScreenText(text));
 }
 
 bool Key_Trace_On()

@@ -7,6 +7,7 @@
 // nothing: no word typed since the typing state was reset, no match, lists filled for another word), and each
 // reset of the typing state with its cause. A person who sees a short form left as typed can send it as it is.
 // It is on while QX_X11_TRACE=2 is in the program's environment, or a test sets a sink of its own.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <functional>
@@ -21,6 +22,8 @@ void Post_Trace(plat::MessageId message, plat::WParam wparam, plat::LParam lpara
 
 // A box without owner, hand icon, task-modal, brought to the foreground (flags 0x12010).
 void Show_Startup_Error(std::string_view caption, std::string_view text);
+// A start-up error naming a file (its name shown as it is written).
+void Show_Startup_Error(std::string_view caption, const plat::ScreenText& text);
 
 // Whether key trace lines are wanted (worth building).
 bool Key_Trace_On();

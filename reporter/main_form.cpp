@@ -7,7 +7,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/settings/profile.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/window.h"
 #include "reporter/journal/journal_dialogs.h"
 #include "reporter/journal/log_files.h"
@@ -32,20 +32,26 @@ constexpr long long kArchiveFloor = 7305;  // 1 January 1990, days since 1970
 
 const std::string& ini() { return installation().Reporter_Ini; }
 
-int box(const std::string& text, unsigned flags)
+int box(const plat::ScreenText& text, unsigned flags)
 {
     return plat::message_box(0, text, kMainFormCaption, flags);
 }
 
-bool ask(const std::string& text)
+int box(const std::string& text, unsigned flags) { return box(plat::ScreenText(text), flags); }
+
+bool ask(const plat::ScreenText& text)
 {
     return box(text, plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::ID_YES;
 }
 
-void error_box(const std::string& text)
+bool ask(const std::string& text) { return ask(plat::ScreenText(text)); }
+
+void error_box(const plat::ScreenText& text)
 {
     box(text, plat::MB_OK | plat::MB_ICONERROR);
 }
+
+void error_box(const std::string& text) { error_box(plat::ScreenText(text)); }
 
 std::string file_name_of(const std::string& path)
 {
@@ -73,6 +79,43 @@ std::string not_a_journal(const std::string& path)
     if (S_ISFIFO(st.st_mode))
         return "it is a pipe, not a file";
     return "it is not a file";
+}
+
+// What the box says of a journal out of the format: each way it differs and how it was read; empty for a journal
+// in the format.
+plat::ScreenText format_notice(const std::string& path, const JournalFormat& format)
+{
+    using Encoding = JournalFormat::Encoding;
+    if (format.in_format())
+        return {};
+    std::vector<std::string> wrong;
+    switch (format.encoding) {
+    case Encoding::Utf16: wrong.push_back("it is UTF-16 text: it was read as such"); break;
+    case Encoding::Utf8Marked:
+        wrong.push_back("it begins with a UTF-8 byte order mark: the mark was passed over and the text read as UTF-8");
+        break;
+    case Encoding::Utf16MarkNotFollowed:
+        wrong.push_back("it begins with a UTF-16 byte order mark but is no UTF-16 text: the mark was passed over and "
+                        "the rest read as it is");
+        break;
+    case Encoding::Utf8MarkNotFollowed:
+        wrong.push_back("it begins with a UTF-8 byte order mark but is not UTF-8 throughout: the mark was passed "
+                        "over and the rest read as it is");
+        break;
+    case Encoding::Windows1252: break;
+    }
+    if (format.unheld == 1)
+        wrong.push_back("1 character has no Windows-1252 form: it shows as \"?\"");
+    else if (format.unheld > 1)
+        wrong.push_back(std::to_string(format.unheld) + " characters have no Windows-1252 form: they show as \"?\"");
+    if (format.cr_line_ends)
+        wrong.push_back("its lines end in CR alone: each CR was read as a line end");
+    if (format.no_header)
+        wrong.push_back("it has no header line: its first line was read as a record");
+    plat::ScreenText text = "The journal " + plat::shown_name(path) + " is not in the journal's format:";
+    for (std::size_t i = 0; i < wrong.size(); ++i)
+        text += "\r- " + wrong[i] + (i + 1 < wrong.size() ? ";" : ".");
+    return text + "\rThe file stays as it is until the journal is saved, which writes it in the journal's format.";
 }
 
 std::string same_path_key(const std::string& path)
@@ -240,30 +283,30 @@ bool TMain_Form::OpenJournal(const std::string& path)
         // Never opened: a pipe would hold the window until some program wrote into it.
         const std::string why = not_a_journal(path);
         if (!why.empty())
-            error_box("The journal " + plat::path_for_display(path) + " could not be read: " + why + ".");
+            error_box("The journal " + plat::shown_name(path) + " could not be read: " + why + ".");
         return false;
     }
     Busy(true);
     // Read under the lock the counting takes to append, so that the state kept for the next save covers whole
     // lines. The journal is mapped, not copied: a year's journal is a hundred megabytes.
     bool loaded = false;
-    std::string why;
+    plat::ScreenText why;
     {
         const plat::FileLock lock(path);
         if (!lock.held()) {
-            why = "its lock file " + plat::lock_file_path(path) + " could not be made";
+            why = "its lock file " + plat::shown_name(plat::lock_file_path(path)) + " could not be made";
         } else {
             errno = 0;
             loaded = journal_.LoadJournal(path);
             if (loaded)
                 file_state_ = State_Of_Bytes(journal_.Loaded_Bytes());
             else
-                why = errno != 0 ? reason_of(errno) : "it could not be read to its end";
+                why = plat::ScreenText(errno != 0 ? reason_of(errno) : "it could not be read to its end");
         }
     }
     if (!loaded) {
         Busy(false);
-        error_box("The journal " + plat::path_for_display(path) + " could not be read: " + why + ".");
+        error_box("The journal " + plat::shown_name(path) + " could not be read: " + why + ".");
         return false;
     }
     JournalField field = JournalField::Date;
@@ -274,12 +317,15 @@ bool TMain_Form::OpenJournal(const std::string& path)
     Show_Journal_Status();
     Busy(false);
     Changed();
+    const plat::ScreenText notice = format_notice(path, journal_.Format());
+    if (!notice.empty())
+        box(notice, plat::MB_OK | plat::MB_ICONWARNING);
     return true;
 }
 
 void TMain_Form::Show_Journal_Status()
 {
-    status_[2] = " Journal: " + plat::path_for_display(journal_path_);
+    status_[2] = " Journal: " + plat::shown_name(journal_path_);
     // Records without a readable date are in the All period only; the user is told they are there.
     const std::size_t undated = journal_.Undated_Count();
     if (undated == 0)
@@ -288,6 +334,17 @@ void TMain_Form::Show_Journal_Status()
         undated_notice_ = "1 record has no date that can be read";
     else
         undated_notice_ = std::to_string(undated) + " records have no date that can be read";
+    // A field that could not be read adds nothing to any total: the user is told where such fields are.
+    std::vector<JournalField> fields;
+    const std::size_t unread = journal_.Unread_Count(&fields);
+    unread_notice_.clear();
+    if (unread == 0)
+        return;
+    unread_notice_ = unread == 1 ? "1 record has " : std::to_string(unread) + " records have ";
+    unread_notice_ += unread == 1 && fields.size() == 1 ? "a field" : "fields";
+    unread_notice_ += " that could not be read: ";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        unread_notice_ += (i > 0 ? ", " : "") + std::string(journal_field_name(fields[i]));
 }
 
 void TMain_Form::Open_Journal_Command()
@@ -312,7 +369,7 @@ void TMain_Form::Open_Journal_Command()
 
 bool TMain_Form::Ask_Close_Without_Saving()
 {
-    return ask("The changes to the journal " + plat::path_for_display(journal_path_) +
+    return ask("The changes to the journal " + plat::shown_name(journal_path_) +
                " were not saved.\rClose without saving them?");
 }
 
@@ -324,12 +381,12 @@ bool TMain_Form::Save_Current(bool closing)
     const JournalWrite written = Save_Journal(journal_path_, journal_, &file_state_);
     Busy(false);
     if (written == JournalWrite::Changed) {
-        error_box("The journal " + plat::path_for_display(journal_path_) +
+        error_box("The journal " + plat::shown_name(journal_path_) +
                   " was changed by another program since it was opened; it was not overwritten.");
         return false;
     }
     if (written == JournalWrite::Failed) {
-        error_box("The journal " + plat::path_for_display(journal_path_) +
+        error_box("The journal " + plat::shown_name(journal_path_) +
                   " could not be written; the file is unchanged.");
         return false;
     }
@@ -366,7 +423,7 @@ void TMain_Form::Save_Command()
 {
     if (modified_ == 0)
         return;
-    if (!ask("Replace existing file " + journal_path_ + "?"))
+    if (!ask("Replace existing file " + plat::shown_name(journal_path_) + "?"))
         return;
     if (Save_Current(false))
         modified_ = 0;
@@ -382,13 +439,14 @@ void TMain_Form::Save_As_Command()
     const plat::DialogAnswer answer = plat::save_file_dialog(request);
     if (!answer.ok)
         return;
-    if (plat::file_exists(answer.path) && !ask("Replace existing file " + file_name_of(answer.path) + "?"))
+    if (plat::file_exists(answer.path) &&
+        !ask("Replace existing file " + plat::shown_name(file_name_of(answer.path)) + "?"))
         return;
     Busy(true);
     const JournalWrite written = Save_Journal(answer.path, journal_);
     Busy(false);
     if (written != JournalWrite::Written)
-        error_box("The journal could not be written to " + plat::path_for_display(answer.path) +
+        error_box("The journal could not be written to " + plat::shown_name(answer.path) +
                   "; the file is unchanged.");
 }
 
@@ -411,7 +469,7 @@ void TMain_Form::Archive_Command()
         return;
     }
     if (plat::file_exists(path)) {
-        if (!ask("Replace existing file " + plat::path_for_display(path) + "?"))
+        if (!ask("Replace existing file " + plat::shown_name(path) + "?"))
             return;
         if (!Backup_Journal(path, hwnd_))
             return;
@@ -420,7 +478,7 @@ void TMain_Form::Archive_Command()
     const bool written = Save_Journal_Range(path, journal_, start, end);
     Busy(false);
     if (!written) {
-        error_box("The archive " + plat::path_for_display(path) + " could not be written; nothing was archived.");
+        error_box("The archive " + plat::shown_name(path) + " could not be written; nothing was archived.");
         return;
     }
     if (!ask("Press Yes to delete archived records from the current journal\rfrom " + short_date_text(start) +
@@ -439,7 +497,7 @@ void TMain_Form::Start_New_Journal_Command()
     SaveIfModified(false);
     const std::string path = installation().Log_Folder + "/" + std::string(kJournalFileName);
     const std::string renamed = installation().Log_Folder + "/Journal_" + Journal_Stamp(now_date_time()) + ".txt";
-    std::string failure;
+    plat::ScreenText failure;
     if (!Start_New_Journal(path, renamed, failure)) {
         error_box(failure);
         return;
@@ -585,7 +643,8 @@ void TMain_Form::Html_Export_Command(HtmlStyle style)
     const plat::DialogAnswer answer = plat::save_file_dialog(request);
     if (!answer.ok)
         return;
-    if (plat::file_exists(answer.path) && !ask("Replace existing file " + file_name_of(answer.path) + "?"))
+    if (plat::file_exists(answer.path) &&
+        !ask("Replace existing file " + plat::shown_name(file_name_of(answer.path)) + "?"))
         return;
     const int limit = Export_Width_Limit(preview_.last_limit());
     Busy(true);
@@ -730,8 +789,8 @@ std::vector<std::pair<std::string, int>> TMain_Form::Grid_Widths() const
 
 void TMain_Form::ShowTotals()
 {
-    status_[0] = journal_.ColumnTotal(JournalField::Lines) + " lines";
-    status_[1] = journal_.ColumnTotal(JournalField::Cost);
+    status_[0] = plat::ScreenText(journal_.ColumnTotal(JournalField::Lines) + " lines");
+    status_[1] = plat::ScreenText(journal_.ColumnTotal(JournalField::Cost));
     Changed();
 }
 

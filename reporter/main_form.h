@@ -20,8 +20,13 @@
 //   1 "Current Rows", 2 "All Rows"), 0x1975 (favourites changed) and a second start's WM_SYSCOMMAND SC_RESTORE.
 // - The third status panel names the journal. When the journal holds records whose date cannot be read, the
 //   undated notice says how many ("3 records have no date that can be read"); such records are counted in
-//   the All period only.
+//   the All period only. When it holds other fields that cannot be read as their column's kind, which add
+//   nothing to any total, the unread notice says how many records hold them and in which columns ("2 records
+//   have fields that could not be read: Cost, Lines").
+// - A journal out of the format (journal_reader.h) is named in a box that says how it differs and how it was
+//   read; opening never changes the file.
 // - Every change of what the window shows calls the change action.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"
 #include "reporter/journal/journal_files.h"
@@ -139,9 +144,12 @@ public:
     const std::array<FavoriteButton, 6>& favorites() const { return favorites_; }
     const std::string& rows_caption() const { return rows_caption_; }
     const std::string& date_text() const { return date_text_; }
-    const std::array<std::string, 3>& status() const { return status_; }
+    // The lines and cost totals, and the journal named as it is written.
+    const std::array<plat::ScreenText, 3>& status() const { return status_; }
     // Empty, or how many records of the journal have no date that can be read (shown in the status bar).
     const std::string& undated_notice() const { return undated_notice_; }
+    // Empty, or how many records hold fields that could not be read as their column's kind, and which columns.
+    const std::string& unread_notice() const { return unread_notice_; }
     bool preview_enabled() const { return preview_enabled_; }
     bool preview_shown() const { return preview_shown_; }
     // Whether the program lent a journal merge ("&Merge journals..." is enabled only then).
@@ -190,8 +198,9 @@ private:
     std::array<FavoriteButton, 6> favorites_{};
     std::string rows_caption_ = kCurrentRows;
     std::string date_text_;
-    std::array<std::string, 3> status_;
+    std::array<plat::ScreenText, 3> status_;
     std::string undated_notice_;
+    std::string unread_notice_;
     plat::Rect geometry_{0, 0, 600, 400};
     bool geometry_stored_ = false;
 };

@@ -43,7 +43,12 @@ packages=(
   featherpad             # a Qt 5 editor nobody here wrote: the X11 tests type into it and read its saved file
   geany                  # a GTK 3 editor with Scintilla: the X11 tests type and paste into it and read its saved file
   xfce4-terminal         # a VTE terminal: the X11 tests type into cat in it, Return and the keypad's Enter included
+  libreoffice-writer     # the word processor people type documents in: the X11 tests type into it and read its saved text
+  firefox-esr            # a Gecko browser: the X11 tests type into a text area of a page and read it through the clipboard
 )
+# Installed without the packages they only recommend: LibreOffice's X11 plugin and fonts come with its core,
+# and the rest of the office suite is not needed.
+no_recommends=(libreoffice-writer firefox-esr)
 missing_now() {
   local p
   for p in "$@"; do
@@ -58,8 +63,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   log=$(mktemp /tmp/quillex-setup.XXXXXX.log)
   # apt-get update fails only as a whole when no registry answers; the install then names what it lacks.
   $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 update -qq >"$log" 2>&1 || true
-  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${missing[@]}" \
-    >>"$log" 2>&1 || true
+  plain=() lean=()
+  for p in "${missing[@]}"; do
+    if [[ " ${no_recommends[*]} " == *" $p "* ]]; then lean+=("$p"); else plain+=("$p"); fi
+  done
+  if [ ${#plain[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 install -y -qq "${plain[@]}" \
+      >>"$log" 2>&1 || true
+  fi
+  if [ ${#lean[@]} -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+      --no-install-recommends "${lean[@]}" >>"$log" 2>&1 || true
+  fi
   mapfile -t still < <(missing_now "${missing[@]}")
   if [ ${#still[@]} -gt 0 ]; then
     echo "setup: cannot install ${still[*]} (is the package registry reachable? apt-get's output: $log)" >&2

@@ -10,6 +10,7 @@
 // - The dialogs come from `TQXDialogsModule` when it exists, else from a module of defaults (the `Importer` and
 //   tests run without the main window).
 #include "core/dialogs/dialogs_module.h"
+#include "platform/text/screen_text.h"
 
 #include <string>
 
@@ -27,6 +28,9 @@ constexpr const char* kLaunchProgramNameKey = "Launch Program Name";
 constexpr const char* kLaunchFileDirectoryKey = "Launch File Directory";
 constexpr const char* kLaunchFileNameKey = "Launch File Name";
 constexpr const char* kLaunchBrowseFolderKey = "Launch Browse Folder Directory";
+// The kind last chosen in the editor's open dialog (1 = the first), so that one who opens text files keeps
+// seeing them.
+constexpr const char* kTextFilterKey = "Text Filter";
 
 // Titles in the string table.
 constexpr unsigned kStrSelectGlossary = 32;
@@ -37,21 +41,27 @@ constexpr unsigned kStrSelectProgram = 50;
 constexpr unsigned kStrSelectFile = 51;
 
 // The initial folder is the remembered folder when it exists, else the default; the name starts empty. On OK
-// the chosen file's folder (no trailing separator) and the file are remembered.
+// the chosen file's folder (no trailing separator) and the file are remembered. With a filter key ([Last Use])
+// the kind chosen is remembered too and shown first the next time.
+// A title text (empty: the string `title_id`) may name a file: it is shown as it is written.
 bool Execute_Open_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const std::string& default_folder,
                          std::string& path, const std::string& file_key, const std::string& folder_key,
-                         unsigned title_id, const std::string& title_text);
-// With a proposed name the dialog starts in its folder with its name; without one as for opening, with the
-// name "*." + the default extension. On OK the same two keys are written.
+                         unsigned title_id, const plat::ScreenText& title_text, const std::string& filter_key = {});
+// With a proposed name the dialog starts in its folder with its name, showing first the kind its extension
+// names; without one as for opening, with the name "*." + the default extension. A name chosen without an
+// extension takes the chosen kind's. On OK the same two keys are written.
 bool Execute_Save_Dialog(plat::Hwnd owner, const FileDialogSpec& dialog, const std::string& default_folder,
                          std::string& path, const std::string& proposed_name, const std::string& file_key,
-                         const std::string& folder_key, unsigned title_id, const std::string& title_text);
+                         const std::string& folder_key, unsigned title_id, const plat::ScreenText& title_text);
 
 bool Select_Text_File(plat::Hwnd owner, const std::string& title, std::string& path);
 bool Save_Editor_Text_Dialog(plat::Hwnd owner, const std::string& title, const std::string& proposed_name,
                              std::string& path);
 bool Select_Glossary_File(plat::Hwnd owner, const std::string& title, std::string& path);
 bool Save_Glossary_Dialog(plat::Hwnd owner, const std::string& title, const std::string& proposed_name,
+                          std::string& path);
+// A title that names the glossary saved.
+bool Save_Glossary_Dialog(plat::Hwnd owner, const plat::ScreenText& title, const std::string& proposed_name,
                           std::string& path);
 // Lists the files that may be run, starting in the folder of installed programs.
 bool Select_Program_File(plat::Hwnd owner, const std::string& title, std::string& path);

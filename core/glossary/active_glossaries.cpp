@@ -53,7 +53,7 @@ bool same_path(const std::string& a, const std::string& b) { return same_file_pa
 int count() { return static_cast<int>(active_glossary_list().entries.size()); }
 bool valid_index(int index) { return index >= 0 && index < count(); }
 
-void status(const std::string& text)
+void status(const plat::ScreenText& text)
 {
     if (program_services().splash_status)
         program_services().splash_status(text);
@@ -169,7 +169,7 @@ bool Load_Active_Glossary(const std::string& path, int index, bool show_status)
         return false;
     const std::string short_name = Glossary_Short_Name(path);
     if (show_status)
-        status("Loading glossary " + short_name + "...");
+        status("Loading glossary " + plat::shown_name(short_name) + "...");
     if (!glossary_file_present(path)) {
         missing_file_box(path);
         return false;
@@ -189,7 +189,7 @@ bool Reload_Active_Glossary(int index, bool show_status)
         return false;
     ActiveGlossary& entry = active_glossary_list().entries[static_cast<size_t>(index)];
     if (show_status)
-        status("Reloading glossary " + entry.short_name + "...");
+        status("Reloading glossary " + plat::shown_name(entry.short_name) + "...");
     entry.glossary->Reload();
     active_glossary_list().current = index;
     return true;

@@ -27,6 +27,8 @@ constexpr int kMaxActiveGlossaries = 50;
 constexpr const char* kActiveGlossariesSection = "Active Glossaries";
 
 struct ActiveGlossary {
+    // The file's name without folder and extension, first letter in capitals: the system's bytes, shown through
+    // `plat::path_to_qstring` or `plat::shown_name`.
     std::string short_name;
     std::string path;
     glossaryT* glossary = nullptr;

@@ -2,6 +2,9 @@
 
 #include "core/collections/glossary_entry.h"
 #include "core/text/letters.h"
+#include "platform/text/codepage.h"
+
+#include <algorithm>
 
 namespace qx {
 
@@ -32,6 +35,13 @@ size_t chevron_display_end(std::string_view text)
 }
 
 }  // namespace
+
+std::string Read_Title_Line(std::string_view line)
+{
+    const bool beyond_ascii =
+        std::any_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    return beyond_ascii && plat::is_utf8(line) ? plat::utf8_to_cp1252(line) : std::string(line);
+}
 
 bool Is_Blank_Text(std::string_view text)
 {

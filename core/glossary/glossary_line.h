@@ -49,6 +49,13 @@ bool Parse_Expansion(std::string_view line, size_t& pos, std::string& expansion)
 // The kind of a valid entry from its short form and expansion.
 int Entry_Kind(std::string_view short_form, std::string_view expansion);
 
+// A title line ("[Glossary ...") as read: Windows-1252, as the rest of a glossary. An earlier writer put a file's
+// name beyond ASCII into the title as UTF-8 ("Derm \xC3\xA9"); such a line, UTF-8 throughout and holding a
+// character beyond ASCII, is read as UTF-8 and answered in Windows-1252 ('?' for what the code page lacks).
+// Windows-1252 text is UTF-8 only by chance: a capital accented letter followed by one to three symbols of the
+// 0x80-0xBF row (as "\xC3\xA9" reads), which no title holds.
+std::string Read_Title_Line(std::string_view line);
+
 // True for an empty text or one of only TABs and spaces.
 bool Is_Blank_Text(std::string_view text);
 inline bool Is_Blank_Line(std::string_view line) { return Is_Blank_Text(line); }

@@ -11,6 +11,7 @@
 #include "core/minidos/message_boxes.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 
@@ -114,8 +115,10 @@ bool save_lines(const lineEditorT& lines, const std::string& path)
 
 std::string Glossary_Header_Name(const std::string& path)
 {
-    std::string folder, name, extension;
-    Split_File_Name(path, folder, name, extension);
+    std::string folder, file_name, extension;
+    Split_File_Name(path, folder, file_name, extension);
+    // The title is text of the glossary, Windows-1252 as the rest of it; the file's name is the system's bytes.
+    std::string name = plat::path_for_display(file_name);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
     return name;

@@ -8,7 +8,8 @@ namespace qx {
 class glossaryT;
 class lineEditorT;
 
-// The name in a glossary's header: the file name without its extension, first character in capitals (ASCII).
+// The name in a glossary's header: the file name without its extension, in Windows-1252 ('?' for a character the
+// code page lacks), first character in capitals (ASCII).
 std::string Glossary_Header_Name(const std::string& path);
 
 // The lines of a new glossary without entries.

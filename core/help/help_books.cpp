@@ -4,6 +4,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/process/start_program.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/message_queue.h"
 
 #include <memory>
@@ -19,7 +20,7 @@ HelpStarter& starter_slot()
     return starter;
 }
 
-void tell(const HelpBook& book, plat::Hwnd owner, const std::string& text)
+void tell(const HelpBook& book, plat::Hwnd owner, const plat::ScreenText& text)
 {
     plat::message_box(owner, text, book.caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
@@ -52,7 +53,8 @@ void watch_opener(const HelpBook& book, plat::Hwnd owner, const std::string& pat
                                  if (status == 0)
                                      return;
                                  tell(book, owner,
-                                      "The help page " + path + " did not open: " + opener_failure(status) +
+                                      "The help page " + plat::shown_name(path) + " did not open: " +
+                                          opener_failure(status) +
                                           " (exit status " + std::to_string(status) +
                                           "). Set up a web browser for web pages (xdg-settings set " +
                                           "default-web-browser), or open the page in one by hand.");
@@ -65,7 +67,7 @@ bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
 {
     const std::string folder = Help_Book_Folder(book);
     if (!plat::folder_exists(folder)) {
-        tell(book, owner, "The help folder " + folder + " is missing.");
+        tell(book, owner, "The help folder " + plat::shown_name(folder) + " is missing.");
         return false;
     }
     const std::string wanted = folder + "/" + page;
@@ -74,12 +76,12 @@ bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
         path = folder + "/" + kHelpContentsPage;
     // Without the contents either, the box names the page the user asked for.
     if (!plat::file_exists(path)) {
-        tell(book, owner, "The help page " + wanted + " is missing.");
+        tell(book, owner, "The help page " + plat::shown_name(wanted) + " is missing.");
         return false;
     }
     const std::string opener = plat::find_on_path(kHelpOpener);
     if (opener.empty()) {
-        tell(book, owner, std::string(kHelpOpener) + " is missing: the help pages in " + folder +
+        tell(book, owner, std::string(kHelpOpener) + " is missing: the help pages in " + plat::shown_name(folder) +
                               " need it to open in the desktop's browser.");
         return false;
     }
@@ -87,12 +89,12 @@ bool open_page(const HelpBook& book, const std::string& page, plat::Hwnd owner)
     if (starter_slot()) {
         const bool started = starter_slot()(argv);
         if (!started)
-            tell(book, owner, "Starting " + opener + " failed.");
+            tell(book, owner, "Starting " + plat::shown_name(opener) + " failed.");
         return started;
     }
     int status_fd = -1;
     if (!plat::start_program(argv, &status_fd).started) {
-        tell(book, owner, "Starting " + opener + " failed.");
+        tell(book, owner, "Starting " + plat::shown_name(opener) + " failed.");
         return false;
     }
     watch_opener(book, owner, path, status_fd);

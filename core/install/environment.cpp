@@ -87,12 +87,12 @@ void Append_Path(std::string& destination, std::string_view text)
 
 // Each text says what is wrong with the full path, then what to do, on one line (the Importer writes it into its
 // one line on standard error); the code ends it for whoever answers a question about it.
-std::string Format_Config_Error(int code, const std::string& name)
+plat::ScreenText Format_Config_Error(int code, const std::string& name)
 {
     const auto& p = installation();
     const std::string ini = full_main_ini(name);
-    const auto q = [](const std::string& path) { return "\"" + path + "\""; };
-    std::string text;
+    const auto q = [](const std::string& path) { return "\"" + plat::shown_name(path) + "\""; };
+    plat::ScreenText text;
     switch (code) {
     case kNoProgramDirectory:
         if (!plat::file_exists(ini))
@@ -144,9 +144,9 @@ std::string Format_Config_Error(int code, const std::string& name)
         break;
     }
     default:
-        return "Error " + std::to_string(code) + " for config " + name;
+        return "Error " + std::to_string(code) + " for config " + plat::shown_name(name);
     }
-    return text + ". (Error " + std::to_string(code) + " for config " + name + ")";
+    return text + ". (Error " + std::to_string(code) + " for config " + plat::shown_name(name) + ")";
 }
 
 bool Installation_Failure_Told() { return failure_told(); }

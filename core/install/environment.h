@@ -19,6 +19,8 @@
 // - A configuration is either a main settings file (a name holding ".ini"; a bare name lives in the Windows
 //   folder) or a folder ending in "/settings" (or "\settings"): then the main settings file is "Quillex.ini" in
 //   it and the user folder is the folder above. ".ini" and "settings" are found without regard to case.
+#include "platform/text/screen_text.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -99,7 +101,7 @@ bool Check_Settings_Configuration(const std::string& folder);
 // `user_folder` empty: the user folder is the data root.
 int Setup_Config_Paths(const std::string& main_file, const std::string& user_folder);
 int Verify_Config_Folders();
-std::string Format_Config_Error(int code, const std::string& name);
+plat::ScreenText Format_Config_Error(int code, const std::string& name);
 
 bool Write_User_Folders();
 bool Write_User_Folder_Key(const std::string& key, const std::string& value);

@@ -2,7 +2,7 @@
 
 #include "core/strings/string_table.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 namespace qx {
 
@@ -21,6 +21,33 @@ int show(std::uint32_t owner, std::string text, unsigned caption_id, unsigned fl
     if (text.size() > kMessageTextLimit)
         text.resize(kMessageTextLimit);
     return plat::message_box(owner, text, resource(caption_id, kCaptionLimit), flags | kBoxModality);
+}
+
+int show(std::uint32_t owner, const plat::ScreenText& text, unsigned caption_id, unsigned flags)
+{
+    return plat::message_box(owner, text.prefix(kMessageTextLimit), resource(caption_id, kCaptionLimit),
+                             flags | kBoxModality);
+}
+
+// The resource text and a name, cut as Res_Text_Text cuts them, counted in characters.
+plat::ScreenText res_and_name(unsigned text_id, const std::string& path)
+{
+    const plat::ScreenText res(resource(text_id, kMessageTextLimit));
+    const plat::ScreenText name = plat::shown_name(path);
+    if (name.characters() + res.characters() < kMessageTextLimit + 1)
+        return res + name;
+    const std::size_t room = kMessageTextLimit - 3;
+    return res + name.prefix(res.characters() < room ? room - res.characters() : 0) + "...";
+}
+
+// A name and the resource text, cut as Text_Res_Text cuts them, counted in characters.
+plat::ScreenText name_and_res(const std::string& path, unsigned text_id)
+{
+    const plat::ScreenText res(resource(text_id, kMessageTextLimit));
+    const plat::ScreenText name = plat::shown_name(path);
+    if (name.characters() + res.characters() < kMessageTextLimit + 1)
+        return name + res;
+    return name.prefix(res.characters() < 1030 ? 1030 - res.characters() : 0) + "...\r\n" + res;
 }
 
 }  // namespace
@@ -64,19 +91,18 @@ int Res_Text_Message_Box(std::uint32_t owner, unsigned text_id, const std::strin
 int Res_Path_Message_Box(std::uint32_t owner, unsigned text_id, const std::string& path, unsigned flags,
                          unsigned caption_id)
 {
-    return Res_Text_Message_Box(owner, text_id, plat::path_for_display(path), flags, caption_id);
+    return show(owner, res_and_name(text_id, path), caption_id, flags);
 }
 
 int Path_Res_Message_Box(std::uint32_t owner, const std::string& path, unsigned text_id, unsigned flags,
                          unsigned caption_id)
 {
-    return Text_Res_Message_Box(owner, plat::path_for_display(path), text_id, flags, caption_id);
+    return show(owner, name_and_res(path, text_id), caption_id, flags);
 }
 
 int File_Error_Box(const std::string& file_name, unsigned caption_id)
 {
-    return show(0, Res_Text_Text(kStrErrorInFile, plat::path_for_display(file_name)), caption_id,
-                plat::MB_ICONEXCLAMATION);
+    return show(0, res_and_name(kStrErrorInFile, file_name), caption_id, plat::MB_ICONEXCLAMATION);
 }
 
 int Opening_File_Fails_Box(const std::string& file_name)

@@ -12,8 +12,8 @@
 // - `Res_Text_Message_Box`: the resource text followed by the given text, cut when both together reach 1040
 //   characters so that the whole, with "..." appended, stays below 1040.
 // - `Res_Path_Message_Box` and `Path_Res_Message_Box`: as `Res_Text_Message_Box` and `Text_Res_Message_Box` with a
-//   file name or path (the system's bytes), shown in Windows-1252 (platform/text/codepage.h); `File_Error_Box`
-//   shows its name so too.
+//   file name or path (the system's bytes), shown as it is written (a ScreenText, platform/text/screen_text.h;
+//   the limits then count characters); `File_Error_Box` shows its name so too.
 // - `File_Error_Box`: "Error in file: " and the file name, under the given caption, exclamation icon, no owner.
 #include <cstdint>
 #include <string>

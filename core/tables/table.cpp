@@ -118,6 +118,7 @@ void Table::change_column_flags(int col, std::uint32_t set, std::uint32_t clear)
 }
 
 void Table::Set_Column_Flag_2000(int col) { change_column_flags(col, kFlag2000, 0); }
+void Table::Show_Names_In_Column(int col) { send(kSetColumnNames, static_cast<plat::WParam>(col), 0); }
 void Table::Show_Column(int col) { change_column_flags(col, 0, kFlagHidden); }
 void Table::Hide_Column(int col) { change_column_flags(col, kFlagHidden, 0); }
 

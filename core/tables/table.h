@@ -53,6 +53,8 @@ public:
     void Set_Column_Title(int col, const std::string& title);
     void Set_Column_Width(int col, int width);
     void Set_Column_Flag_2000(int col);
+    // The column's texts are names of files (the system's bytes): the control shows them as they are written.
+    void Show_Names_In_Column(int col);
     void Show_Column(int col);
     void Hide_Column(int col);
     void Size_Row_Number_Column();

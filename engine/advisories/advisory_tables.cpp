@@ -10,6 +10,7 @@
 #include "engine/engine_services.h"
 #include "engine/expansion/expansion_engine.h"
 #include "engine/keys/keyboard_snapshot.h"
+#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -24,7 +25,9 @@ namespace {
 constexpr int kShortColumnLength = 64;
 constexpr int kTextColumnLength = 256;
 constexpr int kGlossaryNumberLength = 8;
-constexpr int kGlossaryNameLength = 64;
+constexpr int kGlossaryNameCharacters = 63;
+// A glossary's name is its file's name, the system's bytes: up to four bytes a character.
+constexpr int kGlossaryNameLength = 4 * kGlossaryNameCharacters + 1;
 constexpr std::uint32_t kTableOptions = 256;
 
 // The rows as the control stores them: the column texts packed at their declared lengths.
@@ -113,6 +116,7 @@ void glossaryTableT::Set_Up(const std::string& number_title, const std::string& 
     Set_Column_Count(2);
     Define_Flag322_Column(0, number_title, number_width, kGlossaryNumberLength);
     Define_Text_Column(1, title, kGlossaryNameLength);
+    Show_Names_In_Column(1);
     Set_Options(kTableOptions);
     const GlossaryRow empty{};
     Append_Rows(rows, &empty);
@@ -128,7 +132,7 @@ void glossaryTableT::Put_Row(int row, std::string_view number, std::string_view 
 {
     GlossaryRow r{};
     copy_cut(r.number, number);
-    copy_cut(r.name, name);
+    copy_cut(r.name, plat::utf8_prefix(name, kGlossaryNameCharacters));
     Table::Put_Row(row, &r);
 }
 

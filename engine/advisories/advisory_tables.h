@@ -62,7 +62,7 @@ public:
     int row_number_width = 0;
 
     void Set_Up(const std::string& number_title, const std::string& title, int rows);
-    // At most 7 characters of the number and 63 of the name.
+    // At most 7 characters of the number and 63 of the name (the file's name, the system's bytes).
     void Put_Row(int row, std::string_view number, std::string_view name);
 };
 

@@ -410,10 +410,31 @@ void scroll_wheel(const std::string& text)
     plat::send_input(&in, 1);
 }
 
-void post_to_main(plat::MessageId message)
+// The person's clipboard back where it was, when the output still holds it.
+void put_back_person_clipboard()
 {
-    if (!modal_open())
-        plat::post_message(host().main_window, message, 0, 0);
+    OutputEngine& e = output_engine();
+    if (!e.person_clipboard)
+        return;
+    const plat::KeptClipboard kept = std::move(*e.person_clipboard);
+    e.person_clipboard.reset();
+    kept.put_back();
+}
+
+// Posts the message that starts the work the copy was made for, handing the person's clipboard with it; when no
+// message goes (a dialog of the program is open) the clipboard is put back at once.
+void start_work_on_copy(plat::MessageId message)
+{
+    OutputEngine& e = output_engine();
+    if (modal_open()) {
+        put_back_person_clipboard();
+        return;
+    }
+    if (e.person_clipboard) {
+        e.handed_clipboard = std::move(e.person_clipboard);
+        e.person_clipboard.reset();
+    }
+    plat::post_message(host().main_window, message, 0, 0);
 }
 
 bool needs_empty_queue(int id)
@@ -445,7 +466,7 @@ bool execute(const OutputOperation& op)
         activate_window(op.text);
         break;
     case kCmdAddGlossaryEntry:
-        post_to_main(kMsgAddEntryFromClipboard);
+        start_work_on_copy(kMsgAddEntryFromClipboard);
         break;
     case kOpChangeClipboardCase:
         change_clipboard_case(op.count);
@@ -472,7 +493,7 @@ bool execute(const OutputOperation& op)
         }
         break;
     case kOpRequestEnrich:
-        post_to_main(kMsgRequestEnrich);
+        start_work_on_copy(kMsgRequestEnrich);
         break;
     case kOpErase:
         if (op.count > 0)
@@ -499,7 +520,7 @@ bool execute(const OutputOperation& op)
         break;
     }
     case kOpClipboardStatistics:
-        post_to_main(kMsgClipboardStatistics);
+        start_work_on_copy(kMsgClipboardStatistics);
         break;
     case kCmdLoadGlossary:
         if (host().load_glossary)
@@ -604,10 +625,13 @@ void finish_output()
         End_Output();
 }
 
-// Begins an output of argument-free steps, given in their order of execution.
-void begin_steps(std::initializer_list<int> steps)
+// Begins an output of argument-free steps, given in their order of execution; `keep_clipboard`: the person's
+// clipboard is kept first (the steps copy the client's text for the program's own work).
+void begin_steps(std::initializer_list<int> steps, bool keep_clipboard = false)
 {
     Begin_Output();
+    if (keep_clipboard)
+        output_engine().person_clipboard = plat::KeptClipboard::take();
     for (auto it = std::rbegin(steps); it != std::rend(steps); ++it)
         Push_Output_Operation(*it);
     Post_Next_Output_Step();
@@ -683,16 +707,28 @@ void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph)
 void Output_Command_Text(int n, const std::string& text) { begin_with(kOpRunCommandText, n, text); }
 void Output_Backspaces(int n) { begin_with(kOpErase, n, {}); }
 
-void Queue_Copy_And_Add_Entry() { begin_steps({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}); }
-void Queue_Copy_And_Enrich() { begin_steps({kOpCopySelection, kCmdHookLoop, kOpRequestEnrich}); }
+// Each copies the client's text for the program's own work: the person's clipboard is kept before the copy.
+void Queue_Copy_And_Add_Entry() { begin_steps({kOpCopySelection, kCmdHookLoop, kCmdAddGlossaryEntry}, true); }
+void Queue_Copy_And_Enrich() { begin_steps({kOpCopySelection, kCmdHookLoop, kOpRequestEnrich}, true); }
 void Queue_Clipboard_Statistics()
 {
-    begin_steps({kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpPressLeft, kOpClipboardStatistics});
+    begin_steps({kOpSelectAll, kOpCopySelection, kCmdHookLoop, kOpPressLeft, kOpClipboardStatistics}, true);
+}
+
+std::optional<plat::KeptClipboard> Take_Person_Clipboard()
+{
+    OutputEngine& e = output_engine();
+    std::optional<plat::KeptClipboard> kept = std::move(e.handed_clipboard);
+    e.handed_clipboard.reset();
+    return kept;
 }
 
 void Begin_Output()
 {
     OutputEngine& e = output_engine();
+    // An output that a new one replaces before its copy reached the program's work gives the person's clipboard
+    // back first.
+    put_back_person_clipboard();
     Mark_Time(kOutputTimingSlot);
     set_busy(true);
     e.stack.clear();
@@ -747,6 +783,8 @@ bool Output_Main_Window_Message(plat::MessageId message)
 void End_Output()
 {
     OutputEngine& e = output_engine();
+    // Ended without handing its copy to the program's work (the copy went unanswered): nothing will read it.
+    put_back_person_clipboard();
     set_busy(false);
     e.completion_is_end = false;
     if (!e.deferred.empty()) {
@@ -767,6 +805,7 @@ void Cancel_Output()
         host().end_playback();  // its completion callback runs
     e.stack.clear();
     reset_typing_state();
+    put_back_person_clipboard();
     set_busy(false);
     if (!ends_output)
         e.deferred.clear();

@@ -15,11 +15,13 @@
 // - Main thread only; the keyboard hook reads `Output_Busy` and calls `Defer_User_Key`.
 #include "core/main_window_messages.h"
 #include "engine/client/client_prefs.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,10 @@ struct OutputEngine {
     OutputMessageRecord message_record;
     std::string clipboard_buffer;
     bool completion_is_end = false;  // the playback's completion callback is End_Output
+    // The person's clipboard while the output copies the client's text for the program's own work, and once
+    // that output has handed the work to the main window (see Take_Person_Clipboard).
+    std::optional<plat::KeptClipboard> person_clipboard;
+    std::optional<plat::KeptClipboard> handed_clipboard;
 };
 
 OutputEngine& output_engine();
@@ -126,9 +132,16 @@ void Output_Paste_Rich_Text(int n, const std::string& rtf);
 void Output_Rich_Text(int n, const std::string& rtf, bool typed_final_paragraph = false);
 void Output_Command_Text(int n, const std::string& text);
 void Output_Backspaces(int n);
+// The copies of the client's text for the program's own work (adding an entry, enriching, counting): each
+// keeps the person's clipboard first. The output hands it to the main window with the message that starts the
+// work (0x9A4, 0x1999, 0x19C4), whose handler takes it (`Take_Person_Clipboard`) and puts it back when the work
+// is done; an output that ends without that message (stopped, its copy unanswered, a dialog of the program
+// open) puts it back at once.
 void Queue_Copy_And_Add_Entry();
 void Queue_Copy_And_Enrich();
 void Queue_Clipboard_Statistics();
+// The person's clipboard handed over with the message being handled, or nothing (the message came otherwise).
+std::optional<plat::KeptClipboard> Take_Person_Clipboard();
 
 // Control.
 void Begin_Output();

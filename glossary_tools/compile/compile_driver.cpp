@@ -13,6 +13,8 @@
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <cstdio>
 
@@ -45,22 +47,24 @@ std::string& output_path()
 
 std::string temp_file(const char* name) { return installation().Temp_Folder + "/" + name; }
 
-std::string meter_title(const std::string& input_path)
+plat::ScreenText meter_title(const std::string& input_path)
 {
     if (compile_options().enrich)
-        return res_string(kStrEnriching);
-    std::string name = input_path;
-    if (const std::size_t slash = name.find_last_of("/\\"); slash != std::string::npos)
-        name.erase(0, slash + 1);
-    if (!name.empty())
-        name[0] = static_cast<char>(upper_char(static_cast<unsigned char>(name[0])));
-    std::string title = res_string(kStrCompilingFor);
-    if (title.size() + name.size() < kMaxPath)
+        return plat::ScreenText(res_string(kStrEnriching));
+    std::string file = input_path;
+    if (const std::size_t slash = file.find_last_of("/\\"); slash != std::string::npos)
+        file.erase(0, slash + 1);
+    // The name as it is written, its first letter a to z in capitals.
+    if (!file.empty() && file[0] >= 'a' && file[0] <= 'z')
+        file[0] = static_cast<char>(file[0] - 'a' + 'A');
+    const plat::ScreenText name = plat::shown_name(file);
+    plat::ScreenText title(res_string(kStrCompilingFor));
+    if (title.characters() + name.characters() < kMaxPath)
         title += name;
     return title;
 }
 
-void outcome_box(const std::string& text)
+void outcome_box(const plat::ScreenText& text)
 {
     plat::message_box(program_services().main_window, text, res_string(kStrAborted),
                       plat::MB_OK | plat::MB_ICONSTOP | kBoxModality);
@@ -69,13 +73,13 @@ void outcome_box(const std::string& text)
 void report_abort()
 {
     if (Compile_Error_Set(kCompileFatal))
-        outcome_box(res_string(kStrSeeTheLog) + Compile_Log_Path());
+        outcome_box(res_string(kStrSeeTheLog) + plat::shown_name(Compile_Log_Path()));
     if (Compile_Error_Set(kCompileTooLarge))
-        outcome_box(res_string(kStrTooLarge));
+        outcome_box(plat::ScreenText(res_string(kStrTooLarge)));
     if (Compile_Error_Set(kCompileTooManyWords))
-        outcome_box(res_string(kStrTooManyWords));
+        outcome_box(plat::ScreenText(res_string(kStrTooManyWords)));
     if (Compile_Error_Set(kCompileNoWords))
-        outcome_box(res_string(kStrEmptyInput));
+        outcome_box(plat::ScreenText(res_string(kStrEmptyInput)));
     if (Compile_Error_Set(kCompileCancelled))
         Log_Res_Item(kStrCompileCancelled);
 }
@@ -101,8 +105,9 @@ bool Compile_Glossary(const std::string& input_path, plat::Hwnd owner, bool enri
     const std::string output = temp_file(kCompiledGlossaryName);
     const std::string codes = temp_file(kWordCodeFileName);
     Open_Compile_Log(Compile_Log_Path());
-    Log_Res_Text(kStrInputFile, input_path);
-    Log_Res_Text(kStrOutputFile, output);
+    // The log is a Windows-1252 text: the names in it are converted.
+    Log_Res_Text(kStrInputFile, plat::path_for_display(input_path));
+    Log_Res_Text(kStrOutputFile, plat::path_for_display(output));
     Log_Res_Item(kStrSpaces);
     Log_Res_Number(o.min_word_frequency, kStrMinFrequency);
     Log_Res_Number(o.max_phrase, kStrMaxPhrase);

@@ -1,5 +1,6 @@
 #include "glossary_tools/compile/output_groups.h"
 
+#include "core/text/letters.h"
 #include "glossary_tools/documents/line_reader.h"
 
 #include <algorithm>
@@ -181,12 +182,17 @@ std::string Output_Groups::Phrase_Line(const Phrase_descriptor& phrase, std::int
     line += key;
     line += '\t';
     bool join_next = true;  // nothing before the first word
-    for (const Word_Code* c = phrase.codes; c && *c; ++c) {
+    std::int32_t i = 0;
+    for (const Word_Code* c = phrase.codes; c && *c; ++c, ++i) {
         const std::string& word = Code_Word_Text(*c, *words_);
         const bool hyphen = options_.hyphens_separate && word == "-";
         if (!join_next && word != "," && !hyphen)
             line += ' ';
-        line += word;
+        if (Written_In_Capitals(phrase.capitals, i))
+            for (char ch : word)
+                line += static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
+        else
+            line += word;
         join_next = hyphen;
     }
     return line;

@@ -34,6 +34,22 @@ std::int32_t characters_of(const Word_Code* codes, const Word_Table& words)
 
 }  // namespace
 
+Capitals Capitals_Of(const bool* shouted, std::int32_t n)
+{
+    Capitals capitals = 0;
+    for (std::int32_t i = 0; i < n && i < kCapitalsBits - 1; ++i)
+        if (shouted[i])
+            capitals |= Capitals{1} << i;
+    if (n >= kCapitalsBits) {
+        bool rest = true;
+        for (std::int32_t i = kCapitalsBits - 1; i < n && rest; ++i)
+            rest = shouted[i];
+        if (rest)
+            capitals |= Capitals{1} << (kCapitalsBits - 1);
+    }
+    return capitals;
+}
+
 std::int32_t Code_Word_Length(Word_Code code, const Word_Table& words)
 {
     const Word_data* word = word_at(code, words);

@@ -12,11 +12,27 @@
 
 namespace qx {
 
+// Which words of a phrase the text has in capitals, one bit a word.
+using Capitals = std::uint64_t;
+constexpr std::int32_t kCapitalsBits = 64;
+
+// The capitals of the words at `shouted[0 .. n - 1]`: the last bit is set when that word and every later one
+// is shouted.
+Capitals Capitals_Of(const bool* shouted, std::int32_t n);
+// Whether word `i` of a phrase is written in capitals.
+inline bool Written_In_Capitals(Capitals capitals, std::int32_t i)
+{
+    return (capitals >> (i < kCapitalsBits ? i : kCapitalsBits - 1)) & 1u;
+}
+
 struct Phrase_descriptor {
     const Word_Code* codes = nullptr;
     const char* key = nullptr;
     std::int32_t count = 1;
     std::int32_t characters = 0;
+    // The words written in capitals (bit i: word i; bit 63 stands for the 64th word and all after it): the form
+    // the phrase had when first seen, until the text has it with none of its words in capitals.
+    Capitals capitals = 0;
 };
 
 // A new phrase of the given codes: codes and key pooled, count 1. False (the phrase unusable) when a pool

@@ -59,6 +59,15 @@ bool read_code(Buffered_Stream_Object& in, Word_Code& code)
     return true;
 }
 
+// A phrase is written as the text first had it, until the text has it in ordinary case: a shouted word joins its
+// ordinary form where the text has one, and so does a shouted phrase, but a phrase only ever shouted keeps its
+// capitals (ACTION OF CONTRACT, never ACTION of contract).
+void seen_again(Phrase_descriptor& phrase, Capitals capitals)
+{
+    if (capitals == 0)
+        phrase.capitals = 0;
+}
+
 }  // namespace
 
 void Generate_Phrases(const std::string& code_path, Phrase_Counter& counter)
@@ -71,21 +80,29 @@ void Generate_Phrases(const std::string& code_path, Phrase_Counter& counter)
     Compile_Meter_Phase(in.size(), kStrGeneratingPhase, kEnrichPhrasesMessage);
     Meter_Arm_Watchdog();
     Word_Code segment[kSegmentCodes];
+    bool shouted[kSegmentCodes];
     std::int64_t position = 0;
     while (in.status() == kStreamOk && !Compile_Aborted()) {
         if (n.primary_phrases % kGenerateMeterEvery == 0 && !Compile_Meter_Step(position))
             break;
         std::int32_t w = 0;
         Word_Code code = 0;
+        bool mark = false;
         while (w < kSegmentCodes && read_code(in, code)) {
             position += 2;
             if (code == kRunEnd || code == kCodeFileEnd)
                 break;
+            if (code == kShoutedMark) {
+                mark = true;
+                continue;
+            }
+            shouted[w] = mark;
+            mark = false;
             segment[w++] = code;
         }
         if (w >= 2) {
             ++n.primary_phrases;
-            counter.Expand_Segment(segment, w);
+            counter.Expand_Segment(segment, shouted, w);
         }
     }
     in.close();
@@ -169,6 +186,11 @@ bool Phrase_Counter::excluded(std::int32_t s, std::int32_t length) const
     return group_.Length_At(segment_[s + length - 1]) == 1;
 }
 
+Capitals Phrase_Counter::capitals_at(std::int32_t s, std::int32_t length) const
+{
+    return any_shouted_ ? Capitals_Of(shouted_ + s, length) : 0;
+}
+
 const Phrase_descriptor* Phrase_Counter::add_phrase(std::int32_t s, std::int32_t length)
 {
     if (Compile_Aborted() || length > options_.max_phrase || excluded(s, length))
@@ -176,11 +198,13 @@ const Phrase_descriptor* Phrase_Counter::add_phrase(std::int32_t s, std::int32_t
     const Word_Code* codes = segment_ + s;
     if (Phrase_descriptor* found = group_.Search(codes, length)) {
         ++found->count;
+        seen_again(*found, capitals_at(s, length));
         return found;
     }
     Phrase_descriptor fresh;
     if (!Make_Phrase(fresh, codes, length, words_))
         return nullptr;
+    fresh.capitals = capitals_at(s, length);
     const int bucket = group_.Bucket_Of(codes, length);
     if (bucket == kNoBucket) {
         probe_ = fresh;
@@ -196,6 +220,7 @@ void Phrase_Counter::add_tail(const Phrase_descriptor& phrase, std::int32_t k, s
     const Word_Code* codes = phrase.codes + k;
     if (Phrase_descriptor* found = group_.Search(codes, length)) {
         ++found->count;
+        seen_again(*found, capitals_at(s, length));
         return;
     }
     const int bucket = group_.Bucket_Of(codes, length);
@@ -203,14 +228,18 @@ void Phrase_Counter::add_tail(const Phrase_descriptor& phrase, std::int32_t k, s
         return;
     Phrase_descriptor tail;
     Make_Tail_Phrase(tail, codes, phrase.key + k, words_);
+    tail.capitals = capitals_at(s, length);
     group_.Insert(tail, bucket);
 }
 
-void Phrase_Counter::Expand_Segment(const Word_Code* codes, std::int32_t n)
+void Phrase_Counter::Expand_Segment(const Word_Code* codes, const bool* shouted, std::int32_t n)
 {
     n = std::min(n, kSegmentCodes);
     Copy_Codes(segment_ + 1, codes, n);
     segment_[n + 1] = 0;
+    any_shouted_ = shouted && std::find(shouted, shouted + n, true) != shouted + n;
+    if (any_shouted_)
+        std::copy(shouted, shouted + n, shouted_ + 1);
     for (std::int32_t e = 2; e <= n; ++e) {
         std::int32_t length = std::min(e, options_.max_phrase);
         if (length < 2)

@@ -23,19 +23,23 @@ class Phrase_Counter {
 public:
     Phrase_Counter(const Word_Table& words, const CompileOptions& options);
 
-    // Counts the phrases of a segment of `n` codes (n <= 99).
-    void Expand_Segment(const Word_Code* codes, std::int32_t n);
+    // Counts the phrases of a segment of `n` codes (n <= 99); `shouted[i]` tells whether the text has word i in
+    // capitals (null: none).
+    void Expand_Segment(const Word_Code* codes, const bool* shouted, std::int32_t n);
     const Phrase_Group& Group() const { return group_; }
 
 private:
     const Phrase_descriptor* add_phrase(std::int32_t s, std::int32_t length);
     void add_tail(const Phrase_descriptor& phrase, std::int32_t k, std::int32_t s, std::int32_t length);
     bool excluded(std::int32_t s, std::int32_t length) const;
+    Capitals capitals_at(std::int32_t s, std::int32_t length) const;
 
     const Word_Table& words_;
     CompileOptions options_;
     Phrase_Group group_;
     Word_Code segment_[kSegmentCodes + 2] = {};  // positions 1 to 99 and a terminating 0
+    bool shouted_[kSegmentCodes + 2] = {};        // the same positions: the word is in capitals in the text
+    bool any_shouted_ = false;
     Phrase_descriptor probe_;                    // a phrase without a bucket: counted nowhere, but its tails are
 };
 

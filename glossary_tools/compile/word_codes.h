@@ -1,7 +1,8 @@
 #pragma once
 // Word codes: a word at position n of the compiler's word table is the 16-bit code n + 257 + n div 255. No code
 // has a zero byte and every code is at least 257, so 0 and 1 are free to separate runs and end the word-code
-// file, and a code string (phrase) is a zero-terminated array of codes.
+// file, 2 to mark the word that follows as one the text has in capitals, and a code string (phrase) is a
+// zero-terminated array of codes.
 #include <cstdint>
 
 namespace qx {
@@ -11,6 +12,8 @@ using Word_Code = std::uint16_t;
 constexpr std::int32_t kMaxCodedPosition = 65000;  // the highest position written as a code
 constexpr Word_Code kRunEnd = 0;
 constexpr Word_Code kCodeFileEnd = 1;
+// Before the code of a word the text shouts: the phrases it belongs to can be written as the text has them.
+constexpr Word_Code kShoutedMark = 2;
 
 constexpr Word_Code Encode_Word_Code(std::int32_t position)
 {

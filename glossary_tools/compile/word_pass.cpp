@@ -12,6 +12,7 @@
 #include "glossary_tools/wizard/progress_meter.h"
 #include "platform/dialogs/cursor.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <string_view>
@@ -111,6 +112,8 @@ public:
             after_shout_ = shouted(word_);
         return word_;
     }
+    // Whether the word taken last is in capitals in the text (a single letter of a shouted stretch too).
+    bool shouted_word() const { return after_shout_; }
 
 private:
     std::string word_;
@@ -360,6 +363,9 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
                 break;
             if (position >= kFirstCountedPosition)
                 ++n.significant_in_text;
+            // The word joined its ordinary form; the mark keeps what the text had, for the phrases written.
+            if (run.shouted_word())
+                put_code(codes, kShoutedMark);
             put_code(codes, Encode_Word_Code(position));
             if (!words.Next_Word()) {
                 more = false;
@@ -416,7 +422,8 @@ std::string Compiled_Glossary_Name(const std::string& input_path)
         name.erase(0, slash + 1);
     if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
         name.erase(dot);
-    return capital_first(std::move(name));
+    // The title is Windows-1252 text of the glossary; the file's name is the system's bytes.
+    return capital_first(plat::path_for_display(name));
 }
 
 std::string Compiled_Glossary_Header(const std::string& input_path, int min_word_frequency, int max_phrase)
@@ -430,7 +437,7 @@ std::unique_ptr<Word_Table> Compile_Words(const std::string& input_path, const s
                                           const std::string& output_path)
 {
     Log_Res_Line(kStrBuild);
-    Log_Res_Text(kStrPrintTo, output_path);
+    Log_Res_Text(kStrPrintTo, plat::path_for_display(output_path));
     compile_counters() = CompileCounters{};
     String_Collection_Object starters(50, 10);
     Load_Starter_Words(starters);

@@ -32,7 +32,8 @@ std::unique_ptr<Word_Table> Compile_Words(const std::string& input_path, const s
 // The first line of a compiled glossary: "[Glossary " + the input's name (first letter in upper case) + F and
 // M as "%4i" + "]".
 std::string Compiled_Glossary_Header(const std::string& input_path, int min_word_frequency, int max_phrase);
-// The input's file name without folder and extension, its first letter in upper case.
+// The input's file name without folder and extension in Windows-1252 ('?' for what the code page lacks), its
+// first letter in upper case.
 std::string Compiled_Glossary_Name(const std::string& input_path);
 
 }  // namespace qx

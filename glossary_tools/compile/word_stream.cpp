@@ -3,7 +3,7 @@
 #include "core/text/letters.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -22,7 +22,7 @@ constexpr std::int64_t kLongestAddress = 256;
 
 void open_failure(const std::string& path, const char* caption)
 {
-    plat::message_box(0, "Cannot open file " + plat::path_for_display(path), caption, plat::MB_OK);
+    plat::message_box(0, "Cannot open file " + plat::shown_name(path), caption, plat::MB_OK);
     Set_Compile_Error(kCompileCannotOpen);
 }
 

@@ -47,7 +47,8 @@ bool Get_Clipboard_Document(bool want_client_rtf, CountTexts& texts)
         document = plat::read_rtf(*rtf);
     else if (std::optional<std::string> text = plat::get_clipboard_data(plat::CF_TEXT))
         document = plat::rich_text_from_plain(*text);
-    plat::empty_clipboard();
+    // Read only: the rich edit's own RTF is written here, never through the clipboard, so what the person (or
+    // the counting command) put there stays.
     plat::close_clipboard();
     Show_Arrow();
     if (!document)

@@ -7,7 +7,7 @@
 //   nothing is obtained.
 // - Then the document goes through the rich edit's round trip: the clipboard's RTF (else its text) as a rich
 //   edit takes it in, cut at 1,000,000 characters; its plain text (paragraphs joined by CR LF) and the RTF the
-//   rich edit writes for it. The clipboard is emptied afterwards.
+//   rich edit writes for it. The clipboard is only read: it holds afterwards what it held.
 // - Without a rich-edit RTF (the clipboard would not open, or held no document, or an empty one) a count cannot
 //   run; the other texts may still be there.
 // - The wait cursor shows while the clipboard is open.

@@ -2,7 +2,6 @@
 
 #include "core/dialogs/file_dialogs.h"
 #include "core/install/environment.h"
-#include "core/minidos/clipboard_cursor.h"
 #include "core/minidos/message_boxes.h"
 #include "core/preferences.h"
 #include "core/program_services.h"
@@ -337,7 +336,6 @@ void Document_Statistics(const CountClient& client)
     Show_Count_Form(gross, preferences().prompt_log);
 
     plat::delete_profile_key(main_ini, kLastUseSection, kCountNameKey);
-    Clear_Clipboard();
 }
 
 }  // namespace qx

@@ -5,8 +5,10 @@
 // - `Document_Statistics` names the document after the client's window title, or the program's own editor's
 //   document name (asking for a name when neither gives one), asks for gross lines when the configuration counts
 //   them, counts the document on the clipboard and runs the window through the installed runner; the name lives
-//   in [Last Use] "Count Name" only while the command runs, and the clipboard is emptied at the end. Cancelling
-//   the name dialog cancels the command: nothing is counted and nothing more is shown.
+//   in [Last Use] "Count Name" only while the command runs. The clipboard is only read: the person's copy that
+//   Clipboard Statistics counts stays there, and Document Statistics's copy of the client's document is replaced
+//   by what the person had before it once the count ends (the main window's part, which started that copy).
+//   Cancelling the name dialog cancels the command: nothing is counted and nothing more is shown.
 // - Without Stats.ini nothing happens; without a document on the clipboard a box says so and no window opens;
 //   a cancelled count opens no window.
 // - The window's pages, combos and buttons are the plain models of count_config.h; the widget binds them and

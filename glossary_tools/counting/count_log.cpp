@@ -8,6 +8,8 @@
 #include "platform/files/locked_files.h"
 #include "platform/locale/local_clock.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <cstdio>
 
@@ -42,7 +44,7 @@ std::string logs_folder()
     return count_config().Log_Folder + "/" + kLogsFolderName;
 }
 
-void box(const std::string& text, unsigned flags)
+void box(const plat::ScreenText& text, unsigned flags)
 {
     plat::message_box(program_services().main_window, text, kCountLogCaption, flags);
 }
@@ -64,7 +66,8 @@ std::string Log_Name_Stem(const std::string& document_name)
 bool Make_Log_File_Name(const std::string& document_name, const plat::LocalDateTime& day, std::string& path,
                         std::string& file_name)
 {
-    const std::string base = date_prefix(day) + Log_Name_Stem(document_name);
+    // The document's name is Windows-1252 text; the file system takes the system's bytes.
+    const std::string base = date_prefix(day) + plat::cp1252_to_utf8(Log_Name_Stem(document_name));
     const std::string folder = logs_folder() + "/";
     for (int n = 0; n <= kLastLogSuffix; ++n) {
         file_name = base + (n == 0 ? std::string() : "-" + std::to_string(n)) + ".rtf";
@@ -85,7 +88,8 @@ bool Append_Journal_Line(const std::string& journal_line, const std::string& log
     const std::string path = Journal_Path();
     std::string header(kJournalHeader);
     header += kJournalLineEnd;
-    std::string line = journal_line + log_file_name;
+    // The journal is Windows-1252 text: the log's name in it is converted.
+    std::string line = journal_line + plat::path_for_display(log_file_name);
     line += kJournalLineEnd;
     const plat::FileLock lock(path);
     return lock.held() && plat::append_text_record(path, header, line);
@@ -100,7 +104,8 @@ bool Save_Count_Log(const CountReport& report)
     const bool folder_made = plat::make_folders(logs_folder());
     for (;;) {
         if (!Make_Log_File_Name(report.document_name, today, path, file_name)) {
-            box("The count Log was not saved: every log name of this document for today is taken, up to\r\n" + path,
+            box("The count Log was not saved: every log name of this document for today is taken, up to\r\n" +
+                    plat::shown_name(path),
                 kFailureFlags);
             return false;
         }
@@ -109,18 +114,18 @@ bool Save_Count_Log(const CountReport& report)
         if (made == plat::CreateResult::Created)
             break;
         if (made == plat::CreateResult::Failed) {
-            box("The count Log could not be saved as the file:\r\n" + path, kFailureFlags);
+            box("The count Log could not be saved as the file:\r\n" + plat::shown_name(path), kFailureFlags);
             return false;
         }
         // Another log took the name meanwhile: the next free one is looked for.
     }
     if (!Append_Journal_Line(report.journal_line, file_name)) {
-        box("The count Log has been saved as the file:\r\n" + path +
-                "\r\n\r\nbut its line could not be added to the journal\r\n" + Journal_Path(),
+        box("The count Log has been saved as the file:\r\n" + plat::shown_name(path) +
+                "\r\n\r\nbut its line could not be added to the journal\r\n" + plat::shown_name(Journal_Path()),
             kFailureFlags);
         return true;
     }
-    box("The count Log has been saved as the file:\r\n" + path, kConfirmFlags);
+    box("The count Log has been saved as the file:\r\n" + plat::shown_name(path), kConfirmFlags);
     return true;
 }
 

@@ -29,13 +29,14 @@ constexpr const char* kCountLogCaption = "Line Count";
 // refused characters as "_".
 std::string Log_Name_Stem(const std::string& document_name);
 
-// The first free log name for the document on `day`: the full path and the file name. False when the plain name
-// and every suffix up to 1001 are taken.
+// The first free log name for the document (Windows-1252 text) on `day`: the full path and the file name, as the
+// system's bytes. False when the plain name and every suffix up to 1001 are taken.
 bool Make_Log_File_Name(const std::string& document_name, const plat::LocalDateTime& day, std::string& path,
                         std::string& file_name);
 
 std::string Journal_Path();
-// The journal line and the log's file name as one line of "Journal.txt"; false when it could not be added.
+// The journal line and the log's file name (the system's bytes, written in Windows-1252) as one line of
+// "Journal.txt"; false when it could not be added.
 bool Append_Journal_Line(const std::string& journal_line, const std::string& log_file_name);
 
 // Saves the report as a new count log, adds its journal line and confirms; false when no log was saved.

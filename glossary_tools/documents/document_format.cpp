@@ -36,8 +36,8 @@ void show_file_box(const std::string& path, int text_id)
     std::string text = path;
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z')
         text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    Text_Res_Message_Box(documents_state().message_owner, text, static_cast<unsigned>(text_id), plat::MB_ICONEXCLAMATION,
-                         kCaptionErrorInFiles);
+    Path_Res_Message_Box(documents_state().message_owner, text, static_cast<unsigned>(text_id),
+                         plat::MB_ICONEXCLAMATION, kCaptionErrorInFiles);
 }
 
 // Reads up to `size` bytes from the start of the file; -1 when it cannot be opened.

@@ -3,7 +3,7 @@
 #include "core/hints/note_label.h"
 #include "core/text/letters.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +13,7 @@ namespace qx {
 
 namespace {
 
-std::string cut(std::string text, std::size_t limit)
-{
-    if (text.size() > limit)
-        text.resize(limit);
-    return text;
-}
+plat::ScreenText cut(const plat::ScreenText& text, std::size_t limit) { return text.prefix(limit); }
 
 bool ends_with_no_case(const std::string& text, const std::string& tail)
 {
@@ -33,15 +28,15 @@ bool ends_with_no_case(const std::string& text, const std::string& tail)
 
 }  // namespace
 
-// The status bar is Windows-1252 text: the names in it are converted for showing.
+// The status bar names the folder and the file as they are written.
 void Base_Merge_dialog::Show_Folder()
 {
-    form_.Set_Status(0, cut("Folder: " + plat::path_for_display(folder_), kMergeStatusLimit));
+    form_.Set_Status(0, cut("Folder: " + plat::shown_name(folder_), kMergeStatusLimit));
 }
 
 void Base_Merge_dialog::Show_Merged_File()
 {
-    form_.Set_Status(1, cut(Merged_File_Label() + plat::path_for_display(merged_file_), kMergeStatusLimit));
+    form_.Set_Status(1, cut(Merged_File_Label() + plat::shown_name(merged_file_), kMergeStatusLimit));
 }
 
 std::string Base_Merge_dialog::Path_In_Folder(const std::string& name) const

@@ -14,6 +14,7 @@
 // - Layout numbers are pixels of the form's client area; the window's minimum size is the client size that
 //   the minimum window width and height leave (`Minimum_Client_Size`).
 #include "glossary_tools/merge/merge_list.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -98,8 +99,8 @@ public:
     virtual ~MergeForm() = default;
     virtual MergeListModel& Input_List() = 0;
     virtual MergeListModel& Merge_List() = 0;
-    // Panel 0 (left) or 1 (right) of the status bar.
-    virtual void Set_Status(int panel, const std::string& text) = 0;
+    // Panel 0 (left) or 1 (right) of the status bar: a folder's or file's name in it as it is written.
+    virtual void Set_Status(int panel, const plat::ScreenText& text) = 0;
     virtual void Set_Note(const std::string& text) = 0;
     virtual MergeGeometry Geometry() const = 0;
     virtual void Apply_Geometry(const MergeGeometry& geometry) = 0;
@@ -114,7 +115,10 @@ public:
 
     MergeListModel& Input_List() override { return input; }
     MergeListModel& Merge_List() override { return merge; }
-    void Set_Status(int panel, const std::string& text) override { status.at(static_cast<size_t>(panel)) = text; }
+    void Set_Status(int panel, const plat::ScreenText& text) override
+    {
+        status.at(static_cast<size_t>(panel)) = text.utf8();
+    }
     void Set_Note(const std::string& text) override { note = text; }
     MergeGeometry Geometry() const override { return geometry; }
     void Apply_Geometry(const MergeGeometry& g) override { geometry = g; }
@@ -122,7 +126,7 @@ public:
 
     PlainMergeList input{true};
     PlainMergeList merge{false};
-    std::array<std::string, 2> status;
+    std::array<std::string, 2> status;  // UTF-8, as the screen shows them
     std::string note;
     MergeGeometry geometry;
     plat::Hwnd handle = 0;

@@ -18,7 +18,6 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
-#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/window.h"
 
@@ -431,8 +430,8 @@ void Full_MultiFile_dialog::Start_Compilation(const std::string& text_path)
     compile_.min_frequency = limit_text(kGlossaryCompileSection, kMinWordFrequencyKey);
     compile_.max_phrase = limit_text(kGlossaryCompileSection, kMaxGlossaryPhraseKey);
     clear_statistics();
-    const std::string shown = Shorten_Path(plat::path_for_display(text_path), kCompilePathLimit);
-    compile_.caption = res_string(kStrCompilingFor) + shown + " - " + std::to_string(Get_File_Size(text_path)) + " bytes";
+    compile_.caption = res_string(kStrCompilingFor) + Shorten_Path(text_path, kCompilePathLimit) + " - " +
+                       std::to_string(Get_File_Size(text_path)) + " bytes";
     Set_Wizard_Hint(kStrAdjustLimitsHint);
 }
 

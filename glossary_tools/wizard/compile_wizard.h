@@ -132,7 +132,7 @@ public:
 
     // The single-file page.
     struct SinglePage {
-        std::string source_text;  // "Source File: " and the shortened path
+        plat::ScreenText source_text;  // "Source File: " and the shortened path
         std::string format;
         std::string size;
         std::string source;
@@ -147,7 +147,7 @@ public:
         std::string min_frequency;
         std::string max_phrase;
         bool all_words = false;
-        std::string caption;
+        plat::ScreenText caption;
         // `words` counts the word lines written; `words_loaded` those the saved glossary loads and its viewer
         // counts (the words of at least "Glossary Word Letters" characters).
         std::string size, words, words_loaded, phrases, groups, average;

@@ -13,7 +13,6 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/settings/profile.h"
-#include "platform/text/codepage.h"
 #include "platform/window/gdi.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
@@ -52,6 +51,17 @@ void copy_text(char* out, std::size_t size, const std::string& text)
     const std::size_t n = std::min(text.size(), size - 1);
     std::memcpy(out, text.data(), n);
     out[n] = '\0';
+}
+
+// The longest beginning of a name within `bytes` bytes that cuts no character of it.
+std::string whole_characters(const std::string& name, std::size_t bytes)
+{
+    if (name.size() <= bytes)
+        return name;
+    std::size_t n = bytes;
+    while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80)
+        --n;
+    return name.substr(0, n);
 }
 
 std::string lower(std::string text)
@@ -156,16 +166,24 @@ bool Choose_Source_Folder(plat::Hwnd owner, const plat::Rect& left_control, cons
     return Choose_Folder(owner, left_control, bottom_control, choice, folder);
 }
 
-std::string Shorten_Path(const std::string& path, std::size_t limit)
+plat::ScreenText Shorten_Path(const std::string& path, std::size_t limit)
 {
-    if (path.size() <= limit)
-        return path;
+    // Counted in characters of the name as it is written, never cutting one.
+    const plat::ScreenText whole = plat::shown_name(path);
+    const std::size_t length = whole.characters();
+    if (length <= limit)
+        return whole;
     const std::size_t slash = path.find_last_of("/\\");
-    const std::string name = slash == std::string::npos ? path : path.substr(slash);
-    const std::string dots = "...";
-    if (name.size() + dots.size() >= limit)
-        return dots + path.substr(path.size() - (limit - dots.size()));
-    return path.substr(0, limit - dots.size() - name.size()) + dots + name;
+    const plat::ScreenText name = plat::shown_name(slash == std::string::npos ? path : path.substr(slash));
+    const std::size_t dots = 3;
+    const auto last = [&whole, length](std::size_t n) {
+        const std::string& all = whole.utf8();
+        const std::string before = whole.prefix(length - n).utf8();
+        return plat::shown_name(all.substr(before.size()));
+    };
+    if (name.characters() + dots >= limit)
+        return "..." + last(limit - dots);
+    return whole.prefix(limit - dots - name.characters()) + "..." + name;
 }
 
 Full_FileTable_dialog::~Full_FileTable_dialog()
@@ -207,6 +225,7 @@ void Full_FileTable_dialog::create_table(plat::Hwnd page, const plat::Rect& area
     table_.Set_Row_Height(std::max(kMinimumRowHeight, Points_To_Pixels(kCellPoints) + Row_Padding(kCellPoints)));
     table_.Set_Column_Count(3);
     table_.Define_Text_Column(0, "Files", static_cast<int>(sizeof(FileRecord::name)));
+    table_.Show_Names_In_Column(0);
     table_.Define_Text_Column(1, "Status", static_cast<int>(sizeof(FileRecord::status)));
     table_.Define_Text_Column(2, "Format", static_cast<int>(sizeof(FileRecord::format)));
     // The status and format keep their widths; the names take what the panel has left beside the scroll bar.
@@ -272,7 +291,8 @@ void Full_FileTable_dialog::put_row(int row, const FileRow& r)
 {
     FileRecord record{};
     names_[row] = r.name;
-    copy_text(record.name, sizeof record.name, plat::path_for_display(r.name));
+    // The control shows the name as it is written (its column holds names); a long one is cut at a character.
+    copy_text(record.name, sizeof record.name, whole_characters(r.name, sizeof record.name - 1));
     copy_text(record.status, sizeof record.status, r.status);
     copy_text(record.format, sizeof record.format, r.format);
     table_.Put_Row(row, &record);
@@ -327,7 +347,7 @@ void Full_FileTable_dialog::Show_File_Table(plat::Hwnd page, const plat::Rect& a
     }
     reset_rows(static_cast<int>(files_of(folder).size()) + kFileTableSpareRows);
     locked_ = true;
-    caption_ = res_string(kStrFolderCaption) + Shorten_Path(plat::path_for_display(folder), kCaptionPathLimit);
+    caption_ = res_string(kStrFolderCaption) + Shorten_Path(folder, kCaptionPathLimit);
     notify();
 }
 

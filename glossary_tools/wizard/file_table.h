@@ -27,6 +27,7 @@
 //   unlocked. The work file is deleted at the end. True when every row was done.
 // - Boxes are owned by the owner window given to the routines that may show them.
 #include "core/tables/table.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -113,7 +114,7 @@ public:
     const std::string& Work_File_Path() const { return work_file_; }
     const std::string& Folder() const { return folder_; }
     // "Folder: " and the folder shortened to 41 characters.
-    const std::string& Caption() const { return caption_; }
+    const plat::ScreenText& Caption() const { return caption_; }
 
     // The chosen kind: an index into Source_File_Types() (-1: the typed text in `type_text`).
     int type_index = 1;
@@ -161,7 +162,7 @@ private:
     std::string folder_;
     std::string joined_text_;
     std::string work_file_;
-    std::string caption_;
+    plat::ScreenText caption_;
     // Each row's file name as the file system has it; the table shows it in Windows-1252.
     std::map<int, std::string> names_;
     int last_filled_ = -1;
@@ -171,8 +172,8 @@ private:
     Phase phase_ = Phase::empty;
 };
 
-// A path shortened to `limit` characters: the file name is kept whole where it fits, the middle of the
-// folder gives way to "...".
-std::string Shorten_Path(const std::string& path, std::size_t limit);
+// A path shortened to `limit` characters, as it is written: the file name is kept whole where it fits, the middle
+// of the folder gives way to "...".
+plat::ScreenText Shorten_Path(const std::string& path, std::size_t limit);
 
 }  // namespace qx

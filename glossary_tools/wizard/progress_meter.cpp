@@ -24,7 +24,7 @@ struct MeterState {
     std::unique_ptr<MeterView> view;
     MeterViewFactory factory;
     std::function<void(unsigned)> hint;
-    std::string title;
+    plat::ScreenText title;
     std::string message;
     std::string percent_text;
     std::string percent_format;
@@ -165,6 +165,11 @@ void Set_Meter_Hint_Routine(std::function<void(unsigned)> routine) { state().hin
 
 bool Meter_Open(plat::Hwnd owner, const std::string& title, std::int32_t phase_count)
 {
+    return Meter_Open(owner, plat::ScreenText(title), phase_count);
+}
+
+bool Meter_Open(plat::Hwnd owner, const plat::ScreenText& title, std::int32_t phase_count)
+{
     MeterState& s = state();
     if (s.open)
         return false;
@@ -172,7 +177,7 @@ bool Meter_Open(plat::Hwnd owner, const std::string& title, std::int32_t phase_c
     s.enrich_look = false;
     s.message.clear();
     s.controller = std::make_unique<Meter_Dialog>(phase_count);
-    s.title = cut(title, kMeterTitleLimit);
+    s.title = title.prefix(kMeterTitleLimit);
     close_view();
     if (s.factory)
         s.view = s.factory(owner, [] { Meter_Cancel_Pressed(); });
@@ -289,7 +294,7 @@ void Meter_Cancel_Pressed()
 bool Meter_Is_Open() { return state().open; }
 
 const Meter_Dialog* Meter_Controller() { return state().open ? state().controller.get() : nullptr; }
-const std::string& Meter_Title() { return state().title; }
+const plat::ScreenText& Meter_Title() { return state().title; }
 const std::string& Meter_Message() { return state().message; }
 const std::string& Meter_Percent_Text() { return state().percent_text; }
 bool Meter_Enrich_Look() { return state().enrich_look; }

@@ -16,6 +16,7 @@
 // - `Meter_Complete` shows the finished phase and then keeps handling messages for 200 ms of the layer's clock
 //   (a manual clock passes them at once).
 // - Main thread only. `reset_meter()` closes any meter and forgets the factory and the hint routine (tests).
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <cstdint>
@@ -86,7 +87,7 @@ class MeterView {
 public:
     virtual ~MeterView() = default;
     // The caption line (the operation's title).
-    virtual void set_title(const std::string& title) = 0;
+    virtual void set_title(const plat::ScreenText& title) = 0;
     // The enrich look: a caption bar titled `caption`, no caption and phase lines, the three lines stacked.
     virtual void set_enrich_look(const std::string& caption) = 0;
     virtual void show() = 0;
@@ -105,6 +106,8 @@ void Set_Meter_View_Factory(MeterViewFactory factory);
 void Set_Meter_Hint_Routine(std::function<void(unsigned string_id)> routine);
 
 bool Meter_Open(plat::Hwnd owner, const std::string& title, std::int32_t phase_count);
+// A title that names the file worked on (shown as it is written).
+bool Meter_Open(plat::Hwnd owner, const plat::ScreenText& title, std::int32_t phase_count);
 void Meter_Close();
 // The same without looking at the open flag (document counting closes whatever is left).
 void Meter_Close_Now();
@@ -122,7 +125,7 @@ void Meter_Cancel_Pressed();
 bool Meter_Is_Open();
 // The open meter's arithmetic and texts, or null (tests and views).
 const Meter_Dialog* Meter_Controller();
-const std::string& Meter_Title();
+const plat::ScreenText& Meter_Title();
 const std::string& Meter_Message();
 const std::string& Meter_Percent_Text();
 bool Meter_Enrich_Look();

@@ -28,6 +28,7 @@ public:
         input.Seek_To(static_cast<std::int64_t>(kHeader.size()));
         return true;
     }
+    bool Empty_List(std::string_view rest) const override { return Blank_Text(rest); }
 
     // "short" then "expansion", with anything between the quoted fields. Each field is taken in runs between
     // the bytes that matter, not a byte at a time.
@@ -57,6 +58,8 @@ public:
             reader.Skip(plain + 1 - at);
             reader.End_Entry();
             const std::string_view expansion = bytes.substr(at, plain - at);
+            if (!field.empty() || !expansion.empty())
+                reader.Count_Whole_Record();
             if (keep)
                 Add_Read_Entry(glossary, short_form, expansion, false);
             else
@@ -80,6 +83,7 @@ public:
                 reader.Skip(at - reader.Position());
         }
         reader.End_Entry();
+        reader.Count_Whole_Record();
         Add_Read_Entry(glossary, short_form, expansion);
     }
 };

@@ -103,6 +103,20 @@ bool AutoCorrectReader::Next(AutoCorrectEntry& room, std::string_view& name, std
 
 bool AutoCorrectReader::next_8bit(std::string_view& name, std::string_view& value)
 {
+    for (;;) {
+        const std::size_t start = at_;
+        if (!next_8bit_record(name, value))
+            return false;
+        // The lengths hold any byte, but no text holds a NUL: such a record is damaged and left out, and the
+        // reading goes on after it, where the lengths lead.
+        if (name.find('\0') == std::string_view::npos && value.find('\0') == std::string_view::npos)
+            return true;
+        damaged_.push_back(start);
+    }
+}
+
+bool AutoCorrectReader::next_8bit_record(std::string_view& name, std::string_view& value)
+{
     const std::size_t size = bytes_.size();
     if (at_ >= size)
         return stop(AutoCorrectEnd::End_Of_Input);

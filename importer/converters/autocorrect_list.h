@@ -15,10 +15,13 @@
 // - `Next` gives the entries in file order, the name and value as the file holds them (no folding, no line-break
 //   changes). It ends at the end of the input (`End_Of_Input`), inside an entry (`Cut_Inside_Entry`: that entry
 //   is lost), or at the first byte that breaks the rules above (`Rule_Broken`: a wrong byte, a length out of
-//   range, a name or value too long, an empty name). Nothing is copied before its length is known to fit.
+//   range, a name or value too long, an empty name). Nothing is copied before its length is known to fit. An
+//   8-bit record whose name or value holds a NUL byte (no text holds one; the 16-bit strings end at theirs) is
+//   passed over and its place noted (`Damaged`).
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qx::imp {
 
@@ -46,11 +49,14 @@ public:
     // texts as they are, so nothing is copied), of `room`'s texts in the 16-bit one.
     bool Next(AutoCorrectEntry& room, std::string_view& name, std::string_view& value);
     AutoCorrectEnd End() const { return end_; }
+    // Where the records left out as damaged start (a text holding a NUL byte), in file order.
+    const std::vector<std::size_t>& Damaged() const { return damaged_; }
     // The byte at which reading stands (where it stopped, once ended).
     std::size_t Offset() const { return at_; }
 
 private:
     bool next_8bit(std::string_view& name, std::string_view& value);
+    bool next_8bit_record(std::string_view& name, std::string_view& value);
     bool next_16bit(AutoCorrectEntry& entry);
     bool stop(AutoCorrectEnd how);
     // The low byte of the 16-bit character at `at_`; false when no whole character is left.
@@ -60,6 +66,7 @@ private:
     AutoCorrectLayout layout_ = AutoCorrectLayout::Unknown;
     AutoCorrectEnd end_ = AutoCorrectEnd::Not_Yet;
     std::size_t at_ = 0;
+    std::vector<std::size_t> damaged_;
 };
 
 }  // namespace qx::imp

@@ -54,7 +54,7 @@ void add_correction(const EntryReader& reader, TGlossary& glossary, const std::s
         return;
     if (Kept_Glossary* kept = reader.Kept(glossary))
         kept->Add(short_form, expansion);
-    else if (!glossary.Phrase_List_Full())
+    else if (!glossary.Refuses_Phrase())
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
 }
 
@@ -70,11 +70,16 @@ public:
     {
         // A list cut inside its header holds no list, however it begins.
         const std::size_t header = AutoCorrect_Header_Size(AutoCorrect_Layout(input.Bytes()));
-        return header > 0 && input.Bytes().size() >= header;
+        if (header == 0 || input.Bytes().size() < header)
+            return false;
+        input.Seek_To(static_cast<std::int64_t>(header));
+        return true;
     }
-    bool Weighs_Damage() const override { return true; }
-    // The list is read whole by its own reader; its end, however it comes, is the end of the input. A record
-    // that breaks the list's rules ends the reading there: a damaged place, and everything after it is lost.
+    // The header alone.
+    bool Empty_List(std::string_view rest) const override { return rest.empty(); }
+    // The list is read whole by its own reader, from its first byte; its end, however it comes, is the end of the
+    // input. A record that breaks the list's rules ends the reading there: a damaged place, and everything after
+    // it is lost. A record the reader passed over as damaged (a NUL byte in its texts) is named too.
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         AutoCorrectReader list(reader.Bytes());
@@ -88,6 +93,8 @@ public:
             Short_Form_Chars(name, short_form);
             add_correction(reader, glossary, short_form, value, reader.expansion);
         }
+        for (const std::size_t place : list.Damaged())
+            reader.Note_Damage("byte " + std::to_string(place));
         if (list.End() == AutoCorrectEnd::Rule_Broken)
             reader.Note_Damage("byte " + std::to_string(list.Offset()) + ", where the reading stopped");
         reader.Skip_To_End();
@@ -119,6 +126,8 @@ public:
         input.Seek_To(4);
         return true;
     }
+    // The header alone.
+    bool Empty_List(std::string_view rest) const override { return rest.empty(); }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override
     {
         reader.End_Entry();
@@ -138,8 +147,10 @@ public:
         if (short_form.size() < 2) {
             // A short form field read whole that keeps fewer than two characters is an entry the rules leave
             // out; without such a field the byte 1 opened no entry.
-            if (field)
+            if (field) {
+                reader.Count_Whole_Record();
                 import_state().records.Add(short_form.empty() ? kShortFormEmpty : kShortFormOneCharacter);
+            }
             return;
         }
         // From here the file has promised an entry.
@@ -159,6 +170,7 @@ public:
                 expansion.clear();
         }
         reader.End_Entry();
+        reader.Count_Whole_Record();
         add_correction(reader, glossary, short_form, expansion, reader.scratch);
     }
     std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,

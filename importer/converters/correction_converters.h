@@ -13,15 +13,20 @@
 //   is clear; otherwise e must be at least s + 2, and for short forms of 7 characters or more at least s + 4.
 //   Lists of corrections are mostly misspellings put right, which a glossary does not want.
 // - AutoCorrect: a file shorter than its layout's header (`AutoCorrect_Header_Size`) is refused with the
-//   bad-header message, as a file of no layout is. A list that breaks its layout's rules ends there as if its input had ended: what was read is
-//   written, as a whole. A list cut inside an entry is written with that loss.
+//   bad-header message, as a file of no layout is; its header alone is an empty list. A list that breaks its
+//   layout's rules ends there, since the format gives no other end: what was read before is written, and the
+//   place is a damaged one, named ("byte 29, where the reading stopped"). A record whose name or value holds a
+//   NUL byte (an 8-bit record counts its bytes, and may hold one) is damaged and left out, named by its place,
+//   and the reading goes on. A list cut inside an entry is written with that loss.
+// - Both are weighed by the conversion run's rule: a source without a whole record that is no empty list (the
+//   header alone), or with more damaged places than whole records, is refused and nothing is written.
 // - QuickCorrect: the file's bytes 1 to 3 are "WPC". Each entry is found at the next byte 1 (the byte after it
 //   is skipped): a length byte n gives (n - 4) / 2 short-form characters when n is 4 or more, that number is below
 //   55 and a zero byte follows (else the short form is empty and the entry is passed over); then a length byte
 //   whose half is the number of expansion characters, a zero byte (else the expansion is empty) and the
 //   characters. A character is a code and a character set (`QuickCorrect_Char`); one below 20 empties the
 //   expansion. Once a short form of 2 characters is read, the input ending before its expansion is complete is
-//   a loss.
+//   a loss. A short form field read whole is a record, also one the rules then leave out for its length.
 #include "importer/kernel/conversion_run.h"
 
 #include <cstddef>

@@ -1,14 +1,13 @@
 #include "importer/converters/dictaphone_converter.h"
 
 #include "core/collections/glossary_entry.h"
-#include "core/minidos/file_routines.h"
 #include "core/text/text_routines.h"
 #include "importer/converters/kept_phrases.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <array>
@@ -81,6 +80,8 @@ public:
         input.Seek_To(kRecordsStart);
         return true;
     }
+    // The header alone.
+    bool Empty_List(std::string_view rest) const override { return rest.empty(); }
     std::string Supplemental_Name(const std::string& target) const override { return Macro_Glossary_Name(target); }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
     std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
@@ -150,13 +151,9 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     // whatever follows cannot be trusted to start a record.
     const std::size_t used = reader.Position() - start - 4;
     if (used > length) {
-        const std::string place = "byte " + std::to_string(start);
-        QuietMessageBox(0,
-                        "The file is damaged at " + place +
-                            ": a record is shorter than its texts. The entries before it were converted.",
-                        kCaption + plat::path_for_display(import_state().current_file_name),
-                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
-        reader.Note_Damage(place);
+        // Named where the run says what became of the source: written with the records before it, or refused.
+        reader.Note_Damage("byte " + std::to_string(start) +
+                           ", a record shorter than its texts, where the reading stopped");
         reader.End_Entry();
         reader.Skip_To_End();
         throw End_Of_File();
@@ -168,6 +165,8 @@ void DictaphoneConverter::Read_Entry(EntryReader& reader, TGlossary& glossary) c
     }
     reader.Skip(rest);
     reader.End_Entry();
+    if (!short_form.empty() || !expansion.empty())
+        reader.Count_Whole_Record();
 
     bool command = false;
     if (braces) {
@@ -197,9 +196,12 @@ ConversionResult Convert_Dictaphone_File(const std::string& source, const std::s
 
 std::string Macro_Glossary_Name(const std::string& target)
 {
-    std::string folder, name, extension;
-    Split_File_Name(target, folder, name, extension);
-    return folder + name + " macros" + extension;
+    // Before the final extension only ("Med.v2.glo" gives "Med.v2 macros.glo"); a name's leading dot starts no
+    // extension. A backslash is a character of a Linux name.
+    const std::size_t name_at = target.rfind('/') + 1;
+    const std::size_t dot = target.rfind('.');
+    const std::size_t cut = dot != std::string::npos && dot > name_at ? dot : target.size();
+    return target.substr(0, cut) + " macros" + target.substr(cut);
 }
 
 std::string Translate_Dictaphone_Codes(std::string_view text, bool& translated)

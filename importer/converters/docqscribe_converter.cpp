@@ -56,6 +56,8 @@ public:
             c = reader.Next();
         }
         reader.End_Entry();
+        if (!short_form.empty() || !expansion.empty())
+            reader.Count_Whole_Record();
         // The line end; the last record may go without it.
         unsigned char skipped = 0;
         if (reader.Try_Next(skipped))

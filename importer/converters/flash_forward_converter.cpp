@@ -8,6 +8,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/text/oem_codepage.h"
 
 #include <algorithm>
@@ -44,7 +45,6 @@ public:
         input.Seek_To(kRecordsStart);
         return true;
     }
-    bool Weighs_Damage() const override { return true; }
     void Read_Entry(EntryReader& reader, TGlossary& glossary) const override;
     std::unique_ptr<Kept_Glossary> Kept_Glossary_For(const std::string& name, const std::string& title_file,
                                                      std::size_t source_bytes) const override
@@ -315,9 +315,13 @@ bool prd_expansion(std::string_view raw_short, std::string_view raw_expansion)
 struct PRD_Target {
     TGlossary& glossary;
     std::unique_ptr<Kept_Glossary> kept;
+    // The entries read whole that hold some text, whatever the rules make of them.
+    std::size_t whole_records = 0;
 
     void Add(std::string_view raw_short, std::string_view raw_expansion)
     {
+        if (!raw_short.empty() || !raw_expansion.empty())
+            ++whole_records;
         ImportState& s = import_state();
         if (!prd_expansion(raw_short, raw_expansion))
             return;
@@ -338,7 +342,7 @@ struct PRD_Target {
             kept->Add(s.short_buffer, expansion);
             return;
         }
-        if (glossary.Phrase_List_Full())
+        if (glossary.Refuses_Phrase())
             return;
         glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
@@ -377,7 +381,8 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
 {
     ConversionResult result;
     ConversionScope scope;
-    if (!Open_Conversion(source, source, result))
+    Run_Files files(source);
+    if (!Open_Conversion(source, plat::shown_name(source), result))
         return result;
     ImportState& s = import_state();
     if (!Read_Input_Block(source, 6)) {
@@ -389,6 +394,9 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // The header alone, or with the mark that ends the list at once, is a list of none.
+    const std::string_view rest = s.input->Bytes().substr(std::min<std::size_t>(6, s.input->Bytes().size()));
+    const bool empty_list = rest.empty() || rest[0] == '\0';
     TGlossary glossary;
     try {
         glossary.Init(target);
@@ -431,16 +439,22 @@ ConversionResult Convert_PRD_File(const std::string& source, const std::string& 
         }
         into.Add(raw_short, s.line_buffer);
     }
+    if (Refused_Source(into.whole_records, {}, empty_list)) {
+        Show_Arrow();
+        Input_Error_Box(std::string("Not a PRD file. ") + Refusal_Text(into.whole_records, {}, false));
+        result.reason = NotWrittenReason::Bad_Header;
+        return result;
+    }
     bool written = false;
     if (into.kept) {
         result.left_out = into.kept->Left_Out().size();
         written = into.kept->Save();
     } else {
-        result.words_full = glossary.Word_List_Full();
-        result.phrases_full = glossary.Phrase_List_Full();
+        Note_Full_Lists(glossary, result);
         result.left_out = glossary.Left_Out().size();
         written = s.Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
     }
+    written = written && files.Commit();
     Show_Arrow();
     if (!written) {
         result.reason = NotWrittenReason::Save_Failed;

@@ -12,9 +12,10 @@
 //   bytes of expansion (LF dropped, CR a line break, 0x1F and a byte k the key Ctrl with the character k + 96,
 //   0xFF and the byte after it dropped) and S bytes of short form; a record whose texts hold a NUL byte
 //   (other than the second byte of a pair) is damaged and left out, named by its header's place. An expansion
-//   with a key is a command text. A file without records gives a glossary holding only its title. The input
-//   ending inside a record's bytes is a loss. A source with more damaged places than whole records of text is
-//   refused as no file of the format (conversion_run.h, Weighs_Damage).
+//   with a key is a command text. The input ending inside a record's bytes is a loss. The header has no mark of
+//   the format: a file without a whole record of text (its header alone, zeros or a letter of 512 bytes and
+//   more), or with more damaged places than whole records, is refused as no file of the format
+//   (conversion_run.h); a record of no text at all is none.
 // - PRD+: a 6-byte header starting with "PSI" (shorter: "Improper file format"; else "Not a PRD file."), then
 //   entries: a byte S (0 ends the list), S bytes of short form, a 2-byte length L and L bytes of expansion. An
 //   entry whose short form or expansion starts with "{" or "%" is skipped. Expansions lose their trailing
@@ -22,7 +23,9 @@
 //   `Keep_Abbreviations` the short form loses its trailing spaces, ends at its first character below 32 or
 //   0x88 after the first (a first such character is "0") and keeps its folded "-", "0"-"9", "_" and "a"-"z"
 //   (at most 63); the entry is then a phrase under it. Without the flag the usual entry rules apply. A read that
-//   fails (a block cut short by the end, or longer than a block may be) writes nothing.
+//   fails (a block cut short by the end, or longer than a block may be) writes nothing. The header alone, or with
+//   the zero byte that ends the list, is an empty list; any other file without a whole entry is refused by the
+//   conversion run's rule ("Not a PRD file." and why).
 #include "importer/kernel/conversion_run.h"
 
 #include <string>

@@ -8,7 +8,9 @@
 #include "importer/kernel/conversion_run.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/system/large_arrays.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -122,7 +124,8 @@ public:
             });
         std::string text;
         text.reserve(texts_.size() + source_.size() + entries_.size() * 8 + 256);
-        text += "[Glossary " + Glossary_Name(glossary.path, true) + "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
+        text += "[Glossary " + plat::path_for_display(Glossary_Name(glossary.path, true)) +
+                "]\r\n\r\n[Words]\r\n\r\n[Phrases]\r\n";
         // Short forms are folded, of two characters or more: their first two bytes, the key's top ones, are their
         // group as they stand.
         auto group = [](const Entry& entry) { return entry.key >> 48; };
@@ -210,11 +213,12 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
 {
     converter.source = source;
     converter.target = target;
-    converter.caption = "Converting " + converter.Kind_Name() + " File: " + source;
+    converter.caption = "Converting " + converter.Kind_Name() + " File: " + plat::shown_name(source);
     converter.left_out.clear();
     converter.damaged.clear();
     converter.whole_records = 0;
     converter.failure = ForeignFailure::None;
+    Run_Files files(source);
     Start_Records();
     if (!converter.stream.Load_From_File(source)) {
         fail(converter, Opening_Error_Text(source).c_str());
@@ -234,11 +238,14 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         return false;
     }
     converter.Skip_Header();
+    const bool empty_list = converter.Empty_List();
     Kept_Entries entries(converter.stream.Bytes());
     while (converter.stream.Get_Pos() < converter.stream.Get_Size()) {
         const std::int64_t before = converter.stream.Get_Pos();
         converter.raw_expansion_unbroken = false;
         const bool entry = converter.Read_Entry();
+        if (entry && (!converter.raw_short_form.empty() || !converter.raw_expansion.empty()))
+            ++converter.whole_records;
         if (entry && converter.Normalise_Entry()) {
             // A short form needs two characters; a one-character expansion will do here.
             const std::string& short_form = converter.short_form;
@@ -254,15 +261,16 @@ bool Run_Foreign_Converter(foreignConverterT& converter, const std::string& sour
         if (converter.stream.Get_Pos() == before)
             break;
     }
-    if (converter.Weighs_Damage() && Too_Damaged(converter.whole_records, converter.damaged)) {
-        fail(converter, (std::string(kBadHeader) + " " + Too_Damaged_Text(converter.whole_records, converter.damaged))
-                            .c_str());
+    if (Refused_Source(converter.whole_records, converter.damaged, empty_list)) {
+        const std::string why = Refusal_Text(converter.whole_records, converter.damaged, false);
+        fail(converter, (std::string(kBadHeader) + " " + why).c_str());
         converter.failure = ForeignFailure::Bad_Header;
         converter.glossary.reset();
         converter.stream.Clear();
         return false;
     }
-    const bool written = Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path);
+    const bool written =
+        Write_Glossary_Text(entries.Glossary_Text(*converter.glossary), converter.glossary->path) && files.Commit();
     if (written) {
         ImportState& state = import_state();
         state.left_out = LeftOutEntries{target, converter.left_out};

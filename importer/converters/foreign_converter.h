@@ -14,15 +14,18 @@
 //   (to the phrases, also a one-word expansion) when its short form has 2 characters or more and its expansion
 //   is not empty.
 // - A subclass notes each damaged entry it had to leave out in `damaged` (where it was, and its short form when
-//   known); the completion message counts them and names the first 20. One that weighs its damage
-//   (`Weighs_Damage`) has a source with more damaged places than whole records refused: "Incorrect file format.
-//   Conversion failed." and the first damaged place; nothing is written.
-// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file", "Incorrect file
-//   format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a failed write
-//   shows its own box. All go through QuietMessageBox, owned by the converter's owner; the completion message
-//   is captioned "Importer".
+//   known); the completion message counts them and names the first 20. The run counts the entries read whole
+//   that hold some text and weighs the source by the rule every conversion shares (Refused_Source,
+//   conversion_run.h): a source with no such entry that is no empty list of its format (`Empty_List`), or with
+//   more damaged places than whole entries, is refused: "Incorrect file format. Conversion failed." and why;
+//   nothing is written.
+// - `Run_Foreign_Converter` answers whether the target was written (`failure` says why not). "Error opening file",
+//   "Incorrect file format. Conversion failed." and "Failed to create Quillex glossary" end it without writing; a
+//   failed write shows its own box, and so does a target that is the source (run_files.h). All go through
+//   QuietMessageBox, owned by the converter's owner; the completion message is captioned "Importer".
 #include "importer/kernel/importer_glossary.h"
 #include "importer/kernel/streams.h"
+#include "platform/text/screen_text.h"
 
 #include <cstdint>
 #include <memory>
@@ -45,9 +48,9 @@ public:
     virtual bool Check_Header() = 0;
     virtual void Skip_Header() = 0;
     virtual bool Read_Entry() = 0;
-    // A converter that counts the entries it read whole and sound in `whole_records` answers true: a source with
-    // more damaged places than those is refused as no file of its format (Too_Damaged, conversion_run.h).
-    virtual bool Weighs_Damage() const { return false; }
+    // Whether the source, its header skipped, is a list of no entries that its format writes (a header that says
+    // it holds none, say): such a source is written, as the empty list it is. None by default.
+    virtual bool Empty_List() const { return false; }
 
     // The current entry into short_form, display_form and expansion; false when it is left out for its length.
     bool Normalise_Entry();
@@ -55,7 +58,7 @@ public:
     std::uint32_t owner = 0;
     std::string source;
     std::string target;
-    std::string caption;
+    plat::ScreenText caption;  // names the source as it is written
     std::unique_ptr<glossaryT> glossary;
     // The entry normalised: the short form made here; the display form and the expansion are the raw fields
     // themselves when they need no change (most do not), else texts of the converter's own.
@@ -76,6 +79,7 @@ public:
     std::vector<std::string> left_out;
     // The damaged entries that were left out.
     std::vector<std::string> damaged;
+    // The entries read whole that hold some text (counted by the run).
     std::size_t whole_records = 0;
     ForeignFailure failure = ForeignFailure::None;
 

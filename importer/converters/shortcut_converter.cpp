@@ -23,10 +23,15 @@ std::string place(std::int64_t offset)
 bool shortcutConverterT::Check_Header()
 {
     const std::string_view bytes = stream.Bytes();
-    if (bytes.size() < 7 || bytes.substr(0, 6) != "HTIATr" || bytes[6] != 5)
+    if (bytes.size() < 8 || bytes.substr(0, 6) != "HTIATr" || bytes[6] != 5)
         return false;
-    indexed = bytes.size() > 7 && bytes[7] == 1 ? 1 : 0;
-    return true;
+    indexed = bytes[7] == 1 ? 1 : 0;
+    return static_cast<std::int64_t>(bytes.size()) >= (indexed ? kIndexStart : kSequentialStart);
+}
+
+bool shortcutConverterT::Empty_List() const
+{
+    return indexed ? entry_count == 0 : stream.Get_Size() == kSequentialStart;
 }
 
 void shortcutConverterT::Skip_Header()
@@ -75,6 +80,8 @@ bool shortcutConverterT::read_indexed()
         std::uint32_t length = 0;
         whole = whole && in.Number(2, length) && in.Take(length, raw_expansion);
         expansion_length = static_cast<std::int32_t>(raw_expansion.size());
+        // No text holds a NUL byte: an expansion that does is damaged like one cut short.
+        whole = whole && raw_expansion.find('\0') == std::string_view::npos;
     }
     if (!whole) {
         // An entry that cannot be read whole is left out; the index still leads to the others.
@@ -101,14 +108,22 @@ bool shortcutConverterT::read_sequential()
         whole = in.Number(2, length);
     whole = whole && in.Take(length, raw_expansion);
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
-    if (whole) {
-        stream.Seek_To(static_cast<std::int64_t>(in.At()));
-    } else {
+    if (!whole) {
         // Without lengths to trust nothing after it can be found.
         damaged.push_back(place(start));
         stream.Seek_To(stream.Get_Size());
+        return false;
     }
-    return whole;
+    stream.Seek_To(static_cast<std::int64_t>(in.At()));
+    // No text holds a NUL byte, and a short form (typed on one line) no control character: such an entry is
+    // damage, but the lengths still lead to the next one.
+    const bool control = std::any_of(raw_short_form.begin(), raw_short_form.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control || raw_expansion.find('\0') != std::string_view::npos) {
+        damaged.push_back(place(start));
+        return false;
+    }
+    return true;
 }
 
 ConversionResult Foreign_Conversion_Result(const foreignConverterT& converter, bool written)

@@ -4,19 +4,24 @@
 // whatever `Keep_Abbreviations` says, written without counts.
 //
 // Contract:
-// - ShortCut: "HTIATr" and the byte 5 open the file (else "Incorrect file format. Conversion failed."); byte 7
-//   is 1 for the indexed layout. Indexed: the number of entries N (3 bytes at 14), then N index records of a
-//   10-byte short form and a 3-byte offset into the data area at 18 + 13 N; there an entry is a byte k, k
-//   blocks (a byte, a 2-byte length and that many bytes) that are skipped, a 2-byte length and the expansion.
-//   Sequential: entries from byte 43, each a length byte and the short form, a length byte (255: a 2-byte
-//   length follows) and the expansion. An entry that runs past the end of the file is damaged and left out; an
-//   indexed file goes on with its next index record, a sequential one ends there.
+// - ShortCut: "HTIATr" and the byte 5 open the file and byte 7 is 1 for the indexed layout; a file shorter than
+//   its layout's header (18 bytes indexed, 43 sequential) is cut inside it ("Incorrect file format. Conversion
+//   failed." for both). Indexed: the number of entries N (3 bytes at 14), then N index records of a 10-byte
+//   short form and a 3-byte offset into the data area at 18 + 13 N; there an entry is a byte k, k blocks (a
+//   byte, a 2-byte length and that many bytes) that are skipped, a 2-byte length and the expansion. Sequential:
+//   entries from byte 43, each a length byte and the short form, a length byte (255: a 2-byte length follows)
+//   and the expansion. An entry that runs past the end of the file is damaged and left out; an indexed file goes
+//   on with its next index record, a sequential one ends there. An entry whose expansion holds a NUL byte, or
+//   whose sequential short form holds a control character, is damaged and left out too, and the reading goes on
+//   after it. An indexed file of 0 entries and a sequential
+//   one that ends with its header are lists of none.
 // - ShortHand: a file shorter than its 212-byte header is refused ("Incorrect file format. Conversion failed.");
 //   entries from byte 212, each behind four zero bytes: a length byte and the short form, a length byte and the
 //   display form, a 4-byte length and the expansion (`Translate_ShortHand_Expansion`). A bad entry header, a
 //   length running past the end or a NUL byte in one of the texts is damage: reading goes on after the next
-//   five zero bytes in a row. An entry read whole is kept even when the header after it is damaged. A file with
-//   more damaged places than whole entries of text is refused as no ShortHand file.
+//   five zero bytes in a row. An entry read whole is kept even when the header after it is damaged. A file
+//   without an entry of text, or with more damaged places than whole entries of text, is refused as no
+//   ShortHand file (its header has no mark: a header alone is none).
 // - Damaged entries are counted and named by byte offset (and short form, when known) in the completion
 //   message, and make the conversion one with losses.
 // - Every length is checked against the bytes left before anything is copied.
@@ -34,9 +39,12 @@ class shortcutConverterT : public foreignConverterT {
 public:
     shortcutConverterT() : foreignConverterT(0) {}
     std::string Kind_Name() const override { return "ShortCut"; }
+    // The whole header of its layout: 18 bytes for the indexed one, 43 for the sequential one.
     bool Check_Header() override;
     void Skip_Header() override;
     bool Read_Entry() override;
+    // An indexed file whose count is 0, or a sequential one that ends with its header.
+    bool Empty_List() const override;
 
     std::int32_t indexed = 0;
     std::int32_t entry_count = 0;
@@ -58,7 +66,6 @@ public:
     bool Check_Header() override;
     void Skip_Header() override;
     bool Read_Entry() override;
-    bool Weighs_Damage() const override { return true; }
 
     std::int64_t entry_start = 0;
     std::uint8_t short_length = 0;

@@ -472,8 +472,6 @@ bool shorthandConverterT::Read_Entry()
         return false;
     }
     stream.Seek_To(static_cast<std::int64_t>(in.At()));
-    if (!raw_short_form.empty() || !raw_expansion.empty())
-        ++whole_records;
     expansion_length = static_cast<std::int32_t>(raw_expansion.size());
     // Without a brace there is no code: the text stays as it stands in the source. Line breaks are looked for on
     // the way, which spares normalising its own search.

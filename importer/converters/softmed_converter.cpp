@@ -20,6 +20,8 @@ public:
         return profile;
     }
     bool Text_Lines() const override { return true; }
+    // No header: a text of blank lines is a list of none.
+    bool Empty_List(std::string_view rest) const override { return Blank_Text(rest); }
 
     // One line: the short form up to the first space, the expansion up to the line end. The last line may end
     // with the input.
@@ -44,6 +46,8 @@ public:
         const std::string_view short_form = keep ? Short_Form_In(field, reader.short_room) : std::string_view();
         if (keep ? short_form.empty() : !Holds_Initial(field, kinds))
             return;
+        // A line with its short form and, after its space, the expansion is a record, whatever the rules make of it.
+        reader.Count_Whole_Record();
         // The rest of the line at once, without its leading spaces. Most expansions hold no code and no line
         // break (a lone CR or LF of the other kind): the look for the line's end finds none of those on the way,
         // and the expansion goes as it lies in the source. Where short forms are made, the same look takes its

@@ -20,6 +20,10 @@
 //   CR or LF alone, and a source holding a NUL byte is refused.
 // - Short forms keep their folded "-", "0"-"9", "_" and "a"-"z" only, at most 63 of them.
 // - The input ending inside an entry's fields loses that entry and makes the result "written with losses".
+// - A source that yields no whole record (a quoted pair, a line with its short form, a DocQscribe line) is
+//   refused as no file of the format (conversion_run.h), unless it is an empty list: the Abbreviate header with
+//   nothing but blank lines after it, or a SoftMed file of blank lines. A DocQscribe file's header is its first
+//   record's start: it has none.
 #include "importer/kernel/conversion_run.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 //   compared without regard to case). `root` itself is listed last when it holds cards. Hidden folders (a name
 //   beginning with ".") are passed over, and a folder reached a second time through a link is not walked again.
 //   A row: the folder's name, its number of cards (group cards included), its path - the names of the folders
-//   between `root` and it, each followed by "\" - and an empty description.
+//   between `root` and it, each followed by "\" - and an empty description. Names are the system's bytes.
 // - `Folder_Contacts(folder)`: the cards of the folder's ".vcf" files (file name order), group cards included.
 // - `Contact_Address_Text(contact, end_with_line_break)`: from the parts that are not empty, the first name and a
 //   space, the middle name and a space, the last name and the pilcrow, the street and the pilcrow, the city and

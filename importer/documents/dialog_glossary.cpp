@@ -33,15 +33,15 @@ bool Init_Dialog_Glossary(TGlossary& glossary, const std::string& target, std::s
 void Finish_Dialog_Glossary(TGlossary& glossary, const std::string& target, std::string_view caption,
                             ConversionResult& result)
 {
-    result.words_full = glossary.Word_List_Full();
-    result.phrases_full = glossary.Phrase_List_Full();
+    Note_Full_Lists(glossary, result);
     result.left_out = glossary.Left_Out().size();
     const bool written = import_state().Keep_Abbreviations ? glossary.SaveCondensed() : glossary.Save();
     Show_Arrow();
     if (written) {
-        const bool lossy = result.left_out > 0 || result.words_full || result.phrases_full;
+        const bool lossy =
+            result.left_out > 0 || result.words_full || result.phrases_full || !result.damaged.empty();
         result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-        Show_Conversion_Done(target);
+        Show_Conversion_Done(target, result.damaged);
     } else {
         result.reason = NotWrittenReason::Save_Failed;
     }

@@ -6,9 +6,10 @@
 // - `Init_Dialog_Glossary(glossary, target, caption, result)`: the glossary made on the target; false, with
 //   "Glossary creation failed." and the reason in `result`, when it cannot be.
 // - `Finish_Dialog_Glossary(glossary, target, caption, result)`: saves it (condensed when `Keep_Abbreviations`
-//   is set), shows the arrow, fills `result` (written whole or with losses: entries left out for their length,
-//   a full list; or not written), shows the completion message after a written file only, then "Words
-//   partially imported." / "Phrases partially imported." for a full list.
+//   is set), shows the arrow, fills `result` (written whole or with losses: entries left out for their length
+//   or by a full list, damaged places the caller noted in it; or not written), shows the completion message
+//   (naming the damaged places) after a written file only, then "Words partially imported." / "Phrases
+//   partially imported." for a full list.
 #include "importer/kernel/conversion_run.h"
 
 #include <string>

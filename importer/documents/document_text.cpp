@@ -2,7 +2,6 @@
 
 #include "core/text/letters.h"
 #include "core/minidos/clipboard_cursor.h"
-#include "core/minidos/message_boxes.h"
 #include "core/strings/string_table.h"
 #include "core/text/text_routines.h"
 #include "glossary_tools/documents/buffered_stream.h"
@@ -17,6 +16,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -93,13 +93,14 @@ int Load_Document_Header(const std::string& file_name, unsigned char* header)
 {
     std::memset(header, 0, kDocumentHeaderSize);
     QX_MemoryStream stream;
-    stream.Load_From_File(file_name);
+    const bool loaded = stream.Load_From_File(file_name);
     const std::size_t got = stream.Read(header, kDocumentHeaderSize);
     if (got < kMinimumHeader) {
-        std::string shown = file_name;
-        if (!shown.empty())
-            shown[0] = static_cast<char>(upper_char(static_cast<unsigned char>(shown[0])));
-        QuietMessageBox(0, Text_Res_Text(shown, kStringOpeningFileFails), res_string(kStringErrorInFiles),
+        // The name as it is (on Linux its letters' case is part of it), then why: the file cannot be opened, or
+        // it opened and is too short to be a document.
+        const std::string why = loaded ? "it holds " + Plural(got, "byte", "bytes") + ", too few for a document"
+                                       : res_string(kStringOpeningFileFails) + ": " + Unreadable_Reason(file_name);
+        QuietMessageBox(0, plat::shown_name(file_name) + ": " + why, res_string(kStringErrorInFiles),
                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return 0;
     }
@@ -216,7 +217,7 @@ void Add_Formatted_Entry(TGlossary& glossary, const std::string& short_form, con
 {
     ImportState& s = import_state();
     if (s.Keep_Abbreviations) {
-        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Phrase_List_Full())
+        if (short_form.size() >= 2 && expansion.size() >= 2 && !glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
@@ -226,12 +227,12 @@ void Add_Formatted_Entry(TGlossary& glossary, const std::string& short_form, con
         const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(plain[0])));
         std::string folded_key;
         Short_Form_Char(static_cast<unsigned char>(key), folded_key);
-        if (!folded_key.empty() && !glossary.Word_List_Full())
+        if (!folded_key.empty() && !glossary.Refuses_Word())
             glossary.AddWord(kKitCount, folded_key, expansion);
     } else if (Has_Blank(plain)) {
         s.entry_buffer = plain;
         Make_Short_Form();
-        if (!s.short_buffer.empty() && !glossary.Phrase_List_Full())
+        if (!s.short_buffer.empty() && !glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, s.short_buffer);
     }
 }

@@ -12,9 +12,10 @@
 //   header that fails the format test, or a version without a reader, writes nothing.
 // - `Load_Document_Header(file, header)`: the file is loaded whole and up to 1,024 bytes go into `header`
 //   (kDocumentHeaderSize bytes, zero-filled first). Fewer than 20 bytes (a missing file too) show the file name
-//   with its first letter upper-cased followed directly by "Opening File Fails" (string 210), captioned "Error in
-//   files" (string 201), exclamation icon, and give 0; otherwise the bytes read minus 10. Codes 3 and 4 need 11
-//   usable bytes. The box is a QuietMessageBox, so a command-line run never waits on it.
+//   as it is, ": " and why - "Opening File Fails" (string 210) and the reason for a file that cannot be read,
+//   "it holds 19 bytes, too few for a document" for one that can - captioned "Error in files" (string 201),
+//   exclamation icon, and give 0; otherwise the bytes read minus 10. Codes 3 and 4 need 11 usable bytes. The
+//   box is a QuietMessageBox, so a command-line run never waits on it.
 // - The three text buffers (work line, plain text, rich text) live in import_state() between
 //   `Alloc_Text_Buffers` and `Free_Text_Buffers`; they are growing strings, so nothing is ever cut to fit them.
 // - `Build_Rtf_Entry(plain, rich)`: "\xAB", the plain text's first 78 characters with each CR LF pair, CR or LF

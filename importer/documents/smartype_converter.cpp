@@ -10,8 +10,11 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/documents/office_folders.h"
+#include "importer/kernel/text_source.h"
 #include "platform/files/files.h"
+#include "platform/files/private_files.h"
 #include "platform/richtext/rtf_reader.h"
 
 #include <algorithm>
@@ -57,6 +60,39 @@ std::string short_form_of(std::string_view text)
     return short_form;
 }
 
+// The path of an entry of `folder` named `name` without regard to case (an exact match first) that `fits`; "" when
+// there is none.
+template <class Fits>
+std::string find_without_case(const std::string& folder, const std::string& name, Fits fits)
+{
+    const std::string base = with_separator(folder);
+    if (name.empty())
+        return {};
+    if (fits(base + name))
+        return base + name;
+    const std::string wanted = Ascii_Lower(name);
+    std::vector<std::string> matches;
+    std::error_code error;
+    for (fs::directory_iterator it(base.empty() ? "." : base, error), end; !error && it != end; it.increment(error)) {
+        const std::string found = it->path().filename().string();
+        if (Ascii_Lower(found) == wanted && fits(it->path()))
+            matches.push_back(base + found);
+    }
+    if (matches.empty())
+        return {};
+    std::sort(matches.begin(), matches.end());
+    return matches.front();
+}
+
+// Any entry of the folder under the name, whatever it is.
+std::string find_any_without_case(const std::string& folder, const std::string& name)
+{
+    return find_without_case(folder, name, [](const fs::path& path) {
+        std::error_code error;
+        return fs::exists(fs::symlink_status(path, error));
+    });
+}
+
 // What one conversion holds: the run's texts and the blocks.
 class SmartypeRun {
 public:
@@ -75,9 +111,15 @@ public:
         ImportState& s = import_state();
         const std::size_t reference = text.find(kReference);
         if (reference != std::string::npos) {
-            if (include)
-                return;  // the blocks glossary holds the blocks
-            Add_Reference(glossary, text, reference);
+            const std::string short_form = short_form_of(std::string_view(text).substr(0, text.find('=')));
+            const std::string block = Find_Block(short_form);
+            if (include) {
+                // The blocks glossary holds the blocks; one it cannot hold is named.
+                if (block.empty())
+                    Note_Missing(short_form);
+                return;
+            }
+            Add_Reference(glossary, text, reference, short_form, block);
             return;
         }
         const std::size_t equals = text.find('=');
@@ -105,6 +147,9 @@ public:
         Add_Block(glossary, short_form_of(name), path);
     }
 
+    // The blocks the vocabulary names that were not found, in the order they were named.
+    const std::vector<std::string>& Missing() const { return missing_; }
+
 private:
     void Add_Pair(TGlossary& glossary, const std::string& text, std::size_t equals)
     {
@@ -114,17 +159,14 @@ private:
         Add_Read_Entry(glossary, short_form_of(std::string_view(text).substr(0, equals)), text.substr(from));
     }
 
-    void Add_Reference(TGlossary& glossary, std::string text, std::size_t reference)
+    void Add_Reference(TGlossary& glossary, std::string text, std::size_t reference, const std::string& short_form,
+                       const std::string& block)
     {
-        const std::string short_form = short_form_of(std::string_view(text).substr(0, text.find('=')));
-        const std::string block = blocks_folder_.empty()
-                                      ? std::string()
-                                      : Find_Without_Case(blocks_folder_, short_form + Smartype_Block_Extension(kind_),
-                                                          false);
         if (!block.empty()) {
             Add_Block(glossary, short_form, block);
             return;
         }
+        Note_Missing(short_form);
         // The entry stays, marked: the text after the reference, then " ***".
         text.replace(reference, kReference.size(), " = ");
         text += kMissingMark;
@@ -171,36 +213,58 @@ private:
         Add_Read_Entry(glossary, short_form, text);
     }
 
-    // The block's text through the working file, which is gone afterwards however the reading ended.
+    // The block's text through a working file of this run's own (runs side by side each read their own blocks),
+    // which is gone afterwards however the reading ended.
     std::string Working_Text(const std::string& path, int code, bool plain_breaks)
     {
-        const std::string working = installation().Temp_Folder + "/" + kWorkingFileName;
-        struct Remover {
-            const std::string& file;
-            ~Remover()
-            {
-                std::error_code ignored;
-                fs::remove(file, ignored);
-            }
-        } remover{working};
-        std::error_code ignored;
-        fs::remove(working, ignored);
-        ExtractDocumentText(path, working, code, plain_breaks);
-        auto text = plat::read_whole_file(working);
+        const std::string& temp = installation().Temp_Folder;
+        if (!temp_swept_) {
+            plat::remove_abandoned_files(temp, kWorkingFilePrefix, kWorkingFileSuffix);
+            temp_swept_ = true;
+        }
+        plat::PrivateFile working;
+        // A reader that writes no text file gives false: the block is then unreadable, as its missing text is.
+        if (!working.create(temp, kWorkingFilePrefix, kWorkingFileSuffix) ||
+            !ExtractDocumentText(path, working.path(), code, plain_breaks))
+            throw File_Error(unreadable(path));
+        auto text = plat::read_whole_file(working.path());
         if (!text)
             throw File_Error(unreadable(path));
         return std::move(*text);
     }
 
-    static std::string unreadable(const std::string& path)
+    static plat::ScreenText unreadable(const std::string& path)
     {
-        return "The text of the block " + path + " cannot be read.";
+        return "The text of the block " + plat::shown_name(path) + " cannot be read.";
+    }
+
+    // The block file of a short form in the blocks folder, found without regard to case ("" when there is none).
+    std::string Find_Block(const std::string& short_form) const
+    {
+        if (blocks_folder_.empty())
+            return {};
+        return Find_Without_Case(blocks_folder_, short_form + Smartype_Block_Extension(kind_), false);
+    }
+
+    // A block that is not there, named as the loss it is: where it was looked for, and why it was not taken when
+    // something else stands under its name (a folder, a FIFO).
+    void Note_Missing(const std::string& short_form)
+    {
+        const std::string name = short_form + Smartype_Block_Extension(kind_);
+        if (blocks_folder_.empty()) {
+            missing_.push_back(name);
+            return;
+        }
+        const std::string other = find_any_without_case(blocks_folder_, name);
+        missing_.push_back(other.empty() ? blocks_folder_ + name : other + " (no regular file)");
     }
 
     std::string source_;
     SmartypeKind kind_;
     std::string blocks_folder_;
     bool formatted_;
+    bool temp_swept_ = false;  // what killed runs left in the Temp folder is gone
+    std::vector<std::string> missing_;
 };
 
 bool save(TGlossary& glossary)
@@ -316,27 +380,10 @@ bool SmartypeEntries::next_line(std::string& text)
 
 std::string Find_Without_Case(const std::string& folder, const std::string& name, bool want_folder)
 {
-    const std::string base = with_separator(folder);
-    auto fits = [want_folder](const fs::path& path) {
+    return find_without_case(folder, name, [want_folder](const fs::path& path) {
         std::error_code error;
         return want_folder ? fs::is_directory(path, error) : fs::is_regular_file(path, error);
-    };
-    if (name.empty())
-        return {};
-    if (fits(base + name))
-        return base + name;
-    const std::string wanted = Ascii_Lower(name);
-    std::vector<std::string> matches;
-    std::error_code error;
-    for (fs::directory_iterator it(base.empty() ? "." : base, error), end; !error && it != end; it.increment(error)) {
-        const std::string found = it->path().filename().string();
-        if (Ascii_Lower(found) == wanted && fits(it->path()))
-            matches.push_back(base + found);
-    }
-    if (matches.empty())
-        return {};
-    std::sort(matches.begin(), matches.end());
-    return matches.front();
+    });
 }
 
 std::string Smartype_Blocks_Folder(const std::string& source)
@@ -352,20 +399,48 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
                                        bool include, bool formatted)
 {
     ConversionResult result;
-    const std::string caption = kSmartypeCaption + source;
+    const plat::ScreenText caption = kSmartypeCaption + plat::shown_name(source);
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
     TextImportScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, caption, result) || !Alloc_Text_Buffers())
         return result;
     ImportState& s = import_state();
-    const std::string_view bytes = s.input->Bytes();
-    const SmartypeKind kind = Smartype_Kind(bytes);
+    SmartypeKind kind = Smartype_Kind(s.input->Bytes());
+    // A text export is text as any list of lines: UTF-8 or UTF-16 with their marks, and CR or LF line ends, are
+    // made the glossary's text first.
+    if (kind == SmartypeKind::Text || Has_Unicode_Mark(s.input->Bytes())) {
+        if (!Make_Glossary_Text(*s.input, true)) {
+            say(kNotATextFile);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
+        kind = Smartype_Kind(s.input->Bytes());
+    }
     if (kind == SmartypeKind::Not_Smartype) {
         say(kNotSmartypeFile);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
+    }
+    // The blocks are the run's sources too: none is ever written as the target or the blocks glossary.
+    for (const std::string& block : block_files(blocks_folder, Smartype_Block_Extension(kind)))
+        files.Note_Read(block);
+    const std::string_view bytes = s.input->Bytes();
+    // Weighed before anything is written (the blocks glossary comes first): a vocabulary that yields no entry text
+    // is none, whatever its start.
+    {
+        SmartypeEntries entries(bytes, kind);
+        std::size_t whole = 0;
+        std::string text;
+        while (entries.Next(text))
+            whole += text.find_first_not_of(' ') != std::string::npos;
+        if (Refused_Source(whole, {}, false)) {
+            say(std::string(kNotSmartypeFile) + ". " + Refusal_Text(whole, {}, entries.Cut_Short()));
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
     }
     SmartypeRun run(source, kind, blocks_folder, formatted);
     std::string blocks_note;  // blocks left out of the blocks glossary for their length
@@ -380,6 +455,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
                  block_files(blocks_folder, Smartype_Block_Extension(kind)))
                 run.Add_Block_File(blocks, file);
             result.left_out += blocks.Left_Out().size();
+            Note_Full_Lists(blocks, result);
             if (!save(blocks)) {
                 result.reason = NotWrittenReason::Save_Failed;
                 return result;
@@ -395,24 +471,28 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         while (entries.Next(text))
             run.Add_Entry(glossary, text, include);
         result.stopped_early = entries.Cut_Short();
+        result.missing_blocks = run.Missing();
+        if (blocks_folder.empty() && !result.missing_blocks.empty())
+            say("There is no blocks folder beside the vocabulary: " +
+                Plural(result.missing_blocks.size(), "block it names was", "blocks it names were") + " not found.");
         if (include)
             glossary.AddInclude(blocks_glossary);
-        result.words_full = glossary.Word_List_Full();
-        result.phrases_full = glossary.Phrase_List_Full();
+        Note_Full_Lists(glossary, result);
         result.left_out += glossary.Left_Out().size();
-        const bool written = save(glossary);
+        // The blocks glossary and the target are put in place together, or neither is.
+        const bool written = save(glossary) && files.Commit();
         Show_Arrow();
         result.records = import_state().records;
         if (written) {
             const bool lossy = result.stopped_early || result.left_out > 0 || result.words_full ||
-                               result.phrases_full || !result.records.Empty();
+                               result.phrases_full || !result.records.Empty() || !result.missing_blocks.empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
-            if (blocks_note.empty())
-                Show_Conversion_Done(target);
-            else
-                QuietMessageBox(0, Conversion_Done_Text(target) + "\r\n\r\nThe blocks glossary " + blocks_glossary +
-                                       ":" + blocks_note,
-                                kImporterCaption, plat::MB_OK);
+            plat::ScreenText done = Conversion_Done_Text(target);
+            if (!result.missing_blocks.empty())
+                done += "\r\n\r\n" + Missing_Blocks_Text(result.missing_blocks);
+            if (!blocks_note.empty())
+                done += "\r\n\r\nThe blocks glossary " + plat::shown_name(blocks_glossary) + ":" + blocks_note;
+            QuietMessageBox(0, done, kImporterCaption, plat::MB_OK);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
         }
@@ -423,7 +503,7 @@ ConversionResult Convert_Smartype_File(const std::string& source, const std::str
         return result;
     } catch (const File_Error& e) {
         Show_Arrow();
-        say(e.what());
+        QuietMessageBox(0, e.shown(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Read_Error;
         return result;
     } catch (const Glossary_Error& e) {

@@ -5,7 +5,13 @@
 //
 // Contract:
 // - The kind comes from the first bytes: a zero byte and "STEWin323" (Windows), a zero byte and "STEWPD51"
-//   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written.
+//   (DOS), "+" (text); anything else is "Not a Smartype file" and nothing is written. A text export (or a source
+//   with a Unicode byte order mark) is made the glossary's text first, as the text lists are (text_source.h:
+//   UTF-8, UTF-16, CR or LF line ends); one that is no text is refused.
+// - The vocabulary is weighed before anything is written, the blocks glossary too, by the conversion run's rule:
+//   one that yields no entry text (a binary header alone or with zeros or a letter behind it, a text export
+//   without a "+ " line, a string cut before its end) is no vocabulary, "Not a Smartype file." and why. No
+//   vocabulary is an empty list.
 // - Binary vocabularies are read from offset 512: a group starts at a letter (class 1) that follows at least nine
 //   zero bytes, when the ten bytes from it on are each zero or of class 1, 2, 5, 7 or 12 (bytes past the end
 //   count as zero); it is read string by string (zero-terminated, at most 31,926 characters kept) up to an empty
@@ -18,15 +24,24 @@
 //   makes the whole text a word entry.
 // - A block reference (include flag clear) names the block file: the blocks folder, the short form and the
 //   kind's block extension, found without regard to case. A missing block keeps the text after the reference
-//   followed by " ***". A present block's text becomes the expansion: formatted (flag set, ".doc" block) as a
+//   followed by " ***"; so does one whose name is something else than a regular file (a folder, a FIFO, never
+//   opened). Each is named in the result (`missing_blocks`, where it was looked for) and the completion message,
+//   and makes the result one with losses; without a blocks folder the run says so once. A present block's text
+//   becomes the expansion: formatted (flag set, ".doc" block) as a
 //   rich-text entry with its display form - an RTF block read by the RTF reader, a Word document as its text with
-//   its paragraphs; otherwise plain, through "extenso.tmp" in the Temp folder (deleted after each use, also
-//   when the reading fails), with every CR LF made a pilcrow and a final line break dropped. A ".doc" block that
-//   holds RTF is read as RTF. A block whose text cannot be read ends the conversion with a message naming that
-//   block; nothing is written.
+//   its paragraphs; otherwise plain, through a working file of the run's own in the Temp folder (a private file,
+//   platform/files/private_files.h: "extenso~", the process number, "~", six letters and digits, ".tmp"; deleted
+//   after each use, also when the reading fails; those of killed runs are deleted by the next run that reads a
+//   block), with every CR LF made a pilcrow and a final line break dropped. A ".doc" block that holds RTF is read
+//   as RTF. A block whose text cannot be read ends the conversion with a message naming that block; nothing is
+//   written.
 // - Include flag set: the blocks glossary is built first from every block file of the folder with the kind's
-//   extension (name order; short form from the file's base name) and written without a completion message; the
-//   target gets an include of it and block references add nothing to the target.
+//   extension (name order; short form from the file's base name), without a completion message; the target gets
+//   an include of it and block references add nothing to the target (one whose block is not in the folder is
+//   named as missing, as above). The blocks glossary and the target are written together (run_files.h): when
+//   either cannot be written, neither is.
+// - The source and every block file of the folder with the kind's extension are files the run reads: named as
+//   the target or the blocks glossary (through any name), they are refused and nothing is written.
 // - Saving, messages (captioned "Converting Smartype File: " and the source) and the result are those of the
 //   conversion run (conversion_run.h). A rich-text entry too long for the main program is left out and named
 //   in the completion message, never cut.
@@ -41,7 +56,9 @@ enum class SmartypeKind { Not_Smartype, Windows, Dos, Text };
 
 constexpr const char* kSmartypeCaption = "Converting Smartype File: ";
 constexpr const char* kNotSmartypeFile = "Not a Smartype file";
-constexpr const char* kWorkingFileName = "extenso.tmp";
+// The working file of a block's text: "extenso~<process>~XXXXXX.tmp" in the Temp folder.
+constexpr const char* kWorkingFilePrefix = "extenso~";
+constexpr const char* kWorkingFileSuffix = ".tmp";
 constexpr std::size_t kSmartypeStart = 512;
 constexpr std::size_t kMaxSmartypeString = 31926;
 

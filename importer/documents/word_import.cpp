@@ -27,10 +27,12 @@ WordImportRunner& runner()
     return installed;
 }
 
-void say(std::string_view text)
+void say(const plat::ScreenText& text)
 {
     QuietMessageBox(0, text, kWordImportCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
+
+void say(std::string_view text) { say(plat::ScreenText(text)); }
 
 void report_unreadable(const WordTemplate& read)
 {
@@ -38,15 +40,16 @@ void report_unreadable(const WordTemplate& read)
     case TemplateStatus::Read:
         break;
     case TemplateStatus::Binary_Template:
-        say("The AutoText entries of the template\r\n\r\n" + read.path +
+        say("The AutoText entries of the template\r\n\r\n" + plat::shown_name(read.path) +
             "\r\n\r\ncannot be read: it is a Word 97-2003 template. Open it in a word processor, save it as a Word "
             "template (.dotx) and add that file instead.");
         break;
     case TemplateStatus::Damaged:
-        say("The template\r\n\r\n" + read.path + "\r\n\r\ncannot be read: it is damaged or it is not a Word template.");
+        say("The template\r\n\r\n" + plat::shown_name(read.path) +
+            "\r\n\r\ncannot be read: it is damaged or it is not a Word template.");
         break;
     case TemplateStatus::Unreadable:
-        say("The template\r\n\r\n" + read.path + "\r\n\r\ncannot be opened.");
+        say("The template\r\n\r\n" + plat::shown_name(read.path) + "\r\n\r\ncannot be opened.");
         break;
     }
 }
@@ -199,6 +202,8 @@ ConversionResult Import_Word_AutoCorrect(plat::Hwnd /*owner*/, const std::string
         AutoCorrectEntry entry;
         while (list.Next(entry))
             Add_Read_Entry(glossary, Word_Short_Form(entry.name), entry.value);
+        for (const std::size_t place : list.Damaged())
+            result.damaged.push_back(file + ", byte " + std::to_string(place));
     }
     Finish_Dialog_Glossary(glossary, target, kWordImportCaption, result);
     return result;

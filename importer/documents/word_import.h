@@ -28,7 +28,8 @@
 //   give their entries (none of them formatted): the name folded and filtered as above is the short form, the
 //   value the expansion, added by the conversion run's entry rules (`Add_Read_Entry`) without a spelling test.
 //   The title section is the target's base name. A list whose layout is not known holds no entries; one that
-//   breaks its rules ends there. No Word folder: "Word may not be installed." and then "Conversion of
+//   breaks its rules ends there; a record whose texts hold a NUL byte is left out and named as damage (the list
+//   and the byte), a loss. No Word folder: "Word may not be installed." and then "Conversion of
 //   AutoCorrect failed.", nothing written; so too when a list cannot be read or the title section cannot be
 //   added. Saving, the completion message and "Words/Phrases partially imported." as for AutoText.
 #include "importer/kernel/conversion_run.h"

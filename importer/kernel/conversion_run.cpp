@@ -8,6 +8,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/kernel/text_source.h"
 #include "platform/text/codepage.h"
 
@@ -15,7 +16,10 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace qx::imp {
 
@@ -37,15 +41,45 @@ ConversionScope::~ConversionScope()
     state_.Phrases_By_Short = phrases_by_short_;
 }
 
-std::string Opening_Error_Text(const std::string& source)
+std::string Unreadable_Reason(const std::string& path)
 {
     struct stat st {};
-    if (::stat(source.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        return std::string(kErrorOpeningFile) + ": it is no regular file (a folder, a FIFO or a device)";
-    return kErrorOpeningFile;
+    int error = 0;
+    if (::stat(path.c_str(), &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        return "it is no regular file (a folder, a FIFO or a device)";
+    else if (const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK); fd < 0)
+        error = errno;
+    else
+        ::close(fd);
+    switch (error) {
+    case ENOENT:
+        return "there is no such file";
+    case ENOTDIR:
+        return "a part of its path is no folder";
+    case EACCES:
+    case EPERM:
+        return "there is no permission to read it";
+    case ENAMETOOLONG:
+        return "the name is too long";
+    case ELOOP:
+        return "its symbolic links loop";
+    case 0:
+        // It opens, yet could not be read whole (a read error of the device, or too little memory for it).
+        return "it could not be read whole";
+    default:
+        break;
+    }
+    return std::strerror(error);
 }
 
-bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result)
+std::string Opening_Error_Text(const std::string& source)
+{
+    return std::string(kErrorOpeningFile) + ": " + Unreadable_Reason(source);
+}
+
+bool Open_Conversion(const std::string& source, const plat::ScreenText& caption, ConversionResult& result)
 {
     if (!Alloc_Conversion_Buffers()) {
         result.reason = NotWrittenReason::No_Buffers;
@@ -324,7 +358,7 @@ void add_read_entry(TGlossary& glossary, Kept_Glossary* kept, std::string_view s
         else if (kept)
             kept->Add(short_form, expansion);
         // A full list takes nothing more, without a box per refused entry.
-        else if (!glossary.Phrase_List_Full())
+        else if (!glossary.Refuses_Phrase())
             glossary.AddPhrase(kKitWeight, kKitCount, expansion, short_form);
         return;
     }
@@ -393,28 +427,47 @@ void Count_Unmade_Entry(const TGlossary& glossary, bool added, std::string_view 
         import_state().records.Add(kNoShortFormMade);
 }
 
-bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged)
+void Note_Full_Lists(const TGlossary& glossary, ConversionResult& result)
 {
-    return whole_records < damaged.size();
+    result.words_refused += glossary.Refused_Words();
+    result.phrases_refused += glossary.Refused_Phrases();
+    result.words_full = result.words_refused > 0;
+    result.phrases_full = result.phrases_refused > 0;
 }
 
-std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged)
+bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list)
 {
-    return "The file is damaged at " + damaged.front() + ": it holds " +
-           Plural(whole_records, "whole record", "whole records") + " and " +
-           Plural(damaged.size(), "damaged place", "damaged places") + ". Nothing was written.";
+    return whole_records < damaged.size() || (whole_records == 0 && !empty_list);
+}
+
+std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early)
+{
+    if (!damaged.empty())
+        return "The file is damaged at " + damaged.front() + ": it holds " +
+               Plural(whole_records, "whole record", "whole records") + " and " +
+               Plural(damaged.size(), "damaged place", "damaged places") + ". Nothing was written.";
+    if (stopped_early)
+        return "The file holds no whole record: it ends inside its first one. Nothing was written.";
+    return "The file holds no whole record of its format. Nothing was written.";
+}
+
+bool Blank_Text(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\x1A'; });
 }
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source, const std::string& target)
 {
     ConversionResult result;
     const ConverterProfile& profile = converter.Profile();
-    const std::string caption = profile.caption + plat::path_for_display(source);
+    const plat::ScreenText caption = profile.caption + plat::shown_name(source);
     auto say = [&caption](std::string_view text) {
         QuietMessageBox(0, text, caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
     };
 
     ConversionScope scope;
+    Run_Files files(source);
     if (!Open_Conversion(source, caption, result))
         return result;
     ImportState& s = import_state();
@@ -428,6 +481,8 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    const bool empty_list = converter.Empty_List(s.input->Bytes().substr(
+        std::min(static_cast<std::size_t>(s.input->Get_Pos()), s.input->Bytes().size())));
 
     TGlossary glossary;
     const std::string supplemental_name = converter.Supplemental_Name(target);
@@ -470,7 +525,7 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.stopped_early = reader.In_Entry();
     } catch (const File_Error& e) {
         Show_Arrow();
-        say(e.what());
+        QuietMessageBox(0, e.shown(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Read_Error;
     } catch (const Glossary_Error& e) {
         Show_Arrow();
@@ -478,14 +533,15 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
         result.reason = NotWrittenReason::Read_Error;
     }
 
-    result.words_full = glossary.Word_List_Full() || (supplemental && supplemental->Word_List_Full());
-    result.phrases_full = glossary.Phrase_List_Full() || (supplemental && supplemental->Phrase_List_Full());
+    Note_Full_Lists(glossary, result);
+    if (supplemental)
+        Note_Full_Lists(*supplemental, result);
     result.damaged = reader.Damaged();
-    if (exhausted && converter.Weighs_Damage() && Too_Damaged(reader.Whole_Records(), result.damaged)) {
+    if (exhausted && Refused_Source(reader.Whole_Records(), result.damaged, empty_list)) {
         Show_Arrow();
-        // A converter that weighs its damage has a header and its text.
-        say(std::string(profile.bad_header ? profile.bad_header : "") + " " +
-            Too_Damaged_Text(reader.Whole_Records(), result.damaged));
+        // Nothing of the format was found: its bad-header text says so, with the reason.
+        const std::string why = Refusal_Text(reader.Whole_Records(), result.damaged, result.stopped_early);
+        say(profile.bad_header ? std::string(profile.bad_header) + " " + why : why);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
@@ -499,17 +555,22 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
             const Kept_Glossary* own = reader.Kept(g);
             return own ? own->Left_Out() : g.Left_Out();
         };
-        const bool written = save(glossary);
+        bool written = save(glossary);
         // The completion message names what both glossaries left out and counts what both hold.
         std::vector<std::string> left_out = left_out_of(glossary);
         if (written && supplemental) {
             const std::size_t entries = s.written_entries;
-            result.supplemental_lost = !save(*supplemental);
+            written = save(*supplemental);
             const std::vector<std::string>& more = left_out_of(*supplemental);
             left_out.insert(left_out.end(), more.begin(), more.end());
             s.left_out = LeftOutEntries{target, left_out};
             s.written_entries += entries;
             s.written_file = target;
+        }
+        // Both glossaries are put in place together; only a rename that fails between them parts them.
+        if (written && !files.Commit()) {
+            written = files.Written(target);
+            result.supplemental_lost = written;
         }
         result.left_out = left_out.size();
         result.records = s.records;
@@ -520,11 +581,9 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
                                !result.records.Empty();
             result.status = lossy ? ConversionStatus::Written_With_Losses : ConversionStatus::Written;
             if (supplemental && !result.supplemental_lost)
-                Show_Macro_Conversion_Done(target, supplemental_name);
-            else if (converter.Weighs_Damage())
-                Show_Conversion_Done(target, result.damaged);
+                Show_Macro_Conversion_Done(target, supplemental_name, result.damaged);
             else
-                Show_Conversion_Done(target);
+                Show_Conversion_Done(target, result.damaged);
         } else {
             result.reason = NotWrittenReason::Save_Failed;
         }

@@ -11,23 +11,30 @@
 // - A converter of text lines (`Text_Lines`) reads its source as Windows-1252 text with CR LF line ends
 //   whatever the file held (UTF-8 or UTF-16, CR or LF alone); a character Windows-1252 has none for is a loss.
 // - Every message is a QuietMessageBox with the exclamation icon, captioned with the profile's caption followed
-//   by the source name: "Error opening file", the profile's bad-header text, its glossary-creation text, the
-//   message of a File_Error or Glossary_Error raised while reading, and "Words partially imported." /
-//   "Phrases partially imported." when a list reached its 2,000,000 entries. The completion message
-//   (Show_Conversion_Done) follows only a glossary that was written.
-// - A converter that weighs its damage (`Weighs_Damage`) has its source refused when the reading found more
-//   damaged places than whole records (a file damaged from its first record on, or no file of the format at all,
-//   such as a program): the bad-header text and "The file is damaged at <place>: it holds no <n> whole records."
-//   Nothing is written. Otherwise every damaged place makes the result one with losses and is named.
+//   by the source name: "Error opening file" and why, the profile's bad-header text, its glossary-creation text,
+//   the message of a File_Error or Glossary_Error raised while reading, and "Words partially imported." /
+//   "Phrases partially imported." when a list full at its 2,000,000 entries left entries out. The completion
+//   message (Show_Conversion_Done, naming the damaged places) follows only a glossary that was written.
+// - Every source is weighed by one rule once its reading has ended (`Refused_Source`), the same in every run of a
+//   source (this one, the binary converters' base, PRD+, Smartype and the text lists): a source that yields no
+//   whole record (a record read whole that holds some text, whatever the entry rules make of it) and is no empty
+//   list of its format (`TextConverter::Empty_List`), or that holds more damaged places than whole records (a
+//   file damaged from its first record on, or no file of the format at all, such as a program), is refused,
+//   whatever its size: the bad-header text and why (`Refusal_Text`); nothing is written, the second glossary
+//   neither. Otherwise every damaged place makes the result one with losses and is named.
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
 //   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
+// - The run has its files (run_files.h): the source is never written, whatever the target is named, and the
+//   target and a second glossary are written together or not at all.
 // - The result says whether the target was written whole, written with losses (the input ended inside an
-//   entry, entries were left out for their length, a list was full) or not written, and why.
+//   entry, entries were left out for their length or by a full list (counted), damaged places) or not written,
+//   and why.
 // - `Add_Read_Entry(glossary, short form, expansion)` turns one read entry into glossary entries. With
 //   `Keep_Abbreviations` both must have 2 characters or more and become a phrase entry (also a single word);
 //   otherwise a single word becomes a word entry, a text holding a space a phrase entry with its initials as
 //   short form, and anything else is dropped. Each record dropped so is counted with its reason in
-//   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF still in the expansion becomes one pilcrow.
+//   import_state().records; the result carries them, and they make the run one with losses. A CR LF, CR or LF
+//   still in the expansion becomes one pilcrow.
 // - With Keep_Abbreviations a converter may offer glossaries of its own (`Kept_Glossary`, for the target and the
 //   second glossary alike) that take the entries of the run in place of the builder's and write the same bytes;
 //   the converter then adds through `Add_Read_Entry(reader, glossary, ...)` or `EntryReader::Kept`.
@@ -37,6 +44,7 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/streams.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <bit>
@@ -75,7 +83,13 @@ public:
 // Failures whose message is shown; nothing is written.
 class File_Error : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit File_Error(const std::string& text) : std::runtime_error(text), shown_(text) {}
+    // A message that names a file (as it is written).
+    explicit File_Error(const plat::ScreenText& text) : std::runtime_error(text.ansi()), shown_(text) {}
+    const plat::ScreenText& shown() const { return shown_; }
+
+private:
+    plat::ScreenText shown_;
 };
 class Glossary_Error : public std::runtime_error {
 public:
@@ -106,12 +120,17 @@ struct ConversionResult {
     NotWrittenReason reason = NotWrittenReason::None;
     bool stopped_early = false;   // the input ended inside an entry, which was lost
     std::size_t left_out = 0;     // entries left out for the length of their expansions
+    // A list full at its 2,000,000 entries left entries out, and how many.
     bool words_full = false;
     bool phrases_full = false;
+    std::size_t words_refused = 0;
+    std::size_t phrases_refused = 0;
     // Where the source is damaged: entries there were left out, or the reading stopped there.
     std::vector<std::string> damaged;
-    bool supplemental_lost = false;  // the second glossary could not be written
+    bool supplemental_lost = false;  // the target was put in place, then the second glossary could not be
     RecordsLeftOut records;          // what the conversion's rules left out of the source
+    // Blocks a Smartype vocabulary names that were not found, each as it was looked for.
+    std::vector<std::string> missing_blocks;
 
     bool written() const { return status != ConversionStatus::Not_Written; }
 };
@@ -199,8 +218,8 @@ public:
     // A damaged place of the source (say, "byte 1234"): the run counts it as a loss.
     void Note_Damage(std::string place) { damaged_.push_back(std::move(place)); }
     const std::vector<std::string>& Damaged() const { return damaged_; }
-    // A record read whole and sound, counted by a converter whose run weighs its damage (see
-    // TextConverter::Weighs_Damage).
+    // A record read whole and sound, holding some text (a record of empty texts is none). Every converter counts
+    // them: the run weighs the source by them (Refused_Source).
     void Count_Whole_Record() { ++whole_records_; }
     std::size_t Whole_Records() const { return whole_records_; }
 
@@ -255,13 +274,15 @@ public:
     // A format of text lines: the run makes the source the glossary's text with CR LF line ends before its header
     // is tested (text_source.h), and refuses one that is no text with kNotATextFile.
     virtual bool Text_Lines() const { return false; }
-    // A converter that counts the records it read whole (EntryReader::Count_Whole_Record) answers true: a source in
-    // which it found more damaged places than whole records is taken for no file of its format and refused
-    // (the profile's bad-header text and the first damaged place; nothing is written).
-    virtual bool Weighs_Damage() const { return false; }
+    // Whether the source, whose header the input stood past after Test_Header with `rest` after it, is a list of
+    // no records that its format writes (a header alone, say): such a source is written, as the empty list it
+    // is. A format without a header of its own has none (the default): a source of it without a whole record is
+    // no file of it.
+    virtual bool Empty_List(std::string_view /*rest*/) const { return false; }
     // A converter that files some entries in a second glossary beside the target names it here (none by
-    // default). The run makes it with the target, titles it with its own base name, writes it after the target
-    // (also when it received nothing) and names both in the completion message.
+    // default). The run makes it with the target, titles it with its own base name, writes it with the target
+    // (also when it received nothing; when either cannot be written, neither is) and names both in the completion
+    // message.
     virtual std::string Supplemental_Name(const std::string& /*target*/) const { return {}; }
     // Reads one entry and adds what it yields to the glossary.
     virtual void Read_Entry(EntryReader& reader, TGlossary& glossary) const = 0;
@@ -292,19 +313,29 @@ private:
 
 // The opening of a run, inside a ConversionScope: the buffers, the phrase order of `Keep_Abbreviations` and the
 // source loaded whole as the current input. False, with the reason in `result`, when the run cannot go on; a
-// source that cannot be read is "Error opening file", captioned with `caption`.
-bool Open_Conversion(const std::string& source, const std::string& caption, ConversionResult& result);
-// "Error opening file", and why when the name is there but no regular file (a folder, a FIFO, a device), which
-// is never opened for reading.
+// source that cannot be read is "Error opening file" and why, captioned with `caption`.
+bool Open_Conversion(const std::string& source, const plat::ScreenText& caption, ConversionResult& result);
+// "Error opening file: " and why (Unreadable_Reason).
 std::string Opening_Error_Text(const std::string& source);
+// Why a file cannot be read, as a person reads it: there is no such file, no permission to read it, it is no
+// regular file (a folder, a FIFO or a device, which is never opened for reading), ...
+std::string Unreadable_Reason(const std::string& path);
 
 ConversionResult Run_Conversion(const TextConverter& converter, const std::string& source,
                                 const std::string& target);
 
-// Whether a source read with these whole records and damaged places is refused as no file of its format (more
-// damaged places than whole records), and what the refusal says after the format's bad-header text.
-bool Too_Damaged(std::size_t whole_records, const std::vector<std::string>& damaged);
-std::string Too_Damaged_Text(std::size_t whole_records, const std::vector<std::string>& damaged);
+// The one rule every run weighs its source by, once the reading has ended: a source is refused as no file of its
+// format when it yields no whole record and is no empty list of its format, or holds more damaged places than
+// whole records. The refusal says why after the format's bad-header text (`stopped_early`: the input ended
+// inside a record).
+bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list);
+std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early);
+// Whether a text holds nothing but blanks, tabs, line ends and the end-of-file mark of DOS text (Ctrl+Z): a text
+// list of no records.
+bool Blank_Text(std::string_view text);
+
+// What the glossary's full lists left out, into the result (added to what it holds already).
+void Note_Full_Lists(const TGlossary& glossary, ConversionResult& result);
 
 // Either text may lie in the source itself. `may_hold_breaks` false: the reader knows the expansion holds no CR
 // or LF, and it is not looked through for them.

@@ -353,7 +353,7 @@ bool TGlossary::AddWord(std::int32_t count, std::string_view short_form, std::st
     if (left_out(std::string_view(&key, 1), expansion))
         return false;
     // Appended records merge when the list is read: only a list that is still full then refuses.
-    if (Word_List_Full()) {
+    if (Refuses_Word()) {
         refuse_full(static_cast<std::size_t>(kMaxListRecords));
         return false;
     }
@@ -368,7 +368,7 @@ bool TGlossary::AddPhrase(std::int32_t weight, std::int32_t count, std::string_v
         return false;
     if (left_out(short_form, expansion))
         return false;
-    if (Phrase_List_Full()) {
+    if (Refuses_Phrase()) {
         refuse_full(static_cast<std::size_t>(kMaxListRecords));
         return false;
     }

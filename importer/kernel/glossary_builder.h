@@ -15,7 +15,9 @@
 //   line, and a line over its line limit would stop a whole load. Such entries are remembered (`Left_Out()`),
 //   and `Save` hands their short forms to the completion message of the file (importer_boxes.h).
 // - Each list takes at most kMaxListRecords records; an add beyond that shows " ... too many words." (string
-//   967) after the name, captioned "Attempt to open Glossary fails", and gives false.
+//   967) after the name, captioned "Attempt to open Glossary fails", and gives false. The entries a full list
+//   refused are counted (`Refused_Words`, `Refused_Phrases`), also those refused before they reached the list
+//   (`Refuses_Word`, `Refuses_Phrase`).
 // - Adding is O(log n) amortised: records are appended and the list is sorted (and merged) once when it is
 //   read, in the order described at Compare_Word_Lines and Compare_Phrase_Lines. A record holds views of its
 //   texts, which the list keeps in large blocks of its own; records are kept in blocks as well, so neither a
@@ -361,7 +363,8 @@ public:
     bool AddPhrase(std::int32_t weight, std::int32_t count, std::string_view expansion,
                    std::string_view short_form);
 
-    // The list holds kMaxListRecords records (after merging); the kit's builders then add nothing, silently.
+    // The list holds kMaxListRecords records (after merging); the kit's builders then add nothing, without a box
+    // (they count what they refuse, through Refuses_Word and Refuses_Phrase).
     // (Asked at every entry: a list holding fewer records, merged ones counted, is not full, without a call.)
     bool Word_List_Full() const
     {
@@ -371,6 +374,23 @@ public:
     {
         return phrases_->Raw_Count() >= static_cast<std::size_t>(kMaxListRecords) && full_after_merging(*phrases_);
     }
+    // Whether the list is full, counting the entry it then refuses: asked by whoever would add one, so that the
+    // run can say how many a full list left out.
+    bool Refuses_Word()
+    {
+        const bool full = Word_List_Full();
+        refused_words_ += full;
+        return full;
+    }
+    bool Refuses_Phrase()
+    {
+        const bool full = Phrase_List_Full();
+        refused_phrases_ += full;
+        return full;
+    }
+    // The entries refused so because their list was full.
+    std::size_t Refused_Words() const { return refused_words_; }
+    std::size_t Refused_Phrases() const { return refused_phrases_; }
 
     bool Save();
     bool SaveCondensed();
@@ -413,6 +433,8 @@ private:
     std::string name_;
     bool condense_ = false;
     std::vector<std::string> left_out_;
+    std::size_t refused_words_ = 0;
+    std::size_t refused_phrases_ = 0;
 };
 
 // --- template members ---

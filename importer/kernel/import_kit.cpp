@@ -90,7 +90,7 @@ void Free_Conversion_Buffers()
 
 void Input_Error_Box(std::string_view text)
 {
-    QuietMessageBox(0, text, plat::path_for_display(import_state().current_file_name),
+    QuietMessageBox(0, text, plat::shown_name(import_state().current_file_name),
                     plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }
 
@@ -167,7 +167,7 @@ bool Add_Word_Entry(TGlossary* glossary)
 
 bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
 {
-    if (!glossary || glossary->Word_List_Full() || text.empty())
+    if (!glossary || text.empty() || glossary->Refuses_Word())
         return false;
     const auto key = static_cast<char>(fold_char(static_cast<unsigned char>(text[0])));
     if (!short_form_char(static_cast<unsigned char>(key)))
@@ -178,7 +178,7 @@ bool Add_Word_Entry(TGlossary* glossary, std::string_view text)
 bool Add_Phrase_Entry(TGlossary* glossary)
 {
     ImportState& s = import_state();
-    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+    if (!glossary || s.line_buffer.empty() || glossary->Refuses_Phrase())
         return false;
     entry_from_line();
     if (!s.Keep_Abbreviations)
@@ -206,7 +206,7 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const 
 bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const Text_Shape& shape,
                               std::string_view initials)
 {
-    if (!glossary || glossary->Phrase_List_Full() || text.empty())
+    if (!glossary || text.empty() || glossary->Refuses_Phrase())
         return false;
     // The initials are taken where the text lies; only a text with brace groups is copied, without them.
     if (shape.brace) {
@@ -223,7 +223,7 @@ bool Add_Phrase_With_Initials(TGlossary* glossary, std::string_view text, const 
 bool Add_Phrase_From_Line(TGlossary* glossary)
 {
     ImportState& s = import_state();
-    if (!glossary || glossary->Phrase_List_Full() || s.line_buffer.empty())
+    if (!glossary || s.line_buffer.empty() || glossary->Refuses_Phrase())
         return false;
     s.entry_buffer.assign(s.line_buffer, 0, kMaxEntryText);
     Make_Short_Form();
@@ -238,7 +238,8 @@ bool Add_Title_Section(TGlossary* glossary, const std::string& file_name)
     Split_File_Name(file_name, folder, name, extension);
     if (!glossary || name.empty())
         return false;
-    return glossary->AddSection(6, 5, name);
+    // The title is Windows-1252 text of the glossary; the file's name is the system's bytes.
+    return glossary->AddSection(6, 5, plat::path_for_display(name));
 }
 
 void Strip_Brace_Groups()

@@ -25,6 +25,7 @@ void reset_import_state()
 void Start_Records()
 {
     import_state().records = RecordsLeftOut();
+    import_state().whole_records = 0;
 }
 
 void RecordsLeftOut::Add(const char* reason)

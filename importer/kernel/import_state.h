@@ -54,6 +54,8 @@ struct RecordsLeftOut {
     bool Empty() const { return by_reason.empty() && long_lines.empty() && unheld_characters == 0; }
 };
 
+class Run_Files;
+
 struct ImportState {
     // Option flags.
     bool Keep_Abbreviations = false;       // keep the source's own short forms
@@ -81,6 +83,11 @@ struct ImportState {
     LeftOutEntries left_out;
     // Emptied as each conversion starts (`Start_Records`).
     RecordsLeftOut records;
+    // The files of the running conversion, when it has them (run_files.h): what it writes waits there.
+    Run_Files* run_files = nullptr;
+    // The records of a text source read whole, whatever the rules made of them (counted by the passes of the text
+    // imports, text_imports.h, which weigh their source by them).
+    std::size_t whole_records = 0;
     // The entries of the glossary the builder last wrote, and its name.
     std::string written_file;
     std::size_t written_entries = 0;

@@ -30,16 +30,16 @@ constexpr const char* kRepairDone =
 constexpr const char* kProduceDone = "Producing of the glossary is completed.\r\nThe produced file is:\r\n\r\n";
 constexpr const char* kFileConversionDone = "Conversion of the file is completed.\r\nThe converted file is:\r\n\r\n";
 
-void show_done(const std::string& text)
+void show_done(const plat::ScreenText& text)
 {
     QuietMessageBox(0, text, kImporterCaption, plat::MB_OK);
 }
 
-std::string name_and_extension(const std::string& path)
+plat::ScreenText name_and_extension(const std::string& path)
 {
     std::string folder, name, extension;
     Split_File_Name(path, folder, name, extension);
-    return name + extension;
+    return plat::shown_name(name + extension);
 }
 
 }  // namespace
@@ -86,8 +86,24 @@ void Say_Line(const std::string& line)
 
 int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
 {
+    return QuietMessageBox(owner, plat::ScreenText(text), plat::ScreenText(caption), flags);
+}
+
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, std::string_view caption, unsigned flags)
+{
+    return QuietMessageBox(owner, text, plat::ScreenText(caption), flags);
+}
+
+int QuietMessageBox(std::uint32_t owner, std::string_view text, const plat::ScreenText& caption, unsigned flags)
+{
+    return QuietMessageBox(owner, plat::ScreenText(text), caption, flags);
+}
+
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, const plat::ScreenText& caption,
+                    unsigned flags)
+{
     if (import_state().Quiet_Mode) {
-        Say_Line(Box_Line(caption, text));
+        Say_Line(Box_Line(caption.utf8(), text.utf8()));
         return plat::ID_OK;
     }
     return plat::message_box(owner, text, caption, flags | kModality);
@@ -105,7 +121,7 @@ CommandLineBoxes::~CommandLineBoxes()
 
 int CommandLineBoxes::show(const plat::MessageBoxCall& call)
 {
-    const std::string line = Box_Line(call.caption, call.text);
+    const std::string line = Box_Line(call.shown_caption(), call.shown_text());
     if (holding_)
         held_.push_back(line);
     else
@@ -140,6 +156,11 @@ std::string Damaged_Entries_Note(const std::vector<std::string>& places)
     return "\r\n\r\n" + std::to_string(places.size()) +
            (places.size() == 1 ? " damaged entry was" : " damaged entries were") +
            " left out, at: " + First_Names(places);
+}
+
+std::string Missing_Blocks_Text(const std::vector<std::string>& blocks)
+{
+    return Plural(blocks.size(), "block was", "blocks were") + " not found: " + First_Names(blocks);
 }
 
 std::string Plural(std::size_t count, const char* one, const char* more)
@@ -182,9 +203,9 @@ std::string Take_Records_Note(const std::string& file)
     return note;
 }
 
-std::string Conversion_Done_Text(const std::string& file)
+plat::ScreenText Conversion_Done_Text(const std::string& file)
 {
-    return kConversionDone + plat::path_for_display(file) + Take_Records_Note(file) + Take_Left_Out_Note(file);
+    return kConversionDone + plat::shown_name(file) + Take_Records_Note(file) + Take_Left_Out_Note(file);
 }
 
 void Show_Conversion_Done(const std::string& file)
@@ -192,34 +213,41 @@ void Show_Conversion_Done(const std::string& file)
     show_done(Conversion_Done_Text(file));
 }
 
-void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
+namespace {
+
+std::string damaged_note(const std::vector<std::string>& damaged)
 {
-    show_done(Conversion_Done_Text(file) +
-              (damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged)));
+    return damaged.empty() ? std::string() : "\r\n\r\nThe source is damaged at: " + First_Names(damaged);
 }
 
-void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file)
+}  // namespace
+
+void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged)
 {
-    std::string text =
-        kConversionDone + plat::path_for_display(file) + kSupplemental + plat::path_for_display(supplemental_file);
-    if (text.size() > 1023)
-        text.resize(1023);
-    show_done(text + Take_Records_Note(file) + Take_Left_Out_Note(file));
+    show_done(Conversion_Done_Text(file) + damaged_note(damaged));
+}
+
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file,
+                                const std::vector<std::string>& damaged)
+{
+    const plat::ScreenText text =
+        kConversionDone + plat::shown_name(file) + kSupplemental + plat::shown_name(supplemental_file);
+    show_done(text.prefix(1023) + Take_Records_Note(file) + Take_Left_Out_Note(file) + damaged_note(damaged));
 }
 
 void Show_Repair_Done(const std::string& file)
 {
-    show_done(kRepairDone + file + Take_Left_Out_Note(file));
+    show_done(kRepairDone + plat::shown_name(file) + Take_Left_Out_Note(file));
 }
 
 void Show_Produce_Done(const std::string& file)
 {
-    show_done(kProduceDone + plat::path_for_display(file) + Take_Left_Out_Note(file));
+    show_done(kProduceDone + plat::shown_name(file) + Take_Left_Out_Note(file));
 }
 
 void Show_File_Conversion_Done(const std::string& file)
 {
-    show_done(kFileConversionDone + plat::path_for_display(file) + Take_Left_Out_Note(file));
+    show_done(kFileConversionDone + plat::shown_name(file) + Take_Left_Out_Note(file));
 }
 
 void Show_Transform_Done(const std::string& file)

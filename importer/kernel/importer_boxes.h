@@ -29,6 +29,11 @@
 namespace qx::imp {
 
 int QuietMessageBox(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags);
+// A box naming files: each name shown as it is written.
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, std::string_view caption, unsigned flags);
+int QuietMessageBox(std::uint32_t owner, std::string_view text, const plat::ScreenText& caption, unsigned flags);
+int QuietMessageBox(std::uint32_t owner, const plat::ScreenText& text, const plat::ScreenText& caption,
+                    unsigned flags);
 
 std::string Box_Line(std::string_view caption, std::string_view text);
 void Say_Line(const std::string& line);
@@ -55,8 +60,9 @@ constexpr const char* kImporterCaption = "Importer";
 void Show_Conversion_Done(const std::string& file);
 // The same, naming the first 20 damaged places of the source (none: as above).
 void Show_Conversion_Done(const std::string& file, const std::vector<std::string>& damaged);
-// Cut at 1,023 characters (before the note on entries left out).
-void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file);
+// Cut at 1,023 characters (before the notes on entries left out and damaged places).
+void Show_Macro_Conversion_Done(const std::string& file, const std::string& supplemental_file,
+                                const std::vector<std::string>& damaged = {});
 void Show_Repair_Done(const std::string& file);
 void Show_Produce_Done(const std::string& file);
 void Show_File_Conversion_Done(const std::string& file);
@@ -64,7 +70,7 @@ void Show_Transform_Done(const std::string& file);
 void Show_Transform_Done_Count(const std::string& file, int not_converted);
 
 // The text of Show_Conversion_Done, with the notes on records and entries left out (each said once).
-std::string Conversion_Done_Text(const std::string& file);
+plat::ScreenText Conversion_Done_Text(const std::string& file);
 // The note on what the rules of the conversion that wrote `file` left out of its source ("" when nothing): how
 // many entries were written, how many records were left out, and a line per reason with its count; said once.
 std::string Take_Records_Note(const std::string& file);
@@ -76,6 +82,8 @@ std::string Unheld_Characters_Text(std::size_t count);
 std::string First_Names(const std::vector<std::string>& names);
 // "1 entry was" / "2 entries were": the count and the word that fits it.
 std::string Plural(std::size_t count, const char* one, const char* more);
+// "2 blocks were not found: <the first 20 of them>", of the blocks a Smartype vocabulary names.
+std::string Missing_Blocks_Text(const std::vector<std::string>& blocks);
 // The note on damaged entries of a source that were left out ("" when none): how many, and the first 20 places.
 std::string Damaged_Entries_Note(const std::vector<std::string>& places);
 // The note on entries left out from the glossary written as `file` ("" when none), forgetting them.

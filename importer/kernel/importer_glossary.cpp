@@ -2,8 +2,11 @@
 
 #include "core/glossary/glossary_line.h"
 #include "core/minidos/file_routines.h"
+#include "importer/kernel/import_state.h"
+#include "importer/kernel/run_files.h"
 #include "importer/kernel/streams.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
 namespace qx::imp {
 
@@ -92,7 +95,7 @@ std::vector<std::string> Converted_Glossary_Lines(const glossaryT& glossary, con
     }
     if (included)
         lines.emplace_back();
-    lines.push_back("[Glossary " + (title ? *title : Glossary_Name(glossary.path, true)) + "]");
+    lines.push_back("[Glossary " + (title ? *title : plat::path_for_display(Glossary_Name(glossary.path, true))) + "]");
     lines.emplace_back();
     append_section(lines, "[Words]", glossary.words.get(), own, 1);
     append_section(lines, "[Phrases]", glossary.phrases.get(), own, 2);
@@ -122,6 +125,8 @@ bool Write_Converted_Glossary(const glossaryT& glossary, const std::optional<std
 
 bool Write_Glossary_Text(const std::string& text, const std::string& file_name)
 {
+    if (Run_Files* run = import_state().run_files)
+        return run->Stage(file_name, text);
     if (!plat::replace_file_atomically(file_name, text)) {
         Report_Write_Failure(file_name);
         return false;

@@ -13,7 +13,8 @@
 //   below 2), the "[Glossary <title>]" line (no title: the capitalised name of the glossary's path), "[Words]"
 //   and "[Phrases]" with the entries numbered as the own file's position, grouped by their first one or two
 //   characters (an empty line before each group), then the includes after the own file. CR LF line ends; the
-//   file is replaced atomically, without the read-only question. False, after a box, when it was not written.
+//   file is replaced atomically, without the read-only question (staged with the run's other files while a
+//   conversion run has them, run_files.h). False, after a box, when it was not written.
 #include "core/collections/collections.h"
 
 #include <cstdint>

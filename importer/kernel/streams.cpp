@@ -3,8 +3,9 @@
 #include "core/minidos/file_routines.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,9 +18,9 @@ namespace {
 
 constexpr const char* kSaveCaption = "Save the file";
 
-std::string with_name(const char* format_before, const std::string& name, const char* after)
+plat::ScreenText with_name(const char* format_before, const std::string& name, const char* after)
 {
-    return std::string(format_before) + plat::path_for_display(name) + after;  // a box text: shown converted
+    return format_before + plat::shown_name(name) + after;
 }
 
 // Med.glo becomes Med2.glo in the same folder.
@@ -304,6 +305,8 @@ bool Save_Stream_To_File(QX_MemoryStream& stream, const std::string& name)
         }
         target = second_name(target);
     }
+    if (Run_Files* run = import_state().run_files)
+        return run->Stage(target, stream.Content());
     if (!plat::replace_file_atomically(target, stream.Content())) {
         Report_Write_Failure(target);
         return false;

@@ -22,7 +22,8 @@
 //   the old file, shows a box and gives false. A read-only target (no owner write bit) is asked about in a box
 //   captioned "Save the file": OK makes it writable and over-writes it; Cancel (or closing the box) turns Med.glo
 //   into Med2.glo in the same folder and asks again when that one is read-only too. In command-line mode
-//   (Quiet_Mode) nothing is asked: a read-only target is reported and nothing is written.
+//   (Quiet_Mode) nothing is asked: a read-only target is reported and nothing is written. While a conversion run
+//   has its files (run_files.h), the content is staged there and put in place with the run's other files.
 // - `Read_Stream_Line` reads one line of at most `max_chars` bytes; CR or LF ends it, and one more CR or LF right
 //   after it belongs to the same line end (so LF LF is one line end: the empty line between is lost). A longer
 //   line arrives in pieces. True when the stream was not at its end before the call.

@@ -15,6 +15,7 @@
 // - A text holding any other control character is still text: each reader decides what such a byte is.
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qx::imp {
 
@@ -24,6 +25,8 @@ constexpr const char* kNotATextFile =
     "This is not a text file: it holds NUL bytes or is no valid Unicode text. Nothing was written.";
 
 bool Make_Glossary_Text(std::string& bytes, std::size_t& unheld);
+// Whether the bytes start with a Unicode byte order mark (UTF-8, or UTF-16 of either order).
+bool Has_Unicode_Mark(std::string_view bytes);
 bool Make_Crlf_Line_Ends(std::string& bytes);
 // Both on a loaded source (line ends only with `crlf_line_ends`), the stream then at its start; the characters
 // it could not hold are counted in import_state().records. False for no text (the stream untouched).

@@ -77,6 +77,14 @@ std::string too_long(const char* what)
     return std::string("the ") + what + " name is longer than " + std::to_string(kMaxCommandName) + " characters";
 }
 
+// Why a name given on the command line cannot be taken ("" when it can): empty, or too long.
+std::string name_error(const std::string& name, const char* what)
+{
+    if (name.empty())
+        return std::string("the ") + what + " name is empty";
+    return name.size() > kMaxCommandName ? too_long(what) : std::string();
+}
+
 // The folder part of a path given on the command line, with its separator ("" for a bare name). A backslash is
 // part of a Linux file's name, never a separator.
 std::string folder_of(const std::string& path)
@@ -102,11 +110,9 @@ bool is_digit(char c)
     return c >= '0' && c <= '9';
 }
 
-// A folder given on the command line, with its trailing separator; "" when it is not an existing folder.
-std::string existing_folder_or_empty(const std::string& folder)
+// A folder given on the command line, with its trailing separator.
+std::string with_separator(const std::string& folder)
 {
-    if (!plat::folder_exists(folder))
-        return {};
     return folder.back() == '/' ? folder : folder + "/";
 }
 
@@ -134,14 +140,17 @@ std::string parse_smartype(const std::vector<std::string>& args, ImportRequest& 
     }
     request.blocks_folder = Smartype_Blocks_Folder(request.source);
     if (args.size() >= 6) {
-        if (args[5].size() > kMaxCommandName)
-            return too_long("blocks folder");
-        request.blocks_folder = existing_folder_or_empty(args[5]);
+        if (std::string error = name_error(args[5], "blocks folder"); !error.empty())
+            return error;
+        // A name that leads nowhere is a slip of the user's: read without it, every block would be missing.
+        if (!plat::folder_exists(args[5]))
+            return "the blocks folder " + in_quotes(args[5]) + " is no folder";
+        request.blocks_folder = with_separator(args[5]);
     }
     request.blocks_glossary = folder_of(request.target) + kBlocksGlossaryName;
     if (args.size() >= 7) {
-        if (args[6].size() > kMaxCommandName)
-            return too_long("blocks glossary");
+        if (std::string error = name_error(args[6], "blocks glossary"); !error.empty())
+            return error;
         request.blocks_glossary = args[6];
     }
     return {};
@@ -164,12 +173,15 @@ void report_losses(const ConversionResult& result, const std::string& target)
     if (result.left_out > 0)
         add(Plural(result.left_out, "entry was", "entries were") + " left out (expansions longer than " +
             std::to_string(kMaxExpansion) + " characters)");
+    // A list is full at 2,000,000 entries: what came after was left out, and is counted.
     if (result.words_full)
-        add("the word list is full");
+        add("the word list is full: " + Plural(result.words_refused, "entry was", "entries were") + " left out");
     if (result.phrases_full)
-        add("the phrase list is full");
+        add("the phrase list is full: " + Plural(result.phrases_refused, "entry was", "entries were") + " left out");
     if (!result.damaged.empty())
         add("the source is damaged at " + First_Names(result.damaged));
+    if (!result.missing_blocks.empty())
+        add(Missing_Blocks_Text(result.missing_blocks));
     if (result.supplemental_lost)
         add("its supplemental glossary could not be written");
 }
@@ -311,10 +323,10 @@ std::string Parse_Import_Command(const std::vector<std::string>& args, ImportReq
     if (args.size() > Most_Arguments(row->fifth))
         return "too many arguments: " + in_quotes(request.code) + " takes nothing after " +
                in_quotes(args[Most_Arguments(row->fifth) - 1]);
-    if (args[2].size() > kMaxCommandName)
-        return too_long("source");
-    if (args[3].size() > kMaxCommandName)
-        return too_long("target");
+    if (std::string error = name_error(args[2], "source"); !error.empty())
+        return error;
+    if (std::string error = name_error(args[3], "target"); !error.empty())
+        return error;
     request.source = args[2];
     request.target = args[3];
     request.keep_abbreviations = row->keep;

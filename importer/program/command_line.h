@@ -7,13 +7,16 @@
 //   the run, so every QuietMessageBox answers OK unseen and says "caption: text" on standard error, and runs
 //   `Run_Command_Line`; no exception leaves it. It answers the exit code:
 //     0 the target was written whole;
-//     1 nothing was written (the source could not be read, a bad header, a read error, a failed save, a
-//       read-only target) - the converter's message on standard error names the file and the reason;
+//     1 nothing was written (the source could not be read, a bad header, a source that yields no whole record
+//       and is no empty list of its format or holds more damaged places than whole records, a read error, a
+//       failed save, a read-only target, a target that is no regular file or a file the run reads) - the
+//       converter's message on standard error names the file and the reason;
 //     2 a usage error: an unknown switch or code, too few arguments, a flag that is not a digit, a source,
-//       target or blocks folder over 261 characters (never cut), a code that converts nothing ("ad", "at",
-//       "dbf", every "/w" code) - one line on standard error saying which, then the usage line;
+//       target, blocks folder or blocks glossary name that is empty or over 261 characters (never cut), a blocks
+//       folder that is no folder, a code that converts nothing ("ad", "at", "dbf", every "/w" code) - one line
+//       on standard error saying which, then the usage line;
 //     3 the target was written with losses (the source ended inside an entry, entries were left out, a list was
-//       full) - a line on standard error says which.
+//       full, a Smartype block was not found) - a line on standard error says each, with its count.
 // - The switch and the code are their first 100 characters, lower-cased, compared in full.
 // - Every code takes its arguments and no more (`Most_Arguments`): one further argument is a usage error. A
 //   target (or, for "dic", its macro glossary; for "st" with blocks included, its blocks glossary) that is the
@@ -25,7 +28,7 @@
 //   flag (a digit other than "0" sets it; anything else, "10" too, is a usage error). Row "st" reads up to three
 //   digits (more is a usage error) (keep, include, and, for a
 //   ".vcb" source only, "1" plain text = formatted clear), the blocks folder (the "BLOCKS" folder beside the
-//   source, found without regard to case, or a sixth argument when that is an existing folder, else empty; a
+//   source, found without regard to case, else empty; or a sixth argument, which must be an existing folder; a
 //   folder always ends with its separator) and the blocks glossary (the target's folder + "Blocks.glo", or a
 //   seventh argument).
 // - The code table is `import_codes()`: one row per code in the order they are compared. A row converts when

@@ -9,6 +9,7 @@
 #include "importer/documents/qt/outlook_import_dialog.h"
 #include "importer/documents/qt/word_import_dialog.h"
 #include "importer/workshop/qt/workshop_windows.h"
+#include "platform/files/private_files.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/cursor_qt.h"
 #include "platform/qt/display_choice.h"
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     else if (plat::use_offscreen_without_display())
         std::fprintf(stderr, "Importer: no display found; running on Qt's offscreen platform\n");
+    // A run ended by a signal (Ctrl+C, a shutdown) leaves none of its temporary files beside its glossaries.
+    plat::remove_private_files_on_signals();
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();

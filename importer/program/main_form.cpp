@@ -186,6 +186,11 @@ void TMainForm::Changed() const
 
 int TMainForm::Question(const std::string& text, const std::string& caption, unsigned buttons) const
 {
+    return Question(plat::ScreenText(text), caption, buttons);
+}
+
+int TMainForm::Question(const plat::ScreenText& text, const std::string& caption, unsigned buttons) const
+{
     return plat::message_box(hwnd_, text, caption, buttons | plat::MB_ICONQUESTION);
 }
 
@@ -368,7 +373,8 @@ void TMainForm::Save_buttonClick()
         const std::string source = Step_File(Step_Count());
         if (source.empty())
             return;
-        if (Question("Save changes to " + target + "?", kConfirmCaption, plat::MB_YESNO) != plat::ID_YES)
+        if (Question("Save changes to " + plat::shown_name(target) + "?", kConfirmCaption, plat::MB_YESNO) !=
+            plat::ID_YES)
             return;
         // Only a glossary that was written is saved: after a failed write closing still asks.
         if (Retitle_Glossary(source, target, Keep_Frequencies()))

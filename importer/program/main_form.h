@@ -21,6 +21,7 @@
 #include "importer/kernel/file_kind.h"
 #include "importer/workshop/letter_pickers.h"
 #include "importer/workshop/steps.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -180,6 +181,7 @@ public:
     bool glossary_open() const { return glossary_open_; }
     bool glossary_saved() const { return glossary_saved_; }
     bool save_buttons_enabled() const { return save_buttons_; }
+    // The glossary's path and step (the system's bytes), shown as it is written.
     const std::string& status_text() const { return status_; }
     const WordsPicker& words_picker() const { return words_; }
     const PhrasesPicker& phrases_picker() const { return phrases_; }
@@ -213,6 +215,8 @@ private:
     plat::LResult Handle_Message(plat::MessageId message, plat::WParam wparam, plat::LParam lparam);
     void Changed() const;
     int Question(const std::string& text, const std::string& caption, unsigned buttons) const;
+    // A question naming a file (as it is written).
+    int Question(const plat::ScreenText& text, const std::string& caption, unsigned buttons) const;
     // Steps 2 to 4 of an import button: source, target and, with a caption, the keep question.
     bool Ask_Source_And_Target(int kind, const char* keep_caption, std::string& source, std::string& target);
     void Import_Foreign(int kind, const char* keep_caption, int keep,

@@ -5,7 +5,7 @@
 #include "importer/kernel/importer_boxes.h"
 #include "importer/tables/text_lines.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <algorithm>
 #include <memory>
@@ -238,14 +238,16 @@ bool Map_CSV_Fields(plat::Hwnd owner, const std::string& source)
     return form.Modal_Result() == plat::ID_OK;
 }
 
-void Table_Error_Box(std::string_view text)
+void Table_Error_Box(std::string_view text) { Table_Error_Box(plat::ScreenText(text)); }
+
+void Table_Error_Box(const plat::ScreenText& text)
 {
     QuietMessageBox(0, text, kImporterCaption, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-std::string Cannot_Open_Text(const std::string& path)
+plat::ScreenText Cannot_Open_Text(const std::string& path)
 {
-    return "Cannot open file " + plat::path_for_display(path) + ".";
+    return "Cannot open file " + plat::shown_name(path) + ".";
 }
 
 }  // namespace qx::imp

@@ -122,7 +122,8 @@ bool Map_CSV_Fields(plat::Hwnd owner, const std::string& source);
 // The file and table errors of the CSV and dBASE imports, shown as the program's error box: captioned
 // "Importer", error icon.
 void Table_Error_Box(std::string_view text);
+void Table_Error_Box(const plat::ScreenText& text);
 // "Cannot open file <path>."
-std::string Cannot_Open_Text(const std::string& path);
+plat::ScreenText Cannot_Open_Text(const std::string& path);
 
 }  // namespace qx::imp

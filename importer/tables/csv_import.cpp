@@ -524,7 +524,7 @@ void Import_DBF_Addresses(plat::Hwnd owner, const std::string& source)
     if (source.empty())
         return;
     TCSVImport_Form form(owner, TableImportMode::DBF_Addresses, source);
-    std::string error;
+    plat::ScreenText error;
     if (!form.Table().Open(source, error)) {
         Table_Error_Box(error);
         return;
@@ -538,7 +538,7 @@ void Import_DBF_Glossary(plat::Hwnd owner, const std::string& source)
     if (source.empty())
         return;
     TCSVImport_Form form(owner, TableImportMode::DBF_Glossary, source);
-    std::string error;
+    plat::ScreenText error;
     if (!form.Table().Open(source, error)) {
         Table_Error_Box(error);
         return;

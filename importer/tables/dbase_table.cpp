@@ -2,7 +2,7 @@
 
 #include "core/collections/glossary_entry.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <array>
 
@@ -88,23 +88,23 @@ std::string with_extension(const std::string& path, const char* extension)
 
 }  // namespace
 
-bool DbfTable::Open(const std::string& path, std::string& error)
+bool DbfTable::Open(const std::string& path, plat::ScreenText& error)
 {
     auto bytes = plat::read_whole_file(path);
     if (!bytes) {
         open_ = false;
-        error = "Cannot open file " + plat::path_for_display(path) + ".";
+        error = "Cannot open file " + plat::shown_name(path) + ".";
         return false;
     }
     return Open_Bytes(std::move(*bytes), path, error);
 }
 
-bool DbfTable::Open_Bytes(std::string bytes, const std::string& path, std::string& error)
+bool DbfTable::Open_Bytes(std::string bytes, const std::string& path, plat::ScreenText& error)
 {
     *this = DbfTable();
     bytes_ = std::move(bytes);
     const std::string_view b = bytes_;
-    const std::string not_dbase = path + " is not a dBASE table.";
+    const plat::ScreenText not_dbase = plat::shown_name(path) + " is not a dBASE table.";
     if (b.size() < kFileHeader + 1) {
         error = not_dbase;
         return false;
@@ -157,7 +157,7 @@ bool DbfTable::Open_Bytes(std::string bytes, const std::string& path, std::strin
                         static_cast<std::uint64_t>(record_count_) * static_cast<std::uint64_t>(record_length_);
     if (needed > b.size()) {
         fields_.clear();
-        error = path + " is cut short: it holds fewer records than its header says.";
+        error = plat::shown_name(path) + " is cut short: it holds fewer records than its header says.";
         return false;
     }
     if (has_memo && !path.empty())

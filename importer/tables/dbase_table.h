@@ -17,6 +17,8 @@
 //   512 bytes ending at 0x1A; dBASE IV blocks (FF FF 08 00 and a length) of the size in the memo header;
 //   FoxPro blocks of the header's size with a type and a big-endian length.
 // - `Field_Index(name)`: the position of the field of that name, without regard to case; -1 when none.
+#include "platform/text/screen_text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -35,9 +37,10 @@ struct DbfField {
 
 class DbfTable {
 public:
-    bool Open(const std::string& path, std::string& error);
+    // `error` says why a table does not open, naming its file as it is written.
+    bool Open(const std::string& path, plat::ScreenText& error);
     // Reads a table already in memory (`path` names its memo file; "" for none).
-    bool Open_Bytes(std::string bytes, const std::string& path, std::string& error);
+    bool Open_Bytes(std::string bytes, const std::string& path, plat::ScreenText& error);
     bool Is_Open() const { return open_; }
 
     const std::vector<DbfField>& Fields() const { return fields_; }

@@ -12,7 +12,7 @@
 #include "importer/tables/text_lines.h"
 #include "importer/tables/titles.h"
 #include "platform/dialogs/cursor.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <memory>
 
@@ -308,7 +308,7 @@ TableImportResult Run_Table_Import(const TableImportJob& job, const std::string&
         if (csv) {
             s.input = std::make_unique<TTextStream>();
             if (!s.input->Load_From_File(source)) {
-                QuietMessageBox(0, kErrorOpeningFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+                QuietMessageBox(0, kErrorOpeningFile, plat::shown_name(source), plat::MB_OK | plat::MB_ICONEXCLAMATION);
                 return result;
             }
         }
@@ -341,7 +341,7 @@ TableImportResult Run_Table_Import(const TableImportJob& job, const std::string&
         plat::set_cursor(plat::CursorShape::Arrow);
     }
     if (result.table_error)
-        Table_Error_Box("The table " + plat::path_for_display(source) + " has no field \"" + missing + "\".");
+        Table_Error_Box("The table " + plat::shown_name(source) + " has no field \"" + missing + "\".");
     else if (result.written)
         Show_Conversion_Done(target);
     return result;

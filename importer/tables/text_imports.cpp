@@ -7,9 +7,11 @@
 #include "importer/kernel/import_kit.h"
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
+#include "importer/kernel/run_files.h"
 #include "importer/tables/text_lines.h"
 #include "importer/tables/titles.h"
 #include "platform/dialogs/cursor.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <memory>
@@ -128,6 +130,7 @@ bool Read_Text_Lines(TGlossary& glossary, const std::string& source)
         const std::string_view line = trim_blanks(s.line_buffer);
         if (line.empty())
             continue;
+        ++s.whole_records;
         s.line_buffer = std::string(line);
         add_line_entry(glossary);
     }
@@ -144,6 +147,7 @@ bool Read_Formula_Lines(TGlossary& glossary, const std::string& source)
                 s.records.Add(kNoFormula);
             continue;
         }
+        ++s.whole_records;
         const std::string short_form = Formula_Short(line);
         s.entry_buffer = Formula_Expansion(line);
         s.line_buffer = s.entry_buffer;
@@ -181,6 +185,7 @@ bool Read_Address_Blocks(TGlossary& glossary, const std::string& source)
         const std::size_t length = Trim_Address_Line(s.line_buffer);
         if (length == 0)
             continue;
+        ++s.whole_records;
         first_line.assign(s.line_buffer, 0, length);
         s.entry_buffer = first_line;
         if (state.Ignore_Titles)
@@ -218,18 +223,23 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
     }
     ImportState& s = import_state();
     const FreeTextImport free_at_end;
+    Run_Files files(source);
     Start_Records();
     s.input = std::make_unique<TTextStream>();
     if (!s.input->Load_From_File(source)) {
-        QuietMessageBox(0, Opening_Error_Text(source), source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, Opening_Error_Text(source), plat::shown_name(source),
+                        plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Source_Unreadable;
         return result;
     }
     if (!make_plain_text(*s.input)) {
-        QuietMessageBox(0, kNotATextFile, source, plat::MB_OK | plat::MB_ICONEXCLAMATION);
+        QuietMessageBox(0, kNotATextFile, plat::shown_name(source), plat::MB_OK | plat::MB_ICONEXCLAMATION);
         result.reason = NotWrittenReason::Bad_Header;
         return result;
     }
+    // A text of blank lines is a list of none; any other text must yield a whole record (a line of a word list, a
+    // formula, an address), or it is no list of its kind.
+    const bool empty_list = Blank_Text(s.input->Bytes().substr(0, static_cast<std::size_t>(s.input->Get_Size())));
     plat::set_cursor(plat::CursorShape::Wait);
     ShortFormsState& state = short_forms_state();
     state.titles.clear();
@@ -252,16 +262,24 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             condensed = true;
             break;
         }
+        // A line left out for its length is a record too, named as a loss.
+        const std::size_t whole = s.whole_records + s.records.long_lines.size();
+        if (read && Refused_Source(whole, {}, empty_list)) {
+            plat::set_cursor(plat::CursorShape::Arrow);
+            QuietMessageBox(0, Refusal_Text(whole, {}, false), plat::path_for_display(source),
+                            plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
         if (!read)
             result.reason = NotWrittenReason::Read_Error;
-        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()))
+        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()) || !files.Commit())
             result.reason = NotWrittenReason::Save_Failed;
         else
             result.status = ConversionStatus::Written;
         if (result.written()) {
             result.left_out = glossary.Left_Out().size();
-            result.words_full = glossary.Word_List_Full();
-            result.phrases_full = glossary.Phrase_List_Full();
+            Note_Full_Lists(glossary, result);
             result.records = s.records;
             if (result.left_out > 0 || result.words_full || result.phrases_full || !result.records.Empty())
                 result.status = ConversionStatus::Written_With_Losses;

@@ -10,13 +10,17 @@
 //   Windows-1252 cannot hold counted as a loss). What is no text (a NUL byte) is refused: `kNotATextFile`
 //   captioned with the source, nothing written (reason Bad_Header). Every other control character but TAB, CR
 //   and LF is read as a space.
+// - A source is weighed by the conversion run's rule (conversion_run.h): a text of blank lines is an empty list;
+//   any other that yields no whole record (a non-blank line of a word list, a line holding "=" of a formula
+//   list, an address block; a line left out for its length counts) is no list of its kind and refused
+//   (`Refusal_Text` captioned with the source, reason Bad_Header), nothing written.
 // - Records the rules leave out (a formula line without "=", an empty expansion, a short form or expansion too
 //   short, a text no short form can be made from) are counted by reason (import_state().records); like the
 //   long lines they make the result one with losses, and the completion message says them.
 // - `Build_Text_Glossary(source, target)` runs the pass of `import_mode`: a source that cannot be read gives
-//   "Error opening file" captioned with the source name and writes nothing. At the end of the input the title
-//   section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with selection,
-//   formulas condensed when `Keep_Abbreviations` is set. The completion message follows only a glossary that
+//   "Error opening file" and why, captioned with the source name, and writes nothing. At the end of the input
+//   the title section "[Glossary <source's base name>   5   6]" is added. Lines and addresses are written with
+//   selection, formulas condensed when `Keep_Abbreviations` is set. The completion message follows only a glossary that
 //   was written. The result says whether the target was written (whole, or without entries left out for their
 //   length or refused by a full list) and, when not, why.
 // - Text lines: blanks around a line are dropped, empty lines skipped; a line holding a blank is a phrase whose

@@ -1,5 +1,6 @@
 #include "importer/workshop/condense.h"
 
+#include "core/glossary/glossary_line.h"
 #include "core/text/letters.h"
 #include "importer/kernel/glossary_builder.h"
 #include "importer/kernel/import_kit.h"
@@ -46,6 +47,7 @@ public:
             if (input_.At_End() && line_.empty())
                 return true;
             if (Starts_Without_Case(line_, "[Glossary")) {
+                line_ = Read_Title_Line(line_);
                 title();
             } else if (Starts_Without_Case(line_, "[Words]") || Starts_Without_Case(line_, "[fullwords]")) {
                 section(false);
@@ -271,7 +273,7 @@ bool read_glossary(const std::string& file, TGlossary& glossary)
     try {
         walked = Condense(input, glossary).walk();
     } catch (const Glossary_Error& error) {
-        Glossary_Error_Box(error, kCondensingCaption + plat::path_for_display(file));
+        Glossary_Error_Box(error, kCondensingCaption + plat::shown_name(file));
     }
     if (!walked)
         Not_A_Glossary_Box(file);

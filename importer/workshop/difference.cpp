@@ -7,6 +7,7 @@
 #include "importer/workshop/exporter.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -218,8 +219,8 @@ bool Difference::write_produced(const std::string& path)
 {
     TGlossary glossary;
     glossary.Init(path);
-    if (!glossary.AddSection(6, 5, base_name_of(path))) {
-        QuietMessageBox(0, "Glossary Creation Failed", "Producing new glossary: " + path,
+    if (!glossary.AddSection(6, 5, plat::path_for_display(base_name_of(path)))) {
+        QuietMessageBox(0, "Glossary Creation Failed", "Producing new glossary: " + plat::shown_name(path),
                         plat::MB_OK | plat::MB_ICONEXCLAMATION);
         return false;
     }

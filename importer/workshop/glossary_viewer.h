@@ -18,6 +18,8 @@
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/window_runner.h"
 
+#include "platform/text/screen_text.h"
+
 #include <string>
 
 namespace qx::imp {
@@ -39,18 +41,19 @@ public:
     static constexpr int kFontPixels = 12;
 
     bool Load_Viewer_File(const std::string& file);
-    void Set_Viewer_Status(const std::string& status) { status_ = kStatusPrefix + status; }
+    // The status names the glossary and its step (the system's bytes): shown as it is written.
+    void Set_Viewer_Status(const std::string& status) { status_ = kStatusPrefix + plat::shown_name(status); }
 
     const std::string& file() const { return file_; }
     const std::string& caption() const { return caption_; }
     const std::string& text() const { return text_; }
-    const std::string& status() const { return status_; }
+    const plat::ScreenText& status() const { return status_; }
 
 private:
     std::string file_;
     std::string caption_ = kCaption;
     std::string text_;
-    std::string status_;
+    plat::ScreenText status_;
 };
 
 SweepHandlers View_Handlers();

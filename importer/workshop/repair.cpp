@@ -1,11 +1,13 @@
 #include "importer/workshop/repair.h"
 
+#include "core/glossary/glossary_line.h"
 #include "core/collections/glossary_entry.h"
 #include "core/text/letters.h"
 #include "importer/kernel/phrase_writer.h"
 #include "importer/kernel/streams.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
+#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <vector>
@@ -40,6 +42,7 @@ public:
                 return true;
             if (Starts_Without_Case(line_, "[Glossary")) {
                 pending_.clear();
+                line_ = Read_Title_Line(line_);
                 write_line();
                 if (!read())
                     throw Glossary_Error(kErrorAfterTitle);
@@ -344,12 +347,12 @@ bool Repair_Glossary(const std::string& glossary_path, const std::string& source
 
     std::string folder, name, extension;
     Split_At_Last_Dot(glossary_path, folder, name, extension);
-    Repair repair(input, "[Glossary " + name + kTitleNumbers);
+    Repair repair(input, "[Glossary " + plat::path_for_display(name) + kTitleNumbers);
     bool walked = false;
     try {
         walked = repair.walk();
     } catch (const Glossary_Error& error) {
-        Glossary_Error_Box(error, kCondensingCaption + target);
+        Glossary_Error_Box(error, kCondensingCaption + plat::shown_name(target));
     }
     if (!walked)
         Not_A_Glossary_Box(target);

@@ -5,6 +5,7 @@
 #include "importer/workshop/held_lines.h"
 #include "importer/workshop/sweep.h"
 #include "importer/workshop/workshop_kit.h"
+#include "platform/text/codepage.h"
 
 #include <memory>
 #include <utility>
@@ -99,8 +100,10 @@ bool Retitle_Glossary(const std::string& source, const std::string& target, bool
 {
     if (!named(source, target))
         return false;
-    std::string folder, name, extension;
-    Split_At_Last_Dot(target, folder, name, extension);
+    std::string folder, file_name, extension;
+    Split_At_Last_Dot(target, folder, file_name, extension);
+    // The title is Windows-1252 text of the glossary; the file's name is the system's bytes.
+    std::string name = plat::path_for_display(file_name);
     if (name.size() > kMaxName)
         name.resize(kMaxName);
     SweepHandlers handlers = Default_Sweep_Handlers();

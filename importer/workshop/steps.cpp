@@ -3,7 +3,6 @@
 #include "core/install/environment.h"
 #include "core/minidos/file_routines.h"
 #include "importer/workshop/workshop_kit.h"
-#include "platform/text/codepage.h"
 
 #include <algorithm>
 #include <memory>
@@ -237,8 +236,8 @@ std::string Work_Folder()
 std::string Status_Text_For(int k)
 {
     const Steps_Manager* m = manager();
-    // Shown in Windows-1252 texts (the status bar, captions, boxes): the name converted for showing.
-    return m ? plat::path_for_display(m->glossary_path) + "(" + std::to_string(k) + ")" : std::string();
+    // A name with its step, the system's bytes: whoever shows it shows it as it is written.
+    return m ? m->glossary_path + "(" + std::to_string(k) + ")" : std::string();
 }
 
 std::string Status_Text()

@@ -20,8 +20,8 @@
 //   the newest step's file (the opened glossary when none is left), which passes never write.
 // - `Undo_To_Step(k)` keeps the first k steps (k is brought into 0..steps) and deletes the others' files.
 // - `Step_File(k)`, `Step_Caption(k)`: step k for 1 <= k <= steps, else "".
-// - `Status_Text()`: glossary path + "(" + n + ")", n the steps recorded, or one more while a pass runs;
-//   `Status_Text_For(k)` the same with k.
+// - `Status_Text()`: glossary path + "(" + n + ")" (the system's bytes, as a name), n the steps recorded, or one
+//   more while a pass runs; `Status_Text_For(k)` the same with k.
 // - The view files are Temp folder + "$OldGlossary.txt", "$NewGlossary.txt" and "$ViewName.txt"; Free_Steps
 //   deletes them. File deletions ignore every error. No path is cut at any length.
 // - `Fill_History_Grid(grid)`: two columns, row 0 "Step" | "Action", then (with a glossary open) "0" |

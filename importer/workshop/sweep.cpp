@@ -94,6 +94,7 @@ public:
             classify(line_);
             switch (line_.kind) {
             case kClassHeader:
+                line_.line = Read_Title_Line(line_.line);
                 call(kSlotTitle);
                 read();
                 break;
@@ -285,7 +286,7 @@ bool Sweep_Glossary(const std::string& input, const std::string& output, const S
     try {
         Walk(stream, handlers).run();
     } catch (const Glossary_Error& error) {
-        Glossary_Error_Box(error, kProcessingCaption + input);
+        Glossary_Error_Box(error, kProcessingCaption + plat::shown_name(input));
         return false;
     }
     if (handlers.end_of_walk)

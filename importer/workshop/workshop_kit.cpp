@@ -19,7 +19,7 @@ void Not_A_Glossary_Box(const std::string& path)
     Path_Res_Message_Box(0, path, kStrNotAGlossary, plat::MB_OK | plat::MB_ICONERROR, kStrOpenGlossaryFails);
 }
 
-void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption)
+void Glossary_Error_Box(const Glossary_Error& error, const plat::ScreenText& caption)
 {
     QuietMessageBox(0, error.what(), caption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
 }

@@ -18,6 +18,7 @@
 //   the marker, letters compared without regard to case (Windows-1252). `Lower_Case_Hash` and
 //   `Same_In_Lower_Case` hash and compare texts by their lower-case forms, which is "equal without regard to case".
 #include "platform/dialogs/cursor.h"
+#include "platform/text/screen_text.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -42,7 +43,8 @@ constexpr std::size_t kPassLineChars = 20000;
 void Cannot_Find_File_Box(const std::string& path);
 void Not_A_Glossary_Box(const std::string& path);
 // The glossary error's box: the message captioned with `caption`, exclamation icon (QuietMessageBox).
-void Glossary_Error_Box(const Glossary_Error& error, const std::string& caption);
+// The caption names the glossary worked on, as it is written.
+void Glossary_Error_Box(const Glossary_Error& error, const plat::ScreenText& caption);
 // The box of a pass whose lists cannot be made: "Glossary creation failed." captioned "Converting Words to
 // Phrases", exclamation icon (every pass that keeps lists shows this one).
 void Lists_Failed_Box();

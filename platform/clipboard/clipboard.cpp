@@ -183,4 +183,44 @@ void set_clipboard_backend(ClipboardBackend* backend)
     state().backend = backend;
 }
 
+ClipboardContents clipboard_now()
+{
+    auto& s = state();
+    if (!s.open && s.backend)
+        s.backend->load(s.contents);
+    return s.contents;
+}
+
+KeptClipboard KeptClipboard::take()
+{
+    KeptClipboard kept;
+    kept.contents_ = clipboard_now();
+    if (auto& s = state(); !s.open && s.backend)
+        kept.whole_ = s.backend->take_whole();
+    return kept;
+}
+
+void KeptClipboard::put_back() const
+{
+    auto& s = state();
+    if (s.open)
+        return;
+    s.contents = contents_;
+    if (s.backend) {
+        if (whole_)
+            s.backend->put_whole(*whole_);
+        else
+            s.backend->publish(contents_);
+    }
+    notify_clipboard_changed();
+}
+
+bool KeptClipboard::put_back_unless_changed(const ClipboardContents& own) const
+{
+    if (clipboard_now() != own)
+        return false;
+    put_back();
+    return true;
+}
+
 }  // namespace plat

@@ -16,12 +16,24 @@
 // - Change listeners stand for the clipboard-viewer chain: each is called after a session that changed the
 //   contents closes, and when the Qt backend sees the system clipboard change (another program copied). A
 //   listener may open the clipboard, and add or remove listeners, while it is called.
+// - A command that uses the clipboard for its own work (it has the client's text copied there and reads it)
+//   keeps what the person had first and puts it back when that work is done (`KeptClipboard`): the person's
+//   copy is theirs, and a command that borrowed the clipboard returns it. `KeptClipboard::take` takes every
+//   format the clipboard holds: the layer's contents and, through the backend, the system clipboard whole (the
+//   Qt backend: each MIME type its owner offers with its bytes, whichever program owns it, as far as that program
+//   answers); an empty clipboard is kept as empty. `put_back` makes the clipboard hold that again and tells the
+//   change listeners. `clipboard_now` is what the clipboard holds now (read from the system): a command notes it
+//   once its own copy is there and puts back only when nothing else was copied since
+//   (`put_back_unless_changed`), so that what the person copies meanwhile is never overwritten by their older
+//   copy. Neither works while the clipboard is open.
 // - Clipboard calls come from the main thread.
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -30,6 +42,8 @@ constexpr unsigned CF_UNICODETEXT = 13;
 constexpr const char* kRichTextFormatName = "Rich Text Format";
 
 using ClipboardContents = std::map<unsigned, std::string>;
+// The system clipboard whole: each format by the name its owner gives it (a MIME type), with its bytes.
+using SystemClipboard = std::vector<std::pair<std::string, std::string>>;
 
 unsigned register_clipboard_format(const std::string& name);
 
@@ -55,6 +69,20 @@ int clipboard_listener_count();
 // Calls every listener (backends; the close of a changing session calls it itself).
 void notify_clipboard_changed();
 
+ClipboardContents clipboard_now();
+
+class KeptClipboard {
+public:
+    static KeptClipboard take();
+    void put_back() const;
+    // Puts back when the clipboard still holds `own` (what the command's own copy left there); true when it did.
+    bool put_back_unless_changed(const ClipboardContents& own) const;
+
+private:
+    ClipboardContents contents_;
+    std::optional<SystemClipboard> whole_;
+};
+
 class ClipboardBackend {
 public:
     virtual ~ClipboardBackend() = default;
@@ -62,6 +90,10 @@ public:
     virtual void load(ClipboardContents& contents) = 0;
     // Called by close_clipboard when the session changed the contents.
     virtual void publish(const ClipboardContents& contents) = 0;
+    // The system clipboard whole, or nothing when the backend can tell no more than `load` does.
+    virtual std::optional<SystemClipboard> take_whole() { return std::nullopt; }
+    // Makes the system clipboard hold exactly these formats (none: empty).
+    virtual void put_whole(const SystemClipboard& formats) {}
 };
 // Not owned; nullptr goes back to the in-memory clipboard.
 void set_clipboard_backend(ClipboardBackend* backend);

@@ -12,6 +12,7 @@
 //   queue empty it answers cancel, as closing the dialog would.
 // - The programs install the Qt backend at start (platform/qt/common_dialogs_qt.h); `set_common_dialog_backend`
 //   with nullptr goes back to the scripted one. Dialogs run from the main thread, modal to their owner.
+#include "platform/text/screen_text.h"
 #include "platform/window/gdi.h"
 #include "platform/window/messages.h"
 
@@ -52,6 +53,7 @@ struct FittedFileLayout {
 struct FileDialogRequest {
     Hwnd owner = 0;
     std::string title;
+    ScreenText screen_title;  // a title that names a file, as the screen shows it; empty: `title`
     std::string folder;     // where the dialog starts
     std::string file_name;  // the name it proposes ("*.glo" lists that kind)
     std::string default_extension;  // added to a typed name without extension
@@ -147,7 +149,16 @@ private:
     std::vector<DialogCall> calls_;
 };
 
+// The extension a name typed into a save dialog without one takes while filter `filter_index` (1 = the first) is
+// chosen: the filter's own when it lists one kind ("*.txt" gives "txt"), else the request's default extension.
+std::string extension_for_filter(const FileDialogRequest& request, int filter_index);
+// The filter (1 = the first) that lists the name's kind by its extension (letters compared without regard to
+// case); 0 when none does.
+int filter_for_name(const std::vector<FileFilter>& filters, const std::string& name);
+
 DialogAnswer open_file_dialog(const FileDialogRequest& request);
+// A name chosen without an extension takes the chosen filter's (extension_for_filter): the kind chosen is the
+// kind written, whichever backend asked.
 DialogAnswer save_file_dialog(const FileDialogRequest& request);
 DialogAnswer browse_folder_dialog(const FolderDialogRequest& request);
 DialogAnswer font_dialog(const FontDialogRequest& request);

@@ -1,5 +1,7 @@
 #include "platform/dialogs/message_box.h"
 
+#include "platform/text/codepage.h"
+
 namespace plat {
 
 namespace {
@@ -52,11 +54,36 @@ void ScriptedMessageBoxes::reset()
     calls_.clear();
 }
 
-int message_box(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
+std::string MessageBoxCall::shown_text() const { return screen_text.empty() ? cp1252_to_utf8(text) : screen_text; }
+
+std::string MessageBoxCall::shown_caption() const
 {
-    MessageBoxCall call{owner, std::string(text), std::string(caption), flags};
+    return screen_caption.empty() ? cp1252_to_utf8(caption) : screen_caption;
+}
+
+namespace {
+
+int show(const MessageBoxCall& call)
+{
     auto& s = state();
     return s.backend ? s.backend->show(call) : s.scripted.show(call);
+}
+
+}  // namespace
+
+int message_box(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags)
+{
+    return show(MessageBoxCall{owner, std::string(text), std::string(caption), flags, {}, {}});
+}
+
+int message_box(std::uint32_t owner, const ScreenText& text, std::string_view caption, unsigned flags)
+{
+    return show(MessageBoxCall{owner, text.ansi(), std::string(caption), flags, text.utf8(), {}});
+}
+
+int message_box(std::uint32_t owner, const ScreenText& text, const ScreenText& caption, unsigned flags)
+{
+    return show(MessageBoxCall{owner, text.ansi(), caption.ansi(), flags, text.utf8(), caption.utf8()});
 }
 
 ScriptedMessageBoxes& scripted_message_boxes()

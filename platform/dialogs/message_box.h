@@ -6,11 +6,16 @@
 //   ID_YES ...). `flags` combine one button set (MB_OK ... MB_RETRYCANCEL), one icon, one default button and
 //   modality bits, with the values of the design. Text and caption are Windows-1252 bytes; "\n" or "\r\n" breaks
 //   a line. `owner` is a window handle or 0.
+// - A box that names files takes its text (and caption) as a `ScreenText` (platform/text/screen_text.h): the call
+//   records the Windows-1252 text as `text` and the text the screen shows, each name as it is written, as
+//   `screen_text` (UTF-8; empty for a box given Windows-1252 only). `screen_caption` likewise.
 // - The default backend is the scripted one (tests get it without doing anything): it records every call and
 //   answers from a queue of answers pushed in advance; with the queue empty it answers the box's default button
 //   (the first button, or the one MB_DEFBUTTON2/3 names), as pressing Enter would.
 // - The programs install the Qt backend at start (platform/qt/message_box_qt.h). `set_message_box_backend`
 //   with nullptr goes back to the scripted one. Boxes are shown from the main thread.
+#include "platform/text/screen_text.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -63,6 +68,12 @@ struct MessageBoxCall {
     std::string text;
     std::string caption;
     unsigned flags = 0;
+    std::string screen_text;
+    std::string screen_caption;
+
+    // The text and caption as the screen shows them (UTF-8).
+    std::string shown_text() const;
+    std::string shown_caption() const;
 };
 
 // The buttons of a flag set in display order, and the one Enter presses.
@@ -90,6 +101,8 @@ private:
 };
 
 int message_box(std::uint32_t owner, std::string_view text, std::string_view caption, unsigned flags);
+int message_box(std::uint32_t owner, const ScreenText& text, std::string_view caption, unsigned flags);
+int message_box(std::uint32_t owner, const ScreenText& text, const ScreenText& caption, unsigned flags);
 
 // The scripted backend (always exists; the default).
 ScriptedMessageBoxes& scripted_message_boxes();

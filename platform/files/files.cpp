@@ -43,6 +43,9 @@ int open_for_reading(const std::string& path, struct stat& st)
     return fd;
 }
 
+// The name of every file written beside a target before it is renamed over it.
+constexpr const char* kReplacementPrefix = ".qx~";
+
 // Why the last write of this thread failed (an errno value), 0 after one that succeeded.
 thread_local int last_write_error_value = 0;
 
@@ -231,11 +234,14 @@ bool FileReplacement::open(const std::string& named)
     const std::string path = final_link_target(named);
     if (path.empty())
         return write_failed(ELOOP);
-    if (folder_exists(path))
-        return write_failed(EISDIR);
     mode_t mode = 0;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
+        // A FIFO, a device or a socket is no file to replace: renamed over, it would be gone for its users.
+        if (S_ISDIR(st.st_mode))
+            return write_failed(EISDIR);
+        if (!S_ISREG(st.st_mode))
+            return write_failed(kNotRegularFile);
         if (is_read_only(path))
             return write_failed(EACCES);
         mode = st.st_mode & 07777;
@@ -247,15 +253,14 @@ bool FileReplacement::open(const std::string& named)
     // A short name of its own beside the target: the target's name and a suffix could pass the longest name a
     // folder takes where the target's own name does not.
     const std::size_t slash = path.rfind('/');
-    std::string written = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + ".qx~XXXXXX";
     if (path.size() - (slash == std::string::npos ? 0 : slash + 1) > NAME_MAX)
         return write_failed(ENAMETOOLONG);
-    const int fd = ::mkstemp(written.data());
-    if (fd < 0)
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // What a killed writer left here goes before a file of this one is added.
+    remove_abandoned_files(folder, kReplacementPrefix);
+    if (!written_.create(folder, kReplacementPrefix))
         return write_failed(errno);
     target_ = path;
-    written_ = std::move(written);
-    fd_ = fd;
     mode_ = mode;
     last_write_error_value = 0;
     return true;
@@ -263,23 +268,40 @@ bool FileReplacement::open(const std::string& named)
 
 bool FileReplacement::commit(std::string_view bytes, Flush flush)
 {
-    if (fd_ < 0)
+    return write(bytes, flush) && put_in_place();
+}
+
+bool FileReplacement::write(std::string_view bytes, Flush flush)
+{
+    if (written_.fd() < 0)
         return false;
-    bool ok = write_all(fd_, bytes) && ::fchmod(fd_, static_cast<mode_t>(mode_)) == 0 &&
-              (flush == Flush::skipped || ::fsync(fd_) == 0);
+    const int fd = written_.fd();
+    bool ok = write_all(fd, bytes) && ::fchmod(fd, static_cast<mode_t>(mode_)) == 0 &&
+              (flush == Flush::skipped || ::fsync(fd) == 0);
     int error = ok ? 0 : errno;
-    if (::close(fd_) != 0 && ok) {
+    if (!written_.close() && ok) {
         ok = false;
         error = errno;
     }
-    fd_ = -1;
-    if (ok && ::rename(written_.c_str(), target_.c_str()) == 0) {
-        written_.clear();
+    if (!ok) {
+        abandon();
+        return write_failed(error);
+    }
+    ready_ = true;
+    return true;
+}
+
+bool FileReplacement::put_in_place()
+{
+    if (!ready_)
+        return false;
+    ready_ = false;
+    if (::rename(written_.path().c_str(), target_.c_str()) == 0) {
+        written_.keep();
         last_write_error_value = 0;
         return true;
     }
-    if (ok)
-        error = errno;
+    const int error = errno;
     abandon();
     return write_failed(error);
 }
@@ -310,6 +332,8 @@ std::string write_error_text(int error)
         return "a folder has that name";
     case ELOOP:
         return "its symbolic links loop";
+    case kNotRegularFile:
+        return "it is no regular file (a FIFO, a device or a socket)";
     case 0:
         return "the reason is unknown";
     default:
@@ -320,12 +344,8 @@ std::string write_error_text(int error)
 
 void FileReplacement::abandon()
 {
-    if (fd_ >= 0)
-        ::close(fd_);
-    fd_ = -1;
-    if (!written_.empty())
-        ::unlink(written_.c_str());
-    written_.clear();
+    written_.remove();
+    ready_ = false;
 }
 
 bool make_folders(const std::string& path)

@@ -15,15 +15,23 @@
 //   crash leaves either the old or the new file, never half of one. A target that exists and is read-only (no
 //   owner write bit) is left untouched and the call fails, as it would on Windows. The file keeps its mode. A
 //   target that is a symbolic link stays one: the file at the end of its links is the one written and renamed
-//   over (in its own folder), so the link names the new bytes. The file written first has a short name of its
-//   own in the target's folder, so any name the folder takes can be written.
-// - A `FileReplacement` is the same replacement in two steps, for a caller that learns the bytes only after it
-//   must know that the target can be replaced: `open` refuses what replace_file_atomically refuses and makes the
-//   new file beside the target, `commit` writes the bytes, flushes them to the disk and renames the file over the
-//   target. One that is never committed (or whose commit fails) leaves the target untouched and its own file gone.
+//   over (in its own folder), so the link names the new bytes. A target that exists and is no regular file (a
+//   FIFO, a device, a socket; a folder) is refused and never opened: `last_write_error` is kNotRegularFile
+//   (EISDIR for a folder). The file written first has a short name of its own in the target's folder, so any
+//   name the folder takes can be written: ".qx~", the process number, "~" and six letters and digits, a private
+//   file of the process (private_files.h), removed on every way out that can be caught; such files that a killed
+//   process left in the target's folder are removed by the next replacement there.
+// - A `FileReplacement` is the same replacement in steps, for a caller that learns the bytes only after it must
+//   know that the target can be replaced, or that puts several files in place only once all are written:
+//   `open` refuses what replace_file_atomically refuses and makes the new file beside the target, `write`
+//   writes the bytes and flushes them to the disk, `put_in_place` renames the file over the target, and
+//   `commit` is the two. One that is never put in place (or whose steps fail) leaves the target untouched and its
+//   own file gone. `target()` is the file that is replaced (the end of the target's links), once open.
 //   A file that matters only while the programs run (emptied at each start) may skip the flush: the rename is
 //   as atomic for every reader, and nobody waits for the disk.
 // - None of these throw.
+#include "platform/files/private_files.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -56,8 +64,9 @@ using File_Room = std::function<char*(std::size_t bytes, std::size_t used)>;
 std::optional<std::size_t> read_whole_file(const std::string& path, const File_Room& room);
 enum class Flush { to_disk, skipped };
 bool replace_file_atomically(const std::string& path, std::string_view bytes, Flush flush = Flush::to_disk);
-// Why the last replacement of this thread that failed did so (an errno value; 0 after one that succeeded), and
-// that reason as a person reads it ("the disk is full", "the name is too long", ...).
+// Why the last replacement of this thread that failed did so (an errno value, or kNotRegularFile; 0 after one that
+// succeeded), and that reason as a person reads it ("the disk is full", "the name is too long", ...).
+constexpr int kNotRegularFile = -1;
 int last_write_error();
 std::string write_error_text(int error);
 class FileReplacement {
@@ -70,13 +79,18 @@ public:
     bool open(const std::string& path);
     // False when not open, or when the bytes did not reach the target; a replacement commits once.
     bool commit(std::string_view bytes, Flush flush = Flush::to_disk);
+    // The steps of commit: false when not open (or already written), or when the bytes did not reach the disk.
+    bool write(std::string_view bytes, Flush flush = Flush::to_disk);
+    // False when the bytes were not written first, or when the rename failed (the target then keeps its bytes).
+    bool put_in_place();
+    const std::string& target() const { return target_; }
 
 private:
     void abandon();
 
     std::string target_;
-    std::string written_;  // the file beside the target
-    int fd_ = -1;
+    PrivateFile written_;  // the file beside the target
+    bool ready_ = false;   // written and closed, waiting for its rename
     unsigned mode_ = 0;
 };
 // Creates the folder and its parents; true when it exists afterwards.

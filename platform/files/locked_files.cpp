@@ -52,26 +52,46 @@ std::string lock_file_path(const std::string& path)
     return path + ".lock";
 }
 
+namespace {
+
+// Waits for the exclusive lock of an open file; -1 (the file closed) when it cannot be had.
+int locked_or_closed(int fd)
+{
+    if (fd < 0)
+        return -1;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            ::close(fd);
+            return -1;
+        }
+    }
+    return fd;
+}
+
+}  // namespace
+
 FileLock::FileLock(const std::string& path)
 {
     if (path.empty())
         return;
-    fd_ = ::open(lock_file_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ < 0)
-        return;
-    while (::flock(fd_, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            ::close(fd_);
-            fd_ = -1;
-            return;
-        }
-    }
+    fd_ = locked_or_closed(::open(lock_file_path(path).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
 }
 
 FileLock::~FileLock()
 {
     if (fd_ >= 0)
         ::close(fd_);  // closing the last descriptor ends the lock
+}
+
+FolderLock::FolderLock(const std::string& folder)
+{
+    fd_ = locked_or_closed(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+FolderLock::~FolderLock()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 bool append_text_record(const std::string& path, std::string_view first_line, std::string_view record)

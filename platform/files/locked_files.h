@@ -6,6 +6,9 @@
 // - `FileLock(path)` takes an exclusive lock (flock) on "<path>.lock", creating that file when needed, and
 //   waits while another process or another FileLock holds it; the lock ends with the object (or the process).
 //   `held()` is false when the lock file could not be made; the caller then must not write.
+// - `FolderLock(folder)` takes an exclusive lock (flock) on the folder itself, for writers that replace files of
+//   that folder by renames, and waits the same way; it makes no file. `held()` is false where the folder cannot be
+//   opened or its file system takes no such lock.
 // - `append_text_record` (caller holds the file's lock): adds `record` at the end of a text file in one write
 //   and syncs it to the disk. A missing file is created with `first_line` before the record; a file whose last
 //   byte is not LF gets CR LF first, so the record always starts a line. On any failure the file is cut back to
@@ -23,6 +26,19 @@ public:
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
+
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+class FolderLock {
+public:
+    explicit FolderLock(const std::string& folder);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
 
     bool held() const { return fd_ >= 0; }
 

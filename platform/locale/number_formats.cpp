@@ -127,7 +127,7 @@ bool parse_decimal(const LocaleFormats& formats, std::string_view text, int scal
     return true;
 }
 
-bool parse_integer(std::string_view text, int& out)
+bool parse_integer(std::string_view text, long long& out)
 {
     text = trim_blanks(text);
     bool negative = false;
@@ -137,17 +137,30 @@ bool parse_integer(std::string_view text, int& out)
     }
     if (text.empty())
         return false;
-    long long value = 0;
+    // The magnitude is gathered unsigned: the most negative value has no positive counterpart. Eighteen digits
+    // never overflow; only a longer number is watched digit by digit.
+    unsigned long long value = 0;
+    const bool long_number = text.size() > 18;
     for (char c : text) {
         if (c < '0' || c > '9')
             return false;
-        value = value * 10 + (c - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
+        const auto digit = static_cast<unsigned long long>(c - '0');
+        if (long_number && (__builtin_mul_overflow(value, 10ULL, &value) || __builtin_add_overflow(value, digit, &value)))
             return false;
+        if (!long_number)
+            value = value * 10 + digit;
     }
-    if (negative)
-        value = -value;
-    if (value > INT_MAX || value < INT_MIN)
+    const unsigned long long limit = negative ? 0ULL - static_cast<unsigned long long>(LLONG_MIN) : LLONG_MAX;
+    if (value > limit)
+        return false;
+    out = negative ? static_cast<long long>(0ULL - value) : static_cast<long long>(value);
+    return true;
+}
+
+bool parse_integer(std::string_view text, int& out)
+{
+    long long value = 0;
+    if (!parse_integer(text, value) || value > INT_MAX || value < INT_MIN)
         return false;
     out = static_cast<int>(value);
     return true;

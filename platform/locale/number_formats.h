@@ -21,7 +21,9 @@ std::string format_decimal(const LocaleFormats& formats, __int128 value, int sca
 
 bool parse_decimal(const LocaleFormats& formats, std::string_view text, int scale, long long& out);
 
-// A whole decimal number (optional sign, digits, spaces around); false when it is not one or does not fit `int`.
+// A whole decimal number (optional sign, digits, spaces around); false (out untouched) when it is not one or does
+// not fit `out`.
 bool parse_integer(std::string_view text, int& out);
+bool parse_integer(std::string_view text, long long& out);
 
 }  // namespace plat

@@ -17,18 +17,38 @@ QString to_qstring(std::string_view ansi)
     return out;
 }
 
-QString to_qstring_lines(std::string_view ansi)
+namespace {
+
+// CR LF, a lone CR and a lone LF each end a line (Qt breaks lines only on LF).
+std::string lf_lines(std::string_view text)
 {
     std::string lines;
-    lines.reserve(ansi.size());
-    for (size_t i = 0; i < ansi.size(); ++i) {
-        if (ansi[i] != '\r')
-            lines += ansi[i];
-        else if (i + 1 >= ansi.size() || ansi[i + 1] != '\n')
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            lines += text[i];
+        else if (i + 1 >= text.size() || text[i + 1] != '\n')
             lines += '\n';
     }
-    return to_qstring(lines);
+    return lines;
 }
+
+}  // namespace
+
+QString to_qstring_lines(std::string_view ansi) { return to_qstring(lf_lines(ansi)); }
+
+QString utf8_to_qstring_lines(std::string_view utf8)
+{
+    const std::string lines = lf_lines(utf8);
+    return QString::fromUtf8(lines.data(), static_cast<qsizetype>(lines.size()));
+}
+
+QString to_qstring(const ScreenText& text)
+{
+    return QString::fromUtf8(text.utf8().data(), static_cast<qsizetype>(text.utf8().size()));
+}
+
+QString to_qstring_lines(const ScreenText& text) { return utf8_to_qstring_lines(text.utf8()); }
 
 std::string from_qstring(const QString& text)
 {

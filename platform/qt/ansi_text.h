@@ -1,6 +1,8 @@
 #pragma once
 // The one place where the programs' Windows-1252 bytes, and the system's bytes of file names, meet Qt's
 // Unicode strings.
+#include "platform/text/screen_text.h"
+
 #include <QString>
 #include <string>
 #include <string_view>
@@ -13,8 +15,16 @@ QString to_qstring_lines(std::string_view ansi);
 // Characters that Windows-1252 cannot hold become '?'.
 std::string from_qstring(const QString& text);
 
-// File names and paths are the system's bytes (UTF-8 here), not Windows-1252: these carry them across.
+// File names and paths are the system's bytes (UTF-8 here), not Windows-1252: these carry them across. A name
+// shown on its own (a list, a menu item, a combo) goes through `path_to_qstring`; a text around a name is a
+// ScreenText (platform/text/screen_text.h).
 QString path_to_qstring(std::string_view path);
 std::string path_from_qstring(const QString& path);
+
+QString to_qstring(const ScreenText& text);
+// A text shown in lines, as `to_qstring_lines`.
+QString to_qstring_lines(const ScreenText& text);
+// UTF-8 text shown in lines.
+QString utf8_to_qstring_lines(std::string_view utf8);
 
 }  // namespace plat

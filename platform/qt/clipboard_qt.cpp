@@ -62,6 +62,40 @@ public:
         publishing_ = false;
     }
 
+    std::optional<SystemClipboard> take_whole() override
+    {
+        SystemClipboard formats;
+        const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+        if (!mime)
+            return formats;
+        // Another program's formats are asked of it one by one; one that gives nothing (a type Qt lists for its
+        // own use, an owner that no longer answers) has nothing to put back. The X selection's own words
+        // (TARGETS, TIMESTAMP, MULTIPLE), which Qt lists beside the MIME types, belong to whoever owns it.
+        for (const QString& type : mime->formats()) {
+            if (!type.contains(u'/'))
+                continue;
+            const QByteArray bytes = mime->data(type);
+            if (!bytes.isEmpty())
+                formats.emplace_back(type.toStdString(), std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+        }
+        return formats;
+    }
+
+    void put_whole(const SystemClipboard& formats) override
+    {
+        publishing_ = true;
+        if (formats.empty()) {
+            QGuiApplication::clipboard()->clear();
+        }
+        else {
+            auto* mime = new QMimeData;
+            for (const auto& [type, bytes] : formats)
+                mime->setData(QString::fromStdString(type), QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+            QGuiApplication::clipboard()->setMimeData(mime);
+        }
+        publishing_ = false;
+    }
+
     void watch()
     {
         if (watching_)

@@ -38,6 +38,14 @@ QWidget* owner_widget(Hwnd owner)
     return widget ? widget->window() : nullptr;
 }
 
+// A title that names a file shows it as it is written.
+QString title_of(const FileDialogRequest& request)
+{
+    return request.screen_title.empty() ? to_qstring(request.title) : to_qstring(request.screen_title);
+}
+
+QString title_of(const FolderDialogRequest& request) { return to_qstring(request.title); }
+
 // Folders always pass, so the user can walk to the program; files only when they may be run.
 class ExecutableFilter : public QSortFilterProxyModel {
 protected:
@@ -83,6 +91,7 @@ DialogAnswer run_file_dialog(const FileDialogRequest& request, bool save)
     if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
         answer.ok = true;
         answer.path = path_from_qstring(dialog->selectedFiles().first());
+        answer.filter_index = static_cast<int>(dialog->nameFilters().indexOf(dialog->selectedNameFilter())) + 1;
     }
     return answer;
 }
@@ -116,7 +125,9 @@ void fit_file_dialog(QFileDialog& dialog, const FittedFileLayout& layout)
 }  // namespace
 
 // Qt's own dialog opens at a size whose list cuts its Size, Type and Date columns off behind a scroll bar: on
-// its first showing it is widened by what the columns lack, within the screen's work area.
+// its first showing it is widened by what the columns lack, within the screen's work area. It stands whole on
+// that work area: centred over an owner near the screen's edge (the strip docked at the right, a small screen)
+// it would run past it, its columns and buttons cut off; it moves in instead.
 void fit_file_columns(QFileDialog& dialog)
 {
     class Fitter : public QObject {
@@ -168,20 +179,35 @@ void fit_file_columns(QFileDialog& dialog)
         void widen()
         {
             auto* tree = dialog_.findChild<QTreeView*>(QStringLiteral("treeView"));
-            if (!tree)
-                return;
-            const int lacking = tree->header()->length() + tree->verticalScrollBar()->sizeHint().width() -
-                                tree->viewport()->width();
-            if (lacking <= 0)
-                return;
+            const int lacking = tree ? tree->header()->length() + tree->verticalScrollBar()->sizeHint().width() -
+                                           tree->viewport()->width()
+                                     : 0;
             QRect r = dialog_.geometry();
-            r.setWidth(r.width() + lacking);
-            // The dialog stays where its caller put it: it takes only the room to its right on its screen.
-            if (const QScreen* screen = dialog_.screen()) {
-                const QRect area = screen->availableGeometry();
-                r.setRight(std::max(std::min(r.right(), area.right()), dialog_.geometry().right()));
+            if (lacking > 0)
+                r.setWidth(r.width() + lacking);
+            const QScreen* screen = dialog_.screen();
+            if (!screen) {
+                dialog_.setGeometry(r);
+                return;
             }
-            dialog_.setGeometry(r);
+            // The frame around the dialog stands on the screen too.
+            const QRect frame = dialog_.frameGeometry();
+            const QRect outer = dialog_.geometry();
+            const QRect area = screen->availableGeometry().adjusted(outer.left() - frame.left(), outer.top() - frame.top(),
+                                                                    outer.right() - frame.right(),
+                                                                    outer.bottom() - frame.bottom());
+            r.setWidth(std::min(r.width(), area.width()));
+            r.setHeight(std::min(r.height(), area.height()));
+            if (r.right() > area.right())
+                r.moveRight(area.right());
+            if (r.bottom() > area.bottom())
+                r.moveBottom(area.bottom());
+            if (r.left() < area.left())
+                r.moveLeft(area.left());
+            if (r.top() < area.top())
+                r.moveTop(area.top());
+            if (r != outer)
+                dialog_.setGeometry(r);
         }
 
         QFileDialog& dialog_;
@@ -192,22 +218,29 @@ void fit_file_columns(QFileDialog& dialog)
 QFileDialog* make_file_dialog(const FileDialogRequest& request, bool save)
 {
     auto* dialog =
-        new QFileDialog(owner_widget(request.owner), to_qstring(request.title), path_to_qstring(request.folder));
+        new QFileDialog(owner_widget(request.owner), title_of(request), path_to_qstring(request.folder));
     dialog->setOption(QFileDialog::DontUseNativeDialog, true);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog->setFileMode(save || !(request.options & OFN_FILEMUSTEXIST) ? QFileDialog::AnyFile
                                                                        : QFileDialog::ExistingFile);
     if (save && !(request.options & OFN_OVERWRITEPROMPT))
         dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
-    // Only a name being saved takes the default extension: an open dialog adding it could never reach a file
-    // without an extension ("BSD" would be looked for as "BSD.txt").
-    if (save && !request.default_extension.empty())
-        dialog->setDefaultSuffix(to_qstring(request.default_extension));
+    // Only a name being saved takes an extension: an open dialog adding it could never reach a file without an
+    // extension ("BSD" would be looked for as "BSD.txt"). The extension is the chosen kind's, so that a name typed
+    // without one while "Text Only(*.txt)" is chosen becomes a ".txt" file, whatever the default.
+    if (save)
+        dialog->setDefaultSuffix(to_qstring(extension_for_filter(request, request.filter_index)));
     const QStringList filters = name_filters(request);
     if (!filters.isEmpty()) {
         // The captions already show their patterns ("Glossary Files(*.glo)"); the patterns Qt needs stay hidden.
         dialog->setOption(QFileDialog::HideNameFilterDetails, true);
         dialog->setNameFilters(filters);
+        // The list of kinds is the dialog's own (never the desktop's): its choice, by the person or by
+        // selectNameFilter, sets the extension.
+        if (auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")); kinds && save)
+            QObject::connect(kinds, &QComboBox::currentIndexChanged, dialog, [dialog, request](int index) {
+                dialog->setDefaultSuffix(to_qstring(extension_for_filter(request, index + 1)));
+            });
     }
     if (request.executables_only)
         dialog->setProxyModel(new ExecutableFilter);
@@ -273,7 +306,7 @@ public:
                 answer = {};
             return answer;
         }
-        QFileDialog dialog(owner_widget(request.owner), to_qstring(request.title),
+        QFileDialog dialog(owner_widget(request.owner), title_of(request),
                            path_to_qstring(request.start_folder));
         dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         dialog.setOption(QFileDialog::ShowDirsOnly, true);

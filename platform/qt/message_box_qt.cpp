@@ -57,9 +57,9 @@ constexpr int kTitleBarRoom = 140;
 
 // A title is one line: a caption that breaks its line (a box text's "...terminated:\n\n") shows its words
 // joined by one space, without the line breaks a title bar would draw as unknown characters.
-QString title_of(const std::string& caption)
+QString title_of(const MessageBoxCall& call)
 {
-    return to_qstring(caption).simplified();
+    return QString::fromStdString(call.shown_caption()).simplified();
 }
 
 // A box is at least as wide as its title needs, so that the window manager shows the whole title.
@@ -79,8 +79,8 @@ public:
     {
         // Without a screen nobody can press a button: say it on standard error and take the default answer.
         if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-            std::fprintf(stderr, "%s: %s\n", title_of(call.caption).toUtf8().constData(),
-                         to_qstring_lines(call.text).toUtf8().constData());
+            std::fprintf(stderr, "%s: %s\n", title_of(call).toUtf8().constData(),
+                         utf8_to_qstring_lines(call.shown_text()).toUtf8().constData());
             return message_box_default_answer(call.flags);
         }
         std::unique_ptr<QMessageBox> box(make_message_box(call));
@@ -102,7 +102,7 @@ public:
 
 QMessageBox* make_message_box(const MessageBoxCall& call)
 {
-    auto* box = new QMessageBox(icon_of(call.flags), title_of(call.caption), to_qstring_lines(call.text),
+    auto* box = new QMessageBox(icon_of(call.flags), title_of(call), utf8_to_qstring_lines(call.shown_text()),
                                 QMessageBox::NoButton, QApplication::activeWindow());
     box->setTextFormat(Qt::PlainText);
     // Every box of the system is modal for the whole program and comes to the front.

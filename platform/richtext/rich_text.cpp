@@ -1,5 +1,7 @@
 #include "platform/richtext/rich_text.h"
 
+#include "platform/text/codepage.h"
+
 namespace plat {
 
 bool RichParagraph::empty() const
@@ -58,6 +60,21 @@ RichText rich_text_from_plain(std::string_view text, std::string_view font_name)
     return rich;
 }
 
+namespace {
+
+// The characters of a run's text: its bytes, or for UTF-8 the bytes that begin a character.
+size_t characters_of(const std::string& text, RichEncoding encoding)
+{
+    if (encoding == RichEncoding::windows_1252)
+        return text.size();
+    size_t n = 0;
+    for (const char c : text)
+        n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+}  // namespace
+
 void limit_rich_text(RichText& text, size_t max_chars)
 {
     size_t used = 0;
@@ -72,13 +89,14 @@ void limit_rich_text(RichText& text, size_t max_chars)
         std::vector<RichRun>& runs = text.paragraphs[p].runs;
         for (size_t r = 0; r < runs.size(); ++r) {
             size_t room = max_chars - used;
-            if (runs[r].text.size() >= room) {
-                runs[r].text.resize(room);
+            const size_t characters = characters_of(runs[r].text, text.encoding);
+            if (characters >= room) {
+                runs[r].text.resize(text.encoding == RichEncoding::utf8 ? utf8_prefix(runs[r].text, room).size() : room);
                 runs.resize(r + 1);
                 text.paragraphs.resize(p + 1);
                 return;
             }
-            used += runs[r].text.size();
+            used += characters;
         }
     }
 }

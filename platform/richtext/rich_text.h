@@ -4,7 +4,9 @@
 // turns it into a QTextDocument and back, so that all three agree on what a paragraph, a tab or a bullet is.
 //
 // Contract:
-// - Text is Windows-1252 bytes. Inside a run, '\t' is a tab and '\v' a line break within the paragraph; a run
+// - Text is Windows-1252 bytes, or UTF-8 where the text says so (`encoding`): the editor's documents hold
+//   whatever a person writes, while glossary entries, counts and the programs' own texts are Windows-1252. Face
+//   names follow the same encoding. Inside a run, '\t' is a tab and '\v' a line break within the paragraph; a run
 //   never holds CR or LF (paragraphs are the line ends).
 // - A text always has at least one paragraph. Every paragraph but the last ends with a hard return, so the plain
 //   text is the paragraphs joined by CR LF; a text that ends with a return has an empty last paragraph.
@@ -61,7 +63,11 @@ struct RichColour {
     bool operator==(const RichColour&) const = default;
 };
 
+// What the bytes of a text's runs and face names are.
+enum class RichEncoding { windows_1252, utf8 };
+
 struct RichText {
+    RichEncoding encoding = RichEncoding::windows_1252;
     std::vector<std::string> fonts;
     std::vector<RichColour> colours{RichColour{0, 0, 0, true}};
     std::vector<RichParagraph> paragraphs{RichParagraph{}};
@@ -75,7 +81,7 @@ std::string plain_text_of(const RichText& text);
 RichText rich_text_from_plain(std::string_view text, std::string_view font_name = "Arial");
 
 // Cuts the text after `max_chars` characters, counting each paragraph break as one, as a rich edit's text limit
-// does. The paragraph formats of what is kept stay.
+// does (a UTF-8 text is cut between characters). The paragraph formats of what is kept stay.
 void limit_rich_text(RichText& text, size_t max_chars);
 
 }  // namespace plat

@@ -118,7 +118,10 @@ const WordInfo* look_up(std::string_view w)
 
 class Parser {
 public:
-    Parser(std::string_view rtf, Sink& sink) : in_(rtf), sink_(sink) {}
+    Parser(std::string_view rtf, Sink& sink, RichEncoding encoding = RichEncoding::windows_1252)
+        : in_(rtf), sink_(sink), utf8_(encoding == RichEncoding::utf8)
+    {
+    }
 
     void run()
     {
@@ -313,15 +316,17 @@ private:
                     paragraph_end();
                 return;
             }
-            if (cell_pending_) {
-                cell_pending_ = false;
-                sink_.text('\t', s);
-            }
-            sink_.text(c, s);
+            end_pending_cell(s);
+            if (utf8_ && static_cast<unsigned char>(c) >= 0x80)
+                text_utf8(cp1252_to_unicode(static_cast<unsigned char>(c)), s);
+            else
+                sink_.text(c, s);
             break;
         case Dest::font_table:
             if (c == ';')
                 end_font_entry();
+            else if (utf8_ && static_cast<unsigned char>(c) >= 0x80)
+                append_utf8(font_name_, cp1252_to_unicode(static_cast<unsigned char>(c)));
             else
                 font_name_ += c;
             break;
@@ -350,11 +355,70 @@ private:
         font_name_.clear();
     }
 
+    // The text after a table cell's end is separated from the cell by a tab.
+    void end_pending_cell(const GroupState& s)
+    {
+        if (cell_pending_) {
+            cell_pending_ = false;
+            sink_.text('\t', s);
+        }
+    }
+
+    // A character beyond ASCII of a UTF-8 text, its bytes handed on one by one.
+    void text_utf8(char32_t cp, const GroupState& s)
+    {
+        std::string bytes;
+        append_utf8(bytes, cp);
+        for (const char b : bytes)
+            sink_.text(b, s);
+    }
+
+    // \uN of a UTF-8 text: every character is kept and its fallback skipped; a surrogate pair is one character
+    // (a first half not followed by its second is dropped). \u0, a lone second half and a number beyond 16 bits
+    // leave their fallback.
+    void unicode_utf8(char32_t cp, int uc)
+    {
+        const char32_t high = high_surrogate_;
+        high_surrogate_ = 0;
+        if (cp > 0xFFFF)
+            return;
+        if (cp >= 0xD800 && cp <= 0xDBFF) {
+            high_surrogate_ = cp;
+            skip_fallback_ = uc;
+            return;
+        }
+        if (cp >= 0xDC00 && cp <= 0xDFFF) {
+            if (high == 0)
+                return;
+            cp = 0x10000 + ((high - 0xD800) << 10) + (cp - 0xDC00);
+        }
+        if (cp == 0) {
+            if (uc == 0)
+                character('?');
+            return;
+        }
+        skip_fallback_ = 0;
+        GroupState& s = state();
+        if (cp < 0x80) {
+            character(static_cast<char>(cp));
+        } else if (s.dest == Dest::body) {
+            end_pending_cell(s);
+            text_utf8(cp, s);
+        } else if (s.dest == Dest::font_table) {
+            append_utf8(font_name_, cp);
+        }
+        skip_fallback_ = uc;
+    }
+
     void unicode(int param)
     {
         char32_t cp = static_cast<char32_t>(param < 0 ? param + 65536 : param);
         unsigned char byte = 0;
         int uc = state().uc;
+        if (utf8_) {
+            unicode_utf8(cp, uc);
+            return;
+        }
         if (unicode_to_cp1252(cp, byte) && cp != 0) {
             skip_fallback_ = 0;
             character(static_cast<char>(byte));
@@ -493,6 +557,8 @@ private:
 
     std::string_view in_;
     Sink& sink_;
+    bool utf8_ = false;
+    char32_t high_surrogate_ = 0;  // the first half of a character beyond U+FFFF, waiting for its second
     size_t pos_ = 0;
     std::vector<GroupState> stack_;
     size_t overflow_ = 0;
@@ -615,15 +681,21 @@ bool rtf_ends_with_paragraph_mark(std::string_view rtf)
     return sink.ends_with_mark();
 }
 
-RichText read_rtf(std::string_view rtf)
+RichText read_rtf(std::string_view rtf, RichEncoding encoding)
 {
-    if (!looks_like_rtf(rtf))
-        return rich_text_from_plain(rtf);
+    if (!looks_like_rtf(rtf)) {
+        if (encoding == RichEncoding::windows_1252)
+            return rich_text_from_plain(rtf);
+        RichText plain = rich_text_from_plain(cp1252_to_utf8(rtf));
+        plain.encoding = encoding;
+        return plain;
+    }
     ModelSink sink;
-    Parser parser(rtf, sink);
+    Parser parser(rtf, sink, encoding);
     parser.run();
     sink.finish(parser.end_format());
     RichText text;
+    text.encoding = encoding;
     text.paragraphs = std::move(sink.paragraphs);
     if (!parser.colours.empty())
         text.colours = parser.colours;

@@ -13,7 +13,9 @@
 //   the next one. \line is a line break inside the paragraph (CR LF in the plain text).
 // - Table cells are flattened: the cells of a row are separated by tabs and the row ends the paragraph.
 // - Characters: \'hh is a Windows-1252 byte; \uN is its Windows-1252 character when there is one (its \ucN
-//   fallback is then skipped), else the fallback is kept ('?' without one). \~ is 0xA0, \- 0xAD, \_ a hyphen;
+//   fallback is then skipped), else the fallback is kept ('?' without one). Read as UTF-8 (the editor's
+//   documents), every \uN is its character (a surrogate pair one character beyond U+FFFF) and its fallback is
+//   skipped, and every Windows-1252 byte (a plain text's too) becomes its UTF-8 character. \~ is 0xA0, \- 0xAD, \_ a hyphen;
 //   \lquote, \emdash, \bullet and the like are their Windows-1252 characters.
 // - Hidden from the text: groups marked {\*...}, the font, colour and style tables, \info, pictures and \bin
 //   data, headers, footers, footnotes and annotations, field instructions (field results are kept) and the
@@ -28,9 +30,9 @@ namespace plat {
 // The plain text that a rich edit gives for the RTF: paragraphs separated by CR LF.
 std::string rtf_to_plain_text(std::string_view rtf);
 
-// The formatted text: paragraphs of runs with bold, italic, underline, font, size and colour.
-// plain_text_of(read_rtf(x)) == rtf_to_plain_text(x) for every input.
-RichText read_rtf(std::string_view rtf);
+// The formatted text: paragraphs of runs with bold, italic, underline, font, size and colour, in the encoding
+// asked for. plain_text_of(read_rtf(x)) == rtf_to_plain_text(x) for every input.
+RichText read_rtf(std::string_view rtf, RichEncoding encoding = RichEncoding::windows_1252);
 
 // True when the RTF's last paragraph mark closes an empty last paragraph: the mark that a rich edit loading the
 // text takes as the document's end, so its plain text shows no line break for it ("a\par" yes, "a\par b" and

@@ -1,5 +1,7 @@
 #include "platform/richtext/rtf_writer.h"
 
+#include "platform/text/codepage.h"
+
 #include <algorithm>
 
 namespace plat {
@@ -13,25 +15,62 @@ void put_int(std::string& out, const char* word, int value)
     out += std::to_string(value);
 }
 
-void put_escaped(std::string& out, std::string_view text)
+void put_byte(std::string& out, char c)
 {
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\t') {
-            out += "\\tab ";
-        } else if (c == '\v') {
-            out += "\\line ";
-        } else if (c == '\\' || c == '{' || c == '}') {
-            out += '\\';
-            out += c;
-        } else if (u >= 0x80) {
-            out += "\\'";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else if (u >= 0x20) {
-            out += c;
+    unsigned char u = static_cast<unsigned char>(c);
+    if (c == '\t') {
+        out += "\\tab ";
+    } else if (c == '\v') {
+        out += "\\line ";
+    } else if (c == '\\' || c == '{' || c == '}') {
+        out += '\\';
+        out += c;
+    } else if (u >= 0x80) {
+        out += "\\'";
+        out += kHex[u >> 4];
+        out += kHex[u & 15];
+    } else if (u >= 0x20) {
+        out += c;
+    }
+    // other control bytes have no place in rich text
+}
+
+// One UTF-16 unit as \uN (a signed 16-bit number) with '?' for readers that know no Unicode (\uc1).
+void put_unit(std::string& out, unsigned unit)
+{
+    out += "\\u";
+    out += std::to_string(unit > 0x7FFF ? static_cast<int>(unit) - 0x10000 : static_cast<int>(unit));
+    out += '?';
+}
+
+void put_escaped(std::string& out, std::string_view text, RichEncoding encoding)
+{
+    if (encoding == RichEncoding::windows_1252) {
+        for (char c : text)
+            put_byte(out, c);
+        return;
+    }
+    // UTF-8: what Windows-1252 holds is written as it would be there, the rest as Unicode.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (size_t i = 0; i < text.size();) {
+        char32_t cp = 0;
+        const int n = decode_utf8(bytes + i, text.size() - i, cp);
+        if (n <= 0) {  // not UTF-8: the byte as Windows-1252
+            put_byte(out, text[i]);
+            ++i;
+            continue;
         }
-        // other control bytes have no place in rich text
+        i += static_cast<size_t>(n);
+        unsigned char byte = 0;
+        if (unicode_to_cp1252(cp, byte)) {
+            put_byte(out, static_cast<char>(byte));
+        } else if (cp < 0x10000) {
+            put_unit(out, static_cast<unsigned>(cp));
+        } else {
+            const char32_t v = cp - 0x10000;
+            put_unit(out, 0xD800 + static_cast<unsigned>(v >> 10));
+            put_unit(out, 0xDC00 + static_cast<unsigned>(v & 0x3FF));
+        }
     }
 }
 
@@ -69,7 +108,7 @@ public:
             out_ += fonts_[i] == "Symbol" ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ";
             std::string name = fonts_[i];
             name.erase(std::remove(name.begin(), name.end(), ';'), name.end());  // ';' ends a font entry
-            put_escaped(out_, name);
+            put_escaped(out_, name, text_.encoding);
             out_ += ";}";
         }
         out_ += "}\r\n{\\colortbl ";
@@ -180,7 +219,7 @@ private:
             RichCharFormat f = checked(run.format);
             if (!(f == current_))
                 change_format(f);
-            put_escaped(out_, run.text);
+            put_escaped(out_, run.text, text_.encoding);
         }
         out_ += "\\par \r\n";
     }
@@ -205,7 +244,7 @@ std::string escape_rtf_text(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    put_escaped(out, text);
+    put_escaped(out, text, RichEncoding::windows_1252);
     return out;
 }
 

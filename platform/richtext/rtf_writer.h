@@ -14,9 +14,11 @@
 //   words beyond the first are explained by paragraph-format changes, emphasis starts and font changes.
 // - \tab for a tab, \line for a line break, \page before a paragraph that starts a page.
 // - A bulleted paragraph begins with "{\pntext\f<Symbol>\'b7\tab}", so each bullet is one "'b7\tab".
-// - Characters above 127 as \'hh; \, { and } escaped. Line ends in the output follow each \par and are ignored
+// - Characters above 127 as \'hh; \, { and } escaped. In a UTF-8 text a character that Windows-1252 lacks is
+//   \uN followed by '?' for readers without Unicode (\uc1; N is the signed 16-bit UTF-16 unit, two of them for a
+//   character beyond U+FFFF); a byte that is not UTF-8 is taken as Windows-1252. Line ends in the output follow each \par and are ignored
 //   by readers.
-// read_rtf(write_rtf(t)) gives back t's paragraphs, runs and formats (the font and colour tables may be extended
+// read_rtf(write_rtf(t), t.encoding) gives back t's paragraphs, runs and formats (the font and colour tables may be extended
 // by the writer's defaults).
 #include "platform/richtext/rich_text.h"
 

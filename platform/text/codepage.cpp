@@ -11,6 +11,8 @@ constexpr char32_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+}  // namespace
+
 void append_utf8(std::string& out, char32_t cp)
 {
     if (cp < 0x80) {
@@ -29,8 +31,6 @@ void append_utf8(std::string& out, char32_t cp)
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
-
-}  // namespace
 
 char32_t cp1252_to_unicode(unsigned char byte)
 {
@@ -163,6 +163,68 @@ std::string utf8_to_cp1252(std::string_view in, char replacement)
         i += len;
     }
     return out;
+}
+
+namespace {
+
+// One character into a Windows-1252 text; false for a NUL, which no text holds.
+bool append_cp1252(char32_t code_point, std::string& out, std::size_t& unheld)
+{
+    if (code_point == 0)
+        return false;
+    unsigned char byte = 0;
+    if (unicode_to_cp1252(code_point, byte)) {
+        out += static_cast<char>(byte);
+    } else {
+        out += '?';
+        ++unheld;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool utf8_text_to_cp1252(std::string_view utf8, std::string& out, std::size_t& unheld)
+{
+    out.reserve(out.size() + utf8.size());
+    const auto* data = reinterpret_cast<const unsigned char*>(utf8.data());
+    for (std::size_t at = 0; at < utf8.size();) {
+        char32_t code_point = 0;
+        const int length = decode_utf8(data + at, utf8.size() - at, code_point);
+        if (length <= 0 || !append_cp1252(code_point, out, unheld))
+            return false;
+        at += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+bool utf16_to_cp1252(std::string_view utf16, bool big_endian, std::string& out, std::size_t& unheld)
+{
+    if (utf16.size() % 2 != 0)
+        return false;
+    auto unit = [&utf16, big_endian](std::size_t at) {
+        const auto first = static_cast<unsigned char>(utf16[at]);
+        const auto second = static_cast<unsigned char>(utf16[at + 1]);
+        return static_cast<char32_t>(big_endian ? (first << 8) | second : (second << 8) | first);
+    };
+    out.reserve(out.size() + utf16.size() / 2);
+    for (std::size_t at = 0; at < utf16.size(); at += 2) {
+        char32_t code_point = unit(at);
+        if (code_point >= 0xDC00 && code_point <= 0xDFFF)
+            return false;
+        if (code_point >= 0xD800 && code_point <= 0xDBFF) {
+            if (at + 4 > utf16.size())
+                return false;
+            const char32_t low = unit(at + 2);
+            if (low < 0xDC00 || low > 0xDFFF)
+                return false;
+            code_point = 0x10000 + ((code_point - 0xD800) << 10) + (low - 0xDC00);
+            at += 2;
+        }
+        if (!append_cp1252(code_point, out, unheld))
+            return false;
+    }
+    return true;
 }
 
 std::string cp1252_to_utf8(std::string_view in)

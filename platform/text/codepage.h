@@ -29,6 +29,15 @@ std::string utf8_to_cp1252(std::string_view utf8, char replacement = '?');
 // Windows-1252 text to UTF-8.
 std::string cp1252_to_utf8(std::string_view ansi);
 
+// A whole text in UTF-8 (`utf8_text_to_cp1252`) or in UTF-16 of either byte order (`utf16_to_cp1252`, without its
+// byte order mark) appended to `out` in Windows-1252; a character the code page lacks becomes "?" and is counted in
+// `unheld`. False for bytes that are no such text: not UTF-8 throughout, an odd number of UTF-16 bytes, a lone
+// surrogate, a NUL character (which no text holds); `out` may then hold a part.
+bool utf8_text_to_cp1252(std::string_view utf8, std::string& out, std::size_t& unheld);
+bool utf16_to_cp1252(std::string_view utf16, bool big_endian, std::string& out, std::size_t& unheld);
+// Appends the UTF-8 form of a code point.
+void append_utf8(std::string& out, char32_t code_point);
+
 // Whether the bytes are UTF-8 throughout (ASCII is).
 bool is_utf8(std::string_view bytes);
 
@@ -37,8 +46,10 @@ bool is_utf8(std::string_view bytes);
 std::string_view utf8_prefix(std::string_view text, std::size_t characters);
 
 // File names and paths are the system's bytes (UTF-8), never Windows-1252: a name kept, stored or handed to the
-// file system stays as it is. A Windows-1252 text that names one (a box, a caption) takes it through this, for
-// showing only: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
+// file system stays as it is. A Windows-1252 text that names one (a glossary's title, a log, the journal) takes
+// it through this: UTF-8 becomes Windows-1252 ('?' for what the code page lacks); bytes that are not UTF-8 stay.
+// A text for the screen (a box, a caption, a status bar) names it through a ScreenText (screen_text.h) instead,
+// which keeps what the code page lacks.
 std::string path_for_display(std::string_view path);
 
 }  // namespace plat

@@ -341,7 +341,15 @@ void Driver::hold_loop()
     // keyboard: they come back through the record connection and reach the chain as the person's. The main
     // thread hears of each, so that a key left down this way is let go with the person's release.
     auto type_late = [&] {
+        unsigned last_up = 0;
         for (const Held& h : late) {
+            // A key typed again right after its release waits for the server's next millisecond, as the
+            // output's own keys do (`kRepeatGap`).
+            if (h.down && h.detail == last_up) {
+                XSync(hold_, False);
+                std::this_thread::sleep_for(kRepeatGap);
+            }
+            last_up = h.down ? 0 : h.detail;
             XTestFakeKeyEvent(hold_, h.detail, h.down ? True : False, CurrentTime);
             post_to_main_thread([keycode = h.detail, down = h.down] {
                 if (auto d = current())

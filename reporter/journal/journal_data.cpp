@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <limits>
 #include <numeric>
 #include <unordered_map>
@@ -16,18 +17,28 @@ namespace {
 
 using Fields = std::array<std::string_view, kJournalFieldCount>;
 
-// The twelve pieces of a line; a line with fewer pieces repeats its last piece (a line without a TAB gives
-// itself for every field).
+// The next TAB of a line from `start`. Fields are a few characters long: a call of the library's search for
+// each costs more than the search itself (a third of a million-line journal's reading).
+std::size_t next_tab(std::string_view line, std::size_t start)
+{
+    for (std::size_t i = start; i < line.size(); ++i)
+        if (line[i] == kJournalSeparator)
+            return i;
+    return std::string_view::npos;
+}
+
+// The twelve pieces of a line; a line with fewer pieces leaves the rest empty (pieces beyond the twelfth belong
+// to no field).
 void split_fields(std::string_view line, Fields& fields)
 {
     std::size_t start = 0;
     int n = 0;
     while (n < kJournalFieldCount) {
-        const std::size_t end = line.find(kJournalSeparator, start);
+        const std::size_t end = next_tab(line, start);
         if (end == std::string_view::npos) {
-            const std::string_view last = line.substr(start);
+            fields[n++] = line.substr(start);
             while (n < kJournalFieldCount)
-                fields[n++] = last;
+                fields[n++] = std::string_view();
             return;
         }
         fields[n++] = line.substr(start, end - start);
@@ -44,10 +55,12 @@ std::string_view trimmed(std::string_view text)
     return text;
 }
 
-int count_of(std::string_view text)
+std::optional<long long> count_of(std::string_view text)
 {
-    int value = 0;
-    return plat::parse_integer(text, value) ? value : 0;
+    long long value = 0;
+    if (plat::parse_integer(text, value))
+        return value;
+    return std::nullopt;
 }
 
 std::optional<long long> money_of(std::string_view text)
@@ -165,6 +178,46 @@ private:
 
 }  // namespace
 
+struct JournalLineReader::Cache {
+    DateReader dates;
+};
+
+JournalLineReader::JournalLineReader() : cache_(std::make_unique<Cache>()) {}
+JournalLineReader::~JournalLineReader() = default;
+
+void JournalLineReader::Read(std::string_view line, JournalRecord& r)
+{
+    Fields f;
+    split_fields(line, f);
+    std::uint16_t unread = 0;
+    // A field with text that gives no value of its kind; an empty one is only empty.
+    auto note = [&unread, &f](JournalField field, bool read) {
+        if (!read && !trimmed(f[static_cast<std::size_t>(field)]).empty())
+            unread |= journal_field_bit(field);
+    };
+    r.client = JournalText::view_of(f[0]);
+    r.doc = JournalText::view_of(f[1]);
+    r.date = cache_->dates.date(f[2]);
+    note(JournalField::Date, r.date != kNoDate);
+    r.time = cache_->dates.time(f[3]);
+    note(JournalField::Time, r.time != kNoTime);
+    r.cost = money_field(f[4]);
+    note(JournalField::Cost, r.cost.has_value());
+    r.unit = money_field(f[5]);
+    note(JournalField::Unit, r.unit.has_value());
+    long long* const counts[] = {&r.lines, &r.words, &r.chars};
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<long long> count = count_of(f[static_cast<std::size_t>(6 + i)]);
+        *counts[i] = count.value_or(0);
+        note(static_cast<JournalField>(6 + i), count.has_value());
+    }
+    r.typist = JournalText::view_of(f[9]);
+    r.company = JournalText::view_of(f[10]);
+    r.report = JournalText::view_of(f[11]);
+    r.unread = unread;
+    r.line = JournalText::view_of(line);
+}
+
 // Each load reads into a reader of its own: the records shown until then look into the previous reader's bytes,
 // which must stay until the records are replaced (a load that fails leaves the table as it was).
 bool JournalData::LoadJournal(const std::string& path)
@@ -194,27 +247,13 @@ void JournalData::Fill_From_Reader(std::unique_ptr<TMemoImport> reader)
     records_.clear();
     reader_ = std::move(reader);
     records_.reserve(reader_->Lines().size());
-    DateReader dates;
-    Fields f;
+    JournalLineReader line_reader;
     int index = 0;
     std::string_view line;
     while (reader_->Next_Line(index, line)) {
         if (trimmed(line).empty())
             continue;
-        split_fields(line, f);
-        JournalRecord& r = records_.emplace_back();
-        r.client = JournalText::view_of(f[0]);
-        r.doc = JournalText::view_of(f[1]);
-        r.date = dates.date(f[2]);
-        r.time = dates.time(f[3]);
-        r.cost = money_field(f[4]);
-        r.unit = money_field(f[5]);
-        r.lines = count_of(f[6]);
-        r.words = count_of(f[7]);
-        r.chars = count_of(f[8]);
-        r.typist = JournalText::view_of(f[9]);
-        r.company = JournalText::view_of(f[10]);
-        r.report = JournalText::view_of(f[11]);
+        line_reader.Read(line, records_.emplace_back());
     }
     // A load leaves the table unfiltered, in the order of its index.
     filtered_ = false;
@@ -253,6 +292,36 @@ std::size_t JournalData::Undated_Count() const
 {
     return static_cast<std::size_t>(
         std::count_if(records_.begin(), records_.end(), [](const JournalRecord& r) { return !r.has_date(); }));
+}
+
+std::size_t JournalData::Unread_Count(std::vector<JournalField>* fields) const
+{
+    std::size_t count = 0;
+    std::uint16_t seen = 0;
+    for (const JournalRecord& r : records_) {
+        if (r.unread == 0)
+            continue;
+        std::uint16_t still = 0;
+        for (int f = 0; f < kJournalFieldCount; ++f)
+            if (f != static_cast<int>(JournalField::Date) && r.unread_field(static_cast<JournalField>(f)))
+                still |= journal_field_bit(static_cast<JournalField>(f));
+        if (still != 0)
+            ++count;
+        seen |= still;
+    }
+    if (fields) {
+        fields->clear();
+        for (int f = 0; f < kJournalFieldCount; ++f)
+            if (seen & journal_field_bit(static_cast<JournalField>(f)))
+                fields->push_back(static_cast<JournalField>(f));
+    }
+    return count;
+}
+
+const JournalFormat& JournalData::Format() const
+{
+    static const JournalFormat none;
+    return reader_ ? reader_->Format() : none;
 }
 
 void JournalData::Set_Filter(const JournalFilter& filter)
@@ -310,13 +379,44 @@ void JournalData::Set_Index(JournalField field)
         return;
     }
     // The records' places are sorted, each record then moved once: a record is large, a place four bytes (a
-    // million records moved about by a sort of their own took longer than reading the journal).
+    // million records moved about by a sort of their own took longer than reading the journal). They move in
+    // place, along the cycles of the order: a sorted copy of the records would double the memory the system
+    // has to supply, which on a virtual machine costs more than the moves, and the places are arrays of their
+    // own for the same reason (large_arrays.h).
     const std::size_t count = records_.size();
-    std::vector<std::uint32_t> order(count);
+    std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> order(count);
     long long key = 0;
-    if (count > 0 && number_key(records_[0], field, key)) {
+    long long low = 0;
+    long long high = 0;
+    const bool numbers = count > 0 && number_key(records_[0], field, key);
+    if (numbers) {
+        low = high = key;
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            low = std::min(low, key);
+            high = std::max(high, key);
+        }
+    }
+    // Keys of a narrow range (dates are days, times seconds of a day): each place goes straight to its key's
+    // share of the order, in the file's order within a key.
+    constexpr long long kCountedRange = 1 << 20;
+    const auto range = static_cast<unsigned long long>(high) - static_cast<unsigned long long>(low);
+    if (numbers && low > std::numeric_limits<long long>::min() && range < kCountedRange) {
+        std::vector<std::uint32_t, plat::ArrayAllocator<std::uint32_t>> next(static_cast<std::size_t>(range) + 2);
+        for (const JournalRecord& r : records_) {
+            number_key(r, field, key);
+            ++next[static_cast<std::size_t>(key - low) + 1];
+        }
+        for (std::size_t k = 1; k < next.size(); ++k)
+            next[k] += next[k - 1];
+        for (std::size_t i = 0; i < count; ++i) {
+            number_key(records_[i], field, key);
+            order[next[static_cast<std::size_t>(key - low)]++] = static_cast<std::uint32_t>(i);
+        }
+    } else if (numbers) {
         // Equal keys keep the file's order: the place decides.
-        std::vector<std::pair<long long, std::uint32_t>> keyed(count);
+        std::vector<std::pair<long long, std::uint32_t>, plat::ArrayAllocator<std::pair<long long, std::uint32_t>>>
+            keyed(count);
         for (std::size_t i = 0; i < count; ++i) {
             number_key(records_[i], field, keyed[i].first);
             keyed[i].second = static_cast<std::uint32_t>(i);
@@ -329,11 +429,23 @@ void JournalData::Set_Index(JournalField field)
         std::stable_sort(order.begin(), order.end(),
                          [&](std::uint32_t a, std::uint32_t b) { return before(records_[a], records_[b]); });
     }
-    JournalRecords sorted;
-    sorted.reserve(count);
-    for (std::uint32_t i : order)
-        sorted.push_back(std::move(records_[i]));
-    records_ = std::move(sorted);
+    // Place i takes the record at place order[i]; a place filled is marked by order[i] == i.
+    for (std::size_t start = 0; start < count; ++start) {
+        if (order[start] == start)
+            continue;
+        JournalRecord held = std::move(records_[start]);
+        std::size_t to = start;
+        for (;;) {
+            const std::size_t from = order[to];
+            order[to] = static_cast<std::uint32_t>(to);
+            if (from == start) {
+                records_[to] = std::move(held);
+                break;
+            }
+            records_[to] = std::move(records_[from]);
+            to = from;
+        }
+    }
     Refresh_View();
 }
 
@@ -374,8 +486,11 @@ void JournalData::CollectDistinct(std::vector<std::string>& list, JournalField f
         return;
     // Values already met exactly as written need no search of the list.
     std::unordered_set<std::string_view> seen;
+    std::deque<std::string> cut;  // the shown beginnings of names of megabytes, which the list holds instead
     for (const JournalRecord& r : records_) {
-        const std::string_view value = trimmed(*text_field(r, field));
+        std::string_view value = trimmed(*text_field(r, field));
+        if (value.size() > kShownCharacters)
+            value = cut.emplace_back(shown_text(value));
         if (value.empty() || !seen.insert(value).second)
             continue;
         auto it = std::lower_bound(list.begin(), list.end(), value,

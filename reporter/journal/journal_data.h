@@ -5,8 +5,11 @@
 //
 // Contract:
 // - `LoadJournal` replaces the records with the journal's lines in file order (then sorted by the current index,
-//   when one is set). A field that is not a number, date or time gives 0 or an empty value; a line never stops
-//   the load (an empty client is kept as such). False, with the table unchanged, when the file cannot be read.
+//   when one is set). A field that is not a number, date or time gives 0 or an empty value and is noted as one
+//   that could not be read; a line of fewer than twelve fields leaves the others empty, and one of more keeps
+//   them in its line; a line never stops the load (an empty client is kept as such). Whole numbers are 64-bit.
+//   False, with the table unchanged, when the file cannot be read. `Format` tells how the file read last
+//   differs from the journal's format (journal_reader.h).
 //   After a load the table is unfiltered. Cost and Unit take "$" (or this machine's currency symbol) before or
 //   after the amount, and a negative amount in any currency form: a minus before or after the symbol or the
 //   number, or the whole in parentheses.
@@ -32,6 +35,21 @@
 namespace qx {
 
 using JournalRecords = std::vector<JournalRecord, plat::ArrayAllocator<JournalRecord>>;
+
+// Reads journal lines into records as a load does (the record then looks into the line); a date or time text
+// met before is not read again.
+class JournalLineReader {
+public:
+    JournalLineReader();
+    ~JournalLineReader();
+    JournalLineReader(const JournalLineReader&) = delete;
+    JournalLineReader& operator=(const JournalLineReader&) = delete;
+    void Read(std::string_view line, JournalRecord& record);
+
+private:
+    struct Cache;
+    std::unique_ptr<Cache> cache_;
+};
 
 class JournalData {
 public:
@@ -70,8 +88,8 @@ public:
     DateTime first_date() const { return span_.first; }
     DateTime last_date() const { return span_.last; }
 
-    // The sorted, case-blind distinct trimmed values of a text field over all records; leaves the table
-    // unfiltered.
+    // The sorted, case-blind distinct trimmed values of a text field over all records (a value of megabytes by its
+    // shown beginning, shown_text); leaves the table unfiltered.
     void CollectDistinct(std::vector<std::string>& list, JournalField field);
     const std::vector<std::string>& clients() const { return clients_; }
     const std::vector<std::string>& companies() const { return companies_; }
@@ -85,6 +103,10 @@ public:
 
     // The records whose date could not be read (or lay before 1970): they belong to the All period only.
     std::size_t Undated_Count() const;
+    // The records holding fields that could not be read as their kind, and those fields in journal order; a
+    // date that could not be read is not among them, its record being one of the undated.
+    std::size_t Unread_Count(std::vector<JournalField>* fields = nullptr) const;
+    const JournalFormat& Format() const;
 
     bool ColumnTotal(JournalField field, std::string& text) const;
     std::string ColumnTotal(JournalField field) const;

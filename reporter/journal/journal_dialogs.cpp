@@ -38,7 +38,7 @@ std::string money_edit_text(const std::optional<long long>& amount, int decimals
     return plat::format_decimal(plat::locale_formats(), *amount, kMoneyScale, decimals, false);
 }
 
-bool integer_of(const std::string& text, int& value)
+bool integer_of(const std::string& text, long long& value)
 {
     return plat::parse_integer(text, value);
 }
@@ -114,6 +114,16 @@ TLine_Editor::TLine_Editor(EditorMode mode, const JournalRecord& record) : mode_
     const DateTime now = now_date_time();
     date_ = record.has_date() ? midnight_of_day(record.date) : date_part(now);
     time_ = record.time != kNoTime ? record.time : static_cast<int>(now - date_part(now));
+    if (mode != EditorMode::Add) {
+        // A date or time the record lacks (or whose text could not be read) stays so unless the user picks one:
+        // the pickers cannot show nothing, and what they show then is no part of the record.
+        line_ = record.line;
+        unread_ = record.unread;
+        dateless_ = !record.has_date();
+        timeless_ = record.time == kNoTime;
+        shown_date_ = date_;
+        shown_time_ = time_;
+    }
 }
 
 std::string TLine_Editor::heading() const
@@ -146,7 +156,7 @@ bool TLine_Editor::Validate_Record_Fields()
     };
     bool all = true;
     for (const Check& check : kChecks) {
-        int count = 0;
+        long long count = 0;
         long long amount = 0;
         const bool ok = check.money ? money_of(text(check.field), amount) : integer_of(text(check.field), count);
         if (!ok) {
@@ -178,11 +188,14 @@ bool TLine_Editor::Ok()
 
 JournalRecord TLine_Editor::Record() const
 {
+    // The record keeps the line it was read from, so that what the edits leave as it was is written as it stood.
     JournalRecord r;
+    r.line = line_;
+    r.unread = unread_;
     r.client = text(EditorField::Client);
     r.doc = text(EditorField::Doc);
-    r.date = day_of(date_);
-    r.time = time_;
+    r.date = dateless_ && date_ == shown_date_ ? kNoDate : day_of(date_);
+    r.time = timeless_ && time_ == shown_time_ ? kNoTime : time_;
     long long amount = 0;
     if (money_of(text(EditorField::Cost), amount))
         r.cost = amount;

@@ -14,7 +14,9 @@
 //   its box and taking the focus (so it ends on the last failing edit); then an empty Client is refused with
 //   its box (the journal needs a client). Delete mode runs no check and asks "Are you sure you want to delete
 //   current record from journal?"; `delete_confirmed()` tells the answer, and OK closes in either case.
-//   `Record()` gives the record the edits describe (texts and numbers as typed, the pickers' date and time).
+//   `Record()` gives the record the edits describe (texts and numbers as typed, the pickers' date and time; a
+//   record without a date or time keeps none while its picker shows what it showed at first), with the line
+//   the edited record was read from (journal_files.h writes what was not changed as it stood).
 // - The scripted backend records each dialog's kind as it opened and runs the next queued script for its
 //   kind; a dialog still open after its script (or without one) is cancelled.
 #include "reporter/journal/journal_record.h"
@@ -97,6 +99,12 @@ private:
     std::array<std::string, kEditorFieldCount> texts_;
     DateTime date_ = 0;
     int time_ = 0;
+    JournalText line_;  // the line the record edited was read from, and its fields that could not be read
+    std::uint16_t unread_ = 0;
+    bool dateless_ = false;
+    bool timeless_ = false;
+    DateTime shown_date_ = 0;
+    int shown_time_ = 0;
     std::optional<EditorField> focus_;
     bool confirmed_ = false;
     bool delete_confirmed_ = false;

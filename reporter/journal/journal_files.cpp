@@ -6,7 +6,7 @@
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/locale/locale_formats.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -83,37 +83,98 @@ private:
     std::vector<std::optional<std::string>> times_;
 };
 
-void append_record(std::string& out, const JournalRecord& r, TextCache& cache)
+// Whether a field holds what the other record's holds.
+bool same_field(const JournalRecord& a, const JournalRecord& b, JournalField field)
 {
-    const char tab = kJournalSeparator;
-    append_text(out, r.client);
-    out += tab;
-    append_text(out, r.doc);
-    out += tab;
-    if (r.has_date())
-        out += cache.date(r.date);
-    out += tab;
-    if (r.time >= 0 && r.time < kSecondsPerDay)
-        out += cache.time(r.time);
-    out += tab;
-    if (r.cost)
-        append_amount(out, *r.cost, plat::locale_formats().currency_digits);
-    out += tab;
-    if (r.unit)
-        append_amount(out, *r.unit, kMoneyScale);
-    out += tab;
-    out += std::to_string(r.lines);
-    out += tab;
-    out += std::to_string(r.words);
-    out += tab;
-    out += std::to_string(r.chars);
-    out += tab;
-    append_text(out, r.typist);
-    out += tab;
-    append_text(out, r.company);
-    out += tab;
-    append_text(out, r.report);
+    switch (field) {
+    case JournalField::Date: return a.date == b.date;
+    case JournalField::Time: return a.time == b.time;
+    case JournalField::Cost: return a.cost == b.cost;
+    case JournalField::Unit: return a.unit == b.unit;
+    case JournalField::Lines: return a.lines == b.lines;
+    case JournalField::Words: return a.words == b.words;
+    case JournalField::Chars: return a.chars == b.chars;
+    default: return *text_field(a, field) == *text_field(b, field);
+    }
 }
+
+// The pieces of a line after its twelfth field, with the TAB before them; empty when it has no more.
+std::string_view pieces_beyond_the_fields(std::string_view line)
+{
+    std::size_t at = 0;
+    for (int field = 1; field <= kJournalFieldCount; ++field) {
+        at = line.find(kJournalSeparator, at);
+        if (at == std::string_view::npos)
+            return {};
+        if (field < kJournalFieldCount)
+            ++at;
+    }
+    return line.substr(at);
+}
+
+// Writes records as journal lines. A record read from a journal is written as its line stood while it holds
+// what that line reads as, and otherwise field by field: a field still holding what its text read as (one that
+// could not be read, one the line did not have, an amount in the writer's own spelling) keeps that text, and
+// the pieces beyond the twelfth field stay. Only what was changed here is written anew.
+class RecordWriter {
+public:
+    void append(std::string& out, const JournalRecord& r)
+    {
+        const std::string_view line = r.line;
+        if (!line.empty()) {
+            reader_.Read(line, read_);
+            bool same = true;
+            for (int f = 0; f < kJournalFieldCount && same; ++f)
+                same = same_field(read_, r, static_cast<JournalField>(f));
+            if (same) {
+                out += line;
+                return;
+            }
+        }
+        for (int f = 0; f < kJournalFieldCount; ++f) {
+            const auto field = static_cast<JournalField>(f);
+            if (f > 0)
+                out += kJournalSeparator;
+            if (!line.empty() && same_field(read_, r, field))
+                out += read_.field_text(field);
+            else
+                append_value(out, r, field);
+        }
+        if (!line.empty())
+            out += pieces_beyond_the_fields(line);
+    }
+
+private:
+    void append_value(std::string& out, const JournalRecord& r, JournalField field)
+    {
+        switch (field) {
+        case JournalField::Date:
+            if (r.has_date())
+                out += cache_.date(r.date);
+            break;
+        case JournalField::Time:
+            if (r.time >= 0 && r.time < kSecondsPerDay)
+                out += cache_.time(r.time);
+            break;
+        case JournalField::Cost:
+            if (r.cost)
+                append_amount(out, *r.cost, plat::locale_formats().currency_digits);
+            break;
+        case JournalField::Unit:
+            if (r.unit)
+                append_amount(out, *r.unit, kMoneyScale);
+            break;
+        case JournalField::Lines: out += std::to_string(r.lines); break;
+        case JournalField::Words: out += std::to_string(r.words); break;
+        case JournalField::Chars: out += std::to_string(r.chars); break;
+        default: append_text(out, *text_field(r, field)); break;
+        }
+    }
+
+    TextCache cache_;
+    JournalLineReader reader_;
+    JournalRecord read_;  // the record's line read again
+};
 
 std::string header_text()
 {
@@ -137,9 +198,9 @@ JournalState State_Of_Bytes(std::string_view bytes)
 
 std::string Journal_Record_Line(const JournalRecord& record)
 {
-    TextCache cache;
+    RecordWriter writer;
     std::string line;
-    append_record(line, record, cache);
+    writer.append(line, record);
     return line;
 }
 
@@ -147,9 +208,9 @@ std::string Journal_Text(const JournalData& table)
 {
     std::string text = header_text();
     text.reserve(text.size() + table.records().size() * 96);
-    TextCache cache;
+    RecordWriter writer;
     for (const JournalRecord& r : table.records()) {
-        append_record(text, r, cache);
+        writer.append(text, r);
         text += kJournalLineEnd;
     }
     return text;
@@ -186,7 +247,7 @@ JournalWrite Save_Journal(const std::string& path, const JournalData& table, Jou
 bool Save_Journal_Range(const std::string& path, const JournalData& table, DateTime start, DateTime end)
 {
     std::string text = header_text();
-    TextCache cache;
+    RecordWriter writer;
     for (std::size_t i = 0; i < table.View_Count(); ++i) {
         const JournalRecord& r = table.View_Record(i);
         if (!r.has_date())
@@ -194,7 +255,7 @@ bool Save_Journal_Range(const std::string& path, const JournalData& table, DateT
         const DateTime when = midnight_of_day(r.date);
         if (when < start || when > end)
             continue;
-        append_record(text, r, cache);
+        writer.append(text, r);
         text += kJournalLineEnd;
     }
     return write_locked(path, text);
@@ -235,12 +296,12 @@ bool Backup_Journal(const std::string& path, plat::Hwnd owner)
         copied = bytes && plat::replace_file_atomically(backup, *bytes);
     }
     if (!copied) {
-        plat::message_box(owner, "Your journal " + plat::path_for_display(path) + " could not be copied to " +
-                                     plat::path_for_display(backup) + ".", kJournalCaption,
+        plat::message_box(owner, "Your journal " + plat::shown_name(path) + " could not be copied to " +
+                                     plat::shown_name(backup) + ".", kJournalCaption,
                           plat::MB_OK | plat::MB_ICONERROR);
         return false;
     }
-    plat::message_box(owner, kBackupSavedText + plat::path_for_display(backup), kJournalCaption,
+    plat::message_box(owner, kBackupSavedText + plat::shown_name(backup), kJournalCaption,
                       plat::MB_OK | plat::MB_ICONINFORMATION);
     return true;
 }
@@ -255,12 +316,12 @@ RenameResult Rename_Journal_No_Replace(const std::string& from, const std::strin
     return RenameResult::Failed;
 }
 
-bool Start_New_Journal(const std::string& path, const std::string& renamed, std::string& message)
+bool Start_New_Journal(const std::string& path, const std::string& renamed, plat::ScreenText& message)
 {
-    message.clear();
-    // The message is Windows-1252 text: the names in it converted for showing.
-    const std::string shown = plat::path_for_display(path);
-    const std::string shown_renamed = plat::path_for_display(renamed);
+    message = plat::ScreenText();
+    // The message names the files as they are written.
+    const plat::ScreenText shown = plat::shown_name(path);
+    const plat::ScreenText shown_renamed = plat::shown_name(renamed);
     const plat::FileLock lock(path);
     if (!lock.held()) {
         message = "The journal " + shown + " could not be locked; nothing was changed.";

@@ -3,11 +3,14 @@
 // journal, dated backups, and the renaming of Journal.txt when a new journal is started.
 //
 // Contract:
-// - A written journal is the header line and one line per record, each ending in CR LF, fields in journal
-//   order separated by TABs: texts as held (TAB, CR and LF become spaces, so a field never breaks its line),
-//   the date in the short date format, the time in the long time format, Cost with the user's currency
-//   decimals and Unit with four (as the counting writes it), both without sign of currency or grouping, the
-//   three counts as plain integers; an empty date, time or amount is an empty field.
+// - A written journal is the header line and one line per record, each ending in CR LF. A record read from a
+//   journal is written as its line stood while it holds what that line reads as (so nothing it could not read,
+//   no field its line lacked and no piece beyond the twelfth is lost or moved); a field changed since is
+//   written anew, each other field of the line keeping its text. A field written anew, and every field of a
+//   record made here, is in journal order separated by TABs: texts as held (TAB, CR and LF become spaces, so
+//   a field never breaks its line), the date in the short date format, the time in the long time format, Cost
+//   with the user's currency decimals and Unit with four (as the counting writes it), both without sign of
+//   currency or grouping, the three counts as plain integers; an empty date, time or amount is an empty field.
 // - Every write replaces its file atomically while holding the journal's lock ("<file>.lock", the lock the
 //   counting takes to append): a failure leaves the file as it was.
 // - `Save_Journal` writes every record of the table in its sort order, whatever the view shows; an empty
@@ -21,6 +24,7 @@
 //   in a box; a failed copy says that instead (journal and backup path) and answers false. A journal that
 //   does not exist needs no copy: true, no box.
 // - `Rename_Journal_No_Replace` renames without ever replacing an existing file.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "reporter/journal/journal_data.h"
 #include "reporter/journal/journal_time.h"
@@ -62,7 +66,7 @@ RenameResult Rename_Journal_No_Replace(const std::string& from, const std::strin
 // and a journal holding the header alone takes its place. A missing journal is just created. False, with
 // nothing changed and the reason in `message`, when the rename or the creation failed; otherwise `message`
 // tells the new name of the old journal (empty when there was none).
-bool Start_New_Journal(const std::string& path, const std::string& renamed, std::string& message);
+bool Start_New_Journal(const std::string& path, const std::string& renamed, plat::ScreenText& message);
 
 // The messages of the journal files.
 constexpr const char* kBackupSavedText = "A copy of your journal has been saved in ";

@@ -29,7 +29,10 @@ bool passes_period(const JournalRecord& record, const DatePeriod* period)
 
 bool passes_names(std::string_view name, const NameSelection* selection)
 {
-    return !selection || selection->All_Names() || selection->Is_Selected(name);
+    if (!selection || selection->All_Names())
+        return true;
+    // The lists hold a name of megabytes by its shown beginning.
+    return name.size() > kShownCharacters ? selection->Is_Selected(shown_text(name)) : selection->Is_Selected(name);
 }
 
 bool text_less(const std::string& a, std::string_view b)

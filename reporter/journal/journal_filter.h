@@ -2,7 +2,8 @@
 // The record filter of the journal table: a record is shown when it lies in the report's period and its client,
 // typist and company are among the names the report selects. A record without a date lies in the All period
 // only. The report pages supply the selections through
-// this small interface; a selection that is absent (nullptr) lets every record pass.
+// this small interface; a selection that is absent (nullptr) lets every record pass. A name longer than the
+// lists hold is selected by its shown beginning (shown_text).
 #include "reporter/journal/journal_record.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 #include "reporter/journal/journal_files.h"
 #include "reporter/main_form.h"
 
@@ -146,7 +146,7 @@ void Journal_Merge_dialog::Save()
     const std::string target = answer.path;
     const bool exists = plat::file_exists(target);
     if (exists && plat::message_box(form_.Handle(),
-                                    "Replace existing journal file " + plat::path_for_display(target) + "?", "Confirm",
+                                    "Replace existing journal file " + plat::shown_name(target) + "?", "Confirm",
                                     plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::ID_YES) {
         Note(kStrMergeNoteAgain);
         return;
@@ -166,7 +166,7 @@ void Journal_Merge_dialog::Save()
 
 void Show_File_Error(const std::string& name, const std::string& caption)
 {
-    plat::message_box(0, "Error in file: " + plat::path_for_display(name), caption,
+    plat::message_box(0, "Error in file: " + plat::shown_name(name), caption,
                       plat::MB_OK | plat::MB_ICONWARNING | plat::MB_TASKMODAL | plat::MB_SETFOREGROUND);
 }
 

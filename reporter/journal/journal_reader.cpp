@@ -2,32 +2,35 @@
 
 #include "core/journal/journal_format.h"
 #include "platform/files/files.h"
+#include "platform/text/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace qx {
 
 namespace {
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LittleMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BigMark = "\xFE\xFF";
+
 bool is_blank_char(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
 }
 
-}  // namespace
-
-bool TMemoImport::Is_Skipped_Line(std::string_view line)
+bool is_blank(std::string_view line)
 {
-    bool blank = true;
-    for (char c : line) {
-        if (!is_blank_char(c)) {
-            blank = false;
-            break;
-        }
-    }
-    if (blank)
-        return true;
-    // The header, also one that a merge carried into the middle of a journal: every field begins with "#".
+    for (char c : line)
+        if (!is_blank_char(c))
+            return false;
+    return true;
+}
+
+// The header, also one that a merge carried into the middle of a journal: every field begins with "#".
+bool is_header(std::string_view line)
+{
     std::size_t start = 0;
     while (start <= line.size()) {
         std::size_t end = line.find(kJournalSeparator, start);
@@ -43,15 +46,40 @@ bool TMemoImport::Is_Skipped_Line(std::string_view line)
     return true;
 }
 
+// Whether the first line holds a CR alone with more text after it: then the file's lines end in CR (a journal
+// from an old Macintosh, or one a counting appended to since, whose later lines end in CR LF).
+bool has_cr_line_ends(std::string_view all)
+{
+    const char* const begin = all.data();
+    const char* const end = begin + all.size();
+    const char* lf = static_cast<const char*>(std::memchr(begin, '\n', all.size()));
+    const char* const first_line_end = lf ? lf : end;
+    for (const char* cr = begin;
+         (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(first_line_end - cr))));
+         ++cr)
+        if (cr + 1 < end && cr[1] != '\n')
+            return true;
+    return false;
+}
+
+}  // namespace
+
+bool TMemoImport::Is_Skipped_Line(std::string_view line)
+{
+    return is_blank(line) || is_header(line);
+}
+
 bool TMemoImport::LoadFile()
 {
     lines_.clear();
     bytes_.clear();
+    converted_.clear();
+    format_ = {};
     cursor_ = -1;
     loaded_ = false;
     if (!mapped_.open(plat::to_native_path(file_name_)))
         return false;
-    Split_Lines(mapped_.bytes());
+    Split_Lines(Text_Of(mapped_.bytes()));
     loaded_ = true;
     cursor_ = lines_.empty() ? -1 : 0;
     return true;
@@ -61,33 +89,82 @@ void TMemoImport::Load_Text(std::string bytes)
 {
     mapped_.close();
     bytes_ = std::move(bytes);
-    Split_Lines(bytes_);
+    Split_Lines(Text_Of(bytes_));
     loaded_ = true;
     cursor_ = lines_.empty() ? -1 : 0;
+}
+
+std::string_view TMemoImport::Text_Of(std::string_view bytes)
+{
+    using Encoding = JournalFormat::Encoding;
+    format_ = {};
+    converted_.clear();
+    const bool utf16 = bytes.starts_with(kUtf16LittleMark) || bytes.starts_with(kUtf16BigMark);
+    if (utf16) {
+        if (plat::utf16_to_cp1252(bytes.substr(2), bytes.starts_with(kUtf16BigMark), converted_, format_.unheld)) {
+            format_.encoding = Encoding::Utf16;
+            return converted_;
+        }
+        converted_.clear();
+        format_ = {};
+        format_.encoding = Encoding::Utf16MarkNotFollowed;
+        return bytes.substr(2);
+    }
+    if (bytes.starts_with(kUtf8Mark)) {
+        const std::string_view text = bytes.substr(kUtf8Mark.size());
+        if (plat::utf8_text_to_cp1252(text, converted_, format_.unheld)) {
+            format_.encoding = Encoding::Utf8Marked;
+            return converted_;
+        }
+        converted_.clear();
+        format_ = {};
+        format_.encoding = Encoding::Utf8MarkNotFollowed;
+        return text;
+    }
+    return bytes;
 }
 
 void TMemoImport::Split_Lines(std::string_view all)
 {
     lines_.clear();
-    std::size_t line_ends = 1;
+    const bool cr_ends = has_cr_line_ends(all);
+    format_.cr_line_ends = cr_ends;
     const char* const end = all.data() + all.size();
-    for (const char* p = all.data(); p != end && (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
-         ++p)
-        ++line_ends;
+    std::size_t line_ends = 1;
+    for (char mark : {'\n', '\r'}) {
+        if (mark == '\r' && !cr_ends)
+            break;
+        for (const char* p = all.data(); p != end && (p = static_cast<const char*>(std::memchr(p, mark, end - p)));
+             ++p)
+            ++line_ends;
+    }
     lines_.reserve(line_ends);
+    bool first = true;
     std::size_t start = 0;
     while (start < all.size()) {
-        std::size_t end = all.find('\n', start);
-        const std::size_t next = end == std::string_view::npos ? all.size() : end + 1;
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::size_t stop = end;
+        std::size_t stop = cr_ends ? all.find_first_of("\r\n", start) : all.find('\n', start);
+        std::size_t next = all.size();
+        if (stop == std::string_view::npos) {
+            stop = all.size();
+        } else {
+            next = stop + 1;
+            if (all[stop] == '\r' && next < all.size() && all[next] == '\n')
+                ++next;
+        }
+        // A CR before the LF (or before the end) is part of the line end.
         if (stop > start && all[stop - 1] == '\r')
             --stop;
         const std::string_view line = all.substr(start, stop - start);
-        if (!Is_Skipped_Line(line))
-            lines_.push_back(line);
         start = next;
+        if (is_blank(line))
+            continue;
+        const bool header = is_header(line);
+        if (first) {
+            format_.no_header = !header;
+            first = false;
+        }
+        if (!header)
+            lines_.push_back(line);
     }
 }
 
@@ -104,14 +181,13 @@ bool TMemoImport::Next_Line(int& index, std::string_view& text)
 std::string_view TMemoImport::GetField(std::string_view line, int n)
 {
     std::size_t start = 0;
-    for (int piece = 1;; ++piece) {
+    for (int piece = 1; piece < n; ++piece) {
         const std::size_t end = line.find(kJournalSeparator, start);
         if (end == std::string_view::npos)
-            return line.substr(start);
-        if (piece >= n)
-            return line.substr(start, end - start);
+            return {};
         start = end + 1;
     }
+    return line.substr(start, std::min(line.find(kJournalSeparator, start), line.size()) - start);
 }
 
 std::string_view TMemoImport::GetMoneyField(std::string_view line, int n)

@@ -2,6 +2,7 @@
 
 #include "core/text/letters.h"
 #include "platform/locale/number_formats.h"
+#include "reporter/journal/journal_reader.h"
 #include "reporter/journal/journal_time.h"
 
 #include <cstring>
@@ -70,8 +71,48 @@ std::string count_text(__int128 value, int scale)
     return plat::format_decimal(plat::locale_formats(), value, scale, 0, true);
 }
 
+bool JournalRecord::unread_field(JournalField field) const
+{
+    if ((unread & journal_field_bit(field)) == 0)
+        return false;
+    switch (field) {
+    case JournalField::Date: return !has_date();
+    case JournalField::Time: return time == kNoTime;
+    case JournalField::Cost: return !cost;
+    case JournalField::Unit: return !unit;
+    case JournalField::Lines: return lines == 0;
+    case JournalField::Words: return words == 0;
+    case JournalField::Chars: return chars == 0;
+    default: return false;
+    }
+}
+
+std::string_view JournalRecord::field_text(JournalField field) const
+{
+    return TMemoImport::GetField(line, static_cast<int>(field) + 1);
+}
+
+bool JournalRecord::operator==(const JournalRecord& other) const
+{
+    return client == other.client && doc == other.doc && date == other.date && cost == other.cost &&
+           unit == other.unit && time == other.time && unread == other.unread && lines == other.lines &&
+           words == other.words && chars == other.chars && typist == other.typist && company == other.company &&
+           report == other.report;
+}
+
+std::string shown_text(std::string_view text)
+{
+    if (text.size() <= kShownCharacters)
+        return std::string(text);
+    std::string shown(text.substr(0, kShownCharacters));
+    shown += '\x85';
+    return shown;
+}
+
 std::string display_text(const JournalRecord& record, JournalField field)
 {
+    if (record.unread_field(field))
+        return std::string(kUnreadMark) + shown_text(record.field_text(field));
     switch (field) {
     case JournalField::Date: return record.has_date() ? short_date_text(midnight_of_day(record.date)) : std::string();
     case JournalField::Time: return record.time != kNoTime ? long_time_text(record.time) : std::string();
@@ -80,7 +121,7 @@ std::string display_text(const JournalRecord& record, JournalField field)
     case JournalField::Lines: return count_text(record.lines);
     case JournalField::Words: return count_text(record.words);
     case JournalField::Chars: return count_text(record.chars);
-    default: return text_field(record, field)->str();
+    default: return shown_text(*text_field(record, field));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/journal/journal_format.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -84,6 +85,9 @@ constexpr int kMoneyScale = 4;
 constexpr long long kNoDate = -1;  // journal dates before 1 January 1970 are read as no date
 constexpr int kNoTime = -1;
 
+// A record read from a journal keeps its line as it stood (a view into the table's copy of the file, like its
+// texts): a field that could not be read as its column's kind is shown and written back as its text stood, and a
+// field the line did not have stays absent. A record made here has no line.
 struct JournalRecord {
     JournalText client;
     JournalText doc;
@@ -91,16 +95,30 @@ struct JournalRecord {
     std::optional<long long> cost;
     std::optional<long long> unit;
     int time = kNoTime;  // seconds since midnight
-    int lines = 0;
-    int words = 0;
-    int chars = 0;
+    // The fields whose text could not be read as their kind (a number, an amount, a date, a time), one bit per
+    // field (journal_field_bit); each holds its empty value.
+    std::uint16_t unread = 0;
+    long long lines = 0;
+    long long words = 0;
+    long long chars = 0;
     JournalText typist;
     JournalText company;
     JournalText report;
+    JournalText line;
 
     bool has_date() const { return date != kNoDate; }
-    bool operator==(const JournalRecord&) const = default;
+    // Whether the field could not be read and still holds nothing else.
+    bool unread_field(JournalField field) const;
+    // The field's text as the line had it; empty when the line had no such field, or the record no line.
+    std::string_view field_text(JournalField field) const;
+    // The values, and the fields that could not be read; not where the record was read from.
+    bool operator==(const JournalRecord& other) const;
 };
+
+constexpr std::uint16_t journal_field_bit(JournalField field)
+{
+    return static_cast<std::uint16_t>(1u << static_cast<int>(field));
+}
 
 // The text fields (Client, Doc, Typist, Company, Report); nullptr for the others.
 const JournalText* text_field(const JournalRecord& record, JournalField field);
@@ -114,7 +132,15 @@ std::string count_text(__int128 value, int scale = 0);
 
 // What a report cell or the grid shows for a field: Cost "$#,##0.00", Unit "$#0.0000", counts "###,##0",
 // the date in the short date format, the time in the long time format, empty for an empty value, texts as read.
+// A field that could not be read shows its text as it stood after kUnreadMark. A text of more than
+// kShownCharacters shows that many and "\x85" (an ellipsis): a field of megabytes would hold up every window and
+// page it is shown on, while the journal keeps it whole.
+constexpr std::string_view kUnreadMark = "(?) ";
+constexpr std::size_t kShownCharacters = 1000;
 std::string display_text(const JournalRecord& record, JournalField field);
+// A text as it is shown: whole, or its first kShownCharacters and the ellipsis. The lists of clients, companies
+// and typists hold a longer name so, and a report's selection takes the name by that beginning.
+std::string shown_text(std::string_view text);
 
 // Ascending order of one field: empty values first, texts without regard to case.
 int compare_records(const JournalRecord& a, const JournalRecord& b, JournalField field);

@@ -30,16 +30,35 @@ using plat::to_qstring;
 
 namespace {
 
-// The journal's path in the status bar: as much of it as the panel has room for, the middle left out so that the
-// file name stays in view; the whole path is its tool tip.
-class PathLabel : public QLabel {
+// A status panel that shows as much of its text as it has room for, the whole text being its tool tip: the
+// journal's path with its middle left out (so that the file name stays in view), and the notices cut at their
+// end, but only when the window is too narrow for them beside the totals and a part of the path.
+class ElidedLabel : public QLabel {
 public:
-    using QLabel::QLabel;
-    void set_path(const QString& path)
+    ElidedLabel(Qt::TextElideMode mode, QWidget* parent) : QLabel(parent), mode_(mode) {}
+    void set_whole_text(const QString& text)
     {
-        path_ = path;
-        setToolTip(path);
+        whole_ = text;
+        setToolTip(text);
         refit();
+        updateGeometry();
+    }
+    const QString& whole_text() const { return whole_; }
+
+    // A notice asks for room for all of it, and gives it up down to a few words.
+    QSize sizeHint() const override
+    {
+        if (mode_ != Qt::ElideRight)
+            return QLabel::sizeHint();
+        const QMargins m = contentsMargins();
+        return {fontMetrics().horizontalAdvance(whole_) + m.left() + m.right() + 2 * margin() + 2,
+                QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        if (mode_ != Qt::ElideRight)
+            return QLabel::minimumSizeHint();
+        return {std::min(sizeHint().width(), 120), QLabel::minimumSizeHint().height()};
     }
 
 protected:
@@ -50,8 +69,9 @@ protected:
     }
 
 private:
-    void refit() { setText(fontMetrics().elidedText(path_, Qt::ElideMiddle, contentsRect().width())); }
-    QString path_;
+    void refit() { setText(fontMetrics().elidedText(whole_, mode_, contentsRect().width())); }
+    Qt::TextElideMode mode_;
+    QString whole_;
 };
 
 int run_menu(const std::vector<std::string>& items, QPoint at)
@@ -204,11 +224,12 @@ MainWindow::MainWindow(TMain_Form& form, QWidget* parent) : QMainWindow(parent),
 
     const std::array<int, 3> widths{100, 100, 200};
     for (std::size_t i = 0; i < panels_.size(); ++i) {
-        panels_[i] = i + 1 < panels_.size() ? new QLabel(this) : new PathLabel(this);
+        panels_[i] = i + 1 < panels_.size() ? new QLabel(this) : new ElidedLabel(Qt::ElideMiddle, this);
         panels_[i]->setMinimumWidth(widths[i]);
     }
-    // The undated notice stands before the journal's path, which is the panel a narrow window cuts.
-    undated_ = new QLabel(this);
+    // The notices of records without a date and of fields that could not be read stand before the journal's
+    // path, which is the panel a narrow window cuts.
+    undated_ = new ElidedLabel(Qt::ElideRight, this);
     undated_->setVisible(false);
     statusBar()->addWidget(panels_[0]);
     statusBar()->addWidget(panels_[1]);
@@ -389,15 +410,17 @@ void MainWindow::sync()
     date_memo_->setText(to_qstring(form_.date_text()));
     for (std::size_t i = 0; i + 1 < panels_.size(); ++i)
         panels_[i]->setText(to_qstring(form_.status()[i]));
-    static_cast<PathLabel*>(panels_.back())->set_path(to_qstring(form_.status().back()));
-    undated_->setText(to_qstring(form_.undated_notice()));
-    undated_->setVisible(!form_.undated_notice().empty());
-    // The totals and the notice are never cut: at least their panel's width, more when their text needs it.
-    // The journal's path, last, takes what is left.
+    static_cast<ElidedLabel*>(panels_.back())->set_whole_text(to_qstring(form_.status().back()));
+    std::string notice = form_.undated_notice();
+    if (!form_.unread_notice().empty())
+        notice += (notice.empty() ? "" : "; ") + form_.unread_notice();
+    static_cast<ElidedLabel*>(undated_)->set_whole_text(to_qstring(notice));
+    undated_->setVisible(!notice.empty());
+    // The totals are never cut: at least their panel's width, more when their text needs it. The notices and
+    // the journal's path, last, share what is left.
     const std::array<int, 2> widths{100, 100};
     for (std::size_t i = 0; i < widths.size(); ++i)
         panels_[i]->setMinimumWidth(std::max(widths[i], panels_[i]->sizeHint().width()));
-    undated_->setMinimumWidth(undated_->sizeHint().width());
     if (QAction* merge = menus_[0]->findChild<QAction*>(QStringLiteral("MergeJournals_menuitem")))
         merge->setEnabled(form_.merge_available());
     preview_->setEnabled(form_.preview_enabled());

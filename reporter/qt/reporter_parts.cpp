@@ -1,7 +1,13 @@
 #include "reporter/qt/reporter_parts.h"
 
 #include "core/help/help_books.h"
+#include "platform/locale/locale_formats.h"
 #include "platform/qt/ansi_text.h"
+#include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/cursor_qt.h"
+#include "platform/qt/locale_from_qt.h"
+#include "platform/qt/message_box_qt.h"
+#include "platform/qt/screen_placement.h"
 #include "platform/window/qt/queue_driver.h"
 #include "platform/window/remote_window.h"
 #include "reporter/journal/qt/journal_dialogs_qt.h"
@@ -13,12 +19,35 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unistd.h>
 
 namespace qx {
 
 namespace {
+
+// Qt's web engine (the preview) describes its set-up on standard error at every start: its GL and sandbox
+// choices, and Chromium's own log lines. That is for whoever debugs the engine: QX_WEBENGINE_DEBUG=1 lets it
+// speak; otherwise only its fatal messages come through. Settings the user gave the engine stay in force.
+void quiet_web_engine()
+{
+    const char* debug = std::getenv("QX_WEBENGINE_DEBUG");
+    if (debug && *debug && std::strcmp(debug, "0") != 0)
+        return;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false"));
+    std::string flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") ? std::getenv("QTWEBENGINE_CHROMIUM_FLAGS") : "";
+    if (flags.find("--log-level") == std::string::npos) {
+        flags += flags.empty() ? "--log-level=3" : " --log-level=3";
+        setenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.c_str(), 1);
+    }
+}
 
 // Starts the preview's web engine once the main window has first painted: the engine takes a good part of a
 // second to start, which the user then does not wait for before seeing the journal.
@@ -145,6 +174,24 @@ int run_main_window()
 }
 
 }  // namespace
+
+void Prepare_Reporter_Process()
+{
+    if (::geteuid() == 0)
+        setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+    quiet_web_engine();
+}
+
+void Set_Up_Reporter_Application()
+{
+    // Journals are read and written in the user's own date, time and number formats.
+    plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
+    plat::install_qt_message_boxes();
+    plat::install_qt_common_dialogs();
+    plat::keep_frames_on_screen();
+    plat::install_qt_cursor();
+    plat::install_qt_hint_style();
+}
 
 ReporterParts Qt_Reporter_Parts()
 {

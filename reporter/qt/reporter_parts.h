@@ -41,6 +41,14 @@ private:
     std::unique_ptr<PreviewWidget> preview_;
 };
 
+// Before the QApplication is made: the preview's web engine may start as root, and keeps its set-up messages to
+// itself unless QX_WEBENGINE_DEBUG asks for them. (Its shared OpenGL context is made with the preview's browser,
+// reporter/report/qt/preview_browser.h, not here: the application would make it at once, before any window.)
+void Prepare_Reporter_Process();
+// Once it is made: the user's date, time and number formats, and the Qt message boxes, common dialogs, cursor
+// and hints.
+void Set_Up_Reporter_Application();
+
 ReporterParts Qt_Reporter_Parts();
 
 }  // namespace qx

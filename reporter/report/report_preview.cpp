@@ -23,21 +23,84 @@ std::string count_text(std::size_t count)
 
 }  // namespace
 
-const char* Print_Fit_Script()
+LongColumns Long_Columns(const Report_Columns& columns)
 {
-    // A run of 24 characters or more is no word a column should be as wide as.
+    // The widest a short value is written: "Wednesday, September 30, 2026", a 64-bit count with its separators.
+    constexpr int kLongestShortValue = 40;
+    LongColumns long_columns;
+    for (const Report_Column& column : columns.columns())
+        long_columns.push_back(journal_field_kind(column.field) == JournalFieldKind::Text ||
+                               column.width > kLongestShortValue);
+    return long_columns;
+}
+
+std::string Page_Fit_Script(const LongColumns& long_columns)
+{
+    // The rules go by the column's place in its row. A short column's title may still wrap between its words.
+    auto cells = [&](bool long_column, const char* table) {
+        std::string list;
+        for (std::size_t i = 0; i < long_columns.size(); ++i)
+            if (long_columns[i] == long_column)
+                list += (list.empty() ? "" : ", ") + std::string(table) + "td:nth-child(" + std::to_string(i + 1) + ")";
+        return list;
+    };
+    // A long text keeps room for a few words however many short columns stand beside it. Fitted, the widths the
+    // titles were written with (characters, read by the browser as pixels) give way to the texts' own.
+    const std::string fit = "width: auto !important; max-width: 100% !important;";
+    const std::string own_width = "td { width: auto !important; } ";
+    const std::string wrap = "white-space: normal !important; overflow-wrap: anywhere; min-width: 6em;";
+    std::string rules;
+    if (const std::string whole = cells(false, "table.qx-report tr:not(:first-child) > "); !whole.empty())
+        rules += whole + " { white-space: nowrap !important; } ";
+    rules += "table.qx-report.qx-fit { " + fit + " } table.qx-report.qx-fit " + own_width;
+    rules += "table.qx-report.qx-fit.qx-narrowest { width: 0 !important; max-width: none !important; } ";
+    if (const std::string wraps = cells(true, "table.qx-report.qx-fit "); !wraps.empty())
+        rules += wraps + " { " + wrap + " } ";
+    rules += "@media print { table.qx-report { " + fit + " } table.qx-report " + own_width;
+    if (const std::string wraps = cells(true, "table.qx-report "); !wraps.empty())
+        rules += wraps + " { " + wrap + " } ";
+    rules += "} ";
+
+    // The report's table is the one with a cell per column in its first row and the most rows: the header and
+    // footer an author typed may hold tables of their own. The paper's width is known only when printing: the
+    // preview tells the page (qxFitPaper, in CSS pixels), and a table whose narrowest fitted width is wider than
+    // the paper is scaled down to it.
     return "(function () {"
-           "  if (document.getElementById('qx-print-fit')) return;"
+           "  if (window.qxFitPaper) return;"
+           "  var tables = document.getElementsByTagName('table'), table = null;"
+           "  for (var i = 0; i < tables.length; ++i) {"
+           "    var rows = tables[i].rows;"
+           "    if (rows.length && rows[0].cells.length === " +
+           std::to_string(long_columns.size()) +
+           " && (!table || rows.length > table.rows.length)) table = tables[i];"
+           "  }"
+           "  if (!table) return;"
+           "  var head = document.head || document.documentElement;"
            "  var style = document.createElement('style');"
-           "  style.id = 'qx-print-fit';"
-           "  style.media = 'print';"
-           "  style.textContent = 'table { width: auto !important; max-width: 100% !important; }'"
-           "    + ' td { white-space: normal !important; }'"
-           "    + ' td.qx-long { overflow-wrap: anywhere; word-break: break-all; }';"
-           "  (document.head || document.documentElement).appendChild(style);"
-           "  var cells = document.getElementsByTagName('td');"
-           "  for (var i = 0; i < cells.length; ++i)"
-           "    if (/\\S{24,}/.test(cells[i].textContent)) cells[i].classList.add('qx-long');"
+           "  style.textContent = '" +
+           rules +
+           "';"
+           "  head.appendChild(style);"
+           "  var paper = document.createElement('style');"
+           "  head.appendChild(paper);"
+           "  table.classList.add('qx-report');"
+           "  var page = document.documentElement;"
+           "  var fit = function () {"
+           "    table.classList.remove('qx-fit');"
+           "    if (page.scrollWidth > page.clientWidth) table.classList.add('qx-fit');"
+           "  };"
+           "  fit();"
+           "  window.addEventListener('resize', fit);"
+           "  window.qxFitPaper = function (width) {"
+           "    var fitted = table.classList.contains('qx-fit');"
+           "    table.classList.add('qx-fit', 'qx-narrowest');"
+           "    var narrowest = table.getBoundingClientRect().width;"
+           "    table.classList.remove('qx-narrowest');"
+           "    if (!fitted) table.classList.remove('qx-fit');"
+           "    var zoom = narrowest > width ? Math.floor(width / narrowest * 100) / 100 : 1;"
+           "    paper.textContent = zoom < 1 ? '@media print { table.qx-report { zoom: ' + zoom + '; } }' : '';"
+           "    return zoom;"
+           "  };"
            "})();";
 }
 
@@ -66,10 +129,10 @@ bool TBrowser_form::MakePreview(const JournalData& journal, const ReportLayout& 
     record_count_ = journal.View_Count();
     status_report_ = report_name_;
     status_count_ = count_text(record_count_);
-    const bool written = Build_Html4_Report(path, journal, layout, settings_, last_limit_,
-                                            [this](int current, int over, int total) {
-                                                Show_Width_Result(current, over, total);
-                                            });
+    THtml_Table_Builder builder(journal, layout, settings_, last_limit_, HtmlStyle::StyleSheet);
+    builder.Set_Width_Result([this](int current, int over, int total) { Show_Width_Result(current, over, total); });
+    builder.Build();
+    const bool written = builder.Save(path);
     Changed();
     if (!written) {
         plat::message_box(0,
@@ -79,7 +142,7 @@ bool TBrowser_form::MakePreview(const JournalData& journal, const ReportLayout& 
         return false;
     }
     if (view_)
-        view_->navigate(path);
+        view_->navigate(path, Long_Columns(builder.columns()));
     return true;
 }
 

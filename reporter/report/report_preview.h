@@ -9,8 +9,8 @@
 //   "MaxCharacters" "0" or empty is 100) and puts the limit into "Characters:".
 // - `MakePreview` writes `Report_Folder`/html/html_preview.htm in the style-sheet style with the window's
 //   limit (making the html folder when it is missing), hands the report name and the view's record count to
-//   the status bar and has the browser show the file. When the file cannot be written it shows the error box
-//   and the browser keeps the page it had.
+//   the status bar and has the browser show the file, with the table's long-text columns (Page_Fit_Script).
+//   When the file cannot be written it shows the error box and the browser keeps the page it had.
 // - "&Apply" (and Enter in "Characters:") takes the edit's whole number as the limit and runs the refresh
 //   action; a text that is no whole number leaves the limit (the edit shows it again) and refreshes nothing.
 //   "&Default" puts 100 into the edit and applies. A font or size choice is stored and refreshes.
@@ -19,7 +19,8 @@
 // - `FormShow` reads the position from [BROWSER] (telling whether one was stored); `FormClose` deletes the preview file and writes the position
 //   and the six settings.
 // - Printing asks the platform's print dialog first; on OK the browser prints what it shows to the chosen
-//   target. A failed print is not reported (the user sees the printout or not).
+//   target, the table fitted to the paper's width. A failed print is not reported (the user sees the printout
+//   or not).
 #include "platform/window/messages.h"
 #include "reporter/report/html_report.h"
 #include "reporter/journal/journal_data.h"
@@ -31,12 +32,16 @@
 
 namespace qx {
 
+// Which columns of a report's table hold long texts (client, document, typist, company and report names), in the
+// table's order: those wrap to fit; the others (dates, times, amounts and numbers) are never broken.
+using LongColumns = std::vector<bool>;
+
 // What the preview asks of its browser.
 class PreviewView {
 public:
     virtual ~PreviewView() = default;
-    // Shows the file (a new navigation each time).
-    virtual void navigate(const std::string& path) = 0;
+    // Shows the file (a new navigation each time), its table fitted by Page_Fit_Script(long_columns).
+    virtual void navigate(const std::string& path, const LongColumns& long_columns) = 0;
     // Prints the page shown, once it has loaded. `target`: the PDF file the print dialog chose, or empty for
     // the printer the dialog set up.
     virtual void print(const std::string& target) = 0;
@@ -47,11 +52,16 @@ enum class PreviewSize { Table, Heading, Title, Footer };
 constexpr const char* kPreviewFileName = "html_preview.htm";
 constexpr int kDefaultCharacters = 100;
 
-// The script the preview's page runs once it is read: on paper the table is no wider than the page. Cells wrap
-// between words, and a cell holding a run of letters too long for any column (a document name without a
-// space, say) may break inside it; shorter words stay whole, so dates and amounts never break. The screen keeps
-// the page as written.
-const char* Print_Fit_Script();
+// The long-text columns of a measured table. A column of another kind counts as one when a cell of it is longer
+// than any date, time, amount or number is written: such a cell holds no value of its kind.
+LongColumns Long_Columns(const Report_Columns& columns);
+
+// The script the preview's page runs once it is read. A date, a time, an amount or a number is never broken: its
+// column is as wide as its widest text, as the browser measures it in the font it prints with. The long texts
+// take the width that is left and wrap, inside a word when one is longer than their column. On paper the table
+// is never wider than the page; on screen, the page is left as written while it fits the window, and fitted in
+// the same way when it would be wider (again whenever the window is resized).
+std::string Page_Fit_Script(const LongColumns& long_columns);
 
 class TBrowser_form {
 public:

@@ -4,6 +4,7 @@
 #include "core/strings/string_table.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/settings/profile.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 #include "reporter/report/report_definitions.h"
@@ -40,10 +41,12 @@ void information(const std::string& text)
     plat::message_box(0, text, "Information", plat::MB_OK | plat::MB_ICONINFORMATION);
 }
 
-void error_box(const std::string& text)
+void error_box(const plat::ScreenText& text)
 {
     plat::message_box(0, text, "Error", plat::MB_OK | plat::MB_ICONERROR);
 }
+
+void error_box(const std::string& text) { error_box(plat::ScreenText(text)); }
 
 std::string trimmed(const std::string& text)
 {
@@ -309,7 +312,7 @@ bool TForm_Wizard::Save_Ok(const TForm_Report_Name& dialog)
         return true;  // nothing is saved; the dialog closes
     }
     if (!Save_Report_Definition(Definition(name, dialog.description()))) {
-        error_box("The report could not be saved in " + installation().LineReports_Ini + ".");
+        error_box("The report could not be saved in " + plat::shown_name(installation().LineReports_Ini) + ".");
         return false;
     }
     saved_ = true;
@@ -369,7 +372,7 @@ void TForm_Wizard::Button_DeleteClick()
     case DeleteResult::Deleted:
         break;
     case DeleteResult::Failed:
-        error_box("The report could not be deleted from " + installation().LineReports_Ini + ".");
+        error_box("The report could not be deleted from " + plat::shown_name(installation().LineReports_Ini) + ".");
         return;
     default:
         return;

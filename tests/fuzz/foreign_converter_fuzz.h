@@ -3,7 +3,7 @@
 // byte: bit 0 keeps the file's short forms, bit 1 sets the spelling test; the rest is the source), and watches
 // the run's allocations: no single block may be larger than the input explains (a length read from the file
 // must never size one on its own). A Dictaphone run's supplemental glossary must load in the main program like
-// its target.
+// its target, and a run that writes no target writes no supplemental glossary either.
 #include "importer/converters/dictaphone_converter.h"
 #include "importer/kernel/import_state.h"
 #include "text_converter_fuzz.h"
@@ -68,6 +68,8 @@ inline qx::imp::ConversionResult fuzz_foreign_converter(Converter convert, const
     const qx::imp::ConversionResult result = fuzz_converter(&watched_conversion, data, size);
     // Whole files in memory, the conversion buffers and the writer's own steps come on top of the input.
     if (allocation_watch().largest > 64 * size + (std::size_t{4} << 20))
+        std::abort();
+    if (!result.written() && std::filesystem::exists(macros))
         std::abort();
     if (std::filesystem::exists(macros)) {
         plat::scripted_message_boxes().reset();

@@ -1,10 +1,11 @@
-// Any bytes as a journal: the load, the filter of a period and a name selection, a sort, the totals and both HTML
-// styles keep their promises and never fail on what a damaged or foreign journal holds.
+// Any bytes as a journal: the load, its rewrite, the filter of a period and a name selection, a sort, the totals
+// and both HTML styles keep their promises and never fail on what a damaged or foreign journal holds.
 #include "platform/locale/local_clock.h"
 #include "platform/locale/locale_formats.h"
 #include "reporter/report/date_period.h"
 #include "reporter/report/html_report.h"
 #include "reporter/journal/journal_data.h"
+#include "reporter/journal/journal_files.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -43,8 +44,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     journal.Load_Journal_Bytes(bytes);
     std::size_t line_ends = 1;
     for (char c : bytes)
-        line_ends += c == '\n';
+        line_ends += c == '\n' || c == '\r';
     check(journal.records().size() <= line_ends);
+    // A rewrite loses nothing: what it writes reads back into the same records, the fields that could not be
+    // read and those the lines lacked included.
+    qx::JournalData again;
+    again.Load_Journal_Bytes(qx::Journal_Text(journal));
+    check(again.records().size() == journal.records().size());
+    for (std::size_t i = 0; i < journal.records().size(); ++i)
+        check(again.records()[i] == journal.records()[i]);
     for (const qx::JournalRecord& r : journal.records()) {
         check(r.date == qx::kNoDate || r.date >= 0);
         check(r.time == qx::kNoTime || (r.time >= 0 && r.time < 86400));

@@ -1,5 +1,6 @@
 // Reading arbitrary bytes as RTF must never crash, hang or read past the input; the plain and the formatted
-// reader must agree, and what the writer makes of the formatted text must read back to the same text.
+// reader must agree, and what the writer makes of the formatted text must read back to the same text, read as
+// Windows-1252 and as UTF-8.
 #include "platform/richtext/rtf_reader.h"
 #include "platform/richtext/rtf_writer.h"
 
@@ -55,6 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         __builtin_trap();
     // Formats survive the writer too (plain input keeps control bytes the writer leaves out, hence the filter).
     if (plat::looks_like_rtf(in) && shape(plat::read_rtf(rtf)) != shape(text))
+        __builtin_trap();
+    // Read as UTF-8 (the editor's documents), the text and its formats survive the writer the same way.
+    const plat::RichText wide = plat::read_rtf(in, plat::RichEncoding::utf8);
+    if (plat::looks_like_rtf(in) &&
+        shape(plat::read_rtf(plat::write_rtf(wide), plat::RichEncoding::utf8)) != shape(wide))
         __builtin_trap();
     return 0;
 }

@@ -53,11 +53,12 @@ using Converter = qx::imp::ConversionResult (*)(const std::string&, const std::s
 
 // What the user relies on from the exit status: a run that reports the glossary written whole lost nothing (no
 // damaged place, no entry cut off by the end, no record left out, nothing too long, no list full, no character
-// its code page lacks), and one written with losses says at least one of them.
+// its code page lacks, no block missing), and one written with losses says at least one of them.
 inline void check_outcome(const qx::imp::ConversionResult& result)
 {
     const bool losses = result.stopped_early || result.left_out > 0 || result.words_full || result.phrases_full ||
-                        !result.damaged.empty() || result.supplemental_lost || !result.records.Empty();
+                        !result.damaged.empty() || result.supplemental_lost || !result.records.Empty() ||
+                        !result.missing_blocks.empty();
     if (result.status == qx::imp::ConversionStatus::Written && losses)
         std::abort();
     if (result.status == qx::imp::ConversionStatus::Written_With_Losses && !losses)

@@ -1,5 +1,6 @@
 #include "platform/qt/ansi_text.h"
 #include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +65,31 @@ TEST(Codepage, TellsAWholeTextOfUtf8)
     EXPECT_TRUE(plat::valid_utf8("caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"));
     EXPECT_FALSE(plat::valid_utf8("caf\xE9 au lait"));
     EXPECT_FALSE(plat::valid_utf8("cut at the end \xE2\x82"));
+}
+
+// A text for the screen around a file's name: the name keeps every character it has on the screen, and the
+// Windows-1252 form of the same text has what the code page lacks as "?"; a name that is not UTF-8 (from an older
+// file system) reads as Windows-1252 in both; a cut never splits a character.
+TEST(Codepage, AScreenTextKeepsAFilesNameAsItIsWritten)
+{
+    struct Case {
+        const char* name;
+        std::string screen;
+        std::string ansi;
+    } cases[] = {
+        {"Derm \xC3\xA9", "Open \xE2\x80\x9C" "Derm \xC3\xA9\xE2\x80\x9D?", "Open \x93" "Derm \xE9\x94?"},
+        {"neu \xE6\x97\xA5\xE6\x9C\xAC", "Open \xE2\x80\x9Cneu \xE6\x97\xA5\xE6\x9C\xAC\xE2\x80\x9D?",
+         "Open \x93neu ??\x94?"},
+        {"alt \xFC", "Open \xE2\x80\x9C" "alt \xC3\xBC\xE2\x80\x9D?", "Open \x93" "alt \xFC\x94?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const plat::ScreenText text = "Open \x93" + plat::shown_name(c.name) + "\x94?";
+        EXPECT_EQ(text.utf8(), c.screen);
+        EXPECT_EQ(text.ansi(), c.ansi);
+        EXPECT_EQ(plat::to_qstring(text), QString::fromUtf8(c.screen.c_str()));
+    }
+    const plat::ScreenText japanese = plat::shown_name("\xE6\x97\xA5\xE6\x9C\xAC.txt");
+    EXPECT_EQ(japanese.characters(), 6u);
+    EXPECT_EQ(japanese.prefix(1).utf8(), "\xE6\x97\xA5");
 }

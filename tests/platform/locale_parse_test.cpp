@@ -165,3 +165,34 @@ TEST(NumberFormats, AmountsAreReadToTenThousandths)
             EXPECT_EQ(out, -1) << c.text;
     }
 }
+
+TEST(NumberFormats, WholeNumbersAreReadToTheEdgesOfTheirType)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        long long value;
+        bool fits_int;
+    } cases[] = {
+        {" 42 ", true, 42, true},
+        {"-2147483648", true, -2147483648LL, true},
+        {"2147483648", true, 2147483648LL, false},
+        {"12345678901", true, 12345678901LL, false},
+        {"9223372036854775807", true, 9223372036854775807LL, false},
+        {"-9223372036854775808", true, -9223372036854775807LL - 1, false},
+        {"9223372036854775808", false, 0, false},
+        {"123456789012345678901234", false, 0, false},
+        {"+7", true, 7, true},
+        {"1,000", false, 0, false},
+        {"", false, 0, false},
+        {"-", false, 0, false},
+    };
+    for (const Case& c : cases) {
+        long long wide = -1;
+        ASSERT_EQ(plat::parse_integer(c.text, wide), c.ok) << c.text;
+        EXPECT_EQ(wide, c.ok ? c.value : -1) << c.text;
+        int narrow = -1;
+        ASSERT_EQ(plat::parse_integer(c.text, narrow), c.fits_int) << c.text;
+        EXPECT_EQ(narrow, c.fits_int ? static_cast<int>(c.value) : -1) << c.text;
+    }
+}

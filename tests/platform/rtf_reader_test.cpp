@@ -88,6 +88,39 @@ TEST_P(RtfPlainText, GivesTheRichEditText)
 INSTANTIATE_TEST_SUITE_P(Families, RtfPlainText, ::testing::ValuesIn(kPlainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Read as UTF-8 (the editor's documents), every \uN is its character whatever form its fallback takes, and a
+// Windows-1252 byte is its character.
+struct Utf8Case {
+    const char* name;
+    const char* rtf;
+    const char* text;
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"question_mark_fallback", "{\\rtf1\\ansi\\uc1 \\u937?\\u8594?}", "\xCE\xA9\xE2\x86\x92"},
+    {"negative_number", "{\\rtf1 \\u-25896?}", "\xE9\xAB\x98"},
+    {"two_byte_fallback", "{\\rtf1\\uc2 \\u26085\\'93\\'fa x}", "\xE6\x97\xA5 x"},
+    {"no_fallback", "{\\rtf1\\uc0 \\u26085\\u26412 ok}", "\xE6\x97\xA5\xE6\x9C\xAC" "ok"},
+    {"fallback_count_of_a_group", "{\\rtf1 {\\uc0 \\u937}x\\u937y}", "\xCE\xA9x\xCE\xA9"},
+    {"surrogate_pair", "{\\rtf1 \\u-10179?\\u-8704?!}", "\xF0\x9F\x98\x80!"},
+    {"lone_second_half", "{\\rtf1 \\u-8704?!}", "?!"},
+    {"number_beyond_16_bits", "{\\rtf1 \\u8368364?!}", "?!"},
+    {"windows_1252_bytes", "{\\rtf1 caf\\'e9 \\'80 \\emdash}", "caf\xC3\xA9 \xE2\x82\xAC \xE2\x80\x94"},
+    {"plain_text", "caf\xE9", "caf\xC3\xA9"},
+};
+
+class RtfUtf8 : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(RtfUtf8, EveryCharacterIsKept)
+{
+    const plat::RichText text = plat::read_rtf(GetParam().rtf, plat::RichEncoding::utf8);
+    EXPECT_EQ(text.encoding, plat::RichEncoding::utf8);
+    EXPECT_EQ(plat::plain_text_of(text), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, RtfUtf8, ::testing::ValuesIn(kUtf8Cases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Documents written by LibreOffice, converted from the sources beside them in tests/data/rtf/sources.
 struct FixtureCase {
     const char* file;

@@ -85,6 +85,23 @@ TEST(RtfWriter, ReadBackKeepsTextRunsAndParagraphFormats)
     EXPECT_EQ(plat::rtf_to_plain_text(rtf), plat::plain_text_of(original));
 }
 
+// A UTF-8 text keeps every character through the writer: what Windows-1252 holds as it would be there, the rest
+// as \uN with '?' for readers that know no Unicode (which is what a Windows-1252 reading then gives).
+TEST(RtfWriter, AUtf8TextKeepsEveryCharacter)
+{
+    plat::RichText text;
+    text.encoding = plat::RichEncoding::utf8;
+    text.fonts = {"Noto Sans \xE6\x97\xA5\xE6\x9C\xAC"};
+    text.paragraphs[0].runs = {{"caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC \xF0\x9F\x98\x80", fmt(false, false, false)},
+                               {"\tbold\v", fmt(true, false, false)}};
+    const std::string rtf = plat::write_rtf(text);
+    EXPECT_NE(rtf.find("caf\\'e9 \\'80 \\u937?\\u8594? \\u26085?\\u26412? \\u-10179?\\u-8704?"), std::string::npos)
+        << rtf;
+    const plat::RichText back = plat::read_rtf(rtf, plat::RichEncoding::utf8);
+    EXPECT_EQ(shape(back), shape(text)) << rtf;
+    EXPECT_EQ(plat::rtf_to_plain_text(rtf), "caf\xE9 \x80 ?? ?? ??\tbold\r\n");
+}
+
 TEST(RtfWriter, WritesTheRichEditForms)
 {
     std::string rtf = plat::write_rtf(sample());

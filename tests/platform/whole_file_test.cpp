@@ -111,11 +111,14 @@ TEST(WholeFile, AFailedReplacementSaysWhy)
         {dir.file("no/such/folder/x.glo"), "its folder does not exist"},
         {dir.file(std::string(256, 'n')), "the name is too long"},
         {dir.str(), "a folder has that name"},
+        {dir.file("fifo"), "it is no regular file (a FIFO, a device or a socket)"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("fifo").c_str(), 0600), 0);
     for (const auto& c : cases) {
         EXPECT_FALSE(plat::replace_file_atomically(c.path, "new")) << c.why;
         EXPECT_EQ(plat::write_error_text(plat::last_write_error()), c.why);
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.file("fifo")));
     EXPECT_TRUE(plat::replace_file_atomically(dir.file(std::string(255, 'n')), "the longest name"));
     EXPECT_EQ(plat::last_write_error(), 0);
 }

@@ -1,4 +1,4 @@
-#include "reporter/report/report_fixture.h"
+#include "main_form_fixture.h"
 
 #include "platform/files/files.h"
 #include "platform/files/locked_files.h"
@@ -14,74 +14,18 @@
 
 namespace {
 
+using qxtest::MainFormTest;
 using qxtest::read_file;
-
-std::string march_journal()
-{
-    return std::string(qx::kJournalHeader) + "\r\n" +
-           "Acme\tfeb.doc\t2/27/2009\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\tf.rtf\r\n"
-           "Acme\tmar1.doc\t3/1/2009\t9:00:00 AM\t$2.00\t$0.1000\t20\t140\t800\tAnn\tNorth\tm1.rtf\r\n"
-           "Beta\tmar31.doc\t3/31/2009\t11:00:00 PM\t$3.00\t$0.1000\t30\t210\t1200\tBob\tSouth\tm2.rtf\r\n"
-           "Beta\tapr.doc\t4/1/2009\t0:00:01 AM\t$4.00\t$0.1000\t40\t280\t1600\tBob\tSouth\ta.rtf\r\n";
-}
-
-class MainFormTest : public qxtest::WizardTest {
-protected:
-    void SetUp() override
-    {
-        WizardTest::SetUp();
-        qx::scripted_journal_dialogs().reset();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        qx::scripted_journal_dialogs().reset();
-        WizardTest::TearDown();
-    }
-
-    qx::TMain_Form& create()
-    {
-        form = std::make_unique<qx::TMain_Form>();
-        EXPECT_TRUE(form->FormCreate({}));
-        plat::scripted_message_boxes().reset();
-        return *form;
-    }
-
-    std::string log(const std::string& name) const { return qx::installation().Log_Folder + "/" + name; }
-
-    std::vector<std::string> docs() const
-    {
-        std::vector<std::string> list;
-        for (std::size_t i = 0; i < form->journal().View_Count(); ++i)
-            list.push_back(form->journal().View_Record(i).doc);
-        return list;
-    }
-    int row_of(const std::string& doc) const
-    {
-        const auto list = docs();
-        return static_cast<int>(std::find(list.begin(), list.end(), doc) - list.begin());
-    }
-
-    std::vector<std::string> backups() const
-    {
-        std::vector<std::string> names;
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(log("Backup"), error))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    std::unique_ptr<qx::TMain_Form> form;
-};
+using qxtest::march_journal;
 
 TEST_F(MainFormTest, StartsOnTheLogFoldersJournalThroughTheStandardReport)
 {
     qx::TMain_Form& main = create();
     EXPECT_TRUE(main.ready());
     EXPECT_EQ(main.journal_path(), log("Journal.txt"));
-    EXPECT_EQ(main.status()[2], " Journal: " + log("Journal.txt"));
-    EXPECT_EQ(main.status()[0], "200 lines");
-    EXPECT_EQ(main.status()[1], "$20.00");
+    EXPECT_EQ(main.status()[2].utf8(), " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(main.status()[0].utf8(), "200 lines");
+    EXPECT_EQ(main.status()[1].utf8(), "$20.00");
     std::vector<std::string> captions;
     for (const auto& column : main.grid_columns())
         captions.push_back(column.caption);
@@ -105,7 +49,7 @@ TEST_F(MainFormTest, AnEditedRecordIsBackedUpAndSavedWhenTheWindowCloses)
     });
     form->Edit_Record_Command(row_of("b.doc"));
     EXPECT_EQ(form->modified(), 1);
-    EXPECT_EQ(form->status()[1], "$21.25");
+    EXPECT_EQ(form->status()[1].utf8(), "$21.25");
 
     ASSERT_TRUE(form->FormCloseQuery());
     ASSERT_EQ(backups().size(), 1u);
@@ -459,9 +403,9 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
                          march_journal() +
                              "Acme\tabroad.doc\t15.03.2009\t9:00:00 AM\t$7.00\t$0.1000\t7\t49\t280\tAnn\tNorth\tx.rtf\r\n");
     create();
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt"));
     EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
-    EXPECT_EQ(form->status()[0], "107 lines") << "the Standard Report shows All dates";
+    EXPECT_EQ(form->status()[0].utf8(), "107 lines") << "the Standard Report shows All dates";
 
     const auto names = form->report_names();
     form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
@@ -475,7 +419,7 @@ TEST_F(MainFormTest, ARecordWhoseDateCannotBeReadIsTotalledInAllAndInNoMonth)
         {"0 lines", {}},
     };
     for (const Month& m : months) {
-        EXPECT_EQ(form->status()[0], m.lines) << form->date_text();
+        EXPECT_EQ(form->status()[0].utf8(), m.lines) << form->date_text();
         EXPECT_EQ(docs(), m.docs) << form->date_text();
         form->Prior_Range();
     }
@@ -517,13 +461,13 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
                              "Beta\tdec.doc\t4 dec 2008\t9:00:00 AM\t$4.00\t$0.1000\t40\t280\t1600\tBob\tSouth\td.rtf\r\n");
     create();
     EXPECT_EQ(form->undated_notice(), "1 record has no date that can be read");
-    EXPECT_EQ(form->status()[0], "70 lines") << "All dates count every record";
+    EXPECT_EQ(form->status()[0].utf8(), "70 lines") << "All dates count every record";
     ASSERT_EQ(form->journal().View_Count(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
         const qx::JournalRecord& record = form->journal().View_Record(i);
         const std::string shown = qx::display_text(record, qx::JournalField::Date);
         if (record.doc == "num.doc")
-            EXPECT_EQ(shown, "") << "a date the picture cannot read shows empty";
+            EXPECT_EQ(shown, "(?) 12/05/2009") << "a date the picture cannot read shows as it stands, marked";
         else
             EXPECT_EQ(shown, record.doc == "may.doc" ? "12 May 2009" : "4 Dec 2008");
     }
@@ -531,7 +475,7 @@ TEST_F(MainFormTest, UnderANamedMonthPictureANumericDateIsNoDateAndNoMonthTakesI
     const auto names = form->report_names();
     form->Report_comboboxChange(static_cast<int>(std::find(names.begin(), names.end(), "Monthly Report") - names.begin()));
     EXPECT_EQ(docs(), (std::vector<std::string>{"may.doc"})) << form->date_text();
-    EXPECT_EQ(form->status()[0], "10 lines");
+    EXPECT_EQ(form->status()[0].utf8(), "10 lines");
     for (int month = 0; month < 5; ++month) {  // back to December 2008
         form->Prior_Range();
         const std::vector<std::string> shown = docs();
@@ -544,13 +488,13 @@ TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
 {
     struct Case {
         const char* cost;
-        const char* shown;  // in the grid, empty when the field is no amount
+        const char* shown;  // in the grid: a field that is no amount as it stands, marked
     } cases[] = {
         {"$100.00", "$100.00"}, {"-$5.00", "-$5.00"},   {"($6.00)", "-$6.00"},  {"$-1.50", "-$1.50"},
         {"$2.25-", "-$2.25"},   {"(3.00$)", "-$3.00"},  {"-0.50$", "-$0.50"},   {"4.00-$", "-$4.00"},
         {"1.00$-", "-$1.00"},   {"-2.00 $", "-$2.00"},  {"- $ 0.75", "-$0.75"}, {"$ 0.25-", "-$0.25"},
         {"( $ 1.00 )", "-$1.00"}, {"7.00", "$7.00"},    {"-7.00", "-$7.00"},    {"7.00 $", "$7.00"},
-        {"(-$1.00)", ""},        {"--$1.00", ""},       {"$1.00--", ""},        {"(1.00", ""},
+        {"(-$1.00)", "(?) (-$1.00)"}, {"--$1.00", "(?) --$1.00"}, {"$1.00--", "(?) $1.00--"}, {"(1.00", "(?) (1.00"},
     };
     std::string journal = std::string(qx::kJournalHeader) + "\r\n";
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -566,7 +510,7 @@ TEST_F(MainFormTest, NegativeCostsKeepTheirSignInEveryCurrencyForm)
         EXPECT_EQ(qx::display_text(record, qx::JournalField::Unit), "-$0.1000");
     }
     // 100 + 7 + 7 - 7 = 107, less 5 + 6 + 1.5 + 2.25 + 3 + 0.5 + 4 + 1 + 2 + 0.75 + 0.25 + 1 = 27.25.
-    EXPECT_EQ(form->status()[1], "$79.75");
+    EXPECT_EQ(form->status()[1].utf8(), "$79.75");
 }
 
 TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
@@ -589,7 +533,7 @@ TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
         plat::scripted_common_dialogs().push_path(c.path);
         form->Open_Journal_Command();
         EXPECT_EQ(form->journal_path(), log("Journal.txt")) << c.path;
-        EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt")) << c.path;
+        EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt")) << c.path;
         EXPECT_EQ(form->journal().records().size(), 4u) << c.path;
         if (c.why.empty()) {
             EXPECT_TRUE(plat::scripted_message_boxes().calls().empty()) << c.path;
@@ -600,24 +544,27 @@ TEST_F(MainFormTest, AnUnreadableJournalKeepsTableAndPath)
     }
 }
 
-// The status bar and the boxes are Windows-1252 texts: a journal's name beyond ASCII shows in them converted, not as
-// its UTF-8 bytes.
+// A journal's name beyond ASCII, beyond Windows-1252 too, shows in the status bar and the boxes as it is written;
+// a box's Windows-1252 text has what the code page lacks as "?".
 TEST_F(MainFormTest, AJournalsNameBeyondAsciiShowsAsItIsWritten)
 {
     create();
-    const std::string opened = install->dir().write("data/Log/J\xC3\xB6rnal.txt", march_journal());
-    const std::string folder = log("Mappe \xC3\xA4.txt");
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string opened = install->dir().write("data/Log/J\xC3\xB6rnal " + japanese + ".txt", march_journal());
+    const std::string folder = log("Mappe \xC3\xA4 " + japanese + ".txt");
     ASSERT_TRUE(plat::make_folders(folder));
     plat::scripted_common_dialogs().push_path(opened);
     form->Open_Journal_Command();
     EXPECT_EQ(form->journal_path(), opened);
-    EXPECT_EQ(form->status()[2], " Journal: " + log("J\xF6rnal.txt"));
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + opened);
     plat::scripted_message_boxes().reset();
     plat::scripted_common_dialogs().push_path(folder);
     form->Open_Journal_Command();
     ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
+    EXPECT_EQ(plat::scripted_message_boxes().calls()[0].shown_text(),
+              "The journal " + folder + " could not be read: it is a folder, not a file.");
     EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
-              "The journal " + log("Mappe \xE4.txt") + " could not be read: it is a folder, not a file.");
+              "The journal " + log("Mappe \xE4 ??.txt") + " could not be read: it is a folder, not a file.");
 }
 
 TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
@@ -629,8 +576,8 @@ TEST_F(MainFormTest, AnUnreadableJournalAtStartIsNamedAndThePeriodIsToday)
     ASSERT_EQ(plat::scripted_message_boxes().calls().size(), 1u);
     EXPECT_EQ(plat::scripted_message_boxes().calls()[0].text,
               "The journal " + log("Journal.txt") + " could not be read: it is a pipe, not a file.");
-    EXPECT_EQ(form->status()[2], " Journal: " + log("Journal.txt"));
-    EXPECT_EQ(form->status()[0], "0 lines");
+    EXPECT_EQ(form->status()[2].utf8(), " Journal: " + log("Journal.txt"));
+    EXPECT_EQ(form->status()[0].utf8(), "0 lines");
     EXPECT_EQ(form->journal().first_date(), qxtest::at(2009, 6, 15, 10, 30));
     EXPECT_EQ(form->date_text().find("1970"), std::string::npos) << form->date_text();
 }

@@ -9,6 +9,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/remote_window.h"
 #include "platform/window/window.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 #include "support/temp_installation.h"
 
@@ -179,6 +180,16 @@ TEST_F(ReporterProcessTest, TheWebEngineDescribesItsSetUpOnlyWhenAskedTo)
     }
     const std::string told = run("1");
     EXPECT_NE(told.find("qt.webenginecontext"), std::string::npos) << told;
+}
+
+TEST_F(ReporterProcessTest, TheWebEngineIsLoadedByThePreviewNotWithTheProgram)
+{
+    // Every library the program names is loaded, its start-up routines run, before main: the web engine's made
+    // its OpenGL context while the application was being made, which the window then waited for.
+    const std::string dynamic = qxtest::command_output("readelf -d '" + reporter_ + "'");
+    ASSERT_NE(dynamic.find("(NEEDED)"), std::string::npos) << dynamic;
+    EXPECT_EQ(dynamic.find("WebEngine"), std::string::npos) << dynamic;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(reporter_).parent_path() / "ReporterBrowser.so"));
 }
 
 TEST_F(ReporterProcessTest, RefusalsAtStartSayWhyAndEnd)

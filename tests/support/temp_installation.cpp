@@ -1,6 +1,7 @@
 #include "support/temp_installation.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,6 +60,10 @@ TempInstallation::TempInstallation(const std::string& suffix) : dir_(suffix)
     for (const char* lib : {"dtbl32.so", "Wndwatch.so", "Keywatch.so", "Penwatch.so"})
         write_bytes(program_folder() + "/" + lib, "");
     write_bytes(program_folder() + "/TechPref.ini", "");
+    // The Reporter's preview loads its browser from the program folder.
+    const std::string browser = std::string(QX_TEST_PROGRAM_DIR) + "/ReporterBrowser.so";
+    if (std::filesystem::exists(browser))
+        std::filesystem::create_symlink(browser, program_folder() + "/ReporterBrowser.so");
     make_user_folder(data_root());
     write_bytes(main_ini(), "[Directories]\r\nProgram Directory=" + data_root() + "\r\n");
     xdg_ = std::make_unique<ScopedEnv>("XDG_CONFIG_HOME", dir_.file("config"));

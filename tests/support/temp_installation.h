@@ -1,7 +1,7 @@
 #pragma once
-// A complete installation in a scratch folder: a program folder with the outside-library stand-ins and
-// TechPref.ini, a data root with its six folders and the settings files the installation check requires, and
-// the main settings file "Quillex.ini" in the Windows folder naming the data root. XDG_CONFIG_HOME and
+// A complete installation in a scratch folder: a program folder with the outside-library stand-ins, the built
+// Reporter's browser library and TechPref.ini, a data root with its six folders and the settings files the
+// installation check requires, and the main settings file "Quillex.ini" in the Windows folder naming the data root. XDG_CONFIG_HOME and
 // QX_PROGRAM_DIR point into it for the life of the object, so tests using it run in parallel.
 // (Tests of core code also call qx::reset_installation() to start from empty paths.)
 #include "support/temp_dir.h"

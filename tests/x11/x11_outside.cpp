@@ -42,14 +42,25 @@ bool OutsideDesk::start_program(const Outside& outside, const Typist& typist,
 {
     outside_ = &outside;
     typist_ = &typist;
-    const bool own = outside.argv.empty();
-    if (own)
+    if (outside.argv.empty())
         session.main_pref("Usage", "Start QX Lower", "N");
-    if (!session.start_quillex(glossaries, current, error))
-        return false;
+    return session.start_quillex(glossaries, current, error) && start_outside(error);
+}
+
+bool OutsideDesk::start_alone(const Outside& outside, const Typist& typist, std::string& error)
+{
+    outside_ = &outside;
+    typist_ = &typist;
+    alone_ = true;
+    return start_outside(error);
+}
+
+bool OutsideDesk::start_outside(std::string& error)
+{
+    const Outside& outside = *outside_;
     const TempDir& dir = session.installation().dir();
     path_ = dir.write("bookkeeper.txt", "");
-    if (own) {
+    if (outside.argv.empty()) {
         window_ = session.quillex_window();
         if (!open_in_editor(error))
             return false;
@@ -57,6 +68,8 @@ bool OutsideDesk::start_program(const Outside& outside, const Typist& typist,
         const std::string page = dir.write(
             "page.html", "<!doctype html><title>Notes</title><body style=\"margin:0\"><textarea autofocus "
                          "style=\"width:100vw;height:100vh;box-sizing:border-box\"></textarea>");
+        for (const auto& [file, text] : outside.settings)
+            dir.write(std::string(outside.name) + "/" + file, text);
         std::vector<std::string> argv;
         for (std::string a : outside.argv) {
             for (const auto& [name, value] :
@@ -72,8 +85,9 @@ bool OutsideDesk::start_program(const Outside& outside, const Typist& typist,
         if (!session.start_outside(argv, outside.window_class, window_, error) || !session.activate(window_, error))
             return false;
     }
-    if (outside.read == ReadBack::clipboard) {
-        // The text area has the focus once the page has loaded: a key typed there comes back.
+    if (outside.read == ReadBack::clipboard || outside.read == ReadBack::word_processor) {
+        // The text area has the focus once the page has loaded, the document once it is open: a key typed there
+        // comes back.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
         while (text != "x" && std::chrono::steady_clock::now() < deadline) {
@@ -85,24 +99,32 @@ bool OutsideDesk::start_program(const Outside& outside, const Typist& typist,
         }
         // (An empty text area copies nothing: the clipboard keeps the "x".)
         if (text != "x") {
-            error = "the browser's text area never took a key";
+            error = std::string(outside.name) + " never took a key";
+            return false;
+        }
+        // The BackSpace is grabbed by quillex until it has read it: a person's first key on a keyboard of their
+        // own would overtake it.
+        if (outside.read == ReadBack::word_processor && read_back("", std::chrono::seconds(20)) != "") {
+            error = std::string(outside.name) + " kept the x";
             return false;
         }
     }
-    if (typist.person && !session.add_person(window_, error))
+    if (typist_->person && !session.add_person(window_, error))
         return false;
     return true;
 }
 
 void OutsideDesk::type(const std::string& text)
 {
-    typed_mark_ = session.quillex_mark();
+    typed_mark_ = alone_ ? 0 : session.quillex_mark();
     typed_returns_ = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     session.type_paced(typist_->person, text, typist_->pace_ms, typist_->rollover, typist_->spread_ms);
 }
 
 bool OutsideDesk::wait_output_over(std::chrono::seconds limit)
 {
+    if (alone_)
+        return true;
     return session.wait_output_over(typed_mark_, typed_returns_, limit);
 }
 
@@ -128,6 +150,13 @@ bool OutsideDesk::open_in_editor(std::string& error)
 std::string OutsideDesk::saved_text() const
 {
     std::string t = file_text(path_);
+    if (outside_->read == ReadBack::word_processor) {
+        if (t.rfind("\xEF\xBB\xBF", 0) == 0)
+            t.erase(0, 3);
+        if (!t.empty() && t.back() == '\n')
+            t.pop_back();
+        return t;
+    }
     if (outside_->read != ReadBack::own_editor)
         return t;
     for (std::size_t at; (at = t.find("\r\n")) != std::string::npos;)

@@ -18,6 +18,9 @@ enum class ReadBack {
     terminal_file,  // `cat` in a terminal writes each line as it ends, and ends at Ctrl+D
     own_editor,     // quillex's full-screen editor saves it (in the encoding and line ends it was opened with)
     clipboard,      // a browser's text area: Ctrl+A and Ctrl+C, then the clipboard is read
+    // A word processor saves it as text with Ctrl+S: a byte-order mark first, a line end after every paragraph
+    // (the last, empty one too).
+    word_processor,
 };
 
 // One program of another maker: how it is started on a file and how its text comes back.
@@ -29,6 +32,8 @@ struct Outside {
     std::vector<std::string> argv;
     const char* window_class;
     ReadBack read;
+    // Files of its settings folder ("DIR"), written before it starts: its path below the folder, its text.
+    std::vector<std::pair<std::string, std::string>> settings = {};
 };
 
 // How the typist types: on which keyboard, at what pace, with rollover or not.
@@ -60,6 +65,47 @@ inline const Outside kChromium{"Chromium",
                         "Chromium",
                         ReadBack::clipboard};
 
+// LibreOffice Writer on a text file, with a profile of its own in which nothing changes what is typed: neither
+// AutoCorrect while typing (capitals, quotes, dashes, replacements) nor word completion; no tip of the day and
+// no question about the text format at Ctrl+S. Its own program, not the shell script and splash in front of it,
+// so that the test's end ends it; a first start that only makes the profile (on a new one the program ends at
+// once and asks to be started again).
+inline const Outside kWriter{
+    "Writer",
+    {"sh", "-c", "\"$0\" --terminate_after_init \"$@\"; exec \"$0\" \"$@\"",
+     "/usr/lib/libreoffice/program/soffice.bin", "--writer", "--norestore", "--nologo",
+     "-env:UserInstallation=file://DIR", "FILE"},
+    "libreoffice-writer",
+    ReadBack::word_processor,
+    {{"user/registrymodifications.xcu",
+      R"(<?xml version="1.0" encoding="UTF-8"?>
+<oor:items xmlns:oor="http://openoffice.org/2001/registry" xmlns:xs="http://www.w3.org/2001/XMLSchema" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">
+<item oor:path="/org.openoffice.Office.Writer/AutoFunction/Format/ByInput"><prop oor:name="Enable" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Writer/AutoFunction/Completion"><prop oor:name="Enable" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="ShowTipOfTheDay" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Misc"><prop oor:name="FirstRun" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Office.Common/Save/Document"><prop oor:name="WarnAlienFormat" oor:op="fuse"><value>false</value></prop></item>
+<item oor:path="/org.openoffice.Setup/Office"><prop oor:name="ooSetupInstCompleted" oor:op="fuse"><value>true</value></prop></item>
+<item oor:path="/org.openoffice.Office.Recovery/AutoSave"><prop oor:name="Enabled" oor:op="fuse"><value>false</value></prop></item>
+</oor:items>
+)"}}};
+// Firefox (Gecko) on a page with one text area, with a profile of its own that opens no page of its own.
+inline const Outside kFirefox{"Firefox",
+                              {"firefox-esr", "--no-remote", "--new-instance", "--profile", "DIR", "PAGE"},
+                              "firefox-esr",
+                              ReadBack::clipboard,
+                              {{"user.js", R"(user_pref("browser.shell.checkDefaultBrowser", false);
+user_pref("browser.startup.homepage_override.mstone", "ignore");
+user_pref("startup.homepage_welcome_url", "");
+user_pref("startup.homepage_welcome_url.additional", "");
+user_pref("browser.aboutwelcome.enabled", false);
+user_pref("datareporting.policy.dataSubmissionEnabled", false);
+user_pref("toolkit.telemetry.reportingpolicy.firstRun", false);
+user_pref("app.update.auto", false);
+user_pref("browser.sessionstore.resume_from_crash", false);
+user_pref("browser.translations.automaticallyPopup", false);
+)"}}};
+
 inline const Typist kXtest20{"Xtest20ms", false, 20, false};
 inline const Typist kXtest80{"Xtest80ms", false, 80, false};
 inline const Typist kPerson{"PersonRollover", true, 60, true};
@@ -77,6 +123,8 @@ public:
     // quillex with the glossaries given, then the program in front (and the person's keyboard, for a person).
     bool start_program(const Outside& outside, const Typist& typist, const std::vector<std::string>& glossaries,
                        const std::string& current, std::string& error);
+    // The program in front with no quillex at all: what it makes of the typist's keys by itself.
+    bool start_alone(const Outside& outside, const Typist& typist, std::string& error);
     // Types as the typist does.
     void type(const std::string& text);
     // Waits until quillex has read what `type` typed last and its output is over: only then is the keyboard
@@ -94,6 +142,7 @@ public:
 
 private:
     bool open_in_editor(std::string& error);
+    bool start_outside(std::string& error);
     std::string saved_text() const;
 
     const Outside* outside_ = nullptr;
@@ -102,6 +151,7 @@ private:
     unsigned long window_ = 0;
     std::size_t typed_mark_ = 0;   // quillex's lines before the last `type`
     std::size_t typed_returns_ = 0;  // the Returns it typed, each a press of a hot key of quillex's
+    bool alone_ = false;             // no quillex runs
 };
 
 // The cases' expected lines against the program's, the first lines that differ (for failure messages).

@@ -1,5 +1,6 @@
 // Every kind of program a person types into, at every pace: terminals (xterm, a VTE one), GTK 3 editors (a
-// GtkSourceView one, a Scintilla one), a Qt 5 editor, a browser's text area and quillex's own full-screen editor,
+// GtkSourceView one, a Scintilla one), a Qt 5 editor, a word processor (LibreOffice Writer), the text areas of
+// two browsers (a Blink one and a Gecko one) and quillex's own full-screen editor,
 // typed into through the server's XTEST keyboard at 20 and 80 ms a key and in bursts of 5 to 15 ms (as xdotool
 // and auto-typers type), and by a person with rollover on a keyboard of their own. Each case is a line of its
 // own, read back from the program as it holds it; after each, no key is down and the keyboard is free.
@@ -64,6 +65,8 @@ const Case kCases[] = {
     {"ExpansionOf600TypedStraightAfter", "Report: lm;and more text. the end", "Report: {M}  And more text. The end"},
     {"ExpansionOf3000TypedStraightAfter", "Report: lx;ok then. the end", "Report: {L}  Ok then. The end"},
     {"TwoShortFormsInARow", "Hello brb;sy;ok", "Hello be right back see you tomorrow ok"},
+    {"TypedStraightAfterTheMarker", "Hello Kim, pw;soon", "Hello Kim, please write back soon"},
+    {"PunctuationStraightAfterTheMarker", "Status: td;. Next item", "Status: To be decided. Next item"},
     {"LayoutSwitch", "Hallo brb; jetzt", "Hallo be right back jetzt", nullptr, true},
 };
 
@@ -81,7 +84,7 @@ std::string filled(const char* pattern)
 const std::set<std::string> kEveryRun = {
     "Geany_Xtest20ms",       "Geany_PersonRollover", "XfceTerminal_Xtest80ms", "XfceTerminal_PersonRollover",
     "Chromium_Xtest20ms",    "Xterm_XtestBurst",     "Mousepad_Xtest80ms",     "Featherpad_XtestBurst",
-    "QuillexEditor_PersonRollover",
+    "QuillexEditor_PersonRollover", "Writer_Xtest20ms",   "Firefox_Xtest80ms",
 };
 
 std::string pair_name(const Outside& outside, const Typist& typist)
@@ -107,7 +110,9 @@ protected:
              {"sy", "see you tomorrow"},
              {"ad", "Loomcraft Ltd\xB6" "12 High Street\xB6" "Bristol"},
              {"lm", kMedium},
-             {"lx", kLong}},
+             {"lx", kLong},
+             {"pw", "please write back"},
+             {"td", "to be decided"}},
             {{"t", "the"}, {"t", "they"}, {"t", "this"}});
         session_.set_singles(session_.write_glossary("Singles", {}, {{"q", "quite"}}));
         session_.main_pref("Preferences", "Expanders for Singles", "Y");
@@ -159,6 +164,54 @@ TEST_P(X11OutsideMatrix, EveryCaseArrivesExactly)
         ADD_FAILURE() << "quillex wrote:\n" << session_.quillex_output();
 }
 
+// What the typist typed, as a client that knows no short forms holds it: each BackSpace takes the character
+// before it, and the keypad's Enter is a new line.
+std::string typed_as_is(const char* typed)
+{
+    std::string out;
+    for (const char* c = typed; *c; ++c) {
+        if (*c == '\b') {
+            if (!out.empty())
+                out.pop_back();
+        } else {
+            out += *c == '\r' ? '\n' : *c;
+        }
+    }
+    return out;
+}
+
+// The same typing with no quillex: the client alone takes every key (a client that loses some by itself would
+// make the matrix blame quillex).
+class X11OutsideAlone : public ::testing::TestWithParam<std::tuple<Outside, Typist>> {};
+
+TEST_P(X11OutsideAlone, TheClientTakesTheTypingExactly)
+{
+    const auto& [outside, typist] = GetParam();
+    const char* whole = std::getenv("QX_TEST_X11_MATRIX");
+    if (!(whole && std::string(whole) == "full") && !kEveryRun.count(pair_name(outside, typist)))
+        GTEST_SKIP() << "typed with QX_TEST_X11_MATRIX=full";
+    qxtest::OutsideDesk desk;
+    std::string error;
+    ASSERT_TRUE(desk.start_desktop(error)) << error;
+    ASSERT_TRUE(desk.start_alone(outside, typist, error)) << error;
+    std::string before;
+    for (const Case& c : kCases) {
+        if (c.second_group)
+            continue;
+        desk.type(std::string(c.typed) + "\n");
+        const std::string expected = before + typed_as_is(c.typed) + "\n";
+        const std::string got = desk.read_back(expected, std::chrono::seconds(20));
+        EXPECT_EQ(got, expected) << c.name << "\n" << qxtest::differing_lines(expected, got);
+        before = got;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, X11OutsideAlone,
+                         ::testing::Combine(::testing::Values(qxtest::kWriter, qxtest::kFirefox),
+                                            ::testing::Values(qxtest::kXtest20, qxtest::kXtest80, qxtest::kBurst,
+                                                              qxtest::kPerson)),
+                         [](const auto& info) { return pair_name(std::get<0>(info.param), std::get<1>(info.param)); });
+
 // The tests' person types on a second master keyboard; a Qt 5 program takes Shift from the core keyboard's
 // state alone, so the person's capitals never reach featherpad whether quillex runs or not, and chromium takes no
 // key of that keyboard at all: both are typed into as xdotool types.
@@ -166,7 +219,8 @@ std::vector<std::tuple<Outside, Typist>> every_pair()
 {
     std::vector<std::tuple<Outside, Typist>> pairs;
     for (const Outside& o : {qxtest::kGeany, qxtest::kXfceTerminal, qxtest::kChromium, qxtest::kXterm,
-                             qxtest::kMousepad, qxtest::kFeatherpad, qxtest::kEditor}) {
+                             qxtest::kMousepad, qxtest::kFeatherpad, qxtest::kEditor, qxtest::kWriter,
+                             qxtest::kFirefox}) {
         const bool core_keyboard_only = o.name == std::string("Featherpad") || o.name == std::string("Chromium");
         for (const Typist& t : {qxtest::kXtest20, qxtest::kXtest80, qxtest::kBurst, qxtest::kPerson}) {
             if (!(t.person && core_keyboard_only))

@@ -324,7 +324,9 @@ bool X11Session::activate(unsigned long window, std::string& error)
             ask_window_manager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime);
             ++asked;
         }
-        followed = quillex_.wait_line(expected, line, std::chrono::seconds(2));
+        // Without quillex the window manager's word is all there is.
+        followed = quillex_.pid() > 0 ? quillex_.wait_line(expected, line, std::chrono::seconds(2))
+                                      : wait_active(window, std::chrono::seconds(2));
     }
     if (!followed) {
         char state[160];
@@ -543,7 +545,10 @@ bool X11Session::start_outside(const std::vector<std::string>& argv, const std::
         }
         return false;
     };
-    if (!wait_property(DefaultRootWindow(dpy_), "_NET_CLIENT_LIST", of_class, std::chrono::seconds(60))) {
+    // Looked at again now and then, not only as the list changes: a program can set its window's class once
+    // the window is listed (LibreOffice names its document window's kind late).
+    const Atom client_list = XInternAtom(dpy_, "_NET_CLIENT_LIST", False);
+    if (!wait_until([&] { return of_class(plat::x11::property_values(dpy_, DefaultRootWindow(dpy_), client_list)); })) {
         error = "the window manager never listed a window of " + argv.front();
         return false;
     }
@@ -814,6 +819,10 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
             pace_random_ = pace_random_ * 1664525u + 1013904223u;
             pause += static_cast<int>((pace_random_ >> 8) % static_cast<std::uint32_t>(spread_ms + 1));
         }
+        // The pause begins once the server has taken the key: on a loaded machine the server would otherwise read
+        // keys sent apart in one go and stamp them with one millisecond, which no typist's keys share (a client
+        // can take the second of two such presses of one key for the server's repeat and drop it).
+        XSync(dpy_, False);
         std::this_thread::sleep_for(std::chrono::milliseconds(pause));
     }
     if (up_next)

@@ -227,6 +227,8 @@ public:
 
     Display* display() const { return dpy_; }
     const std::string& display_name() const { return name_; }
+    // The environment the session's programs start with (its display, runtime folder, configuration).
+    std::map<std::string, std::string> child_environment() const { return environment(); }
     const TempInstallation& installation() const { return installation_; }
 
 private:

@@ -70,22 +70,28 @@ std::string paragraphs_of(const std::string& text)
     return out;
 }
 
-// The number of characters the control holds for a text: each paragraph break counts one.
-std::size_t length_of(const plat::RichText& text)
-{
-    std::size_t n = text.paragraphs.empty() ? 0 : text.paragraphs.size() - 1;
-    for (const plat::RichParagraph& p : text.paragraphs)
-        for (const plat::RichRun& r : p.runs)
-            n += r.text.size();
-    return n;
-}
-
 // The characters of a UTF-8 text: every byte that does not continue a sequence.
 std::size_t characters_of_utf8(const std::string& text)
 {
     std::size_t n = 0;
     for (const char c : text)
         n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return n;
+}
+
+// Whether a UTF-8 text holds a character that Windows-1252 lacks.
+bool beyond_windows_1252(const std::string& utf8)
+{
+    return plat::cp1252_to_utf8(plat::utf8_to_cp1252(utf8)) != utf8;
+}
+
+// The number of characters the control holds for a UTF-8 text: each paragraph break counts one.
+std::size_t length_of(const plat::RichText& text)
+{
+    std::size_t n = text.paragraphs.empty() ? 0 : text.paragraphs.size() - 1;
+    for (const plat::RichParagraph& p : text.paragraphs)
+        for (const plat::RichRun& r : p.runs)
+            n += characters_of_utf8(r.text);
     return n;
 }
 
@@ -147,12 +153,16 @@ void paste_clipboard(EditorControl& control, plat::Hwnd owner)
     const auto text = plat::get_clipboard_data(plat::CF_UNICODETEXT);
     plat::close_clipboard();
     const std::string plain = text ? paragraphs_of(text->substr(0, text->find('\0'))) : std::string();
-    // Rich text is Windows-1252: a text holding what that code page cannot goes in plain, every character kept.
-    if (rtf && plat::looks_like_rtf(*rtf) && plat::cp1252_to_utf8(plat::utf8_to_cp1252(plain)) == plain) {
-        plat::RichText rich = plat::read_rtf(*rtf);
-        plat::limit_rich_text(rich, room_for(control));
-        control.insert_rich(rich);
-        return;
+    // Rich text comes in formatted when it holds every character of the plain text beside it: RTF that carries
+    // Unicode (\uN) does, and so does any RTF when the plain text holds nothing beyond Windows-1252. RTF written
+    // in Windows-1252 alone beside a text that holds more goes in plain, every character kept.
+    if (rtf && plat::looks_like_rtf(*rtf)) {
+        plat::RichText rich = plat::read_rtf(*rtf, plat::RichEncoding::utf8);
+        if (!beyond_windows_1252(plain) || beyond_windows_1252(plat::plain_text_of(rich))) {
+            plat::limit_rich_text(rich, room_for(control));
+            control.insert_rich(rich);
+            return;
+        }
     }
     if (text)
         control.replace_selection_utf8(std::string(plat::utf8_prefix(plain, room_for(control))));
@@ -461,8 +471,8 @@ void Update_Editor_Caption()
     TQXMainForm* form = main_form();
     if (!r || !form)
         return;
-    form->Set_Caption("Quillex - " +
-                      (r->file_name.empty() ? std::string("Untitled") : plat::path_for_display(base_name(r->file_name))));
+    form->Set_Caption(r->file_name.empty() ? plat::ScreenText("Quillex - Untitled")
+                                           : "Quillex - " + plat::shown_name(base_name(r->file_name)));
 }
 
 // ---- [RTF Editor] ----
@@ -566,12 +576,19 @@ bool Editor_Load(const std::string& path)
     }
     // A text the rich edit reads as RTF is kept as RTF; any other file is a plain text and saved as one.
     const bool rtf = plat::looks_like_rtf(bytes);
+    // No text holds a NUL byte; a program, a picture or another program's document does. Opened by mistake, it
+    // would show as rubbish and a save would ruin it: the person is asked first.
+    if (!rtf && bytes.find('\0') != std::string::npos &&
+        Res_Path_Message_Box(main_window(), kStrEditorNotText, path,
+                             plat::MB_YESNO | plat::MB_ICONEXCLAMATION | plat::MB_DEFBUTTON2,
+                             kStrEditorNotTextCaption) != plat::ID_YES)
+        return false;
     plat::RichText text;
     std::string plain;
     plat::TextFileFormat format;
     std::size_t length = 0;
     if (rtf) {
-        text = plat::read_rtf(bytes);
+        text = plat::read_rtf(bytes, plat::RichEncoding::utf8);
         length = length_of(text);
     }
     else {
@@ -600,13 +617,26 @@ bool Editor_Load(const std::string& path)
 namespace {
 
 // Writes the text beside the file and renames it over it; false (after a box naming the file) when that failed.
+// Every character written is kept: RTF holds them all, and a Windows-1252 text file given a character that code
+// page lacks is written as UTF-8 (its line ends kept) from then on.
 bool write_editor_file(TQXRichedit& r, const std::string& path)
 {
     const EditorControl& c = r.Control();
-    const std::string bytes = r.plain_text ? plat::write_text_file(c.text_utf8(), r.text_format) : c.rtf();
-    if (plat::replace_file_atomically(plat::to_native_path(path), bytes))
-        return true;
-    return show_file_box(kStrEditorSaveFails, path, kStrEditorSaveFailsCaption);
+    plat::TextFileFormat format = r.text_format;
+    std::string bytes;
+    if (r.plain_text) {
+        const std::string text = c.text_utf8();
+        if (format.encoding == plat::TextEncoding::windows_1252 && beyond_windows_1252(text))
+            format.encoding = plat::TextEncoding::utf8;
+        bytes = plat::write_text_file(text, format);
+    }
+    else {
+        bytes = c.rtf();
+    }
+    if (!plat::replace_file_atomically(plat::to_native_path(path), bytes))
+        return show_file_box(kStrEditorSaveFails, path, kStrEditorSaveFailsCaption);
+    r.text_format = format;
+    return true;
 }
 
 }  // namespace
@@ -653,7 +683,7 @@ std::string Editor_Document_Name()
 bool Editor_Print()
 {
     TQXRichedit* r = rich();
-    return r && r->Control().print(plat::path_for_display(r->file_name));
+    return r && r->Control().print(plat::shown_name(r->file_name));
 }
 
 // ---- Edit commands ----

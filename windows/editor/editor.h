@@ -15,14 +15,19 @@
 // - Files: a loaded file is kept as RTF when it begins with "{\rtf" (the rich edit reads it formatted), else as
 //   plain text; a save writes the same kind, beside the file and renamed over it. A plain text is read as UTF-8
 //   when it is UTF-8 (with or without a byte-order mark), else as Windows-1252, and saved in the encoding and
-//   line ends it was read with; a new one is UTF-8 with LF line ends (platform/text/text_file.h). A file that cannot be read,
-//   one whose text is longer than the editor's limit, and a save that fails each show a box naming the file and
-//   change nothing: the text, its modified state, the caption and the file history stay as they were.
+//   line ends it was read with; a new one is UTF-8 with LF line ends (platform/text/text_file.h). What a
+//   person writes is kept by every save: RTF holds every character (what Windows-1252 lacks as \uN) and reads
+//   back the same, and a Windows-1252 text given a character that code page lacks is saved as UTF-8 from then
+//   on. A file that cannot be read, one whose text is longer than the editor's limit, and a save that fails each
+//   show a box naming the file and change nothing: the text, its modified state, the caption and the file
+//   history stay as they were. A file that is not text (it holds a NUL byte) is named in a box that asks whether
+//   to open it anyway (No, the default, changes nothing).
 // - [RTF Editor] of the main settings file holds the default font: five whole numbers written with "%i" (a
 //   value that is not a whole number reads as 0) and the face name (at most 31 characters).
 // - Main thread only.
 #include "core/dialogs/rich_edit.h"
 #include "platform/richtext/rich_text.h"
+#include "platform/text/screen_text.h"
 #include "platform/text/text_file.h"
 #include "platform/window/gdi.h"
 #include "platform/window/window.h"
@@ -51,6 +56,8 @@ constexpr unsigned kStrEditorFileTooLarge = 9501;
 constexpr unsigned kStrEditorSaveFails = 9502;
 constexpr unsigned kStrEditorSaveFailsCaption = 9503;
 constexpr unsigned kStrEditorFileTooLargeCaption = 9504;
+constexpr unsigned kStrEditorNotText = 9521;
+constexpr unsigned kStrEditorNotTextCaption = 9522;
 
 // Caret movements of the editing keys.
 enum class CaretMove { left, right, word_left, word_right, up, down, line_start, line_end, page_up, page_down,
@@ -68,14 +75,15 @@ public:
     // the same way: a text file holds what Windows-1252 cannot.
     virtual void load_plain_utf8(const std::string& text) = 0;
     virtual std::string text_utf8() const = 0;
+    // The text as RTF, every character kept (what Windows-1252 lacks as \uN).
     virtual std::string rtf() const = 0;
-    // The selection as RTF (what a copy puts on the clipboard beside its text).
+    // The selection as RTF, the same way (what a copy puts on the clipboard beside its text).
     virtual std::string selection_rtf() const = 0;
     // The selection as UTF-8 (paragraphs separated by LF), and a UTF-8 text in its place (the caret after it): a
     // copy and a paste keep what Windows-1252 cannot hold.
     virtual std::string selection_utf8() const = 0;
     virtual void replace_selection_utf8(const std::string& text) = 0;
-    // A formatted text in place of the selection; the caret stands after it.
+    // A formatted text (in either encoding) in place of the selection; the caret stands after it.
     virtual void insert_rich(const plat::RichText& text) = 0;
     // The characters held (each paragraph break counts one), without building the text.
     virtual int character_count() const = 0;
@@ -97,7 +105,8 @@ public:
     // caret is placed, a selection begins).
     virtual void default_mouse_press() {}
     // Prints the text as one document with this title; false when the printer could not begin.
-    virtual bool print(const std::string& title) = 0;
+    // The title names the file printed, as it is written.
+    virtual bool print(const plat::ScreenText& title) = 0;
 };
 
 class TQXEditorForm;
@@ -180,7 +189,7 @@ void Apply_Editor_Font();
 void Set_Editor_Format(bool rtf);
 
 void Editor_New();
-// False (after its box) when the file exists but cannot be loaded; nothing happens for a missing file.
+// False (after its box) when the file cannot be loaded, or is not text and the person does not open it anyway.
 bool Editor_Load(const std::string& path);
 bool Editor_Save_To(const std::string& path);
 bool Editor_Save_Current();

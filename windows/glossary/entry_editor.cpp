@@ -50,8 +50,8 @@ std::string lower_text(std::string_view text)
     return out;
 }
 
-// The file name without folder and extension, its first letter upper case.
-std::string target_title(const std::string& path)
+// The file name without folder and extension, a first letter a to z upper case, as it is written.
+plat::ScreenText target_title(const std::string& path)
 {
     std::string name = path;
     const auto slash = name.find_last_of("/\\");
@@ -60,9 +60,9 @@ std::string target_title(const std::string& path)
     const auto dot = name.find_last_of('.');
     if (dot != std::string::npos && dot > 0)
         name.erase(dot);
-    if (!name.empty())
-        name[0] = static_cast<char>(upper_char(static_cast<unsigned char>(name[0])));
-    return name;
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
+        name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return plat::shown_name(name);
 }
 
 // The clipboard's rich text and plain text (either empty when it has none).
@@ -215,7 +215,7 @@ void TMaintainGlossaryForm::create()
 
     switch (mode_) {
     case kEntryAdd:
-        caption = res_string(entry_str::kAddCaption);
+        caption = plat::ScreenText(res_string(entry_str::kAddCaption));
         if (r.add_source == 1 && r.prefill) {
             std::string short_form = r.prefill->short_form;
             if (kind_ == kSinglesGlossary)
@@ -237,7 +237,7 @@ void TMaintainGlossaryForm::create()
         }
         break;
     case kEntryEdit:
-        caption = res_string(entry_str::kEditCaption);
+        caption = plat::ScreenText(res_string(entry_str::kEditCaption));
         short_form_changed(old_short_);
         if (!no_display)
             display_text = old_display_;
@@ -247,7 +247,7 @@ void TMaintainGlossaryForm::create()
         long_form_->set_selection(r.selection_start, r.selection_start + r.selection_length);
         break;
     default:
-        caption = mode_ == kEntryDelete ? res_string(entry_str::kDeleteCaption)
+        caption = mode_ == kEntryDelete ? plat::ScreenText(res_string(entry_str::kDeleteCaption))
                                         : "Transfer Glossary Entry to " + target_title(target_ ? target_->path() : "");
         short_text = old_short_;
         if (!no_display)

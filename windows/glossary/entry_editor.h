@@ -24,6 +24,7 @@
 #include "core/glossary/line_editor.h"
 #include "core/dialogs/rich_edit.h"
 #include "glossary_tools/edits/entry_collect.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <functional>
@@ -126,7 +127,7 @@ public:
     // --- What the view shows.
     int mode() const { return mode_; }
     int kind() const { return kind_; }
-    std::string caption;
+    plat::ScreenText caption;  // names the target glossary of a transfer as it is written
     std::string glossary_entry_label;
     std::string entry_type_text;
     bool entry_type_centred = false;  // centred on the info colour; else right-aligned on the button face

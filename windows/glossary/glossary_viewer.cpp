@@ -11,7 +11,7 @@
 #include "core/strings/string_table.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/settings/profile.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 #include "windows/program/main_form.h"
 
 #include <algorithm>
@@ -34,13 +34,13 @@ std::optional<pairT>& Viewer_Pair_Clipboard()
     return clipboard;
 }
 
-std::string Viewer_Name_Of(const std::string& path)
+plat::ScreenText Viewer_Name_Of(const std::string& path)
 {
     std::string folder, name, extension;
     Split_File_Name(path, folder, name, extension);
     if (!name.empty() && name[0] >= 'a' && name[0] <= 'z')
         name[0] = static_cast<char>(name[0] - 'a' + 'A');
-    return plat::path_for_display(name);
+    return plat::shown_name(name);
 }
 
 TViewGlossaryForm::TViewGlossaryForm(plat::Hwnd owner) : owner_(owner)
@@ -58,7 +58,7 @@ TViewGlossaryForm::TViewGlossaryForm(plat::Hwnd owner) : owner_(owner)
     };
     const std::string flag = plat::get_profile_string(installation().Main_Ini, "Elements", kViewerPreviewKey, "Y");
     preview_visible_ = !flag.empty() && flag[0] == 'Y';
-    caption = res_string(kStrViewerCaption);
+    caption = plat::ScreenText(res_string(kStrViewerCaption));
 }
 
 TViewGlossaryForm::~TViewGlossaryForm()
@@ -216,8 +216,9 @@ void TViewGlossaryForm::update_status()
     const int words = word_count(glossary_);
     const int phrases = phrase_count(glossary_);
     const int kind = glossary_ ? glossary_->kind() : kGeneralGlossary;
-    status[0] = std::to_string(words + phrases) + (words + phrases == 1 ? " entry" : " entries");
-    status[1] = words > 0 ? std::to_string(words) + (kind == kSinglesGlossary ? " Singles" : " Words") : " ";
+    status[0] = plat::ScreenText(std::to_string(words + phrases) + (words + phrases == 1 ? " entry" : " entries"));
+    status[1] = plat::ScreenText(words > 0 ? std::to_string(words) + (kind == kSinglesGlossary ? " Singles" : " Words")
+                                           : " ");
     const char* phrase_name = " Phrases";
     if (kind == kPickListGlossary)
         phrase_name = " Items";
@@ -225,12 +226,12 @@ void TViewGlossaryForm::update_status()
         phrase_name = " Shorts";
     else if (kind == kTypoGlossary)
         phrase_name = " Typos";
-    status[2] = phrases > 0 ? std::to_string(phrases) + phrase_name : " ";
+    status[2] = plat::ScreenText(phrases > 0 ? std::to_string(phrases) + phrase_name : " ");
     const int clauses = glossary_ && glossary_->phrases && glossary_->phrases->Clauses()
                             ? glossary_->phrases->Clauses()->Count()
                             : 0;
-    status[3] = clauses >= 1 ? std::to_string(clauses) + " clauses" : " ";
-    status[4].clear();
+    status[3] = plat::ScreenText(clauses >= 1 ? std::to_string(clauses) + " clauses" : " ");
+    status[4] = plat::ScreenText();
 }
 
 void TViewGlossaryForm::Highlight(const pairT* pair)
@@ -248,10 +249,9 @@ void TViewGlossaryForm::Highlight(const pairT* pair)
     last_previewed_ = pair->long_form;
     include_highlight = pair->number;
     const auto number = static_cast<size_t>(pair->number);
-    // The file the entry comes from, shown in the Windows-1252 status bar.
-    status[4] = pair->number >= 0 && number < glossary_->files.size()
-                    ? plat::path_for_display(glossary_->files[number].path)
-                    : "";
+    // The file the entry comes from, named as it is written.
+    status[4] = pair->number >= 0 && number < glossary_->files.size() ? plat::shown_name(glossary_->files[number].path)
+                                                                       : plat::ScreenText();
     if (preview.show_pair)
         preview.show_pair(*pair);
     changed();

@@ -20,6 +20,7 @@
 //   is up. Main thread only.
 #include "core/collections/glossary_entry.h"
 #include "core/tables/viewer_table.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 
 #include <array>
@@ -69,7 +70,7 @@ struct BrowseItem {
 
 // A transfer-history item of the table's context menu.
 struct TransferItem {
-    std::string caption;
+    plat::ScreenText caption;
     std::string path;
 };
 
@@ -90,8 +91,8 @@ public:
     std::function<void(ViewerFocus focus)> on_focus;
 
     // --- What the window shows.
-    std::string caption;
-    std::array<std::string, 5> status;
+    plat::ScreenText caption;
+    std::array<plat::ScreenText, 5> status;
     std::vector<std::string> include_paths;
     int include_highlight = -1;
     // The status panels' widths on the screen: the fixed ones, or more where a text needs it. A click on the
@@ -194,7 +195,7 @@ private:
 // The program-wide pair clipboard: made by the first Copy, kept for the whole run.
 std::optional<pairT>& Viewer_Pair_Clipboard();
 // The caption text for a glossary path: the file name without folder and extension, a first letter a to z upper
-// case, in Windows-1252 for showing.
-std::string Viewer_Name_Of(const std::string& path);
+// case, as it is written.
+plat::ScreenText Viewer_Name_Of(const std::string& path);
 
 }  // namespace qx

@@ -181,6 +181,18 @@ private:
     plat::Hwnd hwnd_ = 0;
 };
 
+// Runs the work an output's copy of the client's text was made for, then gives the person's clipboard back,
+// unless the person copied something else meanwhile (in the window the work opened, or in another program).
+template <class Routine>
+void return_person_clipboard_after(const Routine& work)
+{
+    const std::optional<plat::KeptClipboard> kept = Take_Person_Clipboard();
+    const plat::ClipboardContents own = kept ? plat::clipboard_now() : plat::ClipboardContents{};
+    call_service(work);
+    if (kept)
+        kept->put_back_unless_changed(own);
+}
+
 }  // namespace
 
 std::string MainFormView::rich_text_to_plain(const std::string& rtf) { return plat::rtf_to_plain_text(rtf); }
@@ -337,11 +349,11 @@ void TQXMainForm::FormResize()
     Apply_Size_Limits();
 }
 
-void TQXMainForm::Set_Caption(const std::string& caption)
+void TQXMainForm::Set_Caption(const plat::ScreenText& caption)
 {
     if (destroyed_)
         return;
-    plat::set_window_text(handle_, caption);
+    plat::set_window_text(handle_, caption.ansi());
     view_->set_caption(caption);
 }
 
@@ -647,7 +659,7 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
         return 0;
     }
     case kMsgShowTip: call_service(ws().show_tip_of_day); return 0;
-    case kMsgAddEntryFromClipboard: call_service(ws().cmd_alt_equal_entry); return 0;
+    case kMsgAddEntryFromClipboard: return_person_clipboard_after(ws().cmd_alt_equal_entry); return 0;
     case kMsgSwitchLayout:
         if (lower)
             Set_Full_Screen();
@@ -658,9 +670,9 @@ plat::LResult TQXMainForm::Window_Proc(plat::Hwnd hwnd, plat::MessageId message,
     case kMsgMinimizeProgram: call_service(ws().cmd_toggle_minimize); return 0;
     case kMsgFocusHotKey: call_service(ws().cmd_switch_foreground); return 0;
     case kMsgViewGlossary: call_service(ws().cmd_view_current_glossary, true); return 0;
-    case kMsgRequestEnrich: call_service(ws().cmd_enrich_now); return 0;
+    case kMsgRequestEnrich: return_person_clipboard_after(ws().cmd_enrich_now); return 0;
     case kMsgClipboardStatistics:
-        call_service(ws().document_statistics);
+        return_person_clipboard_after(ws().document_statistics);
         Return_Focus();
         return 0;
     default: return 0;

@@ -22,6 +22,7 @@
 //   because it came from inside a message sent by another thread or process.
 // - The form object outlives its window: `Free_Main_Form` drops it (the entry, after its loop; tests).
 // - Everything runs on the main thread.
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 #include "windows/layouts/layouts.h"
@@ -60,7 +61,7 @@ public:
     // The hidden rich edit `Coulisses`: loads the rich text and gives its window text.
     virtual std::string rich_text_to_plain(const std::string& rtf);
     // The caption the window system shows.
-    virtual void set_caption(const std::string&) {}
+    virtual void set_caption(const plat::ScreenText&) {}
     // A window with or without its caption and frame, kept above other programs' windows or not.
     virtual void set_frame(bool /*caption*/, bool /*topmost*/) {}
     // The user drags the window by a part of its client area, as by its caption.
@@ -115,8 +116,10 @@ public:
     // The part of a system command that follows its default handling (a window system that minimises and
     // restores the window itself reports it here).
     void System_Command_Done(plat::WParam command);
-    // The window's caption, and its frame (with or without caption, topmost or not), for the layouts.
-    void Set_Caption(const std::string& caption);
+    // The window's caption (a file's name in it as it is written), and its frame (with or without caption,
+    // topmost or not), for the layouts.
+    void Set_Caption(const plat::ScreenText& caption);
+    void Set_Caption(const std::string& caption) { Set_Caption(plat::ScreenText(caption)); }
     // The layout's frame, and no size limits until the new layout's place is taken: the old layout's limits
     // (the strip's height) would otherwise cut the full-screen rectangle down.
     void Set_Frame(bool caption, bool topmost)

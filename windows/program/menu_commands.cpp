@@ -17,7 +17,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 #include "windows/layouts/docking.h"
 #include "windows/editor/editor.h"
 #include "windows/layouts/layout_forms.h"
@@ -370,7 +370,8 @@ int Cmd_Save_Glossary_As()
         Return_Focus();
         return kActed;
     }
-    const std::string title = res_string(kStrSaveGlossaryAsTitle).substr(0, 100) + name + " -  As:";
+    const plat::ScreenText title =
+        res_string(kStrSaveGlossaryAsTitle).substr(0, 100) + plat::shown_name(name) + " -  As:";
     std::string path;
     if (!Save_Glossary_Dialog(main_window(), title, old_path, path) || same_path(path, old_path) ||
         collides_with_special(path)) {
@@ -442,11 +443,11 @@ int Cmd_Enrich_Now()
     return kActed;
 }
 
-std::string Condense_Success_Text(const std::string& path)
+plat::ScreenText Condense_Success_Text(const std::string& path)
 {
-    return plat::path_for_display(path) +
+    return plat::shown_name(path) +
            " has been successfully condensed.\r\n\r\nA copy of the original glossary was saved under:\r\n\r\n\t" +
-           plat::path_for_display(condense_copy_of(path));
+           plat::shown_name(condense_copy_of(path));
 }
 
 int Cmd_Condense_Glossary()

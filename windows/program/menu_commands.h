@@ -12,6 +12,8 @@
 // - Windows that other units build are reached through their window_services() entries; an empty entry does
 //   nothing, so a command of a window that is not there yet acts as far as it can.
 // - Main thread only.
+#include "platform/text/screen_text.h"
+
 #include <string>
 
 namespace qx {
@@ -96,6 +98,6 @@ int Cmd_Alt_Equal_Entry();
 int Cmd_Options_Page(int page);
 
 // The condense box's text for a glossary file.
-std::string Condense_Success_Text(const std::string& path);
+plat::ScreenText Condense_Success_Text(const std::string& path);
 
 }  // namespace qx

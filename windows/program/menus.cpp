@@ -2,7 +2,6 @@
 
 #include "platform/files/files.h"
 #include "platform/input/vk.h"
-#include "platform/text/codepage.h"
 
 namespace qx {
 namespace {
@@ -145,8 +144,8 @@ void Fill_History_Items(MenuNode& menu, const std::string& separator, const std:
             continue;
         MenuNode& item = *items[used++];
         item.visible = true;
-        item.caption = plat::path_for_display(file_name_of(path));
-        item.path = path;  // the name as the file system has it, which the item opens
+        item.caption = file_name_of(path);  // shown as it is written: see MenuNode
+        item.path = path;                   // the name as the file system has it, which the item opens
     }
     if (sep)
         sep->visible = used > 0;

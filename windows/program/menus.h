@@ -40,7 +40,9 @@ struct MenuNode {
     bool enabled = true;
     bool checked = false;
     std::string hint;
-    std::string path;  // a file the item opens, as the system's bytes (its hint then shows this, not `hint`)
+    // A file the item opens, as the system's bytes: its caption is then that file's name, the system's bytes too,
+    // and its hint the path (not `hint`).
+    std::string path;
     std::function<void(MenuNode& item)> on_click;
     std::function<void()> on_popup;
     std::vector<MenuNode> items;

@@ -82,15 +82,15 @@ const std::string& Application_Help_File() { return help_file(); }
 int Windows_Version() { return version_probe().number; }
 int Windows_Platform_Id() { return version_probe().platform_id; }
 
-std::string Startup_Failure_Text(int check)
+plat::ScreenText Startup_Failure_Text(int check)
 {
     if (check == 1) {
         const std::string missing = Missing_Outside_Library();
         if (!missing.empty())
-            return "Quillex is not correctly installed: " + missing +
+            return "Quillex is not correctly installed: " + plat::shown_name(missing) +
                    " is missing. Build the programs again (scripts/run.sh builds them and starts quillex).";
     }
-    return "Quillex is not correctly installed.(" + std::to_string(check) + ")";
+    return plat::ScreenText("Quillex is not correctly installed.(" + std::to_string(check) + ")");
 }
 
 void Program_Clean_Up()
@@ -205,7 +205,7 @@ int Program::start()
         Splash_Create(kSplashReload);
         Splash_Status(text);
     };
-    core.splash_status = [](const std::string& text) { Splash_Status(text); };
+    core.splash_status = [](const plat::ScreenText& text) { Splash_Status(text); };
     core.close_splash = [] { Splash_Close(); };
     plat::set_exception_handler([this](const std::string& what) { handle_exception(what); });
 

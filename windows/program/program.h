@@ -24,6 +24,7 @@
 // - Main thread only; one `Program` runs at a time.
 #include "platform/input/hook_libraries.h"
 #include "platform/ipc/instance_guard.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/messages.h"
 #include "windows/program/main_form.h"
 
@@ -57,7 +58,7 @@ int Windows_Platform_Id();
 const std::string& Application_Help_File();
 
 // The text of a failed start-up check (1 to 4); for the installation check, the outside library it misses.
-std::string Startup_Failure_Text(int check);
+plat::ScreenText Startup_Failure_Text(int check);
 
 class Program;
 

@@ -37,7 +37,7 @@ TQXSplashForm::TQXSplashForm(int mode, std::unique_ptr<SplashView> view) : mode_
     visible_ = true;
 }
 
-void TQXSplashForm::show_status(const std::string& text)
+void TQXSplashForm::show_status(const plat::ScreenText& text)
 {
     status_ = text;
     if (view_)
@@ -48,7 +48,7 @@ void TQXSplashForm::show_status(const std::string& text)
 
 void TQXSplashForm::clear_status()
 {
-    status_.clear();
+    status_ = plat::ScreenText();
     if (view_)
         view_->set_status(status_);
 }
@@ -69,11 +69,13 @@ void Splash_Create(int mode)
     s.current = s.made.back().get();
 }
 
-void Splash_Status(const std::string& text)
+void Splash_Status(const plat::ScreenText& text)
 {
     if (auto* splash = splash_state().current)
         splash->show_status(text);
 }
+
+void Splash_Status(const std::string& text) { Splash_Status(plat::ScreenText(text)); }
 
 void Splash_Clear_Status()
 {

@@ -13,6 +13,8 @@
 //   the next `Splash_Create` or the end of the program, which frees every splash made.
 // - Without a view factory the splash keeps its state but shows nothing (tools and tests).
 // - Main thread only. `reset_splash()` frees every splash and forgets the factory (program end, tests).
+#include "platform/text/screen_text.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,8 +36,8 @@ public:
     virtual ~SplashView() = default;
     virtual void set_stay_on_top(bool on_top) = 0;
     virtual void show() = 0;
-    // Sets the status line and repaints at once.
-    virtual void set_status(const std::string& text) = 0;
+    // Sets the status line (a glossary's name in it as it is written) and repaints at once.
+    virtual void set_status(const plat::ScreenText& text) = 0;
     virtual void hide() = 0;
 };
 using SplashViewFactory = std::function<std::unique_ptr<SplashView>()>;
@@ -47,10 +49,10 @@ public:
     int mode() const { return mode_; }
     bool stay_on_top() const { return stay_on_top_; }
     bool visible() const { return visible_; }
-    const std::string& status() const { return status_; }
+    const plat::ScreenText& status() const { return status_; }
     int status_count() const { return status_count_; }
 
-    void show_status(const std::string& text);
+    void show_status(const plat::ScreenText& text);
     void clear_status();
     void close();
 
@@ -59,13 +61,14 @@ private:
     std::unique_ptr<SplashView> view_;
     bool stay_on_top_ = false;
     bool visible_ = false;
-    std::string status_ = kSplashFirstStatus;
+    plat::ScreenText status_{kSplashFirstStatus};
     int status_count_ = 0;
 };
 
 void Set_Splash_View_Factory(SplashViewFactory factory);
 
 void Splash_Create(int mode);
+void Splash_Status(const plat::ScreenText& text);
 void Splash_Status(const std::string& text);
 void Splash_Clear_Status();
 void Splash_Close();

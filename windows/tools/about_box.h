@@ -4,7 +4,8 @@
 // Contract:
 // - `Build_Date_Text()` is the text the build embeds (the CMake cache value QX_BUILD_DATE); when the build
 //   embeds none it is the day about_box.cpp was compiled, as yyyy-mm-dd.
-// - The configuration is the user's QXCONFIG value, empty when there is none.
+// - The configuration is the user's QXCONFIG value (the system's bytes of a file or folder name), empty when
+//   there is none.
 // - The box is shown modally by a runner (windows/qt/about_view.h); without one `Cmd_About` only gives the
 //   focus back.
 #include "platform/window/messages.h"

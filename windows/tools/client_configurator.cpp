@@ -10,7 +10,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/input/vk.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 #include "platform/window/window.h"
 #include "windows/tools/help_commands.h"
 #include "windows/program/main_form.h"
@@ -391,7 +391,7 @@ void TClientConfigForm::close_with(bool put_back)
                                    technical_changed_ ? &technical_backup_ : nullptr};
         for (const Backup* b : backups) {
             if (b && !restore(*b))
-                plat::message_box(handle_, "The settings file " + plat::path_for_display(b->path) +
+                plat::message_box(handle_, "The settings file " + plat::shown_name(b->path) +
                                                " could not be put back as it was when the dialog opened.",
                                   kCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         }

@@ -4,7 +4,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/files/files.h"
 #include "platform/process/start_program.h"
-#include "platform/text/codepage.h"
+#include "platform/text/screen_text.h"
 
 namespace qx {
 
@@ -23,7 +23,7 @@ std::string tool_path(const char* file)
 bool Start_Tool_Program(const std::string& path, const std::string& failure_text)
 {
     if (!plat::file_exists(path)) {
-        plat::message_box(0, plat::path_for_display(path) + " is missing", kCaption, plat::MB_OK);
+        plat::message_box(0, plat::shown_name(path) + " is missing", kCaption, plat::MB_OK);
         return false;
     }
     if (plat::start_program({path}).started)

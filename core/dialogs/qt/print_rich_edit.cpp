@@ -47,10 +47,20 @@ TwipRect page_twips(const RichEdit& edit, QPrinter& printer)
 
 bool Print_Rich_Edit(RichEdit& edit, const std::string& title)
 {
+    return Print_Rich_Edit(edit, plat::ScreenText(title));
+}
+
+bool Print_Rich_Edit(RichEdit& edit, const plat::ScreenText& title)
+{
     return Print_Rich_Edit(edit, title, plat::application_printer());
 }
 
 bool Print_Rich_Edit(RichEdit& edit, const std::string& title, QPrinter& printer)
+{
+    return Print_Rich_Edit(edit, plat::ScreenText(title), printer);
+}
+
+bool Print_Rich_Edit(RichEdit& edit, const plat::ScreenText& title, QPrinter& printer)
 {
     printer.setDocName(plat::to_qstring(title));
     printer.setCreator(QStringLiteral("Quillex"));

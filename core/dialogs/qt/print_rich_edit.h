@@ -9,6 +9,7 @@
 // - False when the printer cannot begin the document (nothing is printed then); true once every page is out.
 // - The printer defaults to the program's printer (platform/qt/common_dialogs_qt.h).
 #include "core/dialogs/rich_edit.h"
+#include "platform/text/screen_text.h"
 
 #include <string>
 
@@ -17,6 +18,9 @@ class QPrinter;
 namespace qx {
 
 bool Print_Rich_Edit(RichEdit& edit, const std::string& title);
+bool Print_Rich_Edit(RichEdit& edit, const plat::ScreenText& title);
 bool Print_Rich_Edit(RichEdit& edit, const std::string& title, QPrinter& printer);
+// A title that names a file (the job's name as it is written).
+bool Print_Rich_Edit(RichEdit& edit, const plat::ScreenText& title, QPrinter& printer);
 
 }  // namespace qx

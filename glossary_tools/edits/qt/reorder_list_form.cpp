@@ -150,7 +150,7 @@ void TReorderListForm::show_rows()
 {
     const std::vector<std::string>& rows = rows_.rows();
     for (int row = 0; row < list_->count(); ++row)
-        list_->item(row)->setText(plat::to_qstring(rows[static_cast<size_t>(row)]));
+        list_->item(row)->setText(plat::path_to_qstring(rows[static_cast<size_t>(row)]));
     const int selected = rows_.selected();
     // Setting the row tells the model again; it is the row it holds already.
     list_->setCurrentRow(selected);

@@ -227,7 +227,7 @@ QWidget* TMergeForm::control(MergeControl c) const
     return nullptr;
 }
 
-void TMergeForm::Set_Status(int panel, const std::string& text)
+void TMergeForm::Set_Status(int panel, const plat::ScreenText& text)
 {
     if (QLabel* label = status_panel(panel))
         label->setText(plat::to_qstring(text));

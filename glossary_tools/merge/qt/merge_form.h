@@ -61,7 +61,7 @@ public:
     // MergeForm
     MergeListModel& Input_List() override { return *input_model_; }
     MergeListModel& Merge_List() override { return *merge_model_; }
-    void Set_Status(int panel, const std::string& text) override;
+    void Set_Status(int panel, const plat::ScreenText& text) override;
     void Set_Note(const std::string& text) override;
     MergeGeometry Geometry() const override;
     void Apply_Geometry(const MergeGeometry& geometry) override;

@@ -61,6 +61,13 @@ void set_text(QLabel* label, const std::string& text)
         label->setText(q);
 }
 
+void set_text(QLabel* label, const plat::ScreenText& text)
+{
+    const QString q = plat::to_qstring(text);
+    if (label->text() != q)
+        label->setText(q);
+}
+
 void set_text(QLineEdit* edit, const std::string& text)
 {
     const QString q = plat::to_qstring(text);

@@ -113,7 +113,7 @@ GlossaryMeterView::~GlossaryMeterView()
         form_->deleteLater();
 }
 
-void GlossaryMeterView::set_title(const std::string& title)
+void GlossaryMeterView::set_title(const plat::ScreenText& title)
 {
     if (form_)
         form_->caption_line()->setText(plat::to_qstring(title));

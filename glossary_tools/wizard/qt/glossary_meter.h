@@ -58,7 +58,7 @@ public:
     GlossaryMeterView(plat::Hwnd owner, std::function<void()> cancel);
     ~GlossaryMeterView() override;
 
-    void set_title(const std::string& title) override;
+    void set_title(const plat::ScreenText& title) override;
     void set_enrich_look(const std::string& caption) override;
     void show() override;
     void set_message(const std::string& message) override;

@@ -45,8 +45,9 @@ OutlookImportDialog::OutlookImportDialog(TOutlookImport_Form& form, QWidget* own
     list_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Entries"), QStringLiteral("Path"),
                             QStringLiteral("Description")});
     for (const ContactFolder& row : form_.Rows()) {
-        auto* item = new QTreeWidgetItem(
-            list_, {q(row.name), QString::number(row.entries), q(row.path), q(row.description)});
+        // A contact folder goes by its name and the names of the folders above it, as they are written.
+        auto* item = new QTreeWidgetItem(list_, {plat::path_to_qstring(row.name), QString::number(row.entries),
+                                                 plat::path_to_qstring(row.path), q(row.description)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
 

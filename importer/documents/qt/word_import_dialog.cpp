@@ -92,7 +92,9 @@ void WordImportDialog::refill()
 {
     list_->clear();
     for (const TemplateRow& row : form_.Rows()) {
-        auto* item = new QTreeWidgetItem(list_, {q(row.name), QString::number(row.entries.size()), q(row.folder)});
+        // The template's file and folder by their names, as they are written.
+        auto* item = new QTreeWidgetItem(list_, {plat::path_to_qstring(row.name), QString::number(row.entries.size()),
+                                                 plat::path_to_qstring(row.folder)});
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
 }

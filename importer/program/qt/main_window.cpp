@@ -523,7 +523,7 @@ void ImporterMainWindow::sync()
     view_->setEnabled(form_.save_buttons_enabled());
     save_->setEnabled(form_.save_buttons_enabled());
     save_as_->setEnabled(form_.save_buttons_enabled());
-    status_->setText(plat::to_qstring(form_.status_text()));
+    status_->setText(plat::path_to_qstring(form_.status_text()));  // a glossary's path and step
 
     const HistoryGrid& grid = form_.history();
     const QSignalBlocker block(history_);

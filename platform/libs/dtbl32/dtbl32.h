@@ -69,6 +69,9 @@ constexpr MessageId kScrollIntoView = WM_USER + 147;
 constexpr MessageId kSetHeaderOption = WM_USER + 152;
 constexpr MessageId kAnswerNotification = WM_USER + 171;
 constexpr MessageId kSetScrollRows = WM_USER + 204;
+// Not part of the original control's interface: the texts of column `wparam` are names of files (the system's
+// bytes, UTF-8) rather than Windows-1252, and the control shows them as they are written.
+constexpr MessageId kSetColumnNames = WM_USER + 0x3FE;
 
 // Option bits (kGetOptions / kSetOptions).
 constexpr std::uint32_t kOptionRowNumbers = 0x4000;

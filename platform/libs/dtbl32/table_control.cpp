@@ -357,6 +357,14 @@ LResult TableControl::handle(MessageId message, WParam wparam, LParam lparam)
     case kGetLastKey: return m.last_key;
     case kAnswerNotification: return 0;
     case kInspectModel: return reinterpret_cast<LResult>(&model_);
+    case kSetColumnNames: {
+        Column* c = m.column(static_cast<std::uint32_t>(wparam));
+        if (!c)
+            return -1;
+        c->names = true;
+        changed();
+        return 0;
+    }
     case kDeleteAllRows:
     case kReadRow:
     case kWriteRow:

@@ -20,6 +20,7 @@ struct Column {
     std::uint32_t length = 0;  // text columns: bytes in the record, terminator included
     int width = 36;            // dialog units
     std::string title;
+    bool names = false;  // the texts are file names, the system's bytes
 
     bool hidden() const { return (flags & kFlagHidden) != 0; }
     // Bytes this column takes in a row record.

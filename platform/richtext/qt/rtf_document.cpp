@@ -28,11 +28,23 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kListIndentTwips = 360;
 
+// A text of the RichText (a run, a face name) as Qt holds it.
+QString qstring_of(const std::string& bytes, RichEncoding encoding)
+{
+    return encoding == RichEncoding::utf8 ? QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()))
+                                          : to_qstring(bytes);
+}
+
+std::string bytes_of(const QString& text, RichEncoding encoding)
+{
+    return encoding == RichEncoding::utf8 ? text.toStdString() : from_qstring(text);
+}
+
 QTextCharFormat char_format(const RichText& text, const RichCharFormat& f)
 {
     QTextCharFormat cf;
     if (f.font >= 0 && f.font < static_cast<int>(text.fonts.size()))
-        cf.setFontFamilies(QStringList{to_qstring(text.fonts[f.font])});
+        cf.setFontFamilies(QStringList{qstring_of(text.fonts[f.font], text.encoding)});
     cf.setFontPointSize(f.half_points / 2.0);
     cf.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
     cf.setFontItalic(f.italic);
@@ -83,6 +95,14 @@ void put_run_text(QChar*& at, const std::string& ansi)
     static const RunCharacters characters;
     for (char c : ansi)
         *at++ = QChar(characters.of[static_cast<unsigned char>(c)]);
+}
+
+// A UTF-8 run's text as the document holds it (a line break within the paragraph is the line separator).
+QString run_text_utf8(const std::string& utf8)
+{
+    QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    text.replace(QChar('\v'), QChar(QChar::LineSeparator));
+    return text;
 }
 
 // A run or paragraph mark of the document's run tree: its place in the document's text buffer, its length and
@@ -173,7 +193,7 @@ public:
         if (it != fonts_.end())
             return *it;
         int index = static_cast<int>(text_.fonts.size());
-        text_.fonts.push_back(from_qstring(family));
+        text_.fonts.push_back(bytes_of(family, text_.encoding));
         fonts_.insert(family, index);
         return index;
     }
@@ -296,6 +316,7 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     int pos = 0;
     int buffer = static_cast<int>(d.buffer().size());  // the cleared document's own paragraph mark
     QString piece;
+    std::vector<QString> wide_runs;
     for (const RichParagraph& p : text.paragraphs) {
         if (!p.format.bullet) {
             list = -1;
@@ -319,24 +340,40 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
             ++pos;
             ++buffer;
         }
+        // A UTF-8 run may take fewer characters than bytes: its characters are made first.
+        const bool utf8 = text.encoding == RichEncoding::utf8;
+        wide_runs.clear();
         size_t length = 0;
-        for (const RichRun& run : p.runs)
-            length += run.text.size();
+        for (const RichRun& run : p.runs) {
+            if (utf8) {
+                wide_runs.push_back(run_text_utf8(run.text));
+                length += static_cast<size_t>(wide_runs.back().size());
+            } else {
+                length += run.text.size();
+            }
+        }
         if (length == 0)
             continue;
         piece.resize(static_cast<qsizetype>(length));
         QChar* at = piece.data();
-        for (const RichRun& run : p.runs) {
+        for (size_t r = 0; r < p.runs.size(); ++r) {
+            const RichRun& run = p.runs[r];
             if (run.text.empty())
                 continue;
             const int start = buffer + static_cast<int>(at - piece.data());
-            put_run_text(at, run.text);
+            if (utf8)
+                at = std::copy(wide_runs[r].cbegin(), wide_runs[r].cend(), at);
+            else
+                put_run_text(at, run.text);
+            const auto run_length = static_cast<quint32>(at - piece.data()) - static_cast<quint32>(start - buffer);
+            if (run_length == 0)
+                continue;
             const int format = char_index(run.format);
             // Neighbours in one format are one run, as the document keeps them.
             if (!runs.empty() && !runs.back().mark && runs.back().format == format)
-                runs.back().length += static_cast<quint32>(run.text.size());
+                runs.back().length += run_length;
             else
-                runs.push_back(RunNode{start, static_cast<quint32>(run.text.size()), format, false});
+                runs.push_back(RunNode{start, run_length, format, false});
         }
         d.insert(pos, piece, runs.back().format);
         pos += static_cast<int>(length);
@@ -348,9 +385,10 @@ void rich_text_to_document(const RichText& text, QTextDocument& document)
     document.setUndoRedoEnabled(undo);
 }
 
-RichText rich_text_from_document(const QTextDocument& document)
+RichText rich_text_from_document(const QTextDocument& document, RichEncoding encoding)
 {
     RichText text;
+    text.encoding = encoding;
     text.fonts.clear();
     text.paragraphs.clear();
     Tables tables(text);
@@ -367,7 +405,7 @@ RichText rich_text_from_document(const QTextDocument& document)
             s.remove(QChar(QChar::ObjectReplacementCharacter));
             if (s.isEmpty())
                 continue;
-            p.runs.push_back(RichRun{from_qstring(s), rich_format(fragment.charFormat(), base, tables)});
+            p.runs.push_back(RichRun{bytes_of(s, encoding), rich_format(fragment.charFormat(), base, tables)});
         }
         text.paragraphs.push_back(std::move(p));
     }
@@ -376,14 +414,14 @@ RichText rich_text_from_document(const QTextDocument& document)
     return text;
 }
 
-void read_rtf_into_document(std::string_view rtf, QTextDocument& document)
+void read_rtf_into_document(std::string_view rtf, QTextDocument& document, RichEncoding encoding)
 {
-    rich_text_to_document(read_rtf(rtf), document);
+    rich_text_to_document(read_rtf(rtf, encoding), document);
 }
 
-std::string document_to_rtf(const QTextDocument& document)
+std::string document_to_rtf(const QTextDocument& document, RichEncoding encoding)
 {
-    return write_rtf(rich_text_from_document(document));
+    return write_rtf(rich_text_from_document(document, encoding));
 }
 
 }  // namespace plat

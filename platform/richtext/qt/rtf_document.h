@@ -8,7 +8,9 @@
 //   paragraph is U+2028. Consecutive bulleted paragraphs form one disc list.
 // - Page breaks are the blocks' "page break before" policy; alignment and indents are the block format (indents
 //   at 15 twips to the pixel).
-// - Text crosses the boundary as Windows-1252: characters that code page lacks are written as '?'.
+// - Text crosses the boundary in the encoding asked for: as Windows-1252 (the default, for glossary entries and
+//   the programs' own texts) characters that code page lacks are written as '?'; as UTF-8 (the editor's
+//   documents) every character is kept, and the RTF holds what Windows-1252 lacks as \uN.
 #include "platform/richtext/rich_text.h"
 
 #include <string>
@@ -22,11 +24,13 @@ namespace plat {
 // document's undo history starts afresh (undo stays on if it was). Every cursor on the document (a view's caret
 // among them) stands at its start afterwards, as after opening a file.
 void rich_text_to_document(const RichText& text, QTextDocument& document);
-RichText rich_text_from_document(const QTextDocument& document);
+RichText rich_text_from_document(const QTextDocument& document,
+                                 RichEncoding encoding = RichEncoding::windows_1252);
 
 // RTF (or plain text, see read_rtf) into the document, replacing its content.
-void read_rtf_into_document(std::string_view rtf, QTextDocument& document);
+void read_rtf_into_document(std::string_view rtf, QTextDocument& document,
+                            RichEncoding encoding = RichEncoding::windows_1252);
 // The document as the RTF a rich edit writes (see rtf_writer.h for its forms).
-std::string document_to_rtf(const QTextDocument& document);
+std::string document_to_rtf(const QTextDocument& document, RichEncoding encoding = RichEncoding::windows_1252);
 
 }  // namespace plat

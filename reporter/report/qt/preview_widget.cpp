@@ -1,5 +1,6 @@
 #include "reporter/report/qt/preview_widget.h"
 
+#include "platform/dialogs/message_box.h"
 #include "platform/qt/ansi_text.h"
 #include "platform/qt/common_dialogs_qt.h"
 #include "platform/qt/screen_placement.h"
@@ -13,12 +14,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
-#include <QWebEngineView>
 
 namespace qx {
 
@@ -130,12 +126,12 @@ PreviewWidget::PreviewWidget(TBrowser_form& form, QWidget* parent) : QWidget(par
     sync();
 }
 
-QWebEngineView* PreviewWidget::browser()
+PreviewBrowser* PreviewWidget::engine()
 {
-    if (browser_)
-        return browser_;
-    browser_ = new QWebEngineView(this);
-    connect(browser_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    if (browser_ || browser_failed_)
+        return browser_.get();
+    PreviewBrowser::Events events;
+    events.loaded = [this](bool ok) {
         loading_ = false;
         emit loaded(ok);
         if (pending_print_) {
@@ -143,30 +139,36 @@ QWebEngineView* PreviewWidget::browser()
             pending_print_.reset();
             Print_Now(target);
         }
-    });
-    connect(browser_, &QWebEngineView::printFinished, this, [this](bool ok) { emit printed(ok); });
-    connect(browser_->page(), &QWebEnginePage::pdfPrintingFinished, this,
-            [this](const QString&, bool ok) { emit printed(ok); });
-
-    // Every page the preview loads is fitted to the paper when printed.
-    QWebEngineScript print_fit;
-    print_fit.setName(QStringLiteral("print-fit"));
-    print_fit.setSourceCode(QString::fromLatin1(Print_Fit_Script()));
-    print_fit.setInjectionPoint(QWebEngineScript::DocumentReady);
-    print_fit.setWorldId(QWebEngineScript::MainWorld);
-    print_fit.setRunsOnSubFrames(false);
-    browser_->page()->scripts().insert(print_fit);
-
-    delete layout()->replaceWidget(browser_place_, browser_);
+    };
+    events.printed = [this](bool ok) { emit printed(ok); };
+    std::string why;
+    browser_ = Make_Preview_Browser(this, std::move(events), why);
+    if (!browser_) {
+        browser_failed_ = true;
+        plat::message_box(0, "The report preview cannot show the report: its browser could not be loaded (" + why + ").",
+                          "Report Preview", plat::MB_OK | plat::MB_ICONERROR);
+        return nullptr;
+    }
+    delete layout()->replaceWidget(browser_place_, browser_->view());
     delete browser_place_;
     browser_place_ = nullptr;
-    return browser_;
+    return browser_.get();
 }
 
-void PreviewWidget::navigate(const std::string& path)
+QWidget* PreviewWidget::browser()
 {
+    PreviewBrowser* engine = this->engine();
+    return engine ? engine->view() : nullptr;
+}
+
+void PreviewWidget::navigate(const std::string& path, const LongColumns& long_columns)
+{
+    PreviewBrowser* engine = this->engine();
+    if (!engine)
+        return;
     loading_ = true;
-    browser()->load(QUrl::fromLocalFile(path_to_qstring(path)));
+    // The page's table is fitted to the window and the paper by the columns it has.
+    engine->load(path_to_qstring(path), QString::fromStdString(Page_Fit_Script(long_columns)));
 }
 
 void PreviewWidget::print(const std::string& target)
@@ -179,17 +181,29 @@ void PreviewWidget::print(const std::string& target)
 
 void PreviewWidget::Print_Now(const std::string& target)
 {
+    PreviewBrowser* engine = this->engine();
+    if (!engine)
+        return;
     QPrinter& printer = plat::application_printer();
     if (!target.empty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(path_to_qstring(target));
     }
-    // The browser prints to a device printer page by page as pictures; a PDF file it writes itself, with the
-    // page's text kept as text, on the printer's paper and margins.
-    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        browser()->page()->printToPdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
-    else
-        browser()->print(&printer);
+    // The page learns the paper's width first (in CSS pixels, 96 to the inch): a table too wide for it is scaled
+    // down rather than cut or broken inside a date or an amount.
+    const double paper = printer.pageLayout().paintRectPoints().width() * 96.0 / 72.0;
+    QPointer<PreviewWidget> self(this);
+    engine->run_script(QStringLiteral("window.qxFitPaper ? window.qxFitPaper(%1) : 1").arg(paper), [self](const QVariant&) {
+        if (!self || !self->browser_)
+            return;
+        QPrinter& printer = plat::application_printer();
+        // The browser prints to a device printer page by page as pictures; a PDF file it writes itself, with the
+        // page's text kept as text, on the printer's paper and margins.
+        if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+            self->browser_->print_to_pdf(printer.outputFileName(), printer.pageLayout(), printer.pageRanges());
+        else
+            self->browser_->print(&printer);
+    });
 }
 
 void PreviewWidget::Show_Preview()

@@ -64,7 +64,7 @@ protected:
         std::filesystem::create_directories(dir.file("user/Glossary"));
         std::filesystem::create_directories(dir.file("data/Glossary"));
         auto& services = qx::program_services();
-        services.splash_status = [this](const std::string& text) { statuses.push_back(text); };
+        services.splash_status = [this](const plat::ScreenText& text) { statuses.push_back(text.utf8()); };
         services.open_splash = [this](const std::string& text) { statuses.push_back("open " + text); };
         services.close_splash = [this] { statuses.push_back("close"); };
         services.set_client_glossary = [this](const std::string& path) { client_glossaries.push_back(path); };

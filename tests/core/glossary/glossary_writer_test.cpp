@@ -2,6 +2,7 @@
 // refusals that keep the user's file as it was.
 #include "core/glossary/glossary_backup.h"
 #include "core/glossary/glossary_fixture.h"
+#include "core/glossary/glossary_line.h"
 #include "core/glossary/glossary_writer.h"
 #include "core/install/environment.h"
 #include "core/preferences.h"
@@ -59,6 +60,39 @@ TEST_F(GlossaryWriterTest, EmptyGlossaryHasTheHeaderFromTheFileName)
     EXPECT_EQ(qxtest::read_file(path), expected_file("empty_report.glo", dir.str()));
     EXPECT_EQ(qx::Glossary_Header_Name("/x/address.book.glo"), "Address");
     EXPECT_EQ(qx::Glossary_Header_Name("C:\\Glo\\1st.glo"), "1st");
+}
+
+// A glossary's title is Windows-1252 text: a file named beyond ASCII gives it that name converted ("?" for what
+// the code page lacks), and a title an older version wrote in UTF-8 reads as the name it meant.
+TEST_F(GlossaryWriterTest, TitlesHoldTheFilesNameInWindows1252)
+{
+    const struct {
+        const char* file;
+        const char* title;
+    } written[] = {
+        {"derm \xC3\xA9.glo", "[Glossary Derm \xE9]"},
+        {"\xC3\xA9t\xC3\xA9.glo", "[Glossary \xE9t\xE9]"},
+        {"neu \xE6\x97\xA5\xE6\x9C\xAC.glo", "[Glossary Neu ??]"},
+    };
+    for (const auto& c : written) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.file(c.file);
+        ASSERT_TRUE(qx::Create_Empty_Glossary(path));
+        const std::string bytes = qxtest::read_file(path);
+        EXPECT_EQ(bytes.substr(0, bytes.find('\r')), c.title);
+    }
+    const struct {
+        const char* line;
+        const char* read;
+    } read[] = {
+        {"[Glossary Derm \xC3\xA9]", "[Glossary Derm \xE9]"},                 // written in UTF-8 by an older version
+        {"[Glossary Neu \xE6\x97\xA5\xE6\x9C\xAC   5   6]", "[Glossary Neu ??   5   6]"},
+        {"[Glossary Derm \xE9]", "[Glossary Derm \xE9]"},                      // Windows-1252, as the format has it
+        {"[Glossary Stra\xDFe \xBB\x93]", "[Glossary Stra\xDFe \xBB\x93]"},     // not UTF-8 throughout
+        {"[Glossary Plain]", "[Glossary Plain]"},
+    };
+    for (const auto& c : read)
+        EXPECT_EQ(qx::Read_Title_Line(c.line), c.read) << c.line;
 }
 
 TEST_F(GlossaryWriterTest, RewriteGroupsEntriesAndKeepsIncludesBeforeAndAfter)

@@ -297,7 +297,7 @@ TEST(InstallationPaths, CopyAndAppendCutAt260)
     p.assign(255, 'b');
     qx::Append_Path(p, "/Glossary");
     EXPECT_EQ(p, std::string(255, 'b') + "/Glos");
-    EXPECT_EQ(qx::Format_Config_Error(4711, "Quillex.ini"), "Error 4711 for config Quillex.ini");
+    EXPECT_EQ(qx::Format_Config_Error(4711, "Quillex.ini").utf8(), "Error 4711 for config Quillex.ini");
 }
 
 }  // namespace

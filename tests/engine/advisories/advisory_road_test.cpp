@@ -277,14 +277,21 @@ TEST_F(AdvisoryRoad, TablesAsSetUpAndTheirRowLimits)
 
     t.words->Put_Row(3, std::string(70, 's'), std::string(300, 'x'));
     EXPECT_EQ(row_of(*t.words, 3), std::make_pair(std::string(63, 's'), std::string(255, 'x')));
+    // A glossary's name is its file's name: 63 characters whole, of up to four bytes each.
     struct GlossaryRow {
         char number[8];
-        char name[64];
+        char name[4 * 63 + 1];
     } glossary_row{};
     t.glossaries->Put_Row(0, "123456789", std::string(70, 'g'));
     t.glossaries->Get_Row(0, &glossary_row);
     EXPECT_EQ(std::string(glossary_row.number), "1234567");
     EXPECT_EQ(std::string(glossary_row.name), std::string(63, 'g'));
+    std::string accented;
+    for (int i = 0; i < 70; ++i)
+        accented += "\xC3\xA9";
+    t.glossaries->Put_Row(0, "1", accented);
+    t.glossaries->Get_Row(0, &glossary_row);
+    EXPECT_EQ(std::string(glossary_row.name), accented.substr(0, 2 * 63));
 }
 
 // The glossary core fills the glossary table, and every change of glossaries refreshes the lists, so none keeps
@@ -293,9 +300,9 @@ TEST_F(AdvisoryRoad, GlossaryChangesShowInTheGlossaryTableAndRefreshTheLists)
 {
     start_with({{"t", "thanks"}, {"t", "then"}}, {});
     auto& glossaries = *qx::advisory_tables().glossaries;
-    struct GlossaryRow {
+    struct GlossaryRow {  // the control's record: a name is 63 characters of up to four bytes
         char number[8];
-        char name[64];
+        char name[4 * 63 + 1];
     };
     using Row = std::pair<std::string, std::string>;
     auto row = [&](int r) {

@@ -261,9 +261,69 @@ TEST_F(OutputEngineTest, AHungClientAbandonsTheCopy)
                 EXPECT_TRUE(main_->with(c.never_posted).empty()) << c.name << " " << m.copy_method;
             }
             EXPECT_EQ(client().text(), "mine") << c.name << " " << m.copy_method;
+            EXPECT_EQ(clipboard_text(), "old") << c.name << " " << m.copy_method;
+            EXPECT_FALSE(Take_Person_Clipboard().has_value()) << c.name;
             EXPECT_FALSE(Output_Busy()) << c.name;
         }
     }
+}
+
+// The copies made for the program's own work keep the person's clipboard: it goes to the main window with the
+// message that starts the work, or back onto the clipboard at once when no work starts (a dialog of the program
+// open, the output stopped).
+TEST_F(OutputEngineTest, ACopyForTheProgramsWorkKeepsThePersonsClipboard)
+{
+    const struct {
+        const char* name;
+        void (*start)();
+        plat::MessageId message;
+    } cases[] = {
+        {"add entry", Queue_Copy_And_Add_Entry, kMsgAddEntryFromClipboard},
+        {"enrich", Queue_Copy_And_Enrich, kMsgRequestEnrich},
+        {"statistics", Queue_Clipboard_Statistics, kMsgClipboardStatistics},
+    };
+    prefs[ClientPref::SelectAllMethod] = 2;
+    prefs[ClientPref::SelectAllCommandId] = 25;
+    prefs[ClientPref::CopySelectionMethod] = 2;
+    prefs[ClientPref::CopyCommandId] = 769;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool modal : {false, true}) {
+            output_engine().host.modal_open = [modal] { return modal; };
+            main_->got.clear();
+            client().set_text("the client's document");
+            set_clipboard_text("the person's own");
+            c.start();
+            pump();
+            EXPECT_FALSE(Output_Busy());
+            std::optional<plat::KeptClipboard> kept = Take_Person_Clipboard();
+            if (modal) {
+                EXPECT_TRUE(main_->with(c.message).empty());
+                EXPECT_FALSE(kept.has_value());
+                EXPECT_EQ(clipboard_text(), "the person's own") << "put back at once";
+                continue;
+            }
+            EXPECT_EQ(main_->with(c.message).size(), 1u);
+            ASSERT_TRUE(kept.has_value());
+            if (c.message == kMsgClipboardStatistics)
+                EXPECT_EQ(clipboard_text(), "the client's document") << "the work reads the copy";
+            kept->put_back();
+            EXPECT_EQ(clipboard_text(), "the person's own");
+            EXPECT_FALSE(Take_Person_Clipboard().has_value()) << "handed once";
+        }
+    }
+
+    // Stopped with Esc after its copy: the person's clipboard comes back.
+    output_engine().host.modal_open = nullptr;
+    client().set_text("the client's document");
+    set_clipboard_text("the person's own");
+    Queue_Clipboard_Statistics();
+    for (int step = 0; step < 20 && clipboard_text() != "the client's document"; ++step)
+        Run_Next_Output_Step();
+    EXPECT_EQ(clipboard_text(), "the client's document");
+    Cancel_Output();
+    pump();
+    EXPECT_EQ(clipboard_text(), "the person's own");
 }
 
 TEST_F(OutputEngineTest, CopyAndAddEntryCopiesTheSelectionThenAsks)

@@ -7,6 +7,7 @@
 #include "glossary_tools/compile/compile_driver.h"
 #include "glossary_tools/documents/buffered_stream.h"
 #include "glossary_tools/wizard/qt/glossary_meter.h"
+#include "platform/text/codepage.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
@@ -147,6 +148,34 @@ TEST_F(CompileDriverTest, TextBecomesAGlossaryThatLoadsWithTheWordsAndPhrasesWor
     EXPECT_EQ(Lines(written.end() - static_cast<long>(expected_tail.size()), written.end()), expected_tail);
 }
 
+// The compiled glossary and the log are Windows-1252 texts: an input named beyond ASCII gives the title and the
+// log its name converted, "?" for what the code page lacks; the meter's title names it as it is written.
+TEST_F(CompileDriverTest, AnInputNamedBeyondAsciiIsNamedInWindows1252InTheGlossaryAndTheLog)
+{
+    std::vector<std::string> titles;
+    struct Titles : MeterView {
+        explicit Titles(std::vector<std::string>& seen) : seen(seen) {}
+        void set_title(const plat::ScreenText& t) override { seen.push_back(t.utf8()); }
+        void set_enrich_look(const std::string&) override {}
+        void show() override {}
+        void set_message(const std::string&) override {}
+        void set_percent_text(const std::string&) override {}
+        void set_bar(int) override {}
+        void close() override {}
+        std::vector<std::string>& seen;
+    };
+    Set_Meter_View_Factory([&](plat::Hwnd, std::function<void()>) { return std::make_unique<Titles>(titles); });
+    limits(2, 4);
+    const std::string path = input("befund \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.txt", kFoxText);
+    ASSERT_TRUE(Compile_Glossary(path, main_window, false));
+    EXPECT_EQ(lines_of(Compiled_Glossary_Path()).front(), "[Glossary Befund \xFC ??   2   4]");
+    const Lines written = log();
+    ASSERT_GE(written.size(), 3u);
+    EXPECT_EQ(written[2], "\tInput file to compile:        \t" + plat::path_for_display(path));
+    EXPECT_NE(written[2].find("\xFC ??.txt"), std::string::npos) << written[2];
+    EXPECT_EQ(titles, std::vector<std::string>{"Compiling Glossary for Befund \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.txt"});
+}
+
 TEST_F(CompileDriverTest, IncludeFrequenciesPutsCountsAndScoresBeforeEachEntry)
 {
     limits(2, 4);
@@ -246,7 +275,7 @@ TEST_F(CompileDriverTest, CancelInEveryPhaseLeavesNoGlossaryAndOnlyTheLogSaysSo)
     });
     struct CancelOn : MeterView {
         CancelOn(std::string phase, plat::Hwnd target) : phase(std::move(phase)), target(target) {}
-        void set_title(const std::string&) override {}
+        void set_title(const plat::ScreenText&) override {}
         void set_enrich_look(const std::string&) override {}
         void show() override {}
         void set_message(const std::string& m) override
@@ -345,7 +374,7 @@ TEST_F(CompileDriverTest, EnrichModeKeepsLongWordsAndPutsTheLimitsBack)
     std::vector<std::string> captions;
     struct Looks : MeterView {
         Looks(std::vector<std::string>& t, std::vector<std::string>& c) : titles(t), captions(c) {}
-        void set_title(const std::string& t) override { titles.push_back(t); }
+        void set_title(const plat::ScreenText& t) override { titles.push_back(t.utf8()); }
         void set_enrich_look(const std::string& c) override { captions.push_back(c); }
         void show() override {}
         void set_message(const std::string&) override {}

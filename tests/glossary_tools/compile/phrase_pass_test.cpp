@@ -123,7 +123,7 @@ TEST_F(PhrasePassTest, PhrasesNeverBeginWithAOneLetterWordOrAComma)
     Phrase_Counter counter(*table, compile_options());
     for (const char* run : {"a big dog", "an big dog", "big dog , cat", "big 7up", "7up cat"}) {
         const auto c = codes(run);
-        counter.Expand_Segment(c.data(), static_cast<std::int32_t>(c.size()));
+        counter.Expand_Segment(c.data(), nullptr, static_cast<std::int32_t>(c.size()));
     }
     Lines stored;
     counter.Group().For_Each_Phrase([&](const Phrase_descriptor& p) {

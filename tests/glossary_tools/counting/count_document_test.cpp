@@ -25,10 +25,12 @@ protected:
     }
 };
 
-TEST_F(CountDocumentTest, TheClipboardsRtfGoesThroughTheRichEditAndTheClipboardIsEmptied)
+// The clipboard is only read: what the person (or the counting command) put there stays.
+TEST_F(CountDocumentTest, TheClipboardsRtfGoesThroughTheRichEditAndTheClipboardKeepsIt)
 {
     const std::string client = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\plain A\\tab \\b B\\b0\\par next\\page last\\par}";
     put("text the client also gave", client);
+    const plat::ClipboardContents held = plat::clipboard_snapshot();
     CountTexts texts;
     ASSERT_TRUE(Get_Clipboard_Document(true, texts));
     EXPECT_EQ(texts.client_rtf, client);
@@ -37,7 +39,7 @@ TEST_F(CountDocumentTest, TheClipboardsRtfGoesThroughTheRichEditAndTheClipboardI
     EXPECT_EQ(plat::count_control_word("par", *texts.rich_rtf), 3);
     EXPECT_EQ(plat::count_control_word("tab", *texts.rich_rtf), 1);
     EXPECT_EQ(plat::count_control_word("b", *texts.rich_rtf), 1);
-    EXPECT_TRUE(plat::clipboard_snapshot().empty());
+    EXPECT_EQ(plat::clipboard_snapshot(), held);
     EXPECT_FALSE(plat::clipboard_is_open());
     EXPECT_EQ(plat::current_cursor(), plat::CursorShape::Arrow);
 

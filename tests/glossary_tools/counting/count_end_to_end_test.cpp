@@ -61,7 +61,7 @@ TEST_F(CountEndToEndTest, ADocumentOnTheClipboardIsCountedReportedLoggedAndJourn
     // The document and its count.
     CountTexts texts;
     ASSERT_TRUE(Get_Clipboard_Document(true, texts));
-    EXPECT_TRUE(plat::clipboard_snapshot().empty());
+    EXPECT_EQ(plat::clipboard_snapshot().at(plat::CF_TEXT), "the client's text") << "only read";
     EXPECT_EQ(texts.plain, "Hello, world.\r\nMinutes of the March meeting.\tDone.\r\nSecond page, year-old notes.");
     ASSERT_TRUE(Calculate_Counts(texts));
     const CountTotals& t = count_totals();

@@ -285,7 +285,7 @@ TEST_F(CountEngineTest, TheMeterShowsLineCountsAndCancelStopsWithItsBox)
 {
     struct View : MeterView {
         explicit View(std::vector<std::string>& log) : log(log) {}
-        void set_title(const std::string& t) override { log.push_back("title " + t); }
+        void set_title(const plat::ScreenText& t) override { log.push_back("title " + t.utf8()); }
         void set_enrich_look(const std::string& c) override { log.push_back("caption " + c); }
         void show() override {}
         void set_message(const std::string& m) override { log.push_back("message " + m); }

@@ -120,7 +120,8 @@ TEST_F(CountFormTest, TheDocumentOfAClientTitledMinutesIsCountedLoggedTwiceAndCl
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(name_during_count, "Minutes");
     EXPECT_EQ(plat::get_profile_string(installation().Main_Ini, kLastUseSection, kCountNameKey, "gone"), "gone");
-    EXPECT_TRUE(plat::clipboard_snapshot().empty());
+    EXPECT_EQ(plat::clipboard_snapshot().at(plat::register_clipboard_format(plat::kRichTextFormatName)), kDocumentRtf)
+        << "the counted copy is only read";
 }
 
 TEST_F(CountFormTest, ClosingWithoutALogAsksAndTheAnswerDecides)

@@ -79,6 +79,18 @@ TEST_F(CountLogTest, EachLogIsANewFileAndANewJournalLineAfterTheHeader)
     EXPECT_EQ(boxes()[1].owner, kMainWindow);
 }
 
+// A document's name is Windows-1252 text of the count: its log is a file named with the system's bytes, the
+// journal (Windows-1252) names that file as the count named the document, and the box names it as it is written.
+TEST_F(CountLogTest, ADocumentNamedBeyondAsciiGivesALogFileNamedAsWritten)
+{
+    EXPECT_TRUE(Save_Count_Log(report("Befund f\xFCr M\xFCller.doc")));
+    const std::string file = "2009-01-31 Befund f\xC3\xBCr M\xC3\xBCller.rtf";
+    EXPECT_EQ(read_file(logs(file)), "{\\rtf1 Report\\par}");
+    EXPECT_EQ(journal(), std::string(kHeader) + kLine + "2009-01-31 Befund f\xFCr M\xFCller.rtf\r\n");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].shown_text(), "The count Log has been saved as the file:\r\n" + logs(file));
+}
+
 TEST_F(CountLogTest, AnExistingJournalGetsNoHeaderAndAnUnfinishedLastLineIsEnded)
 {
     const struct {

@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <filesystem>
@@ -172,9 +173,9 @@ TEST_F(CompileWizardTest, ASingleAnsiTextIsCompiledAndSavedAsAnActiveGlossary)
     EXPECT_EQ(w.hint_id(), 180u);
     EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepCompile);
     EXPECT_EQ(w.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
-    EXPECT_EQ(w.single().source_text.rfind("Source File: ", 0), 0u);
-    EXPECT_LE(w.single().source_text.size(), std::string("Source File: ").size() + 41);
-    EXPECT_NE(w.single().source_text.find("/notes.txt"), std::string::npos) << "the file name stays whole";
+    EXPECT_EQ(w.single().source_text.utf8().rfind("Source File: ", 0), 0u);
+    EXPECT_LE(w.single().source_text.characters(), std::string("Source File: ").size() + 41);
+    EXPECT_NE(w.single().source_text.utf8().find("/notes.txt"), std::string::npos) << "the file name stays whole";
     EXPECT_EQ(last_use("Single Compile Type"), "*.txt");
     EXPECT_EQ(last_use("Single Text name"), source);
     const auto& open = plat::scripted_common_dialogs().calls().at(0).file;
@@ -186,7 +187,7 @@ TEST_F(CompileWizardTest, ASingleAnsiTextIsCompiledAndSavedAsAnActiveGlossary)
     EXPECT_EQ(w.page(), Full_MultiFile_dialog::Page::compilation);
     EXPECT_EQ(w.mask(), qx::kStepSelect);
     EXPECT_EQ(w.compile_page().min_frequency, " 10");
-    EXPECT_EQ(w.compile_page().caption.rfind("Compiling Glossary for ", 0), 0u);
+    EXPECT_EQ(w.compile_page().caption.utf8().rfind("Compiling Glossary for ", 0), 0u);
     w.compile_page().min_frequency = "5";
     w.Go();
     ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
@@ -315,7 +316,7 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     EXPECT_EQ(w.hint_id(), 162u);
     EXPECT_EQ(w.mask(), qx::kStepSelect | qx::kStepMarkFiles);
     EXPECT_EQ(w.table().Joined_Text_Path(), temp("Clinic: notes).txt"));
-    EXPECT_EQ(w.table().Caption().rfind("Folder: ", 0), 0u);
+    EXPECT_EQ(w.table().Caption().utf8().rfind("Folder: ", 0), 0u);
     EXPECT_EQ(last_use("Multiple Compile Dir"), folder);
     EXPECT_EQ(w.table().rows().size(), 6u + 11u);
     // A first choice starts in the person's documents, where the texts to compile are.
@@ -471,35 +472,38 @@ TEST_F(CompileWizardTest, CloseWithAGlossaryPendingSavesOnYesAndStaysWhenTheSave
     EXPECT_GE(qx::Find_Active_By_Path(target), 0);
 }
 
-// The captions and the file table are Windows-1252 text: a folder or document named beyond ASCII shows in them
-// converted, not as its UTF-8 bytes, and a listed document is still read by its own name.
+// A folder or document named beyond ASCII, beyond Windows-1252 too, shows in the captions, the source line and
+// the file table as it is written, and a listed document is still read by its own name.
 TEST_F(CompileWizardTest, CaptionsAndTheFileListNameAFolderOrDocumentBeyondAsciiAsItIsWritten)
 {
     start();
-    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4";
-    file("Notizen \xC3\xA4/Brief \xC3\xB6.rtf", rtf(prose("renal", 3)));
-    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4");
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string folder = installation_.data_root() + "/Notizen \xC3\xA4 " + japanese;
+    file("Notizen \xC3\xA4 " + japanese + "/Brief \xC3\xB6 " + japanese + ".rtf", rtf(prose("renal", 3)));
+    plat::scripted_common_dialogs().push_path(folder, "Notizen \xC3\xA4 " + japanese);
     Full_MultiFile_dialog multiple(view);
     multiple.Start(qx::kWizardMultipleFiles);
     ASSERT_EQ(multiple.page(), Full_MultiFile_dialog::Page::file_table);
-    EXPECT_NE(multiple.table().Caption().find("Notizen \xE4"), std::string::npos) << multiple.table().Caption();
+    EXPECT_NE(multiple.table().Caption().utf8().find("Notizen \xC3\xA4 " + japanese), std::string::npos)
+        << multiple.table().Caption().utf8();
     multiple.table().Choose_Type(10);
     multiple.Mark_Files();
-    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xF6.rtf");
-    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6.rtf");
+    EXPECT_TRUE(model_of(multiple.table()).columns[0].names) << "the control shows the names as they are written";
+    EXPECT_EQ(model_of(multiple.table()).cell_text(0, 0), "Brief \xC3\xB6 " + japanese + ".rtf");
+    EXPECT_EQ(multiple.table().Row(0).name, "Brief \xC3\xB6 " + japanese + ".rtf");
     multiple.Extract_Text();
     EXPECT_NE(qxtest::read_file(multiple.table().Joined_Text_Path()).find("renal"), std::string::npos);
 
-    const std::string source = file("Text/Brief \xC3\xA4.txt", prose("renal", 3));
+    const std::string source = file("Text/Brief \xC3\xA4 " + japanese + ".txt", prose("renal", 3));
     plat::scripted_common_dialogs().push_path(source);
     Full_MultiFile_dialog single(view);
     single.Start(qx::kWizardSingleFile);
     single.Select();
+    EXPECT_NE(single.single().source_text.utf8().find("Brief \xC3\xA4 " + japanese + ".txt"), std::string::npos)
+        << single.single().source_text.utf8();
     single.Compilation();
-    EXPECT_NE(single.compile_page().caption.find("Brief \xE4.txt"), std::string::npos)
-        << single.compile_page().caption;
-    for (const std::string& caption : {multiple.table().Caption(), single.compile_page().caption})
-        EXPECT_EQ(caption.find("\xC3"), std::string::npos) << caption;
+    EXPECT_NE(single.compile_page().caption.utf8().find("Brief \xC3\xA4 " + japanese + ".txt"), std::string::npos)
+        << single.compile_page().caption.utf8();
 }
 
 TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
@@ -515,8 +519,8 @@ TEST_F(CompileWizardTest, ShortenedPathsKeepTheirFileName)
         {"/home/me/a-very-long-document-name-indeed.txt", 24, "...ument-name-indeed.txt"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(qx::Shorten_Path(c.path, c.limit), c.shortened) << c.path;
-        EXPECT_LE(qx::Shorten_Path(c.path, c.limit).size(), c.limit);
+        EXPECT_EQ(qx::Shorten_Path(c.path, c.limit).utf8(), c.shortened) << c.path;
+        EXPECT_LE(qx::Shorten_Path(c.path, c.limit).characters(), c.limit);
     }
 }
 
@@ -594,6 +598,22 @@ Strings section_lines(const std::string& glossary, const std::string& header)
     return out;
 }
 
+std::string lower_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+std::string upper_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
 TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWordCountsTheViewerAgreesWith)
 {
     // A package's copyright file: licences in capitals and in ordinary case, "(C)", e-mail and web addresses.
@@ -612,11 +632,16 @@ TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWo
     ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
     const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
 
-    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case.
+    // FOR A PARTICULAR PURPOSE and for a particular purpose are one phrase, in lower case; a capital A stands only
+    // among words in capitals, where a phrase only ever shouted keeps them.
     const Strings phrases = section_lines(glossary, "[Phrases]");
     bool found = false;
     for (const std::string& line : phrases) {
-        EXPECT_EQ(line.find(" A "), std::string::npos) << line;
+        for (std::size_t at = line.find(" A "); at != std::string::npos; at = line.find(" A ", at + 1)) {
+            const std::size_t before = line.rfind(' ', at - 1);
+            const std::string words = line.substr(before + 1, line.find(' ', at + 3) - before - 1);
+            EXPECT_EQ(words, upper_ascii(words)) << "a stray capital: " << line;
+        }
         found = found || line == "fapp\tfor a particular purpose";
     }
     EXPECT_TRUE(found) << glossary;
@@ -640,6 +665,97 @@ TEST_F(CompileWizardTest, ACopyrightFileGivesPhrasesInOneCaseNoAddressWordsAndWo
     EXPECT_EQ(std::stoi(w.compile_page().words_loaded), saved->words->Count());
     EXPECT_LT(saved->words->Count(), static_cast<int>(words.size())) << "the short words are written, not loaded";
     qx::Release_Glossary(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// The words of a text one blank apart, a comma joined to the word before it, as a phrase line writes them.
+std::string as_phrase_words(const std::string& text)
+{
+    std::string out;
+    bool blank = false;
+    for (char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank && c != ',')
+            out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+// Licences that shout some of their sentences beside ordinary prose: an entry is written as the documents hold
+// it, or in lower case where the word rules fold a capital away, never in capitals mixed into a folded phrase.
+TEST_F(CompileWizardTest, PhrasesInCapitalsKeepTheFormTheDocumentsHold)
+{
+    start();
+    const std::string folder = installation_.data_root() + "/Licences";
+    const std::string shouted =
+        "THE SOFTWARE IS PROVIDED AS IS. IN NO EVENT SHALL THE AUTHORS BE LIABLE FOR ANY CLAIM, WHETHER IN AN "
+        "ACTION OF CONTRACT, TORT OR OTHERWISE.\r\n";
+    const std::string mixed =
+        "This program is distributed in the hope that it will be useful, but WITHOUT ANY WARRANTY; without even "
+        "the implied warranty of MERCHANTABILITY or FITNESS FOR A PARTICULAR PURPOSE.\r\n";
+    const std::string ordinary =
+        "The quick brown fox signs the contract of sale. A particular tool serves each purpose, and the quick "
+        "brown fox asks for any claim in writing.\r\n";
+    std::string a, b, c;
+    for (int i = 0; i < 3; ++i) {
+        a += shouted;
+        b += mixed;
+        c += ordinary;
+    }
+    file("Licences/mit.txt", a);
+    file("Licences/gpl.txt", b);
+    file("Licences/notes.txt", c);
+
+    Full_MultiFile_dialog w(view);
+    plat::scripted_common_dialogs().push_path(folder, "Licences");
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(2);
+    w.Mark_Files();
+    w.Extract_Text();
+    ASSERT_EQ(w.table().Count_Included(), 3);
+    w.Compilation();
+    w.compile_page().min_frequency = "2";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending()) << testing::PrintToString(box_texts());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+
+    const std::string held = as_phrase_words(a + b + c);
+    auto held_or_lowered = [&held](const std::string& text) {
+        return held.find(text) != std::string::npos ||
+               (text == lower_ascii(text) && lower_ascii(held).find(text) != std::string::npos);
+    };
+    Strings phrases;
+    for (const std::string& line : section_lines(glossary, "[Phrases]")) {
+        const std::string text = line.substr(line.find('\t') + 1);
+        phrases.push_back(text);
+        EXPECT_TRUE(held_or_lowered(text)) << "a form no document holds: " << line;
+    }
+    for (const std::string& line : section_lines(glossary, "[Words]")) {
+        const std::string word = line.substr(line.find("\t ") + 2);
+        EXPECT_TRUE(held_or_lowered(word)) << "a form no document holds: " << line;
+    }
+    auto has = [&phrases](const std::string& text) {
+        return std::find(phrases.begin(), phrases.end(), text) != phrases.end();
+    };
+    const struct {
+        const char* phrase;
+        const char* why;
+    } expected[] = {
+        {"ACTION OF CONTRACT", "shouted in every document that has it"},
+        {"FITNESS FOR A PARTICULAR PURPOSE", "shouted in every document that has it"},
+        {"MERCHANTABILITY or FITNESS", "shouted and ordinary words side by side, as written"},
+        {"the quick brown fox", "a sentence start folded into ordinary case"},
+    };
+    for (const auto& e : expected)
+        EXPECT_TRUE(has(e.phrase)) << e.phrase << ": " << e.why << "\n" << glossary;
 }
 
 }  // namespace

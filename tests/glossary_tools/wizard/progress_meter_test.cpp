@@ -24,7 +24,7 @@ struct RecordingView : MeterView {
         bool closed = false;
     };
     explicit RecordingView(Log& log) : log(log) {}
-    void set_title(const std::string& t) override { log.title = t; }
+    void set_title(const plat::ScreenText& t) override { log.title = t.utf8(); }
     void set_enrich_look(const std::string& c) override { log.caption = c; }
     void show() override { ++log.shows; }
     void set_message(const std::string& m) override { log.message = m; }

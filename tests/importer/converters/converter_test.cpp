@@ -123,7 +123,7 @@ TEST_F(ConverterTest, FailuresWriteNothing)
         std::string box;
     };
     const Case cases[] = {
-        {missing, "Converting Test File: " + missing + "|Error opening file"},
+        {missing, "Converting Test File: " + missing + "|Error opening file: there is no such file"},
         {bad, "Converting Test File: " + bad + "|Incorrect file format. Conversion failed."},
     };
     for (const Case& c : cases) {
@@ -145,13 +145,15 @@ TEST_F(ConverterTest, FailuresWriteNothing)
     EXPECT_EQ(read_file(read_only), "old");
 }
 
-// A reader that stops consuming its source ends the conversion instead of hanging it.
+// A reader that stops consuming its source ends the conversion instead of hanging it; having read no whole
+// entry, it writes nothing.
 TEST_F(ConverterTest, ReaderThatConsumesNothingEndsTheRun)
 {
     const std::string source = dir.write("stall.tst", TestConverter::source({{"ab", "", "a b"}}));
     TestConverter converter;
     converter.stall = true;
-    EXPECT_TRUE(Run_Foreign_Converter(converter, source, dir.file("Stall.glo")));
+    EXPECT_FALSE(Run_Foreign_Converter(converter, source, dir.file("Stall.glo")));
+    EXPECT_FALSE(fs::exists(dir.file("Stall.glo")));
 }
 
 TEST_F(ConverterTest, ConvertedGlossaryPlacesIncludesAroundItsOwnFile)

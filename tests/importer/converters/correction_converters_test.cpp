@@ -255,7 +255,7 @@ TEST_F(CorrectionConvertersTest, QuickCorrectLengthRules)
 
 TEST_F(CorrectionConvertersTest, QuickCorrectEntryCutShortIsALoss)
 {
-    const std::string bytes = QuickCorrect().add("ab", "alpha beta").bytes;
+    const std::string bytes = QuickCorrect().add("pt", "patient").add("ab", "alpha beta").bytes;
     const ConversionResult result = convert(&Convert_QuickCorrect_File, bytes.substr(0, bytes.size() - 3));
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
     EXPECT_TRUE(result.stopped_early);

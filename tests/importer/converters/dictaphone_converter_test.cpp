@@ -192,13 +192,11 @@ TEST_F(DictaphoneConverterTest, DamagedRecordStopsTheReadingWithItsOffset)
     file.add("cd", "charlie delta", 0, -4).add("ef", "echo foxtrot");
     const ConversionResult result = convert(file.bytes, true);
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
-    EXPECT_EQ(result.damaged, std::vector<std::string>{"byte " + std::to_string(damaged_at)});
+    const std::string place =
+        "byte " + std::to_string(damaged_at) + ", a record shorter than its texts, where the reading stopped";
+    EXPECT_EQ(result.damaged, std::vector<std::string>{place});
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"ab", "alpha beta"}}));
-    EXPECT_EQ(boxes(), (std::vector<std::string>{
-                           "Converting Dictaphone File: " + source() + "|The file is damaged at byte " +
-                               std::to_string(damaged_at) +
-                               ": a record is shorter than its texts. The entries before it were converted.",
-                           done_text()}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{done_text() + "\r\n\r\nThe source is damaged at: " + place}));
 }
 
 TEST_F(DictaphoneConverterTest, EndsOfTheInput)

@@ -77,7 +77,8 @@ TEST_F(FlashForwardConverterTest, RecordsAndTheirCodes)
                               .add("ef", "echo foxtrot").bytes,
          true, {}, {{"cd", "{Command}x{Ctrl `}y"}, {"ef", "echo foxtrot"}}, {"byte 512"},
          ConversionStatus::Written_With_Losses},
-        {"only its header", FlashForward().bytes, true, {}, {}},
+        // Its header has no mark: a header without records is no file of this format.
+        {"only its header", FlashForward().bytes, true, {}, {}, {}, ConversionStatus::Not_Written},
         // The byte that breaks the pattern is not tested again as the start of a header: nothing but damage
         // after the header, which is no file of this format.
         {"no step back", FlashForward().bytes + "\x03" + FlashForward::header(10, 2) + "alpha betaab", true, {}, {},
@@ -277,7 +278,7 @@ TEST_F(FlashForwardConverterTest, PrdFailuresWriteNothing)
     plat::scripted_message_boxes().reset();
     const std::string missing = dir.file("missing.pp2");
     EXPECT_EQ(Convert_PRD_File(missing, target()).reason, NotWrittenReason::Source_Unreadable);
-    EXPECT_EQ(boxes(), std::vector<std::string>{missing + "|Error opening file"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{missing + "|Error opening file: there is no such file"});
 }
 
 }  // namespace

@@ -173,8 +173,6 @@ TEST_F(ShortCutShortHandTest, DamagedEntriesAreLeftOutCountedAndNamed)
         {"ShortCut indexed", &Convert_ShortCut_File,
          ShortCutIndexed().add("ab", "alpha beta").add("cd", "charlie delta", {}, 5000).add("ef", "echo foxtrot").bytes(),
          {{"ab", "alpha beta"}, {"ef", "echo foxtrot"}}, {"cd (byte 31)"}},
-        {"ShortCut indexed, index cut short", &Convert_ShortCut_File,
-         ShortCutIndexed().add("ab", "alpha beta").bytes().substr(0, 25), {}, {"byte 18"}},
         {"ShortCut sequential", &Convert_ShortCut_File, sequential.substr(0, sequential.size() - 2),
          {{"ab", "alpha beta"}}, {"byte 57"}},
     };
@@ -194,6 +192,18 @@ TEST_F(ShortCutShortHandTest, DamagedEntriesAreLeftOutCountedAndNamed)
                                (c.damaged.size() == 1 ? " damaged entry was" : " damaged entries were") +
                                " left out, at: " + places)});
     }
+
+    // Damaged from its first entry on: no file of the format, and nothing is written.
+    fs::remove(target());
+    plat::scripted_message_boxes().reset();
+    const ConversionResult cut_index =
+        convert(&Convert_ShortCut_File, ShortCutIndexed().add("ab", "alpha beta").bytes().substr(0, 25));
+    EXPECT_EQ(cut_index.reason, NotWrittenReason::Bad_Header);
+    EXPECT_FALSE(fs::exists(target()));
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting ShortCut File: " + source() +
+                                                "|Incorrect file format. Conversion failed. The file is damaged at "
+                                                "byte 18: it holds 0 whole records and 1 damaged place. Nothing was "
+                                                "written."});
 }
 
 // Repeat counts make long texts of short entries: past the longest expansion quillex takes, the entry is left

@@ -194,7 +194,8 @@ TEST_F(TextConvertersTest, WrongFilesWriteNothingAndSayWhy)
     const std::string missing = dir.file("missing.txt");
     const ConversionResult result = Convert_SoftMed_File(missing, target());
     EXPECT_EQ(result.reason, NotWrittenReason::Source_Unreadable);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting SoftMed File: " + missing + "|Error opening file"});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting SoftMed File: " + missing +
+                                                "|Error opening file: there is no such file"});
     EXPECT_FALSE(fs::exists(target()));
 }
 
@@ -209,7 +210,7 @@ TEST_F(TextConvertersTest, RunRestoresWhatItChangesAndAnnouncesOnlyWrittenGlossa
     EXPECT_EQ(plat::current_cursor(), plat::CursorShape::Arrow);
     EXPECT_FALSE(state().input);
     EXPECT_FALSE(state().buffers_allocated);
-    EXPECT_EQ(boxes(), std::vector<std::string>{"Importer|" + Conversion_Done_Text(target())});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Importer|" + Conversion_Done_Text(target()).ansi()});
 
     // A target that cannot be written: its own box, and no completion message.
     plat::scripted_message_boxes().reset();

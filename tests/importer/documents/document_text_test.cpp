@@ -82,12 +82,10 @@ TEST_F(DocumentTextTest, ShortDocumentsAreRefusedWithTheirName)
     EXPECT_EQ(Load_Document_Header(enough, header), 10);
     const std::string large = dir.write("large.doc", std::string(5000, 'x'));
     EXPECT_EQ(Load_Document_Header(large, header), 1014);
-    // The name's first letter in capitals, the text straight after it.
-    std::string shown_tiny = tiny, shown_missing = missing;
-    shown_tiny[0] = static_cast<char>(std::toupper(shown_tiny[0]));
-    shown_missing[0] = static_cast<char>(std::toupper(shown_missing[0]));
-    EXPECT_EQ(boxes(), (std::vector<std::string>{"Error in files|" + shown_tiny + "Opening File Fails",
-                                                 "Error in files|" + shown_missing + "Opening File Fails"}));
+    // The name as it is, then why: a file that opened is too short, one that did not says why not.
+    EXPECT_EQ(boxes(), (std::vector<std::string>{
+                           "Error in files|" + tiny + ": it holds 19 bytes, too few for a document",
+                           "Error in files|" + missing + ": Opening File Fails: there is no such file"}));
     EXPECT_EQ(plat::scripted_message_boxes().calls()[0].flags & plat::MB_ICONEXCLAMATION, plat::MB_ICONEXCLAMATION);
     // A Word document needs 11 usable bytes: 20 bytes give 10.
     EXPECT_EQ(extract(std::string("\xDB\xA5\x2D\x00", 4) + std::string(16, 'a'), kDocumentWord), "<none>");

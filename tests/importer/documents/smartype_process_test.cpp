@@ -42,17 +42,24 @@ TEST_F(SmartypeProcessTest, VocabulariesWithTheirBlocks)
         std::string source;
         const char* digits;
         std::set<Entry> phrases;
+        std::string missing;
     } cases[] = {
-        // A text vocabulary's blocks are WordPerfect documents; a missing one is marked.
-        {"text, plain blocks", text, "1", {{"sig", "Yours truly\xB6" "Dr. Smith"}, {"hx", "History ***"}, {"pt", "patient"}}},
+        // A text vocabulary's blocks are WordPerfect documents; a missing one is marked, and named as a loss.
+        {"text, plain blocks", text, "1",
+         {{"sig", "Yours truly\xB6" "Dr. Smith"}, {"hx", "History ***"}, {"pt", "patient"}},
+         files_.file("vocab/blocks/hx.bwp")},
         // A Windows vocabulary's blocks are Word documents, or RTF saved under the same name.
         {"binary, plain blocks", binary, "101",
-         {{"dear", "Dear Sir,.\xB6" "Kind regards."}, {"note", "See chart"}, {"gone", "Lost ***"}, {"pt", "patient"}}},
+         {{"dear", "Dear Sir,.\xB6" "Kind regards."}, {"note", "See chart"}, {"gone", "Lost ***"}, {"pt", "patient"}},
+         files_.file("vocab/blocks/gone.doc")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Outcome outcome = run({"/i", "st", c.source, target(), c.digits});
-        EXPECT_EQ(outcome.code, 0) << outcome.said;
+        EXPECT_EQ(outcome.code, 3) << outcome.said;
+        EXPECT_NE(outcome.said.find(target() + " was written with losses: 1 block was not found: " + c.missing + "\n"),
+                  std::string::npos)
+            << outcome.said;
         const LoadedGlossary loaded = Load_In_Core(target());
         EXPECT_TRUE(loaded.whole);
         EXPECT_EQ(loaded.phrases, c.phrases);

@@ -97,7 +97,13 @@ protected:
                                      blocks_glossary(), include, formatted);
     }
 
-    bool working_file_left() const { return fs::exists(dir.file("Temp/extenso.tmp")); }
+    bool working_file_left() const
+    {
+        for (const auto& entry : fs::directory_iterator(dir.file("Temp")))
+            if (entry.path().filename().string().rfind("extenso", 0) == 0)
+                return true;
+        return false;
+    }
 };
 
 TEST_F(SmartypeTest, KindsAreToldByTheFirstBytes)
@@ -291,7 +297,7 @@ TEST_F(SmartypeTest, BadInputWritesNothingOrWhatItCouldRead)
     const auto vocabulary = text_vocabulary({"+ pt=patient", "+ bad<=>Bad block"});
     EXPECT_EQ(convert(vocabulary, true).reason, NotWrittenReason::Read_Error);
     ASSERT_EQ(boxes().size(), 2u);
-    EXPECT_NE(boxes()[0].find("Opening File Fails"), std::string::npos);
+    EXPECT_EQ(boxes()[0], "Error in files|" + bad + ": it holds 10 bytes, too few for a document");
     EXPECT_EQ(boxes()[1], "Converting Smartype File: " + dir.file("vocab/Med.vcb") + "|The text of the block " + bad +
                               " cannot be read.");
     EXPECT_FALSE(fs::exists(target()));
@@ -309,9 +315,14 @@ TEST_F(SmartypeTest, BadInputWritesNothingOrWhatItCouldRead)
     EXPECT_EQ(result.status, ConversionStatus::Written_With_Losses);
     EXPECT_TRUE(result.stopped_early);
     EXPECT_EQ(Load_In_Core(target()).phrases, (std::set<Entry>{{"pt", "patient"}}));
-    // A binary vocabulary whose groups all fail the test gives the title section alone.
-    EXPECT_TRUE(convert(pad_to("\0STEWPD51"s, 600, '\x01'), true).written());
-    EXPECT_TRUE(entry_lines(target()).empty());
+    // A binary vocabulary whose groups all fail the test yields no entry: it is none, and nothing is written.
+    fs::remove(target());
+    plat::scripted_message_boxes().reset();
+    EXPECT_EQ(convert(pad_to("\0STEWPD51"s, 600, '\x01'), true).reason, NotWrittenReason::Bad_Header);
+    EXPECT_EQ(boxes(), std::vector<std::string>{"Converting Smartype File: " + dir.file("vocab/Med.vcb") +
+                                                "|Not a Smartype file. The file holds no whole record of its "
+                                                "format. Nothing was written."});
+    EXPECT_FALSE(fs::exists(target()));
 }
 
 TEST_F(SmartypeTest, CommandLineConvertsEndToEnd)

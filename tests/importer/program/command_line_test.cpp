@@ -143,8 +143,6 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
          folder + "other/", folder + "B.glo"},
         {"blocks folder in any case", {"/i", "st", folder + "lower/x.___", target}, false, false, false,
          folder + "lower/Blocks/", folder + "out/Blocks.glo"},
-        {"folder that does not exist", {"/i", "st", vcb, target, "0", folder + "missing"}, false, false, false, "",
-         folder + "out/Blocks.glo"},
         {"source without BLOCKS folder", {"/i", "st", folder + "other/x.vcb", target}, false, false, false, "",
          folder + "out/Blocks.glo"},
     };
@@ -158,6 +156,10 @@ TEST_F(CommandLineTest, SmartypeDigitsFoldersAndBlocksGlossary)
         EXPECT_EQ(request.blocks_folder, c.blocks_folder);
         EXPECT_EQ(request.blocks_glossary, c.blocks_glossary);
     }
+    // A blocks folder given that is none is a slip of the user's, said before anything is read.
+    ImportRequest request;
+    EXPECT_EQ(Parse_Import_Command({"/i", "st", vcb, target, "0", folder + "missing"}, request),
+              "the blocks folder \"" + folder + "missing\" is no folder");
 }
 
 // Reading the converters' results: whole, with losses, or nothing written.
@@ -189,14 +191,28 @@ TEST_F(CommandLineTest, ExitCodesOfConversions)
     }
 }
 
-// A file name beyond ASCII is said on standard error as it is written, not as its Windows-1252 bytes.
+// A file name beyond ASCII, beyond Windows-1252 too, is said on standard error as it is written; the glossary's
+// title, named after its source, is Windows-1252 text, "?" standing for what the code page lacks.
 TEST_F(CommandLineTest, ACompletionNamesATargetBeyondAsciiAsItIsWritten)
 {
-    const std::string target = dir.file("Target \xC3\xA4.glo");
-    const std::string source = dir.write("src.abr", "Abbreviate Data File\"ad\" \"as directed\"");
-    const auto [code, said] = run({"/i", "ab", source, target, "1"});
-    EXPECT_EQ(code, 0);
-    EXPECT_NE(said.find("The converted glossary is the file: " + target + "\n"), std::string::npos) << said;
+    const struct {
+        const char* source;
+        const char* target;
+        const char* title;
+    } cases[] = {
+        {"liste \xC3\xA4.abr", "Target \xC3\xA4.glo", "[Glossary liste \xE4   5   6]"},
+        {"liste \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.abr", "Ziel \xC3\xBC \xE6\x97\xA5\xE6\x9C\xAC.glo",
+         "[Glossary liste \xFC ??   5   6]"},
+    };
+    for (const auto& c : cases) {
+        const std::string source = dir.write(c.source, "Abbreviate Data File\"ad\" \"as directed\"");
+        const std::string target = dir.file(c.target);
+        const auto [code, said] = run({"/i", "ab", source, target, "1"});
+        EXPECT_EQ(code, 0) << c.target;
+        EXPECT_NE(said.find("The converted glossary is the file: " + target + "\n"), std::string::npos) << said;
+        const std::string glossary = read_file(target);
+        EXPECT_EQ(glossary.substr(0, glossary.find('\r')), c.title);
+    }
 }
 
 }  // namespace

@@ -99,8 +99,8 @@ TEST_F(ForeignProcessTest, DamagedFilesSayWhereAndAnswerTheirCode)
         std::set<Entry> phrases;  // of a target written with losses
     } cases[] = {
         {"dic", dictaphone.bytes, 3,
-         {"The file is damaged at " + dictaphone_damage, "written with losses: the source is damaged at " +
-                                                             dictaphone_damage},
+         {"The source is damaged at: " + dictaphone_damage, "written with losses: the source is damaged at " +
+                                                                 dictaphone_damage},
          {{"ab", "alpha beta"}}},
         {"sh", shorthand.bytes, 3,
          {"1 damaged entry was left out, at: " + shorthand_damage,
@@ -108,8 +108,8 @@ TEST_F(ForeignProcessTest, DamagedFilesSayWhereAndAnswerTheirCode)
          {{"ab", "alpha beta"}, {"cd", "charlie delta"}}},
         {"sc", ShortCutSequential().add("ab", "alpha beta").bytes + "\x02" "cd\x09" "cut", 3,
          {"1 damaged entry was left out, at: byte 57"}, {{"ab", "alpha beta"}}},
-        {"qc", QuickCorrect().add("ab", "alpha beta").bytes.substr(0, 20), 3,
-         {"written with losses: the source ends inside an entry"}, {}},
+        {"qc", QuickCorrect().add("pt", "patient").add("ab", "alpha beta").bytes.substr(0, 44), 3,
+         {"written with losses: the source ends inside an entry"}, {{"pt", "patient"}}},
         {"prd", prd.substr(0, prd.size() - 3), 1, {": Improper file format\n"}, {}},
         {"sc", "HTIATr\x04", 1, {": Incorrect file format. Conversion failed.\n"}, {}},
         {"ac", "\x03\x00\x94", 1, {": Incorrect file format. Conversion failed.\n"}, {}},

@@ -121,7 +121,8 @@ TEST_F(ImporterProcessTest, TextImportsWriteNothingFromAMissingSource)
         fs::remove(target());
         outcome = run({"/i", code, missing, target()});
         EXPECT_EQ(outcome.code, 1);
-        EXPECT_NE(outcome.said.find(missing + ": Error opening file\n"), std::string::npos) << outcome.said;
+        EXPECT_NE(outcome.said.find(missing + ": Error opening file: there is no such file\n"), std::string::npos)
+            << outcome.said;
         EXPECT_FALSE(fs::exists(target()));
     }
 }
@@ -165,7 +166,8 @@ TEST_F(ImporterProcessTest, FailuresAnswerOneWithTheReasonAndKeepTheTarget)
         std::string reason;
     } cases[] = {
         {"bad header", bad, target(), "Converting Abbreviate File: " + bad + ": Incorrect file format. Conversion failed."},
-        {"unreadable source", missing, target(), "Converting Abbreviate File: " + missing + ": Error opening file"},
+        {"unreadable source", missing, target(),
+         "Converting Abbreviate File: " + missing + ": Error opening file: there is no such file"},
         {"read-only target", good, locked, "File " + locked + " is read-only. Nothing was written."},
     };
     for (const auto& c : cases) {

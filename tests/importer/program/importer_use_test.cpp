@@ -238,6 +238,13 @@ TEST_F(ImporterUseTest, ASourceCutInsideItsHeaderIsRefused)
         {"shorthand, empty", "sh", "", "Incorrect file format. Conversion failed."},
         {"shorthand, 211 bytes", "sh", ShortHand().add("ab", "alpha beta").bytes.substr(0, 211),
          "Incorrect file format. Conversion failed."},
+        // Their headers have no mark: the header alone holds no record of the format.
+        {"flash forward, its header alone", "ff", FlashForward().bytes,
+         "Incorrect file format. Conversion failed. The file holds no whole record of its format."},
+        {"quickscript, its header alone", "qs", FlashForward().bytes,
+         "Incorrect file format. Conversion failed. The file holds no whole record of its format."},
+        {"shorthand, its header alone", "sh", ShortHand().bytes,
+         "Incorrect file format. Conversion failed. The file holds no whole record of its format."},
     };
     const std::string macros = files_.file("out/Target macros.glo");
     for (const auto& c : cases) {
@@ -251,13 +258,9 @@ TEST_F(ImporterUseTest, ASourceCutInsideItsHeaderIsRefused)
         EXPECT_EQ(read_file(target()), kOld);
         EXPECT_EQ(read_file(macros), kOld);
     }
-    // Its header whole and no record: an empty list, which is no loss.
-    for (const auto& [code, file] : std::vector<std::pair<std::string, std::string>>{
-             {"dic", esp}, {"ff", FlashForward().bytes}, {"qs", FlashForward().bytes}, {"sh", ShortHand().bytes}}) {
-        SCOPED_TRACE(code + " header alone");
-        const Outcome whole = run({"/i", code, source("empty.bin", file), target()});
-        EXPECT_EQ(whole.code, 0) << whole.said;
-    }
+    // Its header whole, which has a mark of its format, and no record: an empty list, which is no loss.
+    const Outcome whole = run({"/i", "dic", source("empty.bin", esp), target()});
+    EXPECT_EQ(whole.code, 0) << whole.said;
     // A program is no list of records: the bytes that fit no record are damage everywhere, and the file is
     // refused as no file of the format.
     for (const std::string code : {"ff", "qs", "sh"}) {

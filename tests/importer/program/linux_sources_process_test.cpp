@@ -23,11 +23,6 @@ class LinuxSourcesTest : public ImporterProcessTest {
 protected:
     LinuxSourcesTest() { fs::create_directories(files_.file("out")); }
 
-    static bool says(const Outcome& outcome, const std::string& text)
-    {
-        return outcome.said.find(text) != std::string::npos;
-    }
-
     // "/i <code> <source> <target> [<flags>]" over an existing target, with `file` as the source: the exit status
     // and what standard error says are checked, and a run that wrote nothing (1) left the target's bytes. True
     // when the run wrote the target.

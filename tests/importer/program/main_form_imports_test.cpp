@@ -53,13 +53,16 @@ const std::vector<ImportCase>& import_cases()
          {"Importing a DocQscribe File", "Importer"}, true},
         {"ChartScript", ImportButton::ChartScript, 23, "c.abr", "bp blood pressure\r\n", {plat::ID_YES},
          {"Importing a SoftMed File", "Importer"}, true},
-        // A vocabulary not named ".vcb" gets no plain-text question; without a BLOCKS folder the browser asks.
+        // A vocabulary not named ".vcb" gets no plain-text question; without a BLOCKS folder the browser asks, and
+        // when none is chosen, the conversion says that its blocks were not found.
         {"Smartype text", ImportButton::Smartype, 6, "med.txt", "+ sig<=>Signature\r\n", {plat::ID_YES, plat::ID_NO},
-         {"Importing a Smartype File", "Importing the Blocks Folder", "Importer"}, true, true},
+         {"Importing a Smartype File", "Importing the Blocks Folder", "Converting Smartype File: ", "Importer"}, true,
+         true},
         {"Smartype .VCB", ImportButton::Smartype, 6, "med.VCB", "+ sig<=>Signature\r\n",
          {plat::ID_YES, plat::ID_NO, plat::ID_YES},
-         {"Importing a Smartype File", "Importing the Blocks Folder", "Importing the Blocks Folder", "Importer"}, true,
-         true},
+         {"Importing a Smartype File", "Importing the Blocks Folder", "Importing the Blocks Folder",
+          "Converting Smartype File: ", "Importer"},
+         true, true},
     };
     return cases;
 }
@@ -77,6 +80,17 @@ protected:
         return out;
     }
     std::string out_folder() const { return inst.dir().file("out"); }
+    // The case's button clicked, the source and the target chosen and the questions answered as the case says.
+    void import(const ImportCase& c, const std::string& source, const std::string& target)
+    {
+        plat::scripted_common_dialogs().push_path(source);
+        plat::scripted_common_dialogs().push_path(target);
+        if (c.blocks_browser)
+            plat::scripted_common_dialogs().push_cancel();
+        for (int answer : c.answers)
+            answer_next_box(answer);
+        form->Import_Click(c.button);
+    }
 };
 
 TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
@@ -88,13 +102,7 @@ TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
         const std::string source = inst.dir().write("in/" + c.source_name, c.bytes);
         const std::string target = out_folder() + "/Result.glo";
         state().Keep_Abbreviations = !c.keep;
-        plat::scripted_common_dialogs().push_path(source);
-        plat::scripted_common_dialogs().push_path(target);
-        if (c.blocks_browser)
-            plat::scripted_common_dialogs().push_cancel();
-        for (int answer : c.answers)
-            answer_next_box(answer);
-        form->Import_Click(c.button);
+        import(c, source, target);
 
         std::vector<std::string> titles{form->file_kind(c.kind).Open_Title(), form->file_kind(1).Save_As_Title()};
         if (c.blocks_browser)
@@ -104,7 +112,12 @@ TEST_F(MainFormImportsTest, EachButtonAsksInOrderAndWritesItsGlossary)
         ASSERT_GE(calls.size(), 2U) << c.name;
         // The target proposed is the source's name with ".glo".
         EXPECT_EQ(calls[1].file.file_name, fs::path(c.source_name).stem().string() + ".glo") << c.name;
-        EXPECT_EQ(captions(), c.captions) << c.name << ": " << (boxes().empty() ? "" : boxes().back());
+        // A converter's caption ends with the source, which the table leaves out.
+        std::vector<std::string> shown = captions();
+        for (std::string& caption : shown)
+            if (caption.ends_with(": " + source))
+                caption.resize(caption.size() - source.size());
+        EXPECT_EQ(shown, c.captions) << c.name << ": " << (boxes().empty() ? "" : boxes().back());
         EXPECT_TRUE(fs::exists(target)) << c.name;
         EXPECT_EQ(state().Keep_Abbreviations, c.keep) << c.name;
     }
@@ -128,6 +141,21 @@ TEST_F(MainFormImportsTest, CancelAtEachDialogWritesNothing)
             EXPECT_TRUE(boxes().empty()) << c.name << " " << cancel_at;
             EXPECT_TRUE(fs::is_empty(out_folder())) << c.name;
         }
+    }
+}
+
+// The source chosen again as the glossary to write is refused: the source keeps its bytes.
+TEST_F(MainFormImportsTest, TheSourceIsNeverTheGlossaryWritten)
+{
+    for (const auto& c : import_cases()) {
+        forget_boxes_and_dialogs();
+        const std::string source = inst.dir().write("in/" + c.source_name, c.bytes);
+        import(c, source, source);
+        EXPECT_EQ(read_file(source), c.bytes) << c.name;
+        ASSERT_FALSE(boxes().empty()) << c.name;
+        EXPECT_EQ(boxes().back(), "Save the file|File " + source + " could not be written: this conversion reads it. "
+                                  "Nothing was written.")
+            << c.name;
     }
 }
 

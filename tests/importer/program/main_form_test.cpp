@@ -60,13 +60,14 @@ TEST_F(MainFormTest, CreationAndOpen)
     EXPECT_EQ(form->history().rows[1][1], "Initial Glossary");
 }
 
-// The status bar is Windows-1252 text: a glossary's name beyond ASCII shows in it converted, not as its UTF-8 bytes.
+// The status bar names the glossary by its path as it is written, beyond Windows-1252 too.
 TEST_F(MainFormTest, TheStatusBarNamesAGlossaryAsItIsWritten)
 {
-    const std::string accented = inst.dir().write("Gloss/Cardio \xC3\xA4.glo", window_data("cardio.glo"));
+    const std::string accented =
+        inst.dir().write("Gloss/Cardio \xC3\xA4 \xE6\x97\xA5.glo", window_data("cardio.glo"));
     open(accented);
     ASSERT_TRUE(form->glossary_open());
-    EXPECT_EQ(form->status_text(), inst.dir().file("Gloss/Cardio \xE4.glo") + "(0)");
+    EXPECT_EQ(form->status_text(), accented + "(0)");
 }
 
 TEST_F(MainFormTest, CloseAsksOnlyWhileAPassIsUnsaved)

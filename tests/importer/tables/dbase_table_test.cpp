@@ -58,8 +58,8 @@ TEST_F(DbaseTableTest, FieldsReadAsTextWithMemosBesideTheTable)
         builder.record({"Gone", "1", "", "F", "deleted memo"}, true);
         builder.record({"Ren\xE9", "", "", "?", ""});
         DbfTable table;
-        std::string error;
-        ASSERT_TRUE(table.Open(write(builder, name, c.extension), error)) << error;
+        plat::ScreenText error;
+        ASSERT_TRUE(table.Open(write(builder, name, c.extension), error)) << error.utf8();
         EXPECT_EQ(table.Field_Count(), 5);
         EXPECT_EQ(table.Record_Count(), 3u);
         EXPECT_EQ(table.Field_Index("name"), 0);
@@ -81,7 +81,7 @@ TEST_F(DbaseTableTest, DeletedRecordsArePassedOverAtEitherEnd)
     builder.field("CODE", 'C', 4);
     builder.record({"a"}, true).record({"b"}).record({"c"}, true).record({"d"}).record({"e"}, true);
     DbfTable table;
-    std::string error;
+    plat::ScreenText error;
     ASSERT_TRUE(table.Open(write(builder, "Codes", ""), error));
     EXPECT_EQ(rows(table), (std::vector<std::vector<std::string>>{{"b"}, {"d"}}));
 }
@@ -113,16 +113,16 @@ TEST_F(DbaseTableTest, OtherFilesAreRefusedWithTheirReason)
     for (const auto& [bytes, reason] : cases) {
         const std::string path = dir.write("Bad.dbf", bytes);
         DbfTable table;
-        std::string error;
+        plat::ScreenText error;
         EXPECT_FALSE(table.Open(path, error));
-        EXPECT_EQ(error, path + reason);
+        EXPECT_EQ(error.utf8(), path + reason);
         EXPECT_FALSE(table.Is_Open());
         EXPECT_TRUE(table.Eof());
     }
     DbfTable table;
-    std::string error;
+    plat::ScreenText error;
     EXPECT_FALSE(table.Open(dir.file("missing.dbf"), error));
-    EXPECT_EQ(error, "Cannot open file " + dir.file("missing.dbf") + ".");
+    EXPECT_EQ(error.utf8(), "Cannot open file " + dir.file("missing.dbf") + ".");
 }
 
 }  // namespace

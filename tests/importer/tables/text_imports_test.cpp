@@ -213,7 +213,7 @@ TEST_F(TextImportTest, AMissingSourceWritesNothingAndALongLineIsLeftOut)
     const std::string target = dir.file("Out.glo");
     const std::string missing = dir.file("missing.txt");
     EXPECT_FALSE(Import_Text_Lines(missing, target).written());
-    EXPECT_EQ(boxes(), (std::vector<std::string>{missing + "|Error opening file"}));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{missing + "|Error opening file: there is no such file"}));
     EXPECT_FALSE(std::filesystem::exists(target));
 
     plat::scripted_common_dialogs().reset();

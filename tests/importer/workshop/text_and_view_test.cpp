@@ -113,9 +113,22 @@ TEST_F(GlossaryViewerTest, ViewShowsTheGlossaryWithoutPrefixesOrRepeatedEmptyLin
     ASSERT_TRUE(View_Glossary_File(glossary, View_File(), "Medical.glo(2)"));
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].caption(), "Current glossary");
-    EXPECT_EQ(shown[0].status(), "Glossary:  Medical.glo(2)");
+    EXPECT_EQ(shown[0].status().utf8(), "Glossary:  Medical.glo(2)");
     EXPECT_EQ(shown[0].text(), "[Glossary Medical  40  6 ]\r\n\r\n[Words]\r\np\tpatient\r\n[Phrases]\r\n"
                           "pt\tpatient was seen\r\n\r\n[end]\r\n\r\n");
+}
+
+// A glossary an older version titled in UTF-8, and named beyond Windows-1252: the view shows the title as the name
+// it meant (Windows-1252, as the glossary's text is shown), the status names the file as it is written.
+TEST_F(GlossaryViewerTest, ATitleWrittenInUtf8IsReadAsTheNameItMeant)
+{
+    const std::string glossary =
+        dir.write("Derm \xC3\xA9 \xE6\x97\xA5.glo",
+                  "[Glossary Derm \xC3\xA9 \xE6\x97\xA5  40  6 ]\r\n[Words]\r\np\tpatient\r\n[end]\r\n");
+    ASSERT_TRUE(View_Glossary_File(glossary, View_File(), glossary + "(1)"));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].status().utf8(), "Glossary:  " + glossary + "(1)");
+    EXPECT_EQ(shown[0].text().substr(0, shown[0].text().find('\r')), "[Glossary Derm \xE9 ?  40  6 ]");
 }
 
 TEST_F(GlossaryViewerTest, CaptionsFollowTheViewFile)

@@ -99,6 +99,36 @@ TEST(FileDialog, OnlyASaveDialogAddsTheDefaultExtension)
     }
 }
 
+// A name typed without an extension takes the kind chosen in the list of kinds, as the person changes it; "All
+// Files" gives the default extension.
+TEST(FileDialog, ANameWithoutExtensionTakesTheKindChosen)
+{
+    qxtest::TempDir dir;
+    plat::FileDialogRequest request;
+    request.title = "Save Editor Text";
+    request.folder = dir.str();
+    request.default_extension = "rtf";
+    request.filters = plat::parse_file_filter("Rich Text Format(*.rtf)|*.rtf|Text Only(*.txt)|*.txt|All Files(*.*)|*.*");
+    request.options = plat::OFN_OVERWRITEPROMPT;
+    std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, true));
+    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(kinds, nullptr);
+    const struct {
+        int kind;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {{1, "notes", "notes.rtf"}, {2, "notes", "notes.txt"}, {3, "notes", "notes.rtf"},
+                 {2, "letter.rtf", "letter.rtf"}};
+    for (const auto& c : cases) {
+        kinds->setCurrentIndex(c.kind - 1);
+        name->setText(QString::fromLatin1(c.typed));
+        ASSERT_EQ(dialog->selectedFiles().size(), 1);
+        EXPECT_EQ(dialog->selectedFiles().first(), QString::fromStdString(dir.file(c.chosen))) << c.kind << c.typed;
+    }
+}
+
 // The captions name their patterns themselves; the list of kinds shows each caption once, as written.
 TEST(FileDialog, KindCaptionsShowTheirPatternsOnce)
 {

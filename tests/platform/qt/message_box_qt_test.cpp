@@ -2,6 +2,7 @@
 // starts a new line, and the buttons answer the ids the caller asked for.
 #include "platform/dialogs/message_box.h"
 #include "platform/qt/message_box_qt.h"
+#include "platform/text/screen_text.h"
 
 #include <QAbstractButton>
 #include <algorithm>
@@ -91,6 +92,40 @@ TEST(QtMessageBox, TheTitleIsOneLineAndFitsTheBox)
         box->show();
         EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 100) << box->width();
     }
+}
+
+// A box that names a file shows the name as it is written, beyond Windows-1252 too; the call's Windows-1252 text
+// has what the code page lacks as "?", and a box given Windows-1252 alone shows that text as before.
+TEST(QtMessageBox, ABoxNamingAFileShowsTheNameAsItIsWritten)
+{
+    struct Recorder : plat::MessageBoxBackend {
+        int show(const plat::MessageBoxCall& call) override
+        {
+            calls.push_back(call);
+            return plat::ID_OK;
+        }
+        std::vector<plat::MessageBoxCall> calls;
+    } recorder;
+    plat::set_message_box_backend(&recorder);
+    const std::string path = "/home/m\xC3\xBCller/Glossare/Derm \xC3\xA9 \xE6\x97\xA5\xE6\x9C\xAC.glo";
+    plat::message_box(0, "Cannot find file\r\n" + plat::shown_name(path), "Glossary " + plat::shown_name("Derm"),
+                      plat::MB_OK | plat::MB_ICONSTOP);
+    plat::message_box(0, "caf\xE9", "Caf\xE9", plat::MB_OK);
+    plat::set_message_box_backend(nullptr);
+    ASSERT_EQ(recorder.calls.size(), 2u);
+
+    const plat::MessageBoxCall& named = recorder.calls[0];
+    EXPECT_EQ(named.text, "Cannot find file\r\n/home/m\xFCller/Glossare/Derm \xE9 ??.glo");
+    std::unique_ptr<QMessageBox> box(plat::make_message_box(named));
+    EXPECT_EQ(box->text(), "Cannot find file\n" + QString::fromUtf8(path));
+    EXPECT_EQ(box->windowTitle(), "Glossary Derm");
+    box->show();
+    if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
+        box->grab().save(QString::fromLocal8Bit(shots) + "/names_box.png");
+
+    std::unique_ptr<QMessageBox> plain(plat::make_message_box(recorder.calls[1]));
+    EXPECT_EQ(plain->text(), QString::fromUtf8("caf\u00e9"));
+    EXPECT_EQ(plain->windowTitle(), QString::fromUtf8("Caf\u00e9"));
 }
 
 }  // namespace

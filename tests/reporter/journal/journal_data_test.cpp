@@ -20,8 +20,9 @@ class JournalLoad : public qxtest::ReporterTest {};
 const std::string kLongLog = "2009-03-06 A report name well over forty characters long.rtf";
 
 // The edge lines of a real journal: the header (also once more, merged in), a "#" inside a document name, a
-// line without any TAB, money with and without "$" and with a thousands separator, a date before 1970, an
-// empty client, bad numbers and times, a blank line, LF and CR LF line ends and no line end at the very end.
+// line without any TAB (its other fields are empty), money with and without "$" and with a thousands separator,
+// a date before 1970, an empty client, bad numbers and times (noted as fields that could not be read), a count
+// beyond 32 bits, a blank line, LF and CR LF line ends and no line end at the very end.
 std::string edge_journal()
 {
     const std::string header(qx::kJournalHeader);
@@ -39,10 +40,12 @@ std::string edge_journal()
 }
 
 JournalRecord full(std::string client, std::string doc, long long date, int time, std::optional<long long> cost,
-                   std::optional<long long> unit, int lines, int words, int chars, std::string typist,
-                   std::string company, std::string report)
+                   std::optional<long long> unit, long long lines, long long words, long long chars, std::string typist,
+                   std::string company, std::string report, std::vector<JournalField> unread = {})
 {
     JournalRecord r;
+    for (JournalField field : unread)
+        r.unread |= qx::journal_field_bit(field);
     r.client = std::move(client);
     r.doc = std::move(doc);
     r.date = date;
@@ -79,10 +82,11 @@ TEST_F(JournalLoad, EdgeLinesLoadIntoTheExactRecords)
              "North Ltd", "2009-03-04 Minutes.rtf"),
         full("Beta", "Memo #2", day(2009, 3, 5), 14 * 3600, 37000, 1000, 1234, 9000, 50000, "Bob", "South",
              "2009-03-05 Memo #2.rtf"),
-        full("Acme", "Acme", qx::kNoDate, qx::kNoTime, std::nullopt, std::nullopt, 0, 0, 0, "Acme", "Acme", "Acme"),
+        full("Acme", "", qx::kNoDate, qx::kNoTime, std::nullopt, std::nullopt, 0, 0, 0, "", "", ""),
         full("Cobalt", "Big.doc", day(2009, 3, 6), 10 * 3600, 12345000, 2500, 5000, 0, 12, "ann", "North Ltd",
-             kLongLog),
-        full("", "No client.doc", qx::kNoDate, qx::kNoTime, std::nullopt, std::nullopt, 0, 0, 0, "Bob", "", ""),
+             kLongLog, {JournalField::Words}),
+        full("", "No client.doc", qx::kNoDate, qx::kNoTime, std::nullopt, std::nullopt, 0, 99999999999LL, 0, "Bob",
+             "", "", {JournalField::Date, JournalField::Time, JournalField::Cost, JournalField::Lines}),
         full("Delta", "Last.doc", day(2009, 4, 1), 23 * 3600 + 59 * 60 + 59, 500, 10, 1, 2, 3, "Cy", "West",
              "last.rtf"),
     };
@@ -93,13 +97,13 @@ TEST_F(JournalLoad, EdgeLinesLoadIntoTheExactRecords)
     EXPECT_EQ(data.View_Count(), expected.size());
 
     EXPECT_EQ(data.clients(), (std::vector<std::string>{"Acme", "Beta", "Cobalt", "Delta"}));
-    EXPECT_EQ(data.typists(), (std::vector<std::string>{"Acme", "Ann", "Bob", "Cy"}));
-    EXPECT_EQ(data.companies(), (std::vector<std::string>{"Acme", "North Ltd", "South", "West"}));
+    EXPECT_EQ(data.typists(), (std::vector<std::string>{"Ann", "Bob", "Cy"}));
+    EXPECT_EQ(data.companies(), (std::vector<std::string>{"North Ltd", "South", "West"}));
     EXPECT_EQ(data.first_date(), qxtest::at(2009, 3, 4));
     EXPECT_EQ(data.last_date(), qxtest::at(2009, 4, 1));
 
     EXPECT_EQ(data.ColumnTotal(JournalField::Lines), "6,272");
-    EXPECT_EQ(data.ColumnTotal(JournalField::Words), "9,252");
+    EXPECT_EQ(data.ColumnTotal(JournalField::Words), "100,000,009,251");
     EXPECT_EQ(data.ColumnTotal(JournalField::Chars), "51,415");
     EXPECT_EQ(data.ColumnTotal(JournalField::Cost), "$1,241.95");
 }
@@ -110,14 +114,34 @@ TEST_F(JournalLoad, SortingIsAscendingAndKeepsTheFileOrderOfEqualValues)
     data.Load_Journal_Bytes(edge_journal());
     data.Set_Index(JournalField::Client);
     EXPECT_EQ(docs_of_view(data),
-              (std::vector<std::string>{"No client.doc", "Minutes.doc", "Acme", "Memo #2", "Big.doc", "Last.doc"}));
+              (std::vector<std::string>{"No client.doc", "Minutes.doc", "", "Memo #2", "Big.doc", "Last.doc"}));
     data.Set_Index(JournalField::Cost);  // empty costs first
     EXPECT_EQ(docs_of_view(data),
-              (std::vector<std::string>{"No client.doc", "Acme", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}));
+              (std::vector<std::string>{"No client.doc", "", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}));
     // A new load keeps the table's index: the empty costs in file order first.
     data.Load_Journal_Bytes(edge_journal());
     EXPECT_EQ(docs_of_view(data),
-              (std::vector<std::string>{"Acme", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}));
+              (std::vector<std::string>{"", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}));
+}
+
+TEST_F(JournalLoad, SortingByADateATimeOrACountPutsTheEmptyFirstAndKeepsTheFileOrderOfEqualValues)
+{
+    const struct {
+        JournalField field;
+        std::vector<std::string> docs;
+    } cases[] = {
+        // The line without a TAB ("Acme") has no document: it is the empty name first.
+        {JournalField::Date, {"", "No client.doc", "Minutes.doc", "Memo #2", "Big.doc", "Last.doc"}},
+        {JournalField::Time, {"", "No client.doc", "Minutes.doc", "Big.doc", "Memo #2", "Last.doc"}},
+        {JournalField::Lines, {"", "No client.doc", "Last.doc", "Minutes.doc", "Memo #2", "Big.doc"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(journal_field_name(c.field)));
+        JournalData data;
+        data.Load_Journal_Bytes(edge_journal());
+        data.Set_Index(c.field);
+        EXPECT_EQ(docs_of_view(data), c.docs);
+    }
 }
 
 TEST_F(JournalLoad, FirstAndLastDatesStayWithinTomorrowAnd1990)
@@ -166,7 +190,7 @@ TEST_F(JournalLoad, DeletingADateRangeKeepsUndatedRecordsAndThoseOutsideTheView)
     EXPECT_EQ(data.DeleteDateRange(qxtest::at(2009, 3, 1), qxtest::at(2009, 3, 31)), 1u);
     data.Set_Filtered(false);
     EXPECT_EQ(docs_of_view(data),
-              (std::vector<std::string>{"Memo #2", "Acme", "Big.doc", "No client.doc", "Last.doc"}));
+              (std::vector<std::string>{"Memo #2", "", "Big.doc", "No client.doc", "Last.doc"}));
 }
 
 TEST_F(JournalLoad, AJournalThatCannotBeReadLeavesTheTable)
@@ -189,7 +213,7 @@ TEST_F(JournalLoad, TextsOutliveTheBytesTheyWereReadFrom)
     data.records()[1].doc = "Edited memo.doc";
     data.Set_Index(JournalField::Doc);
     EXPECT_FALSE(data.LoadJournal(dir.file("missing.txt")));
-    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"Acme", "Big.doc", "Edited memo.doc", "Last.doc",
+    EXPECT_EQ(docs_of_view(data), (std::vector<std::string>{"", "Big.doc", "Edited memo.doc", "Last.doc",
                                                             "Minutes.doc", "No client.doc"}));
     const JournalRecord& cobalt = data.View_Record(1);
     EXPECT_EQ(cobalt.client, "Cobalt");

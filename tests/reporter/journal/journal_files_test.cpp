@@ -48,11 +48,13 @@ TEST_F(JournalFilesTest, SaveWritesEveryRecordWhateverTheViewShowsAndReadsBackTh
     ASSERT_EQ(qx::Save_Journal(path, journal), qx::JournalWrite::Written);
     const std::string text = read_file(path);
     EXPECT_EQ(text.substr(0, text.find("\r\n")), std::string(qx::kJournalHeader));
-    EXPECT_NE(text.find("Acme\ta.doc\t5/4/2009\t9:15:00 AM\t10.00\t0.1000\t100\t700\t4000\tAnn\tNorth Ltd\ta.rtf\r\n"),
+    EXPECT_NE(text.find("Acme\ta.doc\t5/4/2009\t9:15:00 AM\t$10.00\t$0.1000\t100\t700\t4000\tAnn\tNorth Ltd\ta.rtf\r\n"),
+              std::string::npos)
+        << "a record as it was read is written as its line stood:\n" << text;
+    // What was changed is written anew, the rest of its line as it stood; a TAB in a text never splits its line.
+    EXPECT_NE(text.find("Tab here\tc.doc\t5/12/2009\t2:00:00 PM\t$2.00\t0.1234\t20\t140\t800\tCy\tWest Co\tc.rtf\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("Tab here\t"), std::string::npos) << "a TAB in a text never splits its line";
-    EXPECT_NE(text.find("\t0.1234\t"), std::string::npos);
 
     qx::JournalData again;
     ASSERT_TRUE(again.LoadJournal(path));
@@ -168,18 +170,18 @@ TEST_F(JournalFilesTest, StartingANewJournalRenamesTheOldOneNeverOverAnExistingF
     const std::string path = journal_path();
     const std::string before = read_file(path);
     const std::string renamed = log("Journal_2009Jun15_103000.txt");
-    std::string message;
+    plat::ScreenText message;
 
     // The new name is taken: nothing changes.
     install->dir().write("data/Log/Journal_2009Jun15_103000.txt", "older");
     EXPECT_FALSE(qx::Start_New_Journal(path, renamed, message));
-    EXPECT_NE(message.find("could not be renamed"), std::string::npos) << message;
+    EXPECT_NE(message.utf8().find("could not be renamed"), std::string::npos) << message.utf8();
     EXPECT_EQ(read_file(path), before);
     EXPECT_EQ(read_file(renamed), "older");
 
     std::filesystem::remove(renamed);
     ASSERT_TRUE(qx::Start_New_Journal(path, renamed, message));
-    EXPECT_EQ(message, "The current journal has been renamed " + renamed);
+    EXPECT_EQ(message.utf8(), "The current journal has been renamed " + renamed);
     EXPECT_EQ(read_file(renamed), before);
     EXPECT_EQ(read_file(path), std::string(qx::kJournalHeader) + "\r\n");
 

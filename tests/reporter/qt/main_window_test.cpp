@@ -1,5 +1,7 @@
 #include "reporter/report/report_fixture.h"
 
+#include "reporter/journal/odd_journal.h"
+
 #include "reporter/journal/journal_dialogs.h"
 #include "reporter/main_form.h"
 #include "glossary_tools/merge/qt/merge_form.h"
@@ -167,6 +169,49 @@ TEST_F(MainWindowTest, TheStatusBarShowsItsCountsWholeAndTheJournalsFileNameInAN
     window->resize(1200, 400);
     QCoreApplication::processEvents();
     EXPECT_EQ(path->text(), journal);
+}
+
+TEST_F(MainWindowTest, TheGridShowsAFieldOfMegabytesCutAndTheStatusBarTellsWhatCouldNotBeRead)
+{
+    qxtest::use_named_month_dates();
+    std::string huge;
+    while (huge.size() < 3000000)
+        huge += "The minutes of the board, read into the record; ";
+    const std::string path = install->dir().write(
+        "data/Log/Odd.txt", qxtest::odd_journal() + "Acme\t" + huge +
+                                "\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\th.rtf\r\n");
+    ASSERT_TRUE(form->OpenJournal(path));
+    form->Report_comboboxChange(0);
+    window->sync();
+    window->resize(1200, 500);
+    window->show();
+    QCoreApplication::processEvents();
+
+    QAbstractItemModel* model = window->grid()->model();
+    int longest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        for (int column = 0; column < model->columnCount(); ++column)
+            longest = std::max(longest, static_cast<int>(model->index(row, column).data().toString().size()));
+    EXPECT_EQ(longest, 1001) << "the field of megabytes shows its first thousand characters and an ellipsis";
+
+    QLabel* notice = window->undated_notice();
+    EXPECT_TRUE(notice->isVisible());
+    const QString told = QStringLiteral(
+        "7 records have no date that can be read; 3 records have fields that could not be read: Time, Cost, Lines");
+    EXPECT_EQ(notice->text(), told) << "the whole notice, where the window has room for it";
+    EXPECT_EQ(notice->toolTip(), told);
+    screenshot(*window, "reporter_main_odd_journal");
+
+    // Too narrow for all of it beside the totals: it is cut at its end, and no panel runs into another.
+    window->resize(800, 500);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(notice->text().endsWith(QChar(0x2026))) << notice->text().toStdString();
+    EXPECT_EQ(notice->toolTip(), told);
+    QLabel* path_panel = window->status_panel(2);
+    EXPECT_LE(notice->geometry().right(), path_panel->geometry().left());
+    EXPECT_LE(path_panel->geometry().right(), window->statusBar()->width());
+    EXPECT_GE(path_panel->width(), 100);
+    screenshot(*window, "reporter_main_odd_journal_narrow");
 }
 
 TEST_F(MainWindowTest, TheDialogsShowTheirFields)

@@ -66,7 +66,7 @@ TEST_F(ReporterWindowsTest, AFirstStartShowsTheWholeStatusBarInTheMiddleOfTheScr
     auto windows = start();
     qx::MainWindow* main = windows->main();
     QCoreApplication::processEvents();
-    ASSERT_EQ(windows->form().status()[1], "$100,037,505.40");
+    ASSERT_EQ(windows->form().status()[1].utf8(), "$100,037,505.40");
     ASSERT_FALSE(windows->form().undated_notice().empty());
     if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
         main->grab().save(QString::fromLocal8Bit(folder) + "/reporter_first_start.png");

@@ -12,7 +12,7 @@ namespace {
 // A browser that remembers what it was asked to do.
 class RecordingView : public qx::PreviewView {
 public:
-    void navigate(const std::string& path) override { shown.push_back(path); }
+    void navigate(const std::string& path, const qx::LongColumns&) override { shown.push_back(path); }
     void print(const std::string& target) override { printed.push_back(target); }
     Items shown;
     Items printed;

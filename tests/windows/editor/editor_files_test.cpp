@@ -7,7 +7,10 @@
 #include "core/preferences.h"
 #include "platform/dialogs/common_dialogs.h"
 #include "platform/files/files.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/richtext/rtf_reader.h"
 #include "platform/qt/common_dialogs_qt.h"
+#include "platform/qt/message_box_qt.h"
 #include "platform/settings/profile.h"
 #include "platform/window/qt/widget_window.h"
 #include "support/command_output.h"
@@ -16,7 +19,13 @@
 #include "windows/program/menu_commands.h"
 #include "windows/editor/qt/editor_widget.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QScreen>
+#include <QTimer>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -147,6 +156,215 @@ TEST_F(EditorFilesTest, ATextFileKeepsItsEncodingAndLineEnds)
         EXPECT_TRUE(qx::Editor_Save_As());
         EXPECT_EQ(qxtest::read_file(typed), "gr\xC3\xBC\xC3\x9F" "e\nzwei");
         EXPECT_TRUE(boxes().empty());
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// What the person wrote is what a save writes, in the type chosen: characters beyond Windows-1252 (Greek, arrows,
+// Japanese) are kept by every road a save takes (Save As of each type, a name with and without its extension, Save
+// of an opened file, the question before a new text, the question as the program ends) and given back by reopening.
+TEST_F(EditorFilesTest, EverySaveKeepsWhatWasWrittenInTheTypeChosen)
+{
+    const std::string written = "Dose \xCE\xA9 \xE2\x86\x92 \xE6\x97\xA5\xE6\x9C\xAC ok";
+    // Written as a person writes them: pasted from another program.
+    const auto write = [&](const std::string& text) {
+        plat::set_clipboard_snapshot({{plat::CF_UNICODETEXT, text}});
+        qx::Editor_Paste();
+        plat::run_until_idle();
+    };
+    const auto saved_as = [&](const std::string& path, bool rtf) {
+        const std::string bytes = qxtest::read_file(path);
+        EXPECT_EQ(bytes.rfind("{\\rtf", 0) == 0, rtf) << path << ": " << bytes;
+    };
+    const struct {
+        const char* typed;  // the name typed into the dialog
+        int type;           // the type chosen: 1 "Rich Text Format", 2 "Text Only", 3 "All Files"
+        const char* file;   // the file written
+        bool rtf;
+    } cases[] = {
+        {"rich", 1, "rich.rtf", true},
+        {"plain", 2, "plain.txt", false},
+        {"any", 3, "any.rtf", true},
+        {"named.txt", 1, "named.txt", false},  // a name's own extension decides
+        {"named.RTF", 2, "named.RTF", true},
+    };
+    const std::string closing = installation_.dir().file("closing");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.typed);
+            qx::Cmd_File_New();
+            write(written);
+            plat::DialogAnswer chosen;
+            chosen.ok = true;
+            chosen.path = installation_.dir().file(c.typed);
+            chosen.filter_index = c.type;
+            plat::scripted_common_dialogs().push_answer(chosen);
+            qx::Cmd_File_Save_As();
+            const std::string path = installation_.dir().file(c.file);
+            EXPECT_TRUE(plat::file_exists(path));
+            if (!plat::file_exists(path))
+                continue;
+            saved_as(path, c.rtf);
+            EXPECT_EQ(caption(form), std::string("Quillex - ") + c.file);
+            qx::Cmd_File_Open_Named(path);
+            EXPECT_EQ(text(), written);
+
+            // Save of the opened file, after more was written (at the caret, which reopening put at the start).
+            write("\xE2\x86\x92 ");
+            qx::Cmd_File_Save();
+            saved_as(path, c.rtf);
+            qx::Cmd_File_Open_Named(path);
+            EXPECT_EQ(text(), "\xE2\x86\x92 " + written);
+        }
+
+        // A Windows-1252 text file given what that code page lacks keeps it: it is saved as UTF-8 from then on.
+        const std::string ansi = installation_.dir().write("ansi.txt", "Gr\xFC\xDF" "e\r\n");
+        qx::Cmd_File_Open_Named(ansi);
+        write(written);
+        qx::Cmd_File_Save();
+        EXPECT_EQ(qxtest::read_file(ansi), written + "Gr\xC3\xBC\xC3\x9F" "e\r\n");
+
+        // The question before a new text: Yes saves an untitled text through the dialog.
+        qx::Cmd_File_New();
+        write(written);
+        plat::scripted_message_boxes().push_answer(plat::ID_YES);
+        plat::DialogAnswer before_new;
+        before_new.ok = true;
+        before_new.path = installation_.dir().file("before new");
+        before_new.filter_index = 1;
+        plat::scripted_common_dialogs().push_answer(before_new);
+        qx::Cmd_File_New();
+        qx::Cmd_File_Open_Named(installation_.dir().file("before new.rtf"));
+        EXPECT_EQ(text(), written);
+
+        // The question as the program ends.
+        qx::Cmd_File_New();
+        write(written);
+        qx::preferences().save_expansion = true;
+        plat::scripted_message_boxes().push_answer(plat::ID_YES);
+        plat::DialogAnswer at_end;
+        at_end.ok = true;
+        at_end.path = closing;
+        at_end.filter_index = 1;
+        plat::scripted_common_dialogs().push_answer(at_end);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+    const std::string rtf = qxtest::read_file(closing + ".rtf");
+    ASSERT_EQ(rtf.rfind("{\\rtf", 0), 0u) << rtf;
+    EXPECT_EQ(plat::plain_text_of(plat::read_rtf(rtf, plat::RichEncoding::utf8)), written);
+}
+
+// File > Open shows first the kind of file last chosen there (one who opens text files keeps seeing them), and
+// Save As the kind of the text being saved; both dialogs stand whole on the screen.
+TEST_F(EditorFilesTest, TheFileDialogsShowTheKindLastChosenAndFitTheScreen)
+{
+    const std::string notes = installation_.dir().write("notes.txt", "one");
+    // The program's desktop is the screen Qt shows it on (QT_QPA_PLATFORM=offscreen:configfile=... sets its size).
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    plat::set_screen({screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1},
+                     {screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1});
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        const auto& calls = plat::scripted_common_dialogs().calls();
+        plat::DialogAnswer text_only;
+        text_only.ok = true;
+        text_only.path = notes;
+        text_only.filter_index = 2;
+        plat::scripted_common_dialogs().push_answer(text_only);
+        qx::Cmd_File_Open();
+        EXPECT_EQ(text(), "one");
+        plat::scripted_common_dialogs().push_cancel();
+        qx::Cmd_File_Open();
+        plat::scripted_common_dialogs().push_cancel();
+        qx::Cmd_File_Save_As();
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_EQ(calls[0].file.filter_index, 1) << "Rich Text Format the first time";
+        EXPECT_EQ(calls[1].file.filter_index, 2) << "Text Only as last chosen";
+        EXPECT_EQ(calls[1].file.filters.at(1).caption, "Text Only(*.txt)");
+        EXPECT_EQ(calls[2].file.filter_index, 2) << "the text file is saved as one";
+
+        // The dialogs as a person sees them, over a main window at the screen's right edge (as the strip docked
+        // beside a client there).
+        plat::install_qt_common_dialogs();
+        QWidget* main = plat::widget_of(form.Handle())->window();
+        main->setGeometry(screen.right() - 400, screen.top() + 100, 400, 300);
+        for (const bool save : {false, true}) {
+            bool seen = false;
+            QTimer::singleShot(200, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog)
+                    return;
+                seen = true;
+                QApplication::processEvents();
+                const QRect room = dialog->screen()->availableGeometry();
+                EXPECT_TRUE(room.contains(dialog->frameGeometry())) << save;
+                for (QWidget* part : dialog->findChildren<QWidget*>()) {
+                    if (!part->isVisible())
+                        continue;
+                    const QRect r(part->mapTo(dialog, QPoint(0, 0)), part->size());
+                    EXPECT_TRUE(dialog->rect().contains(r)) << part->objectName().toStdString();
+                }
+                const auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                EXPECT_TRUE(kinds && kinds->currentText().startsWith(QStringLiteral("Text Only")));
+                if (const char* folder = std::getenv("QX_SCREENSHOT_DIR"))
+                    dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/editor_save_as.png" : "/editor_open.png"));
+                dialog->reject();
+            });
+            if (save)
+                qx::Cmd_File_Save_As();
+            else
+                qx::Cmd_File_Open();
+            EXPECT_TRUE(seen);
+        }
+        plat::set_common_dialog_backend(nullptr);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// A file that is not text (a picture chosen by mistake) is named in a box before anything happens: No, the
+// default, leaves the editor as it was; Yes opens it all the same.
+TEST_F(EditorFilesTest, AFileThatIsNotTextIsNamedAndOpenedOnlyWhenThePersonSaysSo)
+{
+    const std::string picture =
+        installation_.dir().write("scan.txt", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16));
+    const std::string notes = installation_.dir().write("notes.txt", "one");
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        qx::Cmd_File_Open_Named(notes);
+        for (const int answer : {plat::ID_NO, plat::ID_YES}) {
+            plat::scripted_message_boxes().push_answer(answer);
+            qx::Cmd_File_Open_Named(picture);
+            if (boxes().empty()) {
+                ADD_FAILURE() << "opened without a word";
+                break;
+            }
+            const auto& box = boxes().back();
+            if (const char* folder = std::getenv("QX_SCREENSHOT_DIR")) {
+                std::unique_ptr<QMessageBox> shown(plat::make_message_box(box));
+                shown->show();
+                shown->grab().save(QString::fromLocal8Bit(folder) + "/editor_not_text.png");
+            }
+            EXPECT_EQ(box.caption, "Not a Text File");
+            EXPECT_NE(box.text.find("not text"), std::string::npos) << box.text;
+            EXPECT_NE(box.text.find(picture), std::string::npos) << box.text;
+            EXPECT_EQ(box.flags & plat::MB_DEFMASK, plat::MB_DEFBUTTON2) << "No is the default";
+            if (answer == plat::ID_NO) {
+                EXPECT_EQ(text(), "one");
+                EXPECT_EQ(caption(form), "Quillex - notes.txt");
+                EXPECT_EQ(qx::Read_File_History().size(), 1u);
+            }
+            else {
+                EXPECT_EQ(caption(form), "Quillex - scan.txt");
+                EXPECT_FALSE(qx::Editor_Modified());
+            }
+        }
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);

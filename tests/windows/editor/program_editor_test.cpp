@@ -4,6 +4,7 @@
 
 #include "core/dialogs/dialogs_module.h"
 #include "core/history_lists.h"
+#include "core/preferences.h"
 #include "glossary_tools/counting/qt/count_form.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -22,10 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 
 #include <cstdlib>
+#include <map>
 
 namespace {
 
@@ -246,6 +249,86 @@ TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFile
     });
 }
 
+// What the system clipboard holds, every format with its bytes.
+std::map<std::string, std::string> system_clipboard()
+{
+    std::map<std::string, std::string> formats;
+    if (const QMimeData* mime = QGuiApplication::clipboard()->mimeData())
+        for (const QString& type : mime->formats())
+            formats[type.toStdString()] = mime->data(type).toStdString();
+    return formats;
+}
+
+// Tools > Document Statistics borrows the clipboard for the client's document: closing or cancelling the count
+// gives back what the person had there, every format of it (nothing when there was nothing), unless the person
+// copied something new while the count was open. Clipboard Statistics counts the person's own copy and leaves it
+// where it was.
+TEST_F(ProgramEditorTest, CountingADocumentLeavesThePersonsClipboardAsItWas)
+{
+    installation_.dir().write("data/Settings/Stats.ini",
+                              "[Config Section]\r\nConfig name=base\r\n[base]\r\nLineLength=65\r\n");
+    plat::install_qt_clipboard();
+    in_full_screen([&](qx::TQXMainForm&, QMenuBar& bar, QTextEdit& edit) {
+        qx::preferences().prompt_log = false;
+        keys(edit, "The patient was seen today");
+        plat::scripted_common_dialogs().push_path(installation_.dir().file("visit.txt"));
+        choose(bar, "FileItem", "FileSaveAsItem");
+        const struct {
+            const char* item;
+            bool close;  // else Cancel
+            const char* text;  // null: an empty clipboard
+            const char* html;
+            const char* meanwhile;  // copied by the person while the count is open
+        } cases[] = {
+            {"ToolsDocumentStatisticItem", true, "blood pressure 120/80", "<b>blood</b> pressure 120/80", nullptr},
+            {"ToolsDocumentStatisticItem", false, "the person's own note", nullptr, nullptr},
+            {"ToolsDocumentStatisticItem", true, nullptr, nullptr, nullptr},
+            {"ToolsDocumentStatisticItem", true, "an older copy", nullptr, "copied from the report"},
+            {"ToolsClipboardStatisticsItem", true, "copied to be counted", "<i>copied</i> to be counted", nullptr},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.item) + (c.close ? " Close " : " Cancel ") + (c.text ? c.text : "empty"));
+            if (c.text) {
+                auto* mime = new QMimeData;
+                mime->setText(QString::fromUtf8(c.text));
+                if (c.html)
+                    mime->setHtml(QString::fromUtf8(c.html));
+                mime->setData(QStringLiteral("application/x-person-own"), QByteArray("\x01\x02kept", 6));
+                QGuiApplication::clipboard()->setMimeData(mime);
+            }
+            else {
+                QGuiApplication::clipboard()->clear();
+            }
+            std::map<std::string, std::string> before = system_clipboard();
+            edit.setFocus();
+            bool counted = false;
+            QTimer watch;
+            QObject::connect(&watch, &QTimer::timeout, [&] {
+                auto* window = dynamic_cast<qx::TCount_Form*>(QApplication::activeModalWidget());
+                if (!window)
+                    return;
+                watch.stop();
+                counted = true;
+                if (c.meanwhile) {
+                    QGuiApplication::clipboard()->setText(QString::fromUtf8(c.meanwhile));
+                    before = system_clipboard();
+                }
+                (c.close ? window->close_button : window->cancel_button)->click();
+            });
+            watch.start(20);
+            choose(bar, "ToolsItem", c.item);
+            for (int i = 0; i < 100 && !counted; ++i) {
+                QTest::qWait(20);
+                plat::run_until_idle();
+            }
+            watch.stop();
+            EXPECT_TRUE(counted);
+            EXPECT_EQ(system_clipboard(), before);
+        }
+    });
+    plat::set_clipboard_backend(nullptr);
+}
+
 TEST_F(ProgramEditorTest, TheEditMenuCutsUndoesStylesAndChangesTheFontOfTheSelection)
 {
     in_full_screen([&](qx::TQXMainForm&, QMenuBar& menus, QTextEdit& text) {
@@ -338,6 +421,8 @@ TEST_F(ProgramEditorTest, CopyAndPasteKeepTheSystemsTextBothWays)
              "\xCE\xA9 \xC3\xA4", false},
             {"rich text", "Gr\xC3\xBC\xC3\x9F" "e", "{\\rtf1\\ansi {\\b Gr\\'fc\\'dfe}}", "Gr\xC3\xBC\xC3\x9F" "e",
              true},
+            {"rich text that carries Unicode", "\xCE\xA9 \xC3\xA4", "{\\rtf1\\ansi\\uc1 {\\b \\u937? \\'e4}}",
+             "\xCE\xA9 \xC3\xA4", true},
         };
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);

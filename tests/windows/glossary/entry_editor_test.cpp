@@ -409,7 +409,7 @@ TEST_F(EntryEditorTest, OpeningFillsTheFieldsByModeAndSource)
         qx::EntryFocus focus = qx::EntryFocus::long_form;
     } seen;
     run_with([&](qx::TMaintainGlossaryForm& form) {
-        seen = {form.caption, form.glossary_entry_label, form.entry_type_text, form.short_text,
+        seen = {form.caption.utf8(), form.glossary_entry_label, form.entry_type_text, form.short_text,
                 form.long_form()->text(), form.long_form()->read_only(), form.menu() != nullptr, form.focus};
     });
     const qx::pairT multi("ln", "first\xB6second", "", 0);

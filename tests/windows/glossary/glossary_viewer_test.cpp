@@ -123,26 +123,26 @@ TEST_F(GlossaryViewerTest, CaptionStatusAndHelpFollowTheGlossaryKind)
          {"2 entries", " ", "2 Typos", " "}, 2880},
         // A file name is the system's UTF-8; the caption is Windows-1252 text.
         {"name beyond ASCII", qx::kGeneralGlossary, "\xC3\xBC" "bung.glo", {"[Phrases]", "ty\tthank you"},
-         "Glossary Viewer - \xFC" "bung", {"1 entry", " ", "1 Phrases", " "}, 2010},
+         "Glossary Viewer - \xC3\xBC" "bung", {"1 entry", " ", "1 Phrases", " "}, 2010},
     };
     EXPECT_EQ(viewer().help_topic(), 2010);
     for (const Case& c : cases) {
         const std::string path = c.lines.empty() ? clinic_ : write_lines(c.file, c.lines);
         ASSERT_TRUE(viewer().SetGlossary(path, c.kind)) << c.name;
-        EXPECT_EQ(viewer().caption, c.caption) << c.name;
+        EXPECT_EQ(viewer().caption.utf8(), c.caption) << c.name;
         for (size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(viewer().status[i], c.status[i]) << c.name << " panel " << i;
+            EXPECT_EQ(viewer().status[i].utf8(), c.status[i]) << c.name << " panel " << i;
         EXPECT_EQ(viewer().help_topic(), c.help) << c.name;
     }
 }
 
-// The status bar is Windows-1252 text: the entry's file, named beyond ASCII, shows converted, not as UTF-8 bytes.
+// The entry's file, named beyond ASCII and beyond Windows-1252, shows in the status bar as it is written.
 TEST_F(GlossaryViewerTest, TheEntrysFileBeyondAsciiShowsInTheStatusBarAsItIsWritten)
 {
-    const std::string path = write_lines("\xC3\xBC" "bung.glo", {"[Phrases]", "ty\tthank you"});
+    const std::string path = write_lines("\xC3\xBC" "bung \xE6\x97\xA5.glo", {"[Phrases]", "ty\tthank you"});
     ASSERT_TRUE(viewer().SetGlossary(path, qx::kGeneralGlossary));
-    EXPECT_EQ(viewer().status[4], path.substr(0, path.size() - std::string("\xC3\xBC" "bung.glo").size()) +
-                                      "\xFC" "bung.glo");
+    EXPECT_EQ(viewer().status[4].utf8(), path);
+    EXPECT_EQ(viewer().caption.utf8(), "Glossary Viewer - \xC3\xBC" "bung \xE6\x97\xA5");
 }
 
 TEST_F(GlossaryViewerTest, TheFirstPhraseIsShownWithItsFileAndTheSameEntryIsNotPreviewedTwice)
@@ -150,11 +150,11 @@ TEST_F(GlossaryViewerTest, TheFirstPhraseIsShownWithItsFileAndTheSameEntryIsNotP
     viewer().SetGlossary(clinic_, qx::kGeneralGlossary);
     EXPECT_EQ(current(), "bp");
     EXPECT_EQ(viewer().include_paths, (Strings{clinic_, extra_}));
-    EXPECT_EQ(viewer().status[4], clinic_);
+    EXPECT_EQ(viewer().status[4].utf8(), clinic_);
     EXPECT_EQ(viewer().include_highlight, 0);
     viewer().table().Go_Last();
     EXPECT_EQ(current(), "zz");
-    EXPECT_EQ(viewer().status[4], extra_);
+    EXPECT_EQ(viewer().status[4].utf8(), extra_);
     EXPECT_EQ(viewer().include_highlight, 1);
     viewer().table().Row_Up();
     viewer().table().Row_Down();
@@ -183,7 +183,7 @@ TEST_F(GlossaryViewerTest, BrowsingKeepsEachGlossaryOnceAndFindsTheEntryAgain)
     viewer().Browse_Forward();  // already at the end
     EXPECT_EQ(viewer().browse_index(), 2);
     viewer().Browse_Back();
-    EXPECT_EQ(viewer().caption, "Glossary Viewer - Third");
+    EXPECT_EQ(viewer().caption.utf8(), "Glossary Viewer - Third");
     EXPECT_EQ(current(), "th");
     viewer().Browse_Forward();
     viewer().table().Go_Last();  // zz, from extra.glo
@@ -198,7 +198,7 @@ TEST_F(GlossaryViewerTest, BrowsingKeepsEachGlossaryOnceAndFindsTheEntryAgain)
     viewer().SetGlossary(clinic_, 0);
     viewer().table().Go_Last();
     viewer().Browse_Back();
-    EXPECT_EQ(viewer().caption, "Glossary Viewer - Other");
+    EXPECT_EQ(viewer().caption.utf8(), "Glossary Viewer - Other");
     EXPECT_EQ(current(), "zz");
 }
 
@@ -209,7 +209,7 @@ TEST_F(GlossaryViewerTest, OpenIncludeShowsTheIncludedFileAtTheSameEntry)
     EXPECT_EQ(viewer().browse_list().size(), 1u);
     viewer().table().Go_Last();
     viewer().Status_Click(450);  // the path panel acts as F7
-    EXPECT_EQ(viewer().caption, "Glossary Viewer - Extra");
+    EXPECT_EQ(viewer().caption.utf8(), "Glossary Viewer - Extra");
     EXPECT_EQ(current(), "zz");
     EXPECT_EQ(viewer().browse_list().size(), 2u);
 
@@ -347,7 +347,7 @@ TEST_F(GlossaryViewerTest, AddLeavesTheTableOnTheNewEntry)
     });
     viewer().Add();
     EXPECT_EQ(current(), "ct");
-    EXPECT_EQ(viewer().status[0], "7 entries");
+    EXPECT_EQ(viewer().status[0].utf8(), "7 entries");
     EXPECT_EQ(pool_references(clinic_), 1);
 }
 
@@ -406,7 +406,7 @@ TEST_F(GlossaryViewerTest, TheTransferHistoryListsOtherExistingGlossaries)
     viewer().SetGlossary(clinic_, 0);
     Strings shown;
     for (const qx::TransferItem& item : viewer().Transfer_Items())
-        shown.push_back(item.caption + "=" + item.path);
+        shown.push_back(item.caption.utf8() + "=" + item.path);
     EXPECT_EQ(shown, (Strings{"Beta=" + b, "Net=//server/share/net.glo", "Alpha=" + a}));
     EXPECT_TRUE(viewer().Transfer_Enabled());
 

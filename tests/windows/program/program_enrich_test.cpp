@@ -1,12 +1,14 @@
 // Enrich in the running program: a person selects text in a client and chooses "Enrich current glossary"; the
 // program copies the selection through the keyboard, lists in "Select Enrich Entries" only what the current
-// glossary lacks, and appends what the person keeps to the glossary, backed up first and read again.
+// glossary lacks, and appends what the person keeps to the glossary, backed up first and read again; the
+// clipboard then holds what the person had copied before.
 #include "windows/program/program_run_fixture.h"
 
 #include "core/glossary/active_glossaries.h"
 #include "core/glossary/glossary.h"
 #include "core/tables/list_tables.h"
 #include "glossary_tools/wizard/qt/enrich_form.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/input/input.h"
 #include "platform/input/vk.h"
@@ -106,10 +108,14 @@ TEST_F(ProgramRunTest, EnrichAppendsWhatTheGlossaryLacksFromAClientsSelection)
             enrich->ok_button->click();
         };
         QTimer::singleShot(0, when_open);
+        // What the person had copied before is theirs again once the enrich has read the selection.
+        const plat::ClipboardContents persons = {{plat::CF_TEXT, "the person's own copy"}};
+        plat::set_clipboard_snapshot(persons);
         qx::Cmd_Enrich_Glossary();
         plat::run_until_idle();
         EXPECT_TRUE(listed) << "the form came up";
         EXPECT_EQ(client.text(), text) << "the client's text is left as it was";
+        EXPECT_EQ(plat::clipboard_snapshot(), persons);
 
         // The glossary in memory is the file read again: the kept entries are there, the deleted one is not.
         const Strings words = loaded(qx::Current_Glossary()->words.get());

@@ -6,6 +6,8 @@
 #include "core/glossary/active_glossaries.h"
 #include "core/dialogs/file_dialogs.h"
 #include "core/history_lists.h"
+#include "engine/advisories/advisory_tables.h"
+#include "glossary_tools/edits/qt/reorder_list_form.h"
 #include "glossary_tools/merge/qt/merge_form.h"
 #include "glossary_tools/qt/glossary_merge_window.h"
 #include "platform/dialogs/common_dialogs.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QMenu>
 #include <QSignalSpy>
@@ -34,6 +37,9 @@
 #include <QTimer>
 
 #include <cstdlib>
+
+// Failures show a QString as its text.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 namespace {
 
@@ -272,6 +278,118 @@ TEST_F(AccentedNamesTest, BoxesStatusBarsAndListsNameAFileAsItIsWritten)
 
         plat::scripted_message_boxes().reset();
         qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// What the glossary pane's table shows in a row's name column.
+QString pane_name(int row)
+{
+    QWidget* table = plat::widget_of(qx::advisory_tables().glossaries->handle);
+    QString shown;
+    if (!table || !QMetaObject::invokeMethod(table, "shown_text", Q_RETURN_ARG(QString, shown), Q_ARG(int, row),
+                                             Q_ARG(int, 1)))
+        ADD_FAILURE() << "the pane's table does not say what it shows";
+    return shown;
+}
+
+// The text of the newest history item of a menu of the main window, as the menu drops down.
+QString newest_item(qx::TQXMainForm& form, const char* menu_name, const char* item_name)
+{
+    auto* menu = plat::widget_of(form.Handle())->findChild<QMenu*>(menu_name);
+    if (!menu)
+        return {};
+    Q_EMIT menu->aboutToShow();
+    for (QAction* action : menu->actions())
+        if (action->objectName() == item_name)
+            return action->text();
+    return {};
+}
+
+void save_shot(QWidget* widget, const std::string& name)
+{
+    if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
+        widget->grab().save(QString::fromLocal8Bit(shots) + "/" + QString::fromStdString(name));
+}
+
+// A glossary created under a name beyond ASCII (and beyond Windows-1252), and one opened from disk, show their
+// names as written in the glossary pane, the reorder list and the Glossary history, before and after a restart;
+// a text file so named shows in the title bar and the File history. The new glossary's title is Windows-1252
+// text of the glossary, '?' standing for what the code page lacks.
+TEST_F(AccentedNamesTest, GlossariesAndFilesNamedBeyondAsciiShowTheirNamesInThePaneTheListsAndTheHistories)
+{
+    const std::string japanese = "\xE6\x97\xA5\xE6\x9C\xAC";
+    const std::string root = installation_.data_root();
+    const std::string created = root + "/Glossary/Derm \xC3\xA9 " + japanese + ".glo";
+    const std::string opened = installation_.dir().write("data/Glossary/Cardio \xC3\xBC.glo",
+                                                        "[Glossary Cardio]\r\n[Words]\r\nc\tcardiac\r\n[end]\r\n");
+    const std::string text = installation_.dir().write("data/Text/neu \xC3\xBC " + japanese + ".rtf",
+                                                       "{\\rtf1\\ansi Befund\\par}");
+    const QString derm = QString::fromUtf8("Derm \xC3\xA9 " + japanese);
+    const QString cardio = QString::fromUtf8("Cardio \xC3\xBC");
+    auto pane_names = [] {
+        QStringList names;
+        for (int row = 0; row < qx::Active_Glossary_Count(); ++row)
+            names << pane_name(row);
+        return names;
+    };
+
+    int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        plat::install_qt_common_dialogs();
+
+        answer_file_dialog(root + "/Glossary", "", {}, "Derm \xC3\xA9 " + japanese + ".glo");
+        qx::Cmd_New_Glossary();
+        ASSERT_TRUE(plat::file_exists(created));
+        EXPECT_EQ(qxtest::read_file(created).substr(0, 20), "[Glossary Derm \xE9 ??]");
+        qx::Cmd_Open_Glossary_File(opened);
+        plat::run_until_idle();
+        EXPECT_EQ(pane_names(), (QStringList{"General", derm, cardio}));
+        save_shot(plat::widget_of(form.Handle()), "names_pane.png");
+
+        bool listed = false;
+        QTimer::singleShot(0, [&] {
+            qx::TReorderListForm* reorder = qx::Reorder_List_Form();
+            ASSERT_NE(reorder, nullptr);
+            QStringList rows;
+            for (int i = 0; i < reorder->list()->count(); ++i)
+                rows << reorder->list()->item(i)->text();
+            EXPECT_EQ(rows, (QStringList{QString::fromStdString(general_), QString::fromUtf8(created),
+                                         QString::fromUtf8(opened)}));
+            save_shot(reorder, "names_reorder_list.png");
+            listed = true;
+            reorder->cancel_button()->click();
+        });
+        qx::Cmd_Reorder_Glossaries();
+        EXPECT_TRUE(listed);
+
+        qx::Cmd_Close_Glossary();
+        EXPECT_EQ(newest_item(form, "GlossaryItem", "GlossaryHistory1Item"), QString::fromUtf8("Cardio \xC3\xBC.glo"));
+
+        qx::Cmd_File_Open_Named(text);
+        plat::run_until_idle();
+        EXPECT_EQ(plat::widget_of(form.Handle())->windowTitle(),
+                  QString::fromUtf8("Quillex - neu \xC3\xBC " + japanese + ".rtf"));
+        qx::Cmd_File_New();
+        EXPECT_EQ(newest_item(form, "FileItem", "FileHistory1Item"),
+                  QString::fromUtf8("neu \xC3\xBC " + japanese + ".rtf"));
+
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+
+    code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        EXPECT_EQ(pane_names(), (QStringList{"General", derm}));
+        EXPECT_EQ(newest_item(form, "GlossaryItem", "GlossaryHistory1Item"), QString::fromUtf8("Cardio \xC3\xBC.glo"));
+        EXPECT_EQ(newest_item(form, "FileItem", "FileHistory1Item"),
+                  QString::fromUtf8("neu \xC3\xBC " + japanese + ".rtf"));
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);

@@ -29,7 +29,7 @@ TEST_F(ProgramRunTest, ExpandsWhatIsTypedIntoAClientAndShutsDownInOrder)
         EXPECT_EQ(qxtest::read_file(backup_), "") << "the start resets the backups of the last run";
         ASSERT_NE(qx::Splash_Form(), nullptr);
         EXPECT_FALSE(qx::Splash_Form()->visible());
-        EXPECT_EQ(qx::Splash_Form()->status(), "Loading glossary General...");
+        EXPECT_EQ(qx::Splash_Form()->status().utf8(), "Loading glossary General...");
         EXPECT_EQ(qx::Splash_Form()->status_count(), 2);
         EXPECT_EQ(qx::Splash_Count(), 1);
 

@@ -190,7 +190,7 @@ public:
     explicit RecordingSplashView(std::vector<std::string>& log) : log_(log) {}
     void set_stay_on_top(bool on_top) override { log_.push_back(on_top ? "on top" : "normal"); }
     void show() override { log_.push_back("show"); }
-    void set_status(const std::string& text) override { log_.push_back("status " + text); }
+    void set_status(const plat::ScreenText& text) override { log_.push_back("status " + text.utf8()); }
     void hide() override { log_.push_back("hide"); }
 
 private:
@@ -357,7 +357,7 @@ TEST_F(ProgramTest, SplashHoldsItsStatusOnTheClock)
     qx::Splash_Status("Loading glossary Medical");
     qx::Splash_Status("Loading glossary Legal");
     EXPECT_EQ(plat::now_ms() - start, 600u);
-    EXPECT_EQ(qx::Splash_Form()->status(), "Loading glossary Legal");
+    EXPECT_EQ(qx::Splash_Form()->status().utf8(), "Loading glossary Legal");
     EXPECT_EQ(qx::Splash_Form()->status_count(), 3);
 
     // A closed splash stays the current one until the next is made; that one starts its holds afresh.

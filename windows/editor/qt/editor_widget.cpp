@@ -266,7 +266,10 @@ public:
         edit_->moveCursor(QTextCursor::Start);
     }
     std::string text_utf8() const override { return edit_ ? lf_breaks(edit_->document()->toRawText()) : std::string(); }
-    std::string rtf() const override { return edit_ ? plat::document_to_rtf(*edit_->document()) : std::string(); }
+    std::string rtf() const override
+    {
+        return edit_ ? plat::document_to_rtf(*edit_->document(), plat::RichEncoding::utf8) : std::string();
+    }
     std::string selection_rtf() const override
     {
         if (!edit_)
@@ -274,7 +277,7 @@ public:
         QTextDocument part;
         part.setDefaultFont(edit_->document()->defaultFont());
         QTextCursor(&part).insertFragment(edit_->textCursor().selection());
-        return plat::document_to_rtf(part);
+        return plat::document_to_rtf(part, plat::RichEncoding::utf8);
     }
     std::string selection_utf8() const override
     {
@@ -416,7 +419,7 @@ public:
         if (edit_)
             edit_->press_reached();
     }
-    bool print(const std::string& title) override { return edit_ && Print_Rich_Edit(adapter_, title); }
+    bool print(const plat::ScreenText& title) override { return edit_ && Print_Rich_Edit(adapter_, title); }
 
     QTextEdit* text_edit() const { return edit_; }
 

@@ -98,7 +98,7 @@ public:
 
     // The panels at the widths given (the last one to the right end, at least its own width), showing the texts
     // given; a path too long for the last panel loses its middle, so that its file name stays in view.
-    void fit(int width, const std::array<int, 5>& widths, const std::array<std::string, 5>& texts)
+    void fit(int width, const std::array<int, 5>& widths, const std::array<plat::ScreenText, 5>& texts)
     {
         int x = 0;
         for (std::size_t i = 0; i < panels_.size(); ++i) {
@@ -113,7 +113,7 @@ public:
     }
 
     // The width a panel needs to show `text` whole: at least its own.
-    int needed(std::size_t panel, const std::string& text) const
+    int needed(std::size_t panel, const plat::ScreenText& text) const
     {
         return std::max(kStatusPanelWidths[panel],
                         panels_[panel]->fontMetrics().horizontalAdvance(plat::to_qstring(text)) + kStatusTextRoom);

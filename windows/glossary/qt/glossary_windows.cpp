@@ -10,6 +10,7 @@
 #include "glossary_tools/qt/glossary_merge_window.h"
 #include "glossary_tools/edits/qt/reorder_list_form.h"
 #include "windows/layouts/layouts.h"
+#include "platform/text/codepage.h"
 #include "platform/window/window.h"
 #include "windows/program/window_services.h"
 
@@ -30,8 +31,9 @@ CountClient count_client()
     const WindowServices& w = window_services();
     if (current_layout() != kLowerLayout && w.editor_exists && w.editor_exists()) {
         CountClient editor;
+        // The count's document name is text of the journal, Windows-1252; the editor's file name is the system's.
         if (w.editor_document_name)
-            editor.document = w.editor_document_name();
+            editor.document = plat::path_for_display(w.editor_document_name());
         return editor;
     }
     return {plat::window_text(Client_Top_Context().window).substr(0, 260), Client_Text(ClientText::ProductLabel),

@@ -268,7 +268,7 @@ public:
         widget_->deleteLater();
     }
 
-    void set_caption(const std::string& caption) override
+    void set_caption(const plat::ScreenText& caption) override
     {
         if (widget_)
             widget_->setWindowTitle(plat::to_qstring(caption));

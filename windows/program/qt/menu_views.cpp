@@ -23,7 +23,10 @@ constexpr const char* kItemName = "qx_item";
 // shown only: the keys reach the menu through the key road (the editor's shortcut handler), never twice.
 QString action_text(const MenuNode& node)
 {
-    QString text = plat::to_qstring(node.caption);
+    // A file's name is shown as it is written, an "&" in it as itself rather than as a mnemonic.
+    QString text = node.path.empty()
+                       ? plat::to_qstring(node.caption)
+                       : plat::path_to_qstring(node.caption).replace(QLatin1Char('&'), QLatin1String("&&"));
     if (!node.shortcut.empty())
         text += QLatin1Char('\t') + plat::to_qstring(Shortcut_Text(node.shortcut));
     return text;

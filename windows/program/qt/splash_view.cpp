@@ -60,7 +60,7 @@ public:
         form_.show();
         plat::wait_until_exposed(form_);
     }
-    void set_status(const std::string& text) override
+    void set_status(const plat::ScreenText& text) override
     {
         line_->setText(plat::to_qstring(text));
         form_.repaint();

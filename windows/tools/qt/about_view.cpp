@@ -51,7 +51,7 @@ AboutView::AboutView(const AboutTexts& texts, QWidget* parent) : CentredDialog(p
 
     auto* configuration_row = new QHBoxLayout;
     auto* configuration_label = new QLabel(QStringLiteral("Configuration:"), panel);
-    configuration_ = new QLineEdit(plat::to_qstring(texts.configuration), panel);
+    configuration_ = new QLineEdit(plat::path_to_qstring(texts.configuration), panel);  // a path
     configuration_->setReadOnly(true);
     configuration_row->addWidget(configuration_label);
     configuration_row->addWidget(configuration_, 1);

@@ -244,9 +244,10 @@ ClientConfiguratorView::~ClientConfiguratorView()
 
 void ClientConfiguratorView::refresh()
 {
-    application_edit_->setText(plat::to_qstring(form_.top().window.exe));
+    // The programs go by their files' names, as they are written; a window's title is the window system's text.
+    application_edit_->setText(plat::path_to_qstring(form_.top().window.exe));
     title_edit_->setText(plat::to_qstring(form_.top().title));
-    focus_edit_->setText(plat::to_qstring(form_.focus().window.exe));
+    focus_edit_->setText(plat::path_to_qstring(form_.focus().window.exe));
     show_check(use_, form_.use_quillex);
     show_check(follows_, form_.follows);
     show_check(docking_, form_.docking);

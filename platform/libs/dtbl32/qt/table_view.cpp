@@ -263,12 +263,20 @@ void TableWidget::paintEvent(QPaintEvent*)
             p.fillRect(cell, back);
             p.setPen(qcolor(lit ? own.highlight_text : own.text));
             p.setFont(cell_font);
-            p.drawText(cell.adjusted(2, 0, -2, 0), flags, to_qstring(m.cell_text(r, index)));
+            p.drawText(cell.adjusted(2, 0, -2, 0), flags, shown_text(r, static_cast<int>(index)));
             auto picture = m.cell_picture.find({r, static_cast<int>(index)});
             if (picture != m.cell_picture.end() && picture->second == kPictureCheckMark)
                 draw_check_mark(p, cell, qcolor(lit ? own.highlight_text : own.text));
         }
     }
+}
+
+QString TableWidget::shown_text(int row, int column) const
+{
+    const TableModel& m = control_->model();
+    const auto index = static_cast<std::size_t>(column);
+    const std::string text = m.cell_text(row, index);
+    return index < m.columns.size() && m.columns[index].names ? path_to_qstring(text) : to_qstring(text);
 }
 
 void TableWidget::draw_check_mark(QPainter& p, const QRect& cell, const QColor& colour)

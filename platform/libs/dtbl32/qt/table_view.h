@@ -12,6 +12,8 @@
 namespace plat::dtbl {
 
 class TableWidget : public QWidget, public TableView {
+    Q_OBJECT
+
 public:
     TableWidget(std::shared_ptr<TableControl> control, QWidget* parent);
     ~TableWidget() override;
@@ -20,6 +22,10 @@ public:
     void place(const Rect& rect) override;
     void set_shown(bool shown) override { setVisible(shown); }
     void window_destroyed() override;
+
+    // The text a cell shows: Windows-1252 text, or a file's name as it is written in a column of names. Reached
+    // by name as well (the programs load this library at run time, they never link it).
+    Q_INVOKABLE QString shown_text(int row, int column) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

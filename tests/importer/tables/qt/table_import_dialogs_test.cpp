@@ -135,7 +135,7 @@ TEST_F(TableImportDialogsTest, WizardStepsByDoubleClicksAndKeepsItsMinimum)
     builder.record({"Anna", "Clark", "12 Elm Street", "Springfield"});
     const std::string source = dir.write("People.dbf", builder.table());
     TCSVImport_Form form(0, TableImportMode::DBF_Addresses, source);
-    std::string error;
+    plat::ScreenText error;
     ASSERT_TRUE(form.Table().Open(source, error));
     form.Fill_All_Fields();
     csv_import_state().min_size = Compute_Min_Size(ImportFormMetrics{});

@@ -68,8 +68,15 @@ inline bool await_print(qx::PreviewWidget& widget, const std::function<void()>& 
     return await_signal(widget, &qx::PreviewWidget::printed, act);
 }
 
-inline QString page_text(QWebEngineView* view)
+// The preview's browser widget as the web engine's view.
+inline QWebEngineView* web_view(QWidget* browser)
 {
+    return qobject_cast<QWebEngineView*>(browser);
+}
+
+inline QString page_text(QWidget* browser)
+{
+    QWebEngineView* view = web_view(browser);
     QString text;
     await([&](std::function<void()> done) {
         view->page()->toPlainText([&text, done](const QString& plain) {
@@ -80,8 +87,9 @@ inline QString page_text(QWebEngineView* view)
     return text;
 }
 
-inline QString run_script(QWebEngineView* view, const QString& script)
+inline QString run_script(QWidget* browser, const QString& script)
 {
+    QWebEngineView* view = web_view(browser);
     QString result;
     await([&](std::function<void()> done) {
         view->page()->runJavaScript(script, [&result, done](const QVariant& value) {

@@ -257,7 +257,7 @@ TEST_F(CountView, TheCommandAsksANameCountsTheDocumentAndTheWindowLogsSwitchesAn
     const std::string logs = paths.Log_Folder + "/logs/";
     EXPECT_TRUE(std::filesystem::exists(logs + "2009-01-31 Minutes.rtf"));
     EXPECT_TRUE(std::filesystem::exists(logs + "2009-01-31 Minutes-1.rtf"));
-    EXPECT_TRUE(plat::clipboard_snapshot().empty());
+    EXPECT_EQ(plat::clipboard_snapshot().size(), 1u) << "the counted copy is only read";
 }
 
 // The child of `form` of type T whose caption is `text` (a label's text, a button's, a group's title).
@@ -622,6 +622,8 @@ TEST_F(CountView, InFullScreenTheEditorsDocumentNamesTheCountAndAnUntitledTextIs
         const char* expected;  // the name in the window; "?" when the name dialog is asked (and cancelled)
     } cases[] = {
         {qx::kFullScreenLayout, "readonly.txt", "readonly.txt"},
+        // The file's name is the system's bytes; the count's name is Windows-1252 text, as the journal keeps it.
+        {qx::kFullScreenLayout, "Befund f\xC3\xBCr M\xC3\xBCller.rtf", "Befund f\xFCr M\xFCller.rtf"},
         {qx::kFullScreenLayout, "", "?"},
         {qx::kLowerLayout, "readonly.txt", "?"},
     };

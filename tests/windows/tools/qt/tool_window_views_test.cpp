@@ -229,7 +229,7 @@ TEST(SplashViewTest, IsExposedWithItsStatusBeforeTheHoldBegins)
     ASSERT_NE(splash, nullptr);
     ASSERT_NE(splash->windowHandle(), nullptr);
     EXPECT_TRUE(splash->windowHandle()->isExposed()) << "shown but not yet on the screen";
-    view->set_status(qx::kSplashFirstStatus);
+    view->set_status(plat::ScreenText(qx::kSplashFirstStatus));
     EXPECT_TRUE(splash->windowHandle()->isExposed());
     view->hide();
     EXPECT_FALSE(splash->isVisible());
