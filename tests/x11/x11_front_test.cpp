@@ -113,8 +113,10 @@ TEST_F(X11Front, ASecondStartBringsTheRunningQuillexForward)
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long quillex = session_.quillex_window();
 
-    // Behind the terminal.
-    EXPECT_EQ(session_.start_quillex_again(), 0);
+    // Behind the terminal. The second start finds the running one first and watches nothing itself.
+    std::string said;
+    EXPECT_EQ(session_.start_quillex_again(std::chrono::seconds(60), &said), 0);
+    EXPECT_EQ(said.find("watching"), std::string::npos) << said;
     expect_in_front(quillex, "behind the terminal");
     screenshot("second_start_behind_terminal");
 

@@ -597,7 +597,7 @@ bool wait_ended(Child& child, std::chrono::seconds limit, int* status = nullptr)
 
 }  // namespace
 
-int X11Session::start_quillex_again(std::chrono::seconds limit)
+int X11Session::start_quillex_again(std::chrono::seconds limit, std::string* said)
 {
     Child again;
     if (!again.start({built_ + "/quillex"}, environment(), true))
@@ -607,6 +607,11 @@ int X11Session::start_quillex_again(std::chrono::seconds limit)
         ::kill(again.pid(), SIGKILL);
         again.wait_exit();
         return -1;
+    }
+    if (said) {
+        std::string line;
+        while (again.next_line(line, std::chrono::steady_clock::now() + std::chrono::seconds(5)))
+            *said += line + "\n";
     }
     return status;
 }

@@ -84,8 +84,8 @@ public:
     // Arguments of quillex's command line for the next `start_quillex` ("/W": the lower layout).
     void set_quillex_arguments(const std::vector<std::string>& args) { quillex_args_ = args; }
     // Starts quillex once more, as a person does from a terminal while it runs, and waits until that start has
-    // ended: its exit status (-1 when it did not end within the limit).
-    int start_quillex_again(std::chrono::seconds limit = std::chrono::seconds(60));
+    // ended: its exit status (-1 when it did not end within the limit), and what it wrote to its standard error.
+    int start_quillex_again(std::chrono::seconds limit = std::chrono::seconds(60), std::string* said = nullptr);
     // Minimises a window as a person does (ICCCM WM_CHANGE_STATE to the window manager) and waits until the
     // window manager shows it minimised.
     bool minimise(unsigned long window, std::string& error);
