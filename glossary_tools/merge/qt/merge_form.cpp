@@ -56,6 +56,8 @@ public:
         setTextFormat(Qt::PlainText);
     }
 
+    const QString& whole() const { return whole_; }
+
     void set_path_text(const QString& text)
     {
         whole_ = text;
@@ -262,6 +264,12 @@ void TMergeForm::Set_Status(int panel, const plat::ScreenText& text)
 {
     if (auto* label = static_cast<PathPanel*>(status_panel(panel)))
         label->set_path_text(plat::to_qstring(text));
+}
+
+QString TMergeForm::status_text(int panel) const
+{
+    const auto* label = static_cast<const PathPanel*>(status_panel(panel));
+    return label ? label->whole() : QString();
 }
 
 void TMergeForm::Set_Note(const std::string& text) { note_->setText(plat::to_qstring(text)); }
