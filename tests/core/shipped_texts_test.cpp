@@ -60,4 +60,28 @@ TEST(ShippedTexts, TipsAndFirstStepsNameTheDefaultMarkers)
     EXPECT_EQ(first_steps, contents.find("<a href=")) << "the first link of the contents";
 }
 
+// Ctrl+Space erases the last word before the cursor, which takes a whole expansion back only when it is one word:
+// a text that promised the whole expansion back left a person with half of a phrase they thought gone.
+TEST(ShippedTexts, EveryTextThatNamesCtrlSpaceSaysItErasesTheLastWord)
+{
+    const char* source = std::getenv("QX_SOURCE_DIR");
+    if (!source)
+        GTEST_SKIP() << "QX_SOURCE_DIR not set (run through ctest)";
+    const std::string program = std::string(source) + "/data/program/";
+    for (const char* name : {"tdj.ini", "help/first-steps.html", "help/index.html"}) {
+        SCOPED_TRACE(name);
+        std::string text = qxtest::read_file(program + name);
+        text = std::regex_replace(text, std::regex(R"(\s+)"), " ");
+        // From the name of the key to the end of what is said of it (the sentence, or the table's cell).
+        const std::regex said(R"(Ctrl\+Space(?:</td><td>)?([^.<]*))");
+        int seen = 0;
+        for (std::sregex_iterator it(text.begin(), text.end(), said), end; it != end; ++it, ++seen) {
+            const std::string what = (*it)[1];
+            EXPECT_NE(what.find("last word"), std::string::npos) << it->str();
+            EXPECT_EQ(what.find("last expansion"), std::string::npos) << it->str();
+        }
+        EXPECT_GT(seen, 0) << "names Ctrl+Space nowhere";
+    }
+}
+
 }  // namespace

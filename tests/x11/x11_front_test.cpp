@@ -113,8 +113,10 @@ TEST_F(X11Front, ASecondStartBringsTheRunningQuillexForward)
     ASSERT_FALSE(HasFatalFailure());
     const unsigned long quillex = session_.quillex_window();
 
-    // Behind the terminal.
-    EXPECT_EQ(session_.start_quillex_again(), 0);
+    // Behind the terminal. The second start finds the running one first and watches nothing itself.
+    std::string said;
+    EXPECT_EQ(session_.start_quillex_again(std::chrono::seconds(60), &said), 0);
+    EXPECT_EQ(said.find("watching"), std::string::npos) << said;
     expect_in_front(quillex, "behind the terminal");
     screenshot("second_start_behind_terminal");
 
@@ -208,11 +210,8 @@ TEST_F(X11Front, TheMergeDialogOpenedFromTheStripComesUpInFrontOfTheTerminal)
     const unsigned long strip = session_.quillex_window();
     int x = 0, y = 0, width = 0, height = 0;
     // The strip docks below the terminal first.
-    int tx = 0, ty = 0, tw = 0, th = 0;
-    ASSERT_TRUE(session_.wait_until([&] {
-        return session_.window_rect(strip, x, y, width, height) && session_.window_rect(xterm_, tx, ty, tw, th) &&
-               std::abs(x - tx) <= 8 && y >= ty + th;
-    })) << "the strip never docked below the terminal\n" << session_.quillex_output();
+    ASSERT_TRUE(session_.wait_docked_below(strip, xterm_, x, y, width, height))
+        << "the strip never docked below the terminal\n" << session_.quillex_output();
     ASSERT_TRUE(settled(strip, x, y, width, height));
     // The Glossaries pane, below its glossary. Whether the menu opens at the first click is the Glossaries pane
     // test's; here a second click is allowed, so that only the dialog's place decides.

@@ -1,5 +1,5 @@
-// quillex's own full-screen editor reached from the strip, as a person does it: the strip's full-screen button
-// with another program in front, a click in the editor, and every key typed there arrives, short forms expanded.
+// quillex's own full-screen editor as a person uses it: reached from the strip with another program in front, a
+// click in the editor, and every key typed there arrives, short forms expanded; its menus open from the keyboard.
 #include "x11/x11_session.h"
 
 #include "platform/text/codepage.h"
@@ -34,36 +34,47 @@ std::string saved_text(const std::string& path, const std::string& expected)
     }
 }
 
-TEST(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
-{
+// quillex in full screen under openbox, its editor holding an empty file (so that Ctrl+S writes what it holds).
+class X11OwnEditor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        session.main_pref("Usage", "Start QX Lower", "N");
+        ASSERT_TRUE(session.start_server(error)) << error;
+        ASSERT_TRUE(session.start_window_manager(error)) << error;
+        ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
+        quillex = session.quillex_window();
+        path = session.installation().dir().write("letter.txt", "");
+        // The tool bar's Open button; a click the window took before it stood at its place is made again.
+        bool opened = false;
+        for (int click = 0; click < 3 && !opened; ++click) {
+            session.click_at(quillex, 49, 43);
+            opened = session.wait_active_titled("Select a Text file", std::chrono::seconds(15));
+        }
+        ASSERT_TRUE(opened) << session.quillex_output();
+        session.type(path + "\n");
+        ASSERT_TRUE(session.wait_active(quillex)) << session.quillex_output();
+    }
+
     qxtest::X11Session session;
+    unsigned long quillex = 0;
+    std::string path;
+};
+
+TEST_F(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
+{
     std::string error;
-    session.main_pref("Usage", "Start QX Lower", "N");
-    ASSERT_TRUE(session.start_server(error)) << error;
-    ASSERT_TRUE(session.start_window_manager(error)) << error;
-    ASSERT_TRUE(session.start_quillex({{"ty", "thank you"}}, error)) << error;
-    const unsigned long quillex = session.quillex_window();
-    // The editor holds a file, so that Ctrl+S writes what it holds.
-    const std::string path = session.installation().dir().write("letter.txt", "");
-    session.click_at(quillex, 49, 43);  // the tool bar's Open button
-    ASSERT_TRUE(session.wait_active_titled("Select a Text file")) << session.quillex_output();
-    session.type(path + "\n");
-    ASSERT_TRUE(session.wait_active(quillex)) << session.quillex_output();
 
     // To the strip (Alt+/), with another program in front of it; the strip docks below it.
     session.press(XK_slash, {XK_Alt_L});
     unsigned long client = 0;
     ASSERT_TRUE(session.start_client("Notes", client, error)) << error;
     ASSERT_TRUE(session.activate(client, error)) << error;
-    int x = 0, y = 0, width = 0, height = 0, cx = 0, cy = 0, cw = 0, ch = 0;
-    auto docked = [&] {
-        return session.window_rect(quillex, x, y, width, height) && session.window_rect(client, cx, cy, cw, ch) &&
-               height <= 300 && std::abs(x - cx) <= 8 && y >= cy + ch;
-    };
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.wait_docked_below(quillex, client, x, y, width, height))
+        << "the strip never docked below the client\n" << session.quillex_output();
     const auto deadline = Clock::now() + std::chrono::seconds(60);
-    while (!docked() && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_TRUE(docked()) << "the strip never docked below the client\n" << session.quillex_output();
 
     // The strip's full-screen button (the second from the right), then a click in the middle of the editor.
     session.click_at(quillex, width - 22, 6);
@@ -76,6 +87,37 @@ TEST(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
     EXPECT_EQ(saved_text(path, "Dear Ann thank you "), "Dear Ann thank you ") << session.quillex_output();
     EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
     EXPECT_TRUE(session.keyboard_grabbable());
+}
+
+// A typist without a mouse opens the File and Glossary menus with Alt and the letter their captions mark, closes
+// each with Escape (the second leaves the menu bar) and types on: the menus open, and none of their keys reaches
+// the text.
+TEST_F(X11OwnEditor, AltWithAMenusLetterOpensThatMenu)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.window_rect(quillex, x, y, width, height));
+    session.click_at(quillex, width / 2, height / 2);
+    session.type("Dear Ann");
+    // The text is in the editor before the first menu opens.
+    session.press(XK_s, {XK_Control_L});
+    ASSERT_EQ(saved_text(path, "Dear Ann"), "Dear Ann") << session.quillex_output();
+    const struct {
+        unsigned long letter;
+        const char* name;
+    } rounds[] = {{XK_f, "the first Alt+F"}, {XK_g, "Alt+G"}, {XK_f, "Alt+F again"}};
+    for (const auto& [letter, name] : rounds) {
+        SCOPED_TRACE(name);
+        session.press(letter, {XK_Alt_L});
+        EXPECT_TRUE(session.wait_popup(std::chrono::seconds(20))) << "no menu opened\n" << session.quillex_output();
+        session.press(XK_Escape);
+        EXPECT_TRUE(session.wait_until([&] { return !session.popup_shown(); }, std::chrono::seconds(20)))
+            << "the menu stayed open";
+        session.press(XK_Escape);  // the second leaves the menu bar for the text
+    }
+    session.type(" ty;");
+    session.press(XK_s, {XK_Control_L});
+    EXPECT_EQ(saved_text(path, "Dear Ann thank you "), "Dear Ann thank you ") << session.quillex_output();
+    EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
 }
 
 }  // namespace

@@ -597,7 +597,7 @@ bool wait_ended(Child& child, std::chrono::seconds limit, int* status = nullptr)
 
 }  // namespace
 
-int X11Session::start_quillex_again(std::chrono::seconds limit)
+int X11Session::start_quillex_again(std::chrono::seconds limit, std::string* said)
 {
     Child again;
     if (!again.start({built_ + "/quillex"}, environment(), true))
@@ -607,6 +607,11 @@ int X11Session::start_quillex_again(std::chrono::seconds limit)
         ::kill(again.pid(), SIGKILL);
         again.wait_exit();
         return -1;
+    }
+    if (said) {
+        std::string line;
+        while (again.next_line(line, std::chrono::steady_clock::now() + std::chrono::seconds(5)))
+            *said += line + "\n";
     }
     return status;
 }
@@ -693,27 +698,29 @@ unsigned long X11Session::titled(const std::string& title, bool prefix)
     return found;
 }
 
+bool X11Session::popup_shown()
+{
+    // A menu that closes meanwhile is gone before its attributes are read: that error only says it is not shown.
+    const WindowsMayGo may_go(dpy_);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
+        return false;
+    bool shown = false;
+    for (unsigned i = 0; i < count && !shown; ++i) {
+        XWindowAttributes a{};
+        shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect && a.map_state == IsViewable &&
+                a.width > 20 && a.height > 20;
+    }
+    if (children)
+        XFree(children);
+    return shown;
+}
+
 bool X11Session::wait_popup(std::chrono::seconds limit)
 {
-    return wait_until(
-        [&] {
-            const WindowsMayGo may_go(dpy_);
-            Window root = 0, parent = 0;
-            Window* children = nullptr;
-            unsigned count = 0;
-            if (!XQueryTree(dpy_, DefaultRootWindow(dpy_), &root, &parent, &children, &count))
-                return false;
-            bool shown = false;
-            for (unsigned i = 0; i < count && !shown; ++i) {
-                XWindowAttributes a{};
-                shown = XGetWindowAttributes(dpy_, children[i], &a) && a.override_redirect &&
-                        a.map_state == IsViewable && a.width > 20 && a.height > 20;
-            }
-            if (children)
-                XFree(children);
-            return shown;
-        },
-        limit);
+    return wait_until([&] { return popup_shown(); }, limit);
 }
 
 bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::seconds limit)
@@ -729,6 +736,18 @@ bool X11Session::wait_until(const std::function<bool()>& check, std::chrono::sec
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return true;
+}
+
+bool X11Session::wait_docked_below(unsigned long strip, unsigned long client, int& x, int& y, int& width,
+                                   int& height, std::chrono::seconds limit)
+{
+    int cx = 0, cy = 0, cw = 0, ch = 0;
+    return wait_until(
+        [&] {
+            return window_rect(strip, x, y, width, height) && window_rect(client, cx, cy, cw, ch) && height <= 300 &&
+                   std::abs(x - cx) <= 8 && y >= cy + ch;
+        },
+        limit);
 }
 
 bool X11Session::save_screen(const std::string& path)

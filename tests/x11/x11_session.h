@@ -84,8 +84,8 @@ public:
     // Arguments of quillex's command line for the next `start_quillex` ("/W": the lower layout).
     void set_quillex_arguments(const std::vector<std::string>& args) { quillex_args_ = args; }
     // Starts quillex once more, as a person does from a terminal while it runs, and waits until that start has
-    // ended: its exit status (-1 when it did not end within the limit).
-    int start_quillex_again(std::chrono::seconds limit = std::chrono::seconds(60));
+    // ended: its exit status (-1 when it did not end within the limit), and what it wrote to its standard error.
+    int start_quillex_again(std::chrono::seconds limit = std::chrono::seconds(60), std::string* said = nullptr);
     // Minimises a window as a person does (ICCCM WM_CHANGE_STATE to the window manager) and waits until the
     // window manager shows it minimised.
     bool minimise(unsigned long window, std::string& error);
@@ -100,7 +100,9 @@ public:
     unsigned long window_titled(const std::string& title);
     // The same for the first client whose title begins with `prefix` ("Glossary Viewer - ...").
     unsigned long window_titled_from(const std::string& prefix);
-    // Waits until a pop-up (a menu: an unmanaged top-level window) is on the screen.
+    // Whether a pop-up (a menu: an unmanaged top-level window) is on the screen now.
+    bool popup_shown();
+    // Waits until a pop-up is on the screen.
     bool wait_popup(std::chrono::seconds limit = std::chrono::seconds(30));
     // Waits until `check` holds, looking again every little while; false at the limit.
     bool wait_until(const std::function<bool()>& check, std::chrono::seconds limit = std::chrono::seconds(60));
@@ -148,6 +150,10 @@ public:
     void click_at(unsigned long window, int x, int y, unsigned button = 1);
     // The window's place on the screen and its size; false when it is gone.
     bool window_rect(unsigned long window, int& x, int& y, int& width, int& height);
+    // Waits until quillex's strip `strip` stands docked below `client` (its left edge at the client's, just below
+    // it); the strip's place and size. False at the limit.
+    bool wait_docked_below(unsigned long strip, unsigned long client, int& x, int& y, int& width, int& height,
+                           std::chrono::seconds limit = std::chrono::seconds(60));
     // Holds a key down or lets it go (a modifier held across other keys).
     void key(unsigned long keysym, bool down) { key_on(false, keysym, down); }
     // A key by its keycode, down or up, on the server's own XTEST keyboard or the person's, written at once.

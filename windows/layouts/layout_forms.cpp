@@ -11,6 +11,8 @@
 #include "windows/program/window_commands.h"
 #include "windows/program/window_services.h"
 
+#include <algorithm>
+
 namespace qx {
 namespace {
 
@@ -162,6 +164,29 @@ void TQXMiniForm::CloseImageClick()
 {
     if (auto* form = main_form(); form && !form->Destroyed())
         form->Close();
+}
+
+// ---- the strip's places ----
+
+int MiniStripPlaces::combo_left(int wanted) const
+{
+    return std::max(combo_right - std::max(wanted, kMiniComboWidth), combo_leftmost);
+}
+
+MiniStripPlaces Mini_Strip_Places(int width)
+{
+    MiniStripPlaces p;
+    p.close = width - kMiniButtonWidth;
+    p.maxi = p.close - kMiniButtonWidth;
+    p.mini = p.maxi - kMiniButtonWidth;
+    p.help = p.mini - kMiniButtonWidth;
+    const int shift = std::max(0, kMiniStripFullWidth - width);
+    p.combo_leftmost = kMiniTitleEnd + 7;
+    p.combo_right = 540 - shift;
+    p.capitals = 545 - shift;
+    p.spacing = 560 - shift;
+    p.client_config = 579 - shift;
+    return p;
 }
 
 // ---- module routines ----

@@ -43,6 +43,33 @@ constexpr int kMiniPictureResources[9] = {3, 4, 5, 6, 7, 11, 12, 13, 14};
 constexpr plat::ColorRef kMiniActiveColour = 0xB34137;
 constexpr plat::ColorRef kMiniInactiveColour = 0x800000;  // navy
 
+// Where the strip's parts stand along its width (left edges, pixels from the strip's left). The icon, the title
+// and the link and docking pictures keep their places at the left, the help, minimise, full-screen and close
+// buttons stand at the right. The glossary combo (ending at 540, growing to the left for a long name) and the
+// capitals, spacing and client-configuration pictures (at 545, 560 and 579) keep their places on a strip of
+// `kMiniStripFullWidth` and more; on a narrower one, docked beside a narrow client, they move left together so
+// that they end before the buttons, and the combo's room shrinks toward the title.
+constexpr int kMiniTitleEnd = 133;
+constexpr int kMiniStripFullWidth = 660;
+constexpr int kMiniButtonWidth = 15;
+constexpr int kMiniIndicatorWidth = 15;
+constexpr int kMiniClientConfigWidth = 20;
+constexpr int kMiniComboWidth = 100;
+struct MiniStripPlaces {
+    int combo_leftmost = 0;  // the combo grows no further left
+    int combo_right = 0;     // and ends here
+    int capitals = 0;
+    int spacing = 0;
+    int client_config = 0;
+    int help = 0;
+    int mini = 0;
+    int maxi = 0;
+    int close = 0;
+    // The combo's left edge for a name `wanted` pixels wide (at least `kMiniComboWidth` where there is room).
+    int combo_left(int wanted) const;
+};
+MiniStripPlaces Mini_Strip_Places(int width);
+
 struct Indicator {
     bool shown = false;
     int picture = 0;

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -73,10 +74,11 @@ int main(int argc, char** argv)
     plat::use_qt_font_families();
     plat::set_locale_formats(plat::locale_formats_from_qt(QLocale::system()));
 
-    choose_desktop_driver();
-
     std::vector<std::string> args(argv + 1, argv + argc);
-    qx::Program program(qx::Qt_Program_Parts());
+    qx::ProgramParts parts = qx::Qt_Program_Parts();
+    // A second start hands over to the running program before it watches anything.
+    parts.start_desktop = choose_desktop_driver;
+    qx::Program program(std::move(parts));
     plat::on_x11_display_gone([&program] {
         std::fprintf(stderr, "quillex: the X server has gone; what was changed is kept and quillex ends\n");
         program.Display_Gone();

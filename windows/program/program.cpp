@@ -166,6 +166,8 @@ int Program::start()
         return 0;
     }
     started_ = true;
+    if (parts_.start_desktop)
+        parts_.start_desktop();
     if (!load_hook_libraries())
         return 1;
 

@@ -83,6 +83,8 @@ struct ProgramParts {
     std::function<int(plat::Hwnd main_window, plat::WParam user_time)> come_forward;
     // A second start: the window system's time of the person's start, handed to the running instance.
     std::function<plat::WParam()> user_time;
+    // The first start only, once it knows no other runs: begins watching the desktop's other programs.
+    std::function<void()> start_desktop;
 };
 
 class Program {

@@ -17,6 +17,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace qx {
 
 namespace {
@@ -44,13 +46,44 @@ QToolButton* make_speed_button(QWidget* parent, const QString& text, QStyle::Sta
     return button;
 }
 
-QLabel* make_status_panel(QWidget* parent)
-{
-    auto* panel = new QLabel(parent);
-    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    panel->setTextFormat(Qt::PlainText);
-    return panel;
-}
+// A status panel naming a folder or a file: a path longer than the panel loses its middle, so that its start and
+// its file name stay in view, and the whole path shows as the panel's hint; it is fitted again at every width.
+class PathPanel : public QLabel {
+public:
+    explicit PathPanel(QWidget* parent) : QLabel(parent)
+    {
+        setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        setTextFormat(Qt::PlainText);
+    }
+
+    const QString& whole() const { return whole_; }
+
+    void set_path_text(const QString& text)
+    {
+        whole_ = text;
+        fit();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        fit();
+    }
+
+private:
+    void fit()
+    {
+        const int room = contentsRect().width() - 2 * margin() - 4;
+        const QString shown = fontMetrics().elidedText(whole_, Qt::ElideMiddle, std::max(room, 0));
+        setText(shown);
+        setToolTip(shown == whole_ ? QString() : whole_);
+    }
+
+    QString whole_;
+};
+
+QLabel* make_status_panel(QWidget* parent) { return new PathPanel(parent); }
 
 }  // namespace
 
@@ -229,8 +262,14 @@ QWidget* TMergeForm::control(MergeControl c) const
 
 void TMergeForm::Set_Status(int panel, const plat::ScreenText& text)
 {
-    if (QLabel* label = status_panel(panel))
-        label->setText(plat::to_qstring(text));
+    if (auto* label = static_cast<PathPanel*>(status_panel(panel)))
+        label->set_path_text(plat::to_qstring(text));
+}
+
+QString TMergeForm::status_text(int panel) const
+{
+    const auto* label = static_cast<const PathPanel*>(status_panel(panel));
+    return label ? label->whole() : QString();
 }
 
 void TMergeForm::Set_Note(const std::string& text) { note_->setText(plat::to_qstring(text)); }

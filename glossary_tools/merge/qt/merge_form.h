@@ -80,6 +80,8 @@ public:
     QPushButton* help_button() const { return help_; }
     QLabel* note_label() const { return note_; }
     QLabel* status_panel(int panel) const { return panel == 0 ? status_left_ : status_right_; }
+    // What a status panel names, whole (the panel shows a long path without its middle).
+    QString status_text(int panel) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

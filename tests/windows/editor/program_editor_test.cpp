@@ -203,6 +203,39 @@ TEST_F(ProgramEditorTest, APersonTypesExpandsSavesAndReopensThroughTheMenuBar)
     EXPECT_EQ(boxes()[0].caption, "Document has changed");
 }
 
+// A keyboard-only typist reaches every menu from the editor: Alt with the letter a menu's caption marks opens that
+// menu with its first item highlighted, Escape closes it, and the typing goes on where it was.
+TEST_F(ProgramEditorTest, AltWithAMenusLetterOpensThatMenuFromTheEditor)
+{
+    in_full_screen([&](qx::TQXMainForm&, QMenuBar& bar, QTextEdit& edit) {
+        keys(edit, "dear ann");
+        // The window the person types in is the active one, as on a desktop (offscreen, none is by itself).
+        QApplication::setActiveWindow(edit.window());
+        const struct {
+            Qt::Key key;
+            const char* menu;
+        } cases[] = {{Qt::Key_F, "FileItem"},    {Qt::Key_E, "EditItem"},    {Qt::Key_S, "SearchItem"},
+                     {Qt::Key_T, "ToolsItem"},   {Qt::Key_G, "GlossaryItem"}, {Qt::Key_O, "OptionsItem"},
+                     {Qt::Key_V, "ViewItem"},    {Qt::Key_H, "HelpItem"}};
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.menu);
+            QTest::keyClick(&edit, c.key, Qt::AltModifier);
+            plat::run_until_idle();
+            QMenu* menu = bar.findChild<QMenu*>(c.menu);
+            ASSERT_NE(menu, nullptr);
+            EXPECT_TRUE(menu->isVisible()) << "the menu did not open";
+            EXPECT_NE(menu->activeAction(), nullptr) << "no item highlighted for the arrow keys";
+            if (menu->isVisible())
+                QTest::keyClick(menu, Qt::Key_Escape);
+            plat::run_until_idle();
+            EXPECT_FALSE(menu->isVisible());
+        }
+        keys(edit, " thanks");
+        EXPECT_EQ(text_of(edit), "dear ann thanks") << "no letter of the menus reached the text";
+        plat::scripted_message_boxes().push_answer(plat::ID_NO);  // not saved
+    });
+}
+
 TEST_F(ProgramEditorTest, DocumentStatisticsInTheEditorCountsItsTextUnderItsFileName)
 {
     // The editor: a text saved as readonly.txt, the window titled "Quillex - readonly.txt".

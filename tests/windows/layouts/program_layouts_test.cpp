@@ -14,6 +14,9 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -122,6 +125,69 @@ TEST_F(ProgramRunTest, TheStripShowsTheTablesAClickExpandsAndTheLayoutsSwitch)
             plat::run_until_idle();
             screenshot(main, "mini_vertical");
         }
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
+// The strip docked below linked clients as narrow as a terminal and as wide as a screen, and sized by hand to its
+// narrowest: the glossary combo, the capitals, spacing and client-configuration pictures and the four buttons each
+// stand whole on the strip, right of its title and apart from one another, and a click on the full-screen button
+// switches to full screen.
+TEST_F(ProgramRunTest, TheStripsPartsStandApartBesideClientsOfEveryWidth)
+{
+    installation_.dir().write("config/quillex/Quillex.ini",
+                              "[Directories]\r\nProgram Directory=" + installation_.data_root() +
+                                  "\r\n[Active Glossaries]\r\nActiveGlossary0=" + general_ +
+                                  "\r\nCurrent=General\r\n[Spacing]\r\nAuto Capitals=Y\r\nAuto Spaces=Y\r\n"
+                                  "[Elements]\r\nGlossary Visible=N\r\n");
+    const int code = run_program({"/W"}, [&](qx::TQXMainForm& form) {
+        QWidget* main = widget(form.Handle());
+        QWidget* strip = main->findChild<QWidget*>("SmallCaptionPanel");
+        ASSERT_NE(strip, nullptr);
+        auto expect_apart = [&](int width) {
+            ASSERT_TRUE(qx::Client_Linked());
+            ASSERT_EQ(strip->width(), width);
+            const char* const parts[] = {"GlossaryComboBox", "CapitalizationIndicatorImage", "SpacingIndicatorImage",
+                                         "ClientConfigImage", "HelpImage", "MiniImage", "MaxiImage", "CloseImage"};
+            const int title_end = 133;  // the icon, the title, the link and docking pictures
+            std::vector<std::pair<const char*, QRect>> placed;
+            for (const char* name : parts) {
+                auto* part = strip->findChild<QWidget*>(name);
+                ASSERT_NE(part, nullptr) << name;
+                ASSERT_TRUE(part->isVisible()) << name;
+                const QRect r = part->geometry();
+                EXPECT_TRUE(strip->rect().contains(r)) << name << " reaches past the strip";
+                EXPECT_GE(r.left(), title_end) << name << " lies on the title";
+                for (const auto& [other, other_rect] : placed)
+                    EXPECT_FALSE(r.intersects(other_rect)) << name << " lies on " << other;
+                placed.emplace_back(name, r);
+            }
+            screenshot(main, ("mini_linked_" + std::to_string(width)).c_str());
+        };
+        // Each client stays until the end, so that the next one is another window. Narrower ones do not dock.
+        std::vector<std::unique_ptr<plat::SimulatedClient>> clients;
+        for (const int width : {1280, 800, 660, 640, 484, 400}) {
+            SCOPED_TRACE("docked below a client " + std::to_string(width) + " wide");
+            plat::SimulatedClient::Options narrow;
+            narrow.program.rect = plat::Rect{40, 40, 40 + width, 400};
+            clients.push_back(std::make_unique<plat::SimulatedClient>(narrow));
+            clients.back()->activate();
+            plat::run_until_idle();
+            expect_apart(width);
+        }
+        // A client too narrow to dock below by itself: the person docks the strip to it (Ctrl+D).
+        plat::SimulatedClient::Options narrowest;
+        narrowest.program.rect = plat::Rect{40, 40, 40 + qx::kMinLowerClientWidth + 15, 400};
+        clients.push_back(std::make_unique<plat::SimulatedClient>(narrowest));
+        clients.back()->activate();
+        plat::run_until_idle();
+        qx::window_services().toggle_docking();
+        plat::run_until_idle();
+        expect_apart(qx::kMinLowerClientWidth + 15);
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->findChild<QWidget*>("MaxiImage")->geometry().center());
+        plat::run_until_idle();
+        EXPECT_EQ(qx::Layout_Value(), qx::kFullScreenLayout);
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);

@@ -277,8 +277,8 @@ TEST_F(AccentedNamesTest, BoxesStatusBarsAndListsNameAFileAsItIsWritten)
             for (int i = 0; i < form->input_list()->count(); ++i)
                 names << form->input_list()->item(i)->text();
             EXPECT_TRUE(names.contains(QString::fromUtf8("Mine \xC3\xA4"))) << names.join('|').toStdString();
-            EXPECT_TRUE(form->status_panel(0)->text().contains(QString::fromUtf8(root.c_str())))
-                << form->status_panel(0)->text().toStdString();
+            EXPECT_TRUE(form->status_text(0).contains(QString::fromUtf8(root.c_str())))
+                << form->status_text(0).toStdString();
             if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
                 form->grab().save(QString::fromLocal8Bit(shots) + "/program_merge_accented_names.png");
             form->close_button()->click();

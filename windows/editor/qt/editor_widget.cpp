@@ -96,8 +96,10 @@ public:
 protected:
     bool event(QEvent* e) override
     {
-        // Every key is the editor's: no shortcut of the window takes one before it reaches the layer.
-        if (e->type() == QEvent::ShortcutOverride && layer()) {
+        // Every key is the editor's: no shortcut of the window takes one before it reaches the layer. Alt with a
+        // letter is the window's: it opens the menu whose caption marks that letter (a typist without a mouse
+        // reaches the menus so), and a letter no menu marks comes on to the editor as before.
+        if (e->type() == QEvent::ShortcutOverride && layer() && !menu_letter(*static_cast<QKeyEvent*>(e))) {
             e->accept();
             return true;
         }
@@ -153,6 +155,12 @@ protected:
 
 private:
     bool layer() const { return plat::is_window(hwnd_); }
+
+    static bool menu_letter(const QKeyEvent& e)
+    {
+        const Qt::KeyboardModifiers chord = e.modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier);
+        return chord == Qt::AltModifier && e.key() >= Qt::Key_A && e.key() <= Qt::Key_Z;
+    }
 
     // Keys typed here go to the editor: the program's window in front, the focus on the text.
     void take_layer_focus()

@@ -20,6 +20,9 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace qx {
 namespace {
@@ -303,11 +306,8 @@ public:
     }
 };
 
-// The mini window's glossary combo: owner-drawn in the strip's colour, right-aligned against the indicators at
-// 545; at least 100 wide, and wider (never over the title's pictures) for a longer name.
-constexpr int kMiniComboRight = 540;
-constexpr int kMiniComboWidth = 100;
-constexpr int kMiniComboLeftmost = 140;
+// The mini window's glossary combo: owner-drawn in the strip's colour, right-aligned against the capitals picture;
+// at least 100 wide, and wider (never over the title's pictures) for a longer name.
 class MiniCombo : public QComboBox {
 public:
     MiniCombo(TQXMiniForm& form, QWidget* parent) : QComboBox(parent), form_(form)
@@ -323,9 +323,10 @@ public:
     // wide.
     void fit()
     {
-        const int wide = std::clamp(widest_item(*this, 8), kMiniComboWidth, kMiniComboRight - kMiniComboLeftmost);
-        setGeometry(kMiniComboRight - wide, 0, wide, kMiniStripHeight);
-        view()->setMinimumWidth(wide);
+        const MiniStripPlaces places = Mini_Strip_Places(parentWidget()->width());
+        const int left = places.combo_left(widest_item(*this, 8));
+        setGeometry(left, 0, places.combo_right - left, kMiniStripHeight);
+        view()->setMinimumWidth(width());
     }
 
 protected:
@@ -362,7 +363,41 @@ private:
     TQXMiniForm& form_;
 };
 
-// The caption strip: pictures at their places, the combo in its panel, the four buttons at the right.
+// One picture of the strip that moves with its width: drawn by its owner, clicked through the strip (which
+// tells the parts apart by their places).
+class StripPicture : public QWidget {
+public:
+    using Draw = std::function<void(QPainter&)>;
+    StripPicture(const char* name, Draw draw, QWidget* parent) : QWidget(parent), draw_(std::move(draw))
+    {
+        setObjectName(name);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        draw_(p);
+    }
+
+private:
+    Draw draw_;
+};
+
+void draw_strip_text(QPainter& p, const QRect& r, const char* text)
+{
+    QFont f("Sans");
+    f.setPixelSize(10);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+// The caption strip: the icon, the title and the link and docking pictures painted at the left, the combo and the
+// pictures that move with the strip's width (Mini_Strip_Places) as widgets of their own.
 class MiniStrip : public QWidget {
 public:
     enum Part { kNone, kStrip, kIcon, kCapitals, kSpacing, kClientConfig, kHelp, kMini, kMaxi, kClose };
@@ -371,7 +406,6 @@ public:
     {
         setObjectName("SmallCaptionPanel");
         combo_->setObjectName("GlossaryComboBox");
-        combo_->setGeometry(kMiniComboRight - kMiniComboWidth, 0, kMiniComboWidth, kMiniStripHeight);
         connect(combo_, qOverload<int>(&QComboBox::activated), this,
                 [this](int index) { form_.GlossaryComboBoxChange(index); });
         auto* alt_space = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Space), parent->window());
@@ -379,7 +413,34 @@ public:
             if (isVisible())
                 plat::send_message(form_.Handle(), plat::WM_SYSCHAR, ' ', 0);
         });
+        const QPen white(Qt::white, 1.3);
+        add(kCapitals, "CapitalizationIndicatorImage", kMiniIndicatorWidth,
+            [this](QPainter& p) { p.drawPixmap(0, 1, Mini_Picture(form_.capitals.picture)); });
+        add(kSpacing, "SpacingIndicatorImage", kMiniIndicatorWidth,
+            [this](QPainter& p) { p.drawPixmap(0, 1, Mini_Picture(form_.spacing.picture)); });
+        add(kClientConfig, "ClientConfigImage", kMiniClientConfigWidth, [](QPainter& p) {
+            p.setPen(QPen(Qt::white, 1));
+            p.drawRect(QRectF(3.5, 2.5, 12, 8));
+            p.drawLine(QPointF(6, 5.5), QPointF(13, 5.5));
+        });
+        add(kHelp, "HelpImage", kMiniButtonWidth,
+            [](QPainter& p) { draw_strip_text(p, QRect(0, 0, kMiniButtonWidth, kMiniStripHeight), "?"); });
+        add(kMini, "MiniImage", kMiniButtonWidth, [white](QPainter& p) {
+            p.setPen(white);
+            p.drawLine(QPointF(3, 9.5), QPointF(11, 9.5));
+        });
+        add(kMaxi, "MaxiImage", kMiniButtonWidth, [white](QPainter& p) {
+            p.setPen(white);
+            p.drawRect(QRectF(2.5, 2.5, 9, 8));
+            p.drawLine(QPointF(2.5, 3.5), QPointF(11.5, 3.5));
+        });
+        add(kClose, "CloseImage", kMiniButtonWidth, [white](QPainter& p) {
+            p.setPen(white);
+            p.drawLine(QPointF(3, 3), QPointF(11, 10));
+            p.drawLine(QPointF(3, 10), QPointF(11, 3));
+        });
         setGeometry(0, 0, parent->width(), kMiniStripHeight);
+        place();
     }
 
     void refresh()
@@ -398,8 +459,8 @@ public:
             combo_->addItems(names);
         }
         combo_->setCurrentIndex(form_.combo_selected);
-        combo_->fit();
         combo_->setVisible(form_.combo_visible);
+        place();
         update();
         combo_->update();
     }
@@ -412,28 +473,18 @@ public:
     // The part of the strip under a point.
     Part part_at(QPoint p) const
     {
-        const int x = p.x();
-        const int right = width();
-        if (x >= right - 15)
-            return kClose;
-        if (x >= right - 30)
-            return kMaxi;
-        if (x >= right - 45)
-            return kMini;
-        if (x >= right - 60)
-            return kHelp;
-        if (x >= 3 && x < 19)
+        for (const Picture& picture : pictures_) {
+            if (picture.widget->isVisible() && picture.widget->geometry().contains(p))
+                return picture.part;
+        }
+        if (p.x() >= 3 && p.x() < 19)
             return kIcon;
-        if (x >= 545 && x < 560 && form_.capitals.shown)
-            return kCapitals;
-        if (x >= 560 && x < 575 && form_.spacing.shown)
-            return kSpacing;
-        if (x >= 579 && x < 599 && form_.client_config_shown)
-            return kClientConfig;
         return kStrip;
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
@@ -454,26 +505,6 @@ protected:
         };
         picture(form_.link, 107, 0);
         picture(form_.docking, 120, 0);
-        picture(form_.capitals, 545, 1);
-        picture(form_.spacing, 560, 1);
-        if (form_.client_config_shown) {
-            p.setPen(QPen(Qt::white, 1));
-            p.drawRect(QRectF(582.5, 2.5, 12, 8));
-            p.drawLine(QPointF(585, 5.5), QPointF(592, 5.5));
-        }
-        // Help, minimise, full screen and close at the right.
-        const int right = width();
-        p.setPen(QPen(Qt::white, 1.3));
-        QFont small("Sans");
-        small.setPixelSize(10);
-        small.setBold(true);
-        p.setFont(small);
-        p.drawText(QRect(right - 60, 0, 15, kMiniStripHeight), Qt::AlignCenter, "?");
-        p.drawLine(QPointF(right - 42, 9.5), QPointF(right - 34, 9.5));
-        p.drawRect(QRectF(right - 27.5, 2.5, 9, 8));
-        p.drawLine(QPointF(right - 27.5, 3.5), QPointF(right - 18.5, 3.5));
-        p.drawLine(QPointF(right - 12, 3), QPointF(right - 4, 10));
-        p.drawLine(QPointF(right - 12, 10), QPointF(right - 4, 3));
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -510,8 +541,44 @@ protected:
     }
 
 private:
+    struct Picture {
+        Part part;
+        StripPicture* widget;
+    };
+
+    void add(Part part, const char* name, int width, StripPicture::Draw draw)
+    {
+        auto* w = new StripPicture(name, std::move(draw), this);
+        w->resize(width, kMiniStripHeight);
+        pictures_.push_back(Picture{part, w});
+    }
+
+    // Each part at its place for the strip's width; the pictures the form hides are hidden.
+    void place()
+    {
+        const MiniStripPlaces places = Mini_Strip_Places(width());
+        for (const Picture& picture : pictures_) {
+            int x = 0;
+            bool shown = true;
+            switch (picture.part) {
+            case kCapitals: x = places.capitals; shown = form_.capitals.shown; break;
+            case kSpacing: x = places.spacing; shown = form_.spacing.shown; break;
+            case kClientConfig: x = places.client_config; shown = form_.client_config_shown; break;
+            case kHelp: x = places.help; break;
+            case kMini: x = places.mini; break;
+            case kMaxi: x = places.maxi; break;
+            default: x = places.close; break;
+            }
+            picture.widget->move(x, 0);
+            picture.widget->setVisible(shown);
+            picture.widget->update();
+        }
+        combo_->fit();
+    }
+
     TQXMiniForm& form_;
     MiniCombo* combo_;
+    std::vector<Picture> pictures_;
 };
 
 std::unique_ptr<FormView> make_mini_view(TQXMiniForm& form)

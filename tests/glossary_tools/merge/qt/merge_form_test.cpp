@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -107,6 +108,35 @@ TEST_F(MergeFormWidget, ButtonsAndKeysReachTheControllerAndResizesLayOut)
 
     form.close_button()->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// A glossary folder deep in a person's home: the status bar shows the start of its path and its last folder
+// within the panel at the window's first size and at a screen's width, and the whole path as the panel's hint.
+TEST_F(MergeFormWidget, TheStatusBarShowsALongFoldersStartAndEndWithinItsPanel)
+{
+    const std::string deep = dir.file("Transcription work for the clinic/Glossaries of every typist/Cardiology ü");
+    std::filesystem::create_directories(deep);
+    qx::installation().Glossary_Folder = deep;
+    qx::TMergeForm form(nullptr, qx::Glossary_Merge_Look(), [](int) {});
+    qx::Merge_dialog merge(form);
+    form.Link(&merge);
+    merge.Init_Paths();
+    merge.Show_Folder();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QString whole = QString::fromUtf8(("Folder: " + deep + "/").c_str());
+    for (const int width : {form.width(), 1900}) {
+        SCOPED_TRACE("the window " + std::to_string(width) + " wide");
+        form.resize(width, form.height());
+        QLabel* panel = form.status_panel(0);
+        const QString shown = panel->text();
+        EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width()) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("Folder: ")) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QString::fromUtf8("Cardiology ü/"))) << shown.toStdString();
+        EXPECT_EQ(panel->toolTip(), shown == whole ? QString() : whole);
+        keep_picture(&form, ("merge_window_long_folder_" + std::to_string(width) + ".png").c_str());
+    }
+    EXPECT_EQ(form.status_panel(0)->text(), whole) << "a screen's width shows it whole";
 }
 
 TEST_F(MergeFormWidget, TheReorderDialogFocusesItsListAndOpensItsHelp)

@@ -145,7 +145,7 @@ TEST_F(GlossaryWindows, TheMergeJoinsTwoGlossariesIntoTheCurrentOne)
         EXPECT_EQ(qx::Merge_Glossaries_Form(), form);
         EXPECT_EQ(form->windowTitle(), QStringLiteral("Glossary Merge"));
         EXPECT_EQ(texts(form->input_list()), (Strings{"A", "B"}));
-        EXPECT_EQ(plat::from_qstring(form->status_panel(0)->text()),
+        EXPECT_EQ(plat::from_qstring(form->status_text(0)),
                   "Folder: " + installation_.data_root() + "/Merge/");
 
         click_row(form->input_list(), 1);
@@ -158,7 +158,7 @@ TEST_F(GlossaryWindows, TheMergeJoinsTwoGlossariesIntoTheCurrentOne)
         EXPECT_EQ(plat::scripted_message_boxes().calls().size(), 0u);
         EXPECT_EQ(plat::from_qstring(form->note_label()->text()),
                   "You can now start another merge. \nOtherwise, press Close to end the dialog.");
-        EXPECT_EQ(plat::from_qstring(form->status_panel(1)->text()), "Glossary: " + c);
+        EXPECT_EQ(plat::from_qstring(form->status_text(1)), "Glossary: " + c);
         EXPECT_EQ(texts(form->merge_list()), (Strings{b, a})) << "the merge list stays";
         QTest::keyClick(form, Qt::Key_F1);
         form->close_button()->click();
