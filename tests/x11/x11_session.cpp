@@ -191,6 +191,10 @@ bool X11Session::start_text_client(Child& child, const std::string& program, con
         error = "the text client cannot be started";
         return false;
     }
+    // The client reports its whole text after every change, and the test reads those reports only when it waits
+    // for them: a pipe of the default size fills while the program reworks a long text, and the client, stuck in
+    // its write, takes no key (a copy asked for then arrives only after the program stopped waiting for it).
+    child.set_pipe_size(1 << 20);
     std::string line;
     if (!child.wait_line("READY ", line, std::chrono::seconds(60))) {
         error = "the text client did not show its window";
