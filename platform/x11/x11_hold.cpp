@@ -482,22 +482,35 @@ void Driver::hold_loop()
                 if (!now.count(keycode) || !master.count(keycode))
                     fake(keycode, true);
             }
+            // The chain hears the release of a press the output typed, which the master never had.
+            auto chain_let_go = [&](unsigned keycode) {
+                unseen.erase(keycode);
+                post_to_main_thread([keycode] {
+                    if (auto d = current())
+                        d->person_let_go(keycode);
+                });
+            };
+            std::set<unsigned> pressed_here;  // pressed below on the master: each is let go of below, once
             for (const Late& k : late) {
                 if (k.device != slave)
                     continue;
                 ++typed;
+                const unsigned keycode = k.h.detail;
                 if (k.h.down) {
-                    fake(k.h.detail, true);
-                    on_keyboard.insert(k.h.detail);
-                } else if (on_keyboard.erase(k.h.detail) && !unseen.count(k.h.detail)) {
-                    fake(k.h.detail, false);
+                    // A key pressed again was let go of first: its earlier press, typed by the output, ends in the
+                    // chain before this one is read, and this one is the master's, released on the master.
+                    if (unseen.count(keycode))
+                        chain_let_go(keycode);
+                    fake(keycode, true);
+                    on_keyboard.insert(keycode);
+                    pressed_here.insert(keycode);
+                } else if (pressed_here.erase(keycode) || (on_keyboard.count(keycode) && !unseen.count(keycode))) {
+                    on_keyboard.erase(keycode);
+                    fake(keycode, false);
                 } else {
                     // Pressed during the hold and typed by the output: the master never had it, the chain did.
-                    unseen.erase(k.h.detail);
-                    post_to_main_thread([keycode = k.h.detail] {
-                        if (auto d = current())
-                            d->person_let_go(keycode);
-                    });
+                    on_keyboard.erase(keycode);
+                    chain_let_go(keycode);
                 }
             }
             if (unseen.empty())
