@@ -5,6 +5,7 @@
 #include "importer/kernel/import_state.h"
 #include "importer/kernel/importer_boxes.h"
 #include "importer/kernel/streams.h"
+#include "platform/files/files.h"
 #include "platform/files/locked_files.h"
 #include "platform/settings/profile.h"
 #include "platform/text/codepage.h"
@@ -74,9 +75,30 @@ Run_Files::Run_Files(const std::string& source) : outer_(import_state().run_file
         Note_Read(plat::profile_path(paths.Main_Ini));
     if (!paths.Log_Folder.empty())
         Note_Read(paths.Log_Folder + "/" + std::string(kJournalFileName));
+    // A settings file is found by its name in any case, and is locked through "<name>.lock" beside it: any such
+    // name of the settings files' folder, existing or not, is one the programs take.
+    const std::string settings = plat::windows_folder();
+    Note_Read_Names(settings, ".ini", "a settings file");
+    Note_Read_Names(settings, ".ini.lock", "the lock of a settings file");
+    // The journal the Reporter opens last (a bare name lies in the Log folder), and its lock.
+    if (!paths.Reporter_Ini.empty()) {
+        std::string journal = plat::to_native_path(
+            plat::get_profile_string(paths.Reporter_Ini, "JOURNAL", "LastJournalOpened", "", 260));
+        if (!journal.empty() && journal.find('/') == std::string::npos)
+            journal = paths.Log_Folder + "/" + journal;
+        if (!journal.empty()) {
+            Note_Read(journal);
+            const std::string name = journal.substr(journal.rfind('/') + 1);
+            Note_Read_Name(folder_of(journal), name, "the journal the Reporter opens");
+            Note_Read_Name(folder_of(journal), name + ".lock", "the lock of the journal the Reporter opens");
+        }
+    }
     const std::pair<std::string, const char*> folders[] = {
         {paths.Program_Folder, "the program folder"},
         {paths.Settings_Folder, "the Settings folder"},
+        // The journal, the counting's lists and report, and their locks: read or locked whether or not they
+        // exist yet.
+        {paths.Log_Folder, "the Log folder"},
         {paths.Data_Root.empty() ? std::string() : paths.Data_Root + "/Importer", "the Importer's lists folder"},
     };
     for (const auto& [folder, kind] : folders)
@@ -114,6 +136,13 @@ void Run_Files::Note_Read_Names(const std::string& folder, const std::string& en
         read_names_.push_back({folder, st.st_dev, st.st_ino, ending, kind});
 }
 
+void Run_Files::Note_Read_Name(const std::string& folder, const std::string& name, const std::string& kind)
+{
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0)
+        read_names_.push_back({folder, st.st_dev, st.st_ino, name, kind, true});
+}
+
 const Run_Files::Read_Names* Run_Files::read_by_name(const std::string& file) const
 {
     struct stat folder {};
@@ -125,7 +154,8 @@ const Run_Files::Read_Names* Run_Files::read_by_name(const std::string& file) co
         return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
     };
     for (const Read_Names& names : read_names_)
-        if (names.device == folder.st_dev && names.inode == folder.st_ino && name.size() >= names.ending.size() &&
+        if (names.device == folder.st_dev && names.inode == folder.st_ino &&
+            (names.whole ? name.size() == names.ending.size() : name.size() >= names.ending.size()) &&
             std::equal(names.ending.rbegin(), names.ending.rend(), name.rbegin(), same))
             return &names;
     return nullptr;
@@ -180,8 +210,8 @@ bool Run_Files::Stage(const std::string& name, std::string_view bytes)
     }
     if (const Read_Names* names = read_by_name(file)) {
         refuse(name, "this conversion reads it as " + names->kind + " (every file of " +
-                         plat::path_for_display(names->folder) + " whose name ends in " + names->ending +
-                         ", in any case, is one)");
+                         plat::path_for_display(names->folder) + (names->whole ? " named " : " whose name ends in ") +
+                         names->ending + ", in any case, is one)");
         return false;
     }
     for (const Staged& staged : staged_) {

@@ -44,6 +44,8 @@ public:
 
     void Note_Read(const std::string& path);
     void Note_Read_Names(const std::string& folder, const std::string& ending, const std::string& kind);
+    // The one name `name` of `folder`, in any case, whether the file exists yet or not.
+    void Note_Read_Name(const std::string& folder, const std::string& name, const std::string& kind);
     // Every file in or below `folder`, which is `kind` ("the program folder").
     void Note_Read_Folder(const std::string& folder, const std::string& kind);
     bool Stage(const std::string& name, std::string_view bytes);
@@ -62,6 +64,7 @@ private:
         ino_t inode;
         std::string ending;
         std::string kind;
+        bool whole = false;  // the whole name, not only its ending
     };
     struct Read_Folder {
         std::string folder;

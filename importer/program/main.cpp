@@ -32,6 +32,9 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     else if (plat::use_offscreen_without_display())
         std::fprintf(stderr, "Importer: no display found; running on Qt's offscreen platform\n");
+    // A file-size limit makes a write fail with its reason rather than end the run without a word (first: the
+    // signal is one the next call would otherwise take on).
+    plat::fail_writes_past_file_size_limit();
     // A run ended by a signal (Ctrl+C, a shutdown) leaves none of its temporary files beside its glossaries.
     plat::remove_private_files_on_signals();
     QApplication app(argc, argv);

@@ -29,7 +29,21 @@ constexpr int kSlots = 32;
 Slot slots[kSlots];
 std::mutex slots_lock;
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The signals from outside the process whose default action ends it: any of them may come while a run's files are
+// put in place. (A fault of the process's own, such as SIGSEGV, ends it at once whatever is held.)
+constexpr int kEndingSignals[] = {SIGINT,  SIGTERM,   SIGHUP,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+                                  SIGPROF, SIGPIPE,   SIGIO,   SIGPWR,  SIGXCPU, SIGXFSZ, SIGSTKFLT, SIGSYS,
+                                  SIGTRAP, SIGABRT};
+
+// Every ending signal, the real-time ones (all of which end a process by default) too.
+template <typename Each>
+void for_each_ending_signal(Each each)
+{
+    for (const int signal : kEndingSignals)
+        each(signal);
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+        each(signal);
+}
 
 // A name too long for a slot, or more files at once than there are slots, goes unregistered: such a file is
 // still removed on every other way out, and by a later process after a signal.
@@ -145,8 +159,7 @@ EndingSignalsHeld::EndingSignalsHeld()
 {
     sigset_t set;
     sigemptyset(&set);
-    for (const int signal : kEndingSignals)
-        sigaddset(&set, signal);
+    for_each_ending_signal([&set](int signal) { sigaddset(&set, signal); });
     const int saved = errno;
     ::pthread_sigmask(SIG_BLOCK, &set, &old_);
     errno = saved;
@@ -253,16 +266,25 @@ void remove_abandoned_files(const std::string& folder, std::string_view prefix, 
 
 void remove_private_files_on_signals()
 {
-    for (const int signal : kEndingSignals) {
+    for_each_ending_signal([](int signal) {
         struct sigaction before {};
         if (::sigaction(signal, nullptr, &before) != 0 || before.sa_handler != SIG_DFL)
-            continue;  // a signal the process ignores, or handles itself, stays so
+            return;  // a signal the process ignores, or handles itself, stays so
         struct sigaction action {};
         action.sa_handler = remove_on_signal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
         ::sigaction(signal, &action, nullptr);
-    }
+    });
+}
+
+void fail_writes_past_file_size_limit()
+{
+    // At its default SIGXFSZ ends the process in the middle of a write, with no word of why; ignored, the write
+    // fails with EFBIG and the program says so, its files kept.
+    struct sigaction before {};
+    if (::sigaction(SIGXFSZ, nullptr, &before) == 0 && before.sa_handler == SIG_DFL)
+        ::signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace plat

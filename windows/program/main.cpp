@@ -1,6 +1,7 @@
 // quillex: the main program's entry. Everything from the single-instance guard to the clean-up after the
 // message loop is the program object's; here only the application and its desktop services are made.
 #include "platform/files/files.h"
+#include "platform/files/private_files.h"
 #include "platform/locale/locale_formats.h"
 #include "platform/qt/clipboard_qt.h"
 #include "platform/qt/common_dialogs_qt.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv)
 {
     if (plat::use_offscreen_without_display())
         std::fprintf(stderr, "quillex: no display found; running on Qt's offscreen platform\n");
+    // A file-size limit makes a write fail with its reason rather than end the program without a word.
+    plat::fail_writes_past_file_size_limit();
     QApplication app(argc, argv);
     plat::install_qt_message_boxes();
     plat::install_qt_common_dialogs();

@@ -276,6 +276,10 @@ TEST_F(RunFilesTest, TheInstallationsFilesAreNeverTargets)
     std::ofstream(lists, std::ios::binary) << "ing\r\n";
     std::ofstream(data + "/Log/Journal.txt", std::ios::binary) << "journal\r\n";
     fs::create_symlink(installation_.main_ini(), files_.file("out/link.glo"));
+    // The Reporter last opened a journal outside the Log folder that it has not written yet.
+    const std::string settings = installation_.windows_folder();
+    std::ofstream(data + "/Settings/Reporter.ini", std::ios::binary)
+        << "[JOURNAL]\r\nLastJournalOpened=" << files_.file("out/Month.txt") << "\r\n";
     const std::string why_read = "could not be written: this conversion reads it";
     const struct {
         const char* name;
@@ -290,6 +294,15 @@ TEST_F(RunFilesTest, TheInstallationsFilesAreNeverTargets)
         {"UserPref.ini", data + "/Settings/UserPref.ini", "it lies in the Settings folder " + data + "/Settings"},
         {"another spelling of it", data + "/Glossary/../Settings/Stats.ini", "it lies in the Settings folder"},
         {"an Importer list", lists, "it lies in the Importer's lists folder " + data + "/Importer"},
+        {"the main settings file in another case", settings + "/quillex.INI", why_read + " as a settings file"},
+        {"a settings file not written yet", settings + "/Other.ini", why_read + " as a settings file"},
+        {"the lock of the main settings file", installation_.main_ini() + ".lock", why_read + " as the lock"},
+        {"the journal's lock", data + "/Log/Journal.txt.lock", "it lies in the Log folder " + data + "/Log"},
+        {"a counting list not made yet", data + "/Log/$config.txt", "it lies in the Log folder"},
+        {"the count report not made yet", data + "/Log/Line Count Report.rtf", "it lies in the Log folder"},
+        {"the Reporter's journal not written yet", files_.file("out/Month.txt"), why_read + " as the journal"},
+        {"in another case", files_.file("out/MONTH.TXT"), why_read + " as the journal"},
+        {"its lock", files_.file("out/Month.txt.lock"), why_read + " as the lock of the journal"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -300,7 +313,9 @@ TEST_F(RunFilesTest, TheInstallationsFilesAreNeverTargets)
         EXPECT_EQ(read_file(c.target), before);
     }
     EXPECT_FALSE(fs::exists(program + "/New.glo"));
+    EXPECT_FALSE(fs::exists(files_.file("out/Month.txt")));
     EXPECT_TRUE(fs::is_symlink(files_.file("out/link.glo")));
+    EXPECT_EQ(run({"/i", "txt", list, files_.file("out/Month.txt.glo")}).code, 0) << "only the journal's own name";
     EXPECT_EQ(run({"/i", "txt", list, data + "/Glossary/Mine.glo"}).code, 0) << "the Glossary folder is the user's";
 }
 
@@ -467,7 +482,7 @@ TEST_F(RunFilesTest, ASignalBetweenTheRenamesOfARunWaitsForTheLast)
         {"Smartype include", {"/i", "st", vocabulary, target(), "11"}, files_.file("out/Blocks.glo")},
     };
     for (const auto& c : runs) {
-        for (const char* signal : {"SIGTERM", "SIGHUP", "SIGINT"}) {
+        for (const char* signal : {"SIGTERM", "SIGHUP", "SIGINT", "SIGUSR1", "SIGALRM", "SIGPIPE", "SIGPROF"}) {
             SCOPED_TRACE(std::string(c.name) + ", " + signal);
             files_.write("out/Target.glo", kOldBytes);
             std::ofstream(c.second, std::ios::binary) << kOldBytes;
@@ -486,6 +501,23 @@ TEST_F(RunFilesTest, ASignalBetweenTheRenamesOfARunWaitsForTheLast)
             fs::remove(c.second);
         }
     }
+}
+
+// A file-size limit (ulimit -f) that the glossary would pass fails the write with its reason: the run says so,
+// keeps the target and leaves nothing beside it, where the limit's signal would end it without a word.
+TEST_F(RunFilesTest, AFileSizeLimitFailsTheRunWithItsReason)
+{
+    std::string lines;
+    for (int k = 0; k < 2000; ++k)
+        lines += "phrase number " + std::to_string(k) + " of the list\r\n";
+    const std::string list = source("list.txt", lines);
+    files_.write("out/Target.glo", kOldBytes);
+    Running running = start_within({"prlimit", "--fsize=8192"}, {"/i", "txt", list, target()});
+    const Outcome outcome = finish(running);
+    EXPECT_EQ(outcome.code, 1) << outcome.said;
+    EXPECT_TRUE(says(outcome, "largest file size")) << outcome.said;
+    EXPECT_EQ(read_file(target()), kOldBytes);
+    EXPECT_EQ(names_in(files_.file("out")), std::vector<std::string>{"Target.glo"});
 }
 
 // A run's file beside its target stays locked until it is renamed, so a run that cannot see the first run's
