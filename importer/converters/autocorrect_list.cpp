@@ -176,16 +176,24 @@ bool AutoCorrectReader::next_16bit(AutoCorrectEntry& entry)
 bool AutoCorrectReader::next_16bit_record(AutoCorrectEntry& entry)
 {
     unsigned char c = 0;
+    // The list ends between two characters; a lone byte after the last one is a character cut in half, and
+    // with it whatever record it began.
+    auto ended = [&] {
+        if (at_ == bytes_.size())
+            return stop(AutoCorrectEnd::End_Of_Input);
+        at_ = bytes_.size();
+        return stop(AutoCorrectEnd::Cut_Inside_Entry);
+    };
     // Strings that do not open with a name marker are passed over.
     for (;;) {
         if (!unit(c))
-            return stop(AutoCorrectEnd::End_Of_Input);
+            return ended();
         at_ += 2;
         if (c >= 1 && c <= 31)
             break;
         while (c != 0) {
             if (!unit(c))
-                return stop(AutoCorrectEnd::End_Of_Input);
+                return ended();
             at_ += 2;
         }
     }

@@ -14,10 +14,10 @@
 //   character, at most 1,001 characters; a character 25 in it is an apostrophe.
 // - `Next` gives the entries in file order, the name and value as the file holds them (no folding, no line-break
 //   changes). It ends at the end of the input (`End_Of_Input`), inside an entry (`Cut_Inside_Entry`: that entry
-//   is lost), or at the first byte that breaks the rules above (`Rule_Broken`: a wrong byte, a length out of
-//   range, a name or value too long, an empty name). Nothing is copied before its length is known to fit. An
-//   8-bit record whose name or value holds a NUL byte (no text holds one; the 16-bit strings end at theirs) is
-//   passed over and its place noted (`Damaged`).
+//   is lost; so also a lone byte after the last whole 16-bit character), or at the first byte that breaks the
+//   rules above (`Rule_Broken`: a wrong byte, a length out of range, a name or value too long, an empty name).
+//   Nothing is copied before its length is known to fit. An 8-bit record whose name or value holds a NUL byte
+//   (no text holds one; the 16-bit strings end at theirs) is passed over and its place noted (`Damaged`).
 #include <cstddef>
 #include <string>
 #include <string_view>

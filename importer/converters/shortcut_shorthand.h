@@ -19,7 +19,9 @@
 //   entries from byte 212, each behind four zero bytes: a length byte and the short form, a length byte and the
 //   display form, a 4-byte length and the expansion (`Translate_ShortHand_Expansion`). A bad entry header, a
 //   length running past the end or a NUL byte in one of the texts is damage: reading goes on after the next
-//   five zero bytes in a row. An entry read whole is kept even when the header after it is damaged. A file
+//   five zero bytes in a row. An entry read whole is kept even when the header after it is damaged. The last
+//   entry ends the file: a file that ends inside or right after an entry header is cut inside that entry, a
+//   damaged place. A file
 //   without an entry of text, or with more damaged places than whole entries of text, is refused as no
 //   ShortHand file (its header has no mark: a header alone is none).
 // - Damaged entries are counted and named by byte offset (and short form, when known) in the completion
@@ -73,7 +75,8 @@ public:
     std::int32_t expansion_length = 0;
 
 private:
-    // Four zero bytes (fewer at the end of the file) at the position; false, and a resynchronisation, when not.
+    // Four zero bytes at the position with an entry after them; false, and a resynchronisation, when not, or a
+    // damaged place when the file ends inside or right after them.
     bool check_entry_header();
     // Reads on from `from` until five zero bytes in a row have passed, or to the end.
     void resynchronise(std::int64_t from);

@@ -423,7 +423,7 @@ bool shorthandConverterT::check_entry_header()
 {
     const std::int64_t at = stream.Get_Pos();
     const std::string_view bytes = stream.Bytes();
-    // Fewer than four bytes left are read to the end.
+    // Fewer than four bytes left are read to the end, to be named as a cut below when they are zeros.
     const auto end = static_cast<std::size_t>(std::min<std::int64_t>(at + kEntryHeader, stream.Get_Size()));
     for (auto i = static_cast<std::size_t>(at); i < end; ++i) {
         if (i < bytes.size() && bytes[i] != 0) {
@@ -433,6 +433,11 @@ bool shorthandConverterT::check_entry_header()
         }
     }
     stream.Seek_To(static_cast<std::int64_t>(end));
+    // Every record follows its own header and the last ends the file: zeros at the end are a record cut short.
+    if (stream.At_End()) {
+        damaged.push_back("byte " + std::to_string(at) + ", where the source ends inside an entry");
+        return false;
+    }
     return true;
 }
 

@@ -452,6 +452,11 @@ bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& d
     return sound < damaged.size() || (sound == 0 && !empty_list);
 }
 
+bool Refused_Text_List(std::size_t entries_written, bool empty_list)
+{
+    return entries_written == 0 && !empty_list;
+}
+
 std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early)
 {
     whole_records = Sound_Records(whole_records);
@@ -579,6 +584,13 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
             s.left_out = LeftOutEntries{target, left_out};
             s.written_entries += entries;
             s.written_file = target;
+        }
+        if (written && converter.Text_Lines() && Refused_Text_List(s.written_entries, empty_list)) {
+            Show_Arrow();
+            const std::string why = Refusal_Text(0, {}, false);
+            say(profile.bad_header ? std::string(profile.bad_header) + " " + why : why);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
         }
         // Both glossaries are put in place together; only a rename that fails between them parts them.
         if (written && !files.Commit()) {

@@ -25,7 +25,9 @@
 //   from its first record on, or no file of the format at all, such as a program; a run of damaged bytes up to
 //   the next whole record is one place, `EntryReader::Note_Stray`), is refused,
 //   whatever its size: the bad-header text and why (`Refusal_Text`); nothing is written, the second glossary
-//   neither. Otherwise every damaged place makes the result one with losses and is named.
+//   neither. Otherwise every damaged place makes the result one with losses and is named. A text list whose
+//   glossaries got no entry and that is no empty list of its format is refused once they are made
+//   (`Refused_Text_List`), before anything is put in place.
 // - The reading ends at `End_Of_File` (the glossary is written) or at a `File_Error` / `Glossary_Error` (nothing
 //   is written). A converter's reading raises End_Of_File through `EntryReader::Next` at the end of the input.
 // - The run has its files (run_files.h): the source is never written, whatever the target is named, and the
@@ -352,6 +354,11 @@ ConversionResult Run_Conversion(const TextConverter& converter, const std::strin
 // inside a record).
 bool Refused_Source(std::size_t whole_records, const std::vector<std::string>& damaged, bool empty_list);
 std::string Refusal_Text(std::size_t whole_records, const std::vector<std::string>& damaged, bool stopped_early);
+// A text list is read line by line whatever its bytes are, so any text parses into records: one whose glossary
+// got no entry at all (lines of control characters, a line too long, lines no entry can be made of) is no list
+// of its kind unless it is an empty list of its format (blank lines), and is refused like any other source that
+// yields no whole record, never written as a glossary of none.
+bool Refused_Text_List(std::size_t entries_written, bool empty_list);
 // Whether a text holds nothing but blanks, tabs, line ends and the end-of-file mark of DOS text (Ctrl+Z): a text
 // list of no records.
 bool Blank_Text(std::string_view text);

@@ -46,7 +46,8 @@ namespace qx::imp {
 constexpr std::size_t kMaxCommandName = 261;
 constexpr std::size_t kSwitchLength = 100;
 constexpr const char* kUsageLine =
-    "usage: Importer /i <code> <source> <target> [<digit>]   (codes: ab ac dic dq ff fs prd qc qs sc sh sm st txt)";
+    "usage: Importer /i <code> <source> <target> [<digit>]   (codes: ab ac dic dq ff fs prd qc qs sc sh sm st txt)\n"
+    "       Importer /i st <source> <target> [<digits> [<blocks folder> [<blocks glossary>]]]";
 
 struct ImportRequest {
     std::string code;

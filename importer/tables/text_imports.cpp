@@ -127,8 +127,9 @@ bool Read_Text_Lines(TGlossary& glossary, const std::string& source)
 {
     ImportState& s = import_state();
     while (Next_Text_Line()) {
+        // A line of spaces and tabs is blank, as in every text list.
         const std::string_view line = trim_blanks(s.line_buffer);
-        if (line.empty())
+        if (Blank_Text(line))
             continue;
         ++s.whole_records;
         s.line_buffer = std::string(line);
@@ -143,7 +144,7 @@ bool Read_Formula_Lines(TGlossary& glossary, const std::string& source)
     while (Next_Text_Line()) {
         const std::string_view line = without_trailing_blanks(s.line_buffer);
         if (line.find('=') == std::string_view::npos) {
-            if (!trim_blanks(line).empty())
+            if (!Blank_Text(line))
                 s.records.Add(kNoFormula);
             continue;
         }
@@ -262,8 +263,7 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             condensed = true;
             break;
         }
-        // A line left out for its length is a record too, named as a loss.
-        const std::size_t whole = s.whole_records + s.records.long_lines.size();
+        const std::size_t whole = s.whole_records;
         if (read && Refused_Source(whole, {}, empty_list)) {
             plat::set_cursor(plat::CursorShape::Arrow);
             QuietMessageBox(0, Refusal_Text(whole, {}, false), plat::path_for_display(source),
@@ -271,11 +271,21 @@ ConversionResult Build_Text_Glossary(const std::string& source, const std::strin
             result.reason = NotWrittenReason::Bad_Header;
             return result;
         }
+        bool saved = false;
         if (!read)
             result.reason = NotWrittenReason::Read_Error;
-        else if (!(condensed ? glossary.SaveCondensed() : glossary.Save()) || !files.Commit())
+        else if (!(saved = condensed ? glossary.SaveCondensed() : glossary.Save()))
             result.reason = NotWrittenReason::Save_Failed;
-        else
+        if (saved && Refused_Text_List(s.written_entries, empty_list)) {
+            plat::set_cursor(plat::CursorShape::Arrow);
+            QuietMessageBox(0, Refusal_Text(0, {}, false), plat::path_for_display(source),
+                            plat::MB_OK | plat::MB_ICONEXCLAMATION);
+            result.reason = NotWrittenReason::Bad_Header;
+            return result;
+        }
+        if (saved && !files.Commit())
+            result.reason = NotWrittenReason::Save_Failed;
+        else if (saved)
             result.status = ConversionStatus::Written;
         if (result.written()) {
             result.left_out = glossary.Left_Out().size();

@@ -10,9 +10,9 @@
 //   Windows-1252 cannot hold counted as a loss). What is no text (a NUL byte) is refused: `kNotATextFile`
 //   captioned with the source, nothing written (reason Bad_Header). Every other control character but TAB, CR
 //   and LF is read as a space.
-// - A source is weighed by the conversion run's rule (conversion_run.h): a text of blank lines is an empty list;
-//   any other that yields no whole record (a non-blank line of a word list, a line holding "=" of a formula
-//   list, an address block; a line left out for its length counts) is no list of its kind and refused
+// - A source is weighed by the conversion run's rule (conversion_run.h): a text of blank lines (spaces and tabs
+//   included) is an empty list; any other that yields no entry (`Refused_Text_List`: lines of control
+//   characters, lines too long, lines no entry can be made of) is no list of its kind and refused
 //   (`Refusal_Text` captioned with the source, reason Bad_Header), nothing written.
 // - Records the rules leave out (a formula line without "=", an empty expansion, a short form or expansion too
 //   short, a text no short form can be made from) are counted by reason (import_state().records); like the

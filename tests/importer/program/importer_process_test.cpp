@@ -110,7 +110,8 @@ TEST_F(ImporterProcessTest, TextLinesAndFormulasWriteWhatCoreLoads)
 TEST_F(ImporterProcessTest, TextImportsWriteNothingFromAMissingSource)
 {
     fs::create_directories(files_.file("out"));
-    const std::string too_long = source("long.txt", "fine\r\n" + std::string(32001, 'a') + "\r\n");
+    // The first line makes an entry in both lists; one of nothing but a line too long is refused.
+    const std::string too_long = source("long.txt", "pt=the patient\r\n" + std::string(32001, 'a') + "\r\n");
     const std::string missing = files_.file("missing.txt");
     for (const std::string code : {"txt", "fs"}) {
         SCOPED_TRACE(code);
@@ -146,6 +147,10 @@ TEST_F(ImporterProcessTest, UsageErrorsAnswerTwo)
         const Outcome outcome = run(args);
         EXPECT_EQ(outcome.code, 2) << outcome.said;
         EXPECT_NE(outcome.said.find("usage: Importer /i"), std::string::npos) << outcome.said;
+        // The Smartype code takes more than a digit: the line names all it takes.
+        EXPECT_NE(outcome.said.find("/i st <source> <target> [<digits> [<blocks folder> [<blocks glossary>]]]"),
+                  std::string::npos)
+            << outcome.said;
         EXPECT_FALSE(fs::exists(target()));
         EXPECT_FALSE(fs::exists(long_target));
     }

@@ -52,6 +52,7 @@ struct Format {
     std::vector<std::size_t> cuts_in_first_record;
     std::vector<std::pair<std::string, std::string>> damaged;  // sources damaged from their first record
     std::string empty_list;  // another list of none of the format that is written ("": none)
+    bool text_list = false;  // a list of text lines
 };
 
 // The formats in the order of the table, named without building it (a test program lists its tests often).
@@ -87,10 +88,10 @@ std::vector<Format> make_formats_table()
         return std::string("HTIATr\x05\x01", 8) + std::string(6, '\x44') + le(count, 3) + '\x44';
     };
     return {
-        {"Abbreviate", {"ab"}, abbreviate, {20}, true, {24, 39}, {}, "Abbreviate Data File\x1A"},
+        {"Abbreviate", {"ab"}, abbreviate, {20}, true, {24, 39}, {}, "Abbreviate Data File\x1A", true},
         {"SoftMed", {"sm", "1"}, softmed, {}, true, {1}, {{"lines without an expansion", "patient\r\nclinic\r\n"}},
-         "\r\n   \r\n"},
-        {"DocQscribe", {"dq", "1"}, docqscribe, {1, 2, 3}, false, {4, 7, 19}, {}, ""},
+         "\r\n   \r\n", true},
+        {"DocQscribe", {"dq", "1"}, docqscribe, {1, 2, 3}, false, {4, 7, 19}, {}, "", true},
         {"AutoCorrect", {"ac"}, acl8, {3, 19}, true, {20, 21, 25, 28},
          {{"a NUL byte in the first value", Acl8().add("ad", std::string("as\0directed", 11)).bytes},
           {"a wrong byte", Acl8().bytes + "\x01\x02" "ad"}},
@@ -135,15 +136,15 @@ std::vector<Format> make_formats_table()
          ""},
         {"ShortHand", {"sh"}, shorthand, {212}, false, {213, 216, 218, 224},
          {{"212 zero bytes", zeros(212)}, {"zeros behind the header", ShortHand().bytes + zeros(64)}}, ""},
-        {"words", {"txt"}, "patient\r\nas directed\r\n", {}, true, {}, {}, "\r\n\r\n"},
+        {"words", {"txt"}, "patient\r\nas directed\r\n", {}, true, {}, {}, "\r\n\r\n", true},
         {"formulas", {"fs"}, "ad=as directed\r\npt=patient\r\n", {}, true, {1, 2},
-         {{"a letter", kLetter}}, "  \r\n"},
+         {{"a letter", kLetter}}, "  \r\n", true},
         {"Smartype for Windows", {"st", "11"}, windows, {1, 10, 512, 521}, false, {524, 530},
          {{"zeros behind the header", windows.substr(0, 512) + zeros(600)},
           {"a program behind the header", windows.substr(0, 512) + program}},
          ""},
         {"Smartype for DOS", {"st"}, dos, {1, 9, 512, 521}, false, {522}, {}, ""},
-        {"Smartype text", {"st"}, "+ ad=as directed\r\n+ pt=patient\r\n", {1}, false, {}, {}, ""},
+        {"Smartype text", {"st"}, "+ ad=as directed\r\n+ pt=patient\r\n", {1}, false, {}, {}, "", true},
     };
 }
 
@@ -271,6 +272,30 @@ TEST_P(EveryCodeTest, RefusesASourceThatYieldsNoWholeRecord)
         SCOPED_TRACE("a list of none");
         expect_written(format, format.empty_list, false);
     }
+    if (format.text_list) {
+        // Behind the header of a format that has one with a mark of its own; the others have no empty list.
+        const std::string header_line =
+            format.header_alone_is_empty_list && header > 0 ? format.sample.substr(0, header) + "\r\n" : "";
+        {
+            SCOPED_TRACE("lines of spaces and tabs");
+            const std::string blanks = header_line + "   \t  \r\n  \r\n\t\r\n\r\n";
+            if (format.header_alone_is_empty_list)
+                expect_written(format, blanks, false);
+            else
+                expect_refused(format, blanks);
+        }
+        std::string control_lines = header_line;
+        for (int line = 0; line < 10; ++line)
+            control_lines += "\x0C\x0B\x1B[0m\x07\r\n";
+        std::string one_long_line = header_line;
+        for (int word = 0; word < 200000; ++word)
+            one_long_line += "word ";
+        for (const auto& [name, bytes] : std::vector<std::pair<std::string, std::string>>{
+                 {"lines of control characters", control_lines}, {"one line of a megabyte", one_long_line}}) {
+            SCOPED_TRACE(name);
+            expect_refused(format, bytes);
+        }
+    }
 }
 
 // A record lost is named, whatever lost it: garbage behind sound records, a record cut or broken before its
@@ -320,6 +345,17 @@ TEST_F(WholeRecordsTest, EveryRecordLostIsNamed)
              dictaphone.bytes.substr(Dictaphone().add("ad", "as directed").bytes.size()),
          "twice a day"},
         {"the first entry's terminator broken", "Smartype for Windows", flipped(windows3, 524 + 14), "twice a day"},
+        {"one byte into the third record", "AutoCorrect, 16 bits",
+         Acl16().add("ad", "as directed").add("pt", "patient").bytes + '\x01', "patient"},
+        {"one byte into the third record's header", "ShortHand",
+         ShortHand().add("ad", "as directed").add("pt", "patient").bytes + zeros(1), "patient"},
+        {"the third record's header and nothing after it", "ShortHand",
+         ShortHand().add("ad", "as directed").add("pt", "patient").bytes + zeros(4), "patient"},
+        {"a line of control characters behind a word", "words", "patient\r\n\x1B[0m\x07\r\n", "patient"},
+        {"a line of a megabyte behind a word", "words", "patient\r\n" + std::string(1 << 20, 'w') + "\r\n",
+         "patient"},
+        {"a line of a megabyte behind a formula", "formulas",
+         "pt=patient\r\nad=" + std::string(1 << 20, 'w') + "\r\n", "patient"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.format) + ": " + c.name);

@@ -217,7 +217,9 @@ TEST_F(TextImportTest, AMissingSourceWritesNothingAndALongLineIsLeftOut)
     EXPECT_FALSE(std::filesystem::exists(target));
 
     plat::scripted_common_dialogs().reset();
-    const std::string too_long = dir.write("Long.txt", "fine line\r\n" + std::string(32001, 'a') + "\r\nafter\r\n");
+    // Beside a line that makes an entry in every mode (a formula too): a list of nothing else is refused.
+    const std::string too_long =
+        dir.write("Long.txt", "pt=the patient\r\n" + std::string(32001, 'a') + "\r\nafter\r\n");
     for (int mode = 0; mode < 3; ++mode) {
         SCOPED_TRACE(mode);
         plat::scripted_message_boxes().reset();
