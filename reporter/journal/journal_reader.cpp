@@ -76,16 +76,31 @@ bool TMemoImport::LoadFile()
     format_ = {};
     Start_Lines({});
     loaded_ = false;
-    if (!mapped_.open(plat::to_native_path(file_name_)))
+    file_.reset();
+    file_size_ = 0;
+    // One read into room of the file's size, left unfilled until then (a year's journal is a hundred megabytes).
+    const auto room = [this](std::size_t bytes, std::size_t used) {
+        auto more = std::make_unique_for_overwrite<char[]>(bytes);
+        if (used > 0)
+            std::memcpy(more.get(), file_.get(), used);
+        file_ = std::move(more);
+        return file_.get();
+    };
+    const auto size = plat::read_whole_file(plat::to_native_path(file_name_), room);
+    if (!size) {
+        file_.reset();
         return false;
-    Start_Lines(Text_Of(mapped_.bytes()));
+    }
+    file_size_ = *size;
+    Start_Lines(Text_Of(Bytes()));
     loaded_ = true;
     return true;
 }
 
 void TMemoImport::Load_Text(std::string bytes)
 {
-    mapped_.close();
+    file_.reset();
+    file_size_ = 0;
     bytes_ = std::move(bytes);
     Start_Lines(Text_Of(bytes_));
     loaded_ = true;

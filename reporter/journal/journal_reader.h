@@ -2,8 +2,8 @@
 // The journal's text reader: the file's lines without the header and blank lines, and the TAB fields of a line.
 //
 // Contract:
-// - `LoadFile` reads the named file whole (false when it cannot be read, and then there are no lines). Lines end
-//   at CR LF or LF; a last line without a line end counts. Blank lines (only spaces and control characters) and
+// - `LoadFile` reads the named file whole into the reader's own memory, so later changes of the file are not seen
+//   (false when it cannot be read, and then there are no lines). Lines end at CR LF or LF; a last line without a line end counts. Blank lines (only spaces and control characters) and
 //   header lines (every TAB field begins with "#", spaces before it aside) are left out; a "#" anywhere else
 //   belongs to the text ("Memo #2").
 // - A file out of the journal's format is read as it is written, and `Format()` says how it differs: a UTF-16
@@ -19,9 +19,8 @@
 // - `GetField(line, n)`: the n-th TAB piece (1 up), empty when the line has fewer. `GetMoneyField`: the same,
 //   but only the text after its first "$", if any.
 // - The views given out point into the reader's copy of the text: valid until the next load.
-#include "platform/files/mapped_file.h"
-
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,8 +46,11 @@ public:
     void Load_Text(std::string bytes);
 
     bool Loaded() const { return loaded_; }
-    // The bytes loaded, as the file holds them (the file's bytes as they were mapped, or the bytes handed in).
-    std::string_view Bytes() const { return bytes_.empty() ? mapped_.bytes() : std::string_view(bytes_); }
+    // The bytes loaded, as the file held them when it was read (or the bytes handed in).
+    std::string_view Bytes() const
+    {
+        return file_ ? std::string_view(file_.get(), file_size_) : std::string_view(bytes_);
+    }
     const JournalFormat& Format() const { return format_; }
     std::size_t Most_Lines() const { return most_lines_; }
     bool Next_Line(int& index, std::string_view& text);
@@ -67,7 +69,10 @@ private:
     std::string_view Line_At(std::size_t start, std::size_t& next) const;
 
     std::string file_name_;
-    plat::MappedFile mapped_;  // a file loaded from disk
+    // A file loaded from disk, read whole into memory of its own: another program may write over the journal in
+    // place while it is shown (cut shorter, or other records), which a mapping of the file would show.
+    std::unique_ptr<char[]> file_;
+    std::size_t file_size_ = 0;
     std::string bytes_;        // bytes handed in
     std::string converted_;    // the text of a file in another encoding
     JournalFormat format_;

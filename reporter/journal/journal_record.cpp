@@ -137,6 +137,14 @@ int compare_text(std::string_view a, std::string_view b)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+std::string folded_text(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        c = static_cast<char>(lower_char(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 namespace {
 
 template <typename T>

@@ -148,5 +148,8 @@ int compare_records(const JournalRecord& a, const JournalRecord& b, JournalField
 // Windows-1252 texts compared without regard to case.
 int compare_text(std::string_view a, std::string_view b);
 inline bool same_text(std::string_view a, std::string_view b) { return compare_text(a, b) == 0; }
+// The text with each letter as compare_text weighs it: two texts are the same_text when their folded texts are equal
+// (a key for hashing many names at once).
+std::string folded_text(std::string_view text);
 
 }  // namespace qx

@@ -5,17 +5,25 @@
 #include "reporter/report/report_lists.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace qx {
 
 namespace {
 
-bool contains(const std::vector<std::string>& list, const std::string& item)
+// The items of `from` that `list` does not hold (without regard to case), in their order. A set of the list's folded
+// texts, since a journal may have tens of thousands of clients and a scan of the list per item would take minutes.
+std::vector<std::string> not_in(const std::vector<std::string>& from, const std::vector<std::string>& list)
 {
+    std::unordered_set<std::string> held;
+    held.reserve(list.size());
     for (const std::string& entry : list)
-        if (same_text(entry, item))
-            return true;
-    return false;
+        held.insert(folded_text(entry));
+    std::vector<std::string> kept;
+    for (const std::string& item : from)
+        if (!held.contains(folded_text(item)))
+            kept.push_back(item);
+    return kept;
 }
 
 void sort_list(std::vector<std::string>& list)
@@ -32,11 +40,7 @@ void transfer(std::vector<std::string>& from, const std::vector<bool>& marks, st
     for (std::size_t i = 0; i < from.size(); ++i)
         if (i < marks.size() && marks[i])
             to.push_back(from[i]);
-    std::vector<std::string> kept;
-    for (const std::string& item : from)
-        if (!contains(to, item))
-            kept.push_back(item);
-    from = std::move(kept);
+    from = not_in(from, to);
     if (sort_to)
         sort_list(to);
 }
@@ -81,11 +85,7 @@ void TForm_Select::Set_Lists(std::vector<std::string> available, std::vector<std
 
 void TForm_Select::Remove_Selected_From_Available()
 {
-    std::vector<std::string> kept;
-    for (const std::string& item : available_)
-        if (!contains(selected_, item))
-            kept.push_back(item);
-    available_ = std::move(kept);
+    available_ = not_in(available_, selected_);
     available_marks_.assign(available_.size(), false);
     Changed();
 }

@@ -8,6 +8,7 @@
 #include "reporter/journal/journal_merge.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -403,6 +404,54 @@ TEST_F(JournalCommandsTest, AFieldOfMegabytesShowsCutAndIsWrittenWhole)
     plat::scripted_message_boxes().push_answer(plat::ID_YES);
     form->Save_Command();
     EXPECT_TRUE(read_file(log("Journal.txt")).find(client + "\t" + huge + "\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tBea\tNorth\th.rtf\r\n") != std::string::npos);
+}
+
+// Another program writing over the open journal in place (a copy over it, an editor that saves in place) changes
+// nothing the window shows or writes: the records are those loaded, also past the new end of a shorter file.
+TEST_F(JournalCommandsTest, AJournalWrittenOverInPlaceWhileShownKeepsTheRecordsLoaded)
+{
+    // Several pages of records, so that a shorter file ends pages before the loaded one did.
+    std::string loaded = std::string(qx::kJournalHeader) + "\r\n";
+    for (int i = 0; i < 400; ++i)
+        loaded += "Acme\tletter " + std::to_string(1000 + i) +
+                  ".doc\t3/1/2009\t9:00:00 AM\t$2.00\t$0.1000\t20\t140\t800\tAnn\tNorth\tm1.rtf\r\n";
+    std::string same_size = loaded;
+    for (std::size_t at = same_size.find("Acme"); at != std::string::npos; at = same_size.find("Acme", at))
+        same_size.replace(at, 4, "Zeta");
+    const struct {
+        const char* overwrite;
+        std::string bytes;
+    } cases[] = {
+        {"shorter", std::string(qx::kJournalHeader) +
+                        "\r\nShort\tone.doc\t3/1/2009\t9:00:00 AM\t$1.00\t$0.1000\t1\t1\t1\tAl\tX\ts.rtf\r\n"},
+        {"same size, other records", same_size},
+    };
+    // Every cell of every record, as the grid shows it.
+    const auto cells = [this] {
+        std::vector<std::vector<std::string>> all;
+        for (const qx::JournalRecord& r : form->journal().records()) {
+            all.emplace_back();
+            for (std::size_t f = 0; f < qx::kJournalFieldCount; ++f)
+                all.back().push_back(qx::display_text(r, static_cast<qx::JournalField>(f)));
+        }
+        return all;
+    };
+    for (const auto& c : cases) {
+        install->dir().write("data/Log/Journal.txt", loaded);
+        create();
+        const auto before = cells();
+        ASSERT_EQ(before.size(), 400u) << c.overwrite;
+        {
+            // Written through the same file, as `cp` does: cut to nothing, then written.
+            std::ofstream out(log("Journal.txt"), std::ios::binary | std::ios::trunc);
+            out << c.bytes;
+        }
+        EXPECT_EQ(cells(), before) << c.overwrite;
+        plat::scripted_common_dialogs().push_path(log("Copy.txt"));
+        form->Save_As_Command();
+        EXPECT_EQ(record_lines(read_file(log("Copy.txt"))), record_lines(loaded)) << c.overwrite;
+        std::filesystem::remove(log("Copy.txt"));
+    }
 }
 
 }  // namespace
