@@ -770,7 +770,7 @@ void TMain_Form::BuildGridColumns()
         column.caption = wizard_->headers().Header_Caption(column.name);
         if (column.caption.empty())
             column.caption = column.name;
-        column.width = wizard_->columns().Column_Width(column.name);
+        column.width = wizard_->columns().Saved_Column_Width(column.name);
         columns_.push_back(std::move(column));
     }
     rows_caption_ = kCurrentRows;

@@ -14,13 +14,16 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QListView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSortFilterProxyModel>
+#include <QSplitter>
 #include <QTreeView>
 #include <QTimer>
 #include <algorithm>
@@ -154,6 +157,7 @@ void fit_file_columns(QFileDialog& dialog)
                     this,
                     [this] {
                         fit_columns();
+                        fit_places();
                         widen();
                     },
                     Qt::QueuedConnection);
@@ -174,6 +178,32 @@ void fit_file_columns(QFileDialog& dialog)
                 if (header->sectionSize(column) < before)
                     header->resizeSection(column, before);
             }
+        }
+
+        // The places beside the list (the file system, the home folder, the folders kept there) show their
+        // names whole: the dialog grows by what they lack, so that the list keeps its width, up to a third of
+        // the screen for the places; a name longer than that loses its end.
+        void fit_places()
+        {
+            auto* places = dialog_.findChild<QListView*>(QStringLiteral("sidebar"));
+            auto* splitter = dialog_.findChild<QSplitter*>(QStringLiteral("splitter"));
+            if (!places || !splitter || !places->isVisible() || splitter->count() != 2 || !dialog_.layout())
+                return;
+            int needed = 0;
+            for (int row = 0; row < places->model()->rowCount(); ++row)
+                needed = std::max(needed, places->sizeHintForIndex(places->model()->index(row, 0)).width());
+            needed += places->width() - places->viewport()->width();
+            if (const QScreen* screen = dialog_.screen())
+                needed = std::min(needed, screen->availableGeometry().width() / 3);
+            const int lacking = needed - places->width();
+            if (lacking <= 0)
+                return;
+            dialog_.resize(dialog_.width() + lacking, dialog_.height());
+            dialog_.layout()->activate();
+            QList<int> sizes = splitter->sizes();
+            sizes[1] -= needed - sizes[0];
+            sizes[0] = needed;
+            splitter->setSizes(sizes);
         }
 
         void widen()

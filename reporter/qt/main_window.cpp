@@ -20,16 +20,47 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace qx {
 
 using plat::to_qstring;
 
 namespace {
+
+// What a person typically enters in a field of names: a column without a saved width is wide enough for it.
+const char* typical_text(JournalField field)
+{
+    switch (field) {
+    case JournalField::Doc:
+        return "Cardiology letter 2026-06-14.rtf";
+    case JournalField::Client:
+    case JournalField::Typist:
+    case JournalField::Company:
+        return "Margaret Hutchinson-Clarke";
+    default:
+        return "";
+    }
+}
+
+// The width of a column without a saved width: its caption whole (beside the sort mark) and a typical text of
+// its field whole, never less than the grid's own.
+int fitted_column_width(const QTableView& grid, const GridColumn& column)
+{
+    const QStyle* style = grid.style();
+    const QHeaderView* header = grid.horizontalHeader();
+    const int caption = header->fontMetrics().horizontalAdvance(to_qstring(column.caption)) +
+                        2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) +
+                        style->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header) + 8;
+    const int text = grid.fontMetrics().horizontalAdvance(QString::fromLatin1(typical_text(column.field))) +
+                     2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &grid) + 1) + 8;
+    return std::max({header->defaultSectionSize(), caption, text});
+}
 
 // A status panel that shows as much of its text as it has room for, the whole text being its tool tip: the
 // journal's path with its middle left out (so that the file name stays in view), and the notices cut at their
@@ -401,12 +432,15 @@ void MainWindow::sync()
     const auto& columns = form_.grid_columns();
     std::vector<std::pair<std::size_t, int>> shown;
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        if (columns[i].width)
+        if (columns[i].width) {
             grid_->setColumnWidth(static_cast<int>(i), *columns[i].width);
-        else
-            shown.emplace_back(i, grid_->columnWidth(static_cast<int>(i)));
+        } else {
+            const int width = fitted_column_width(*grid_, columns[i]);
+            grid_->setColumnWidth(static_cast<int>(i), width);
+            shown.emplace_back(i, width);
+        }
     }
-    // A column without a stored width has the grid's own: that is the width "Save Column Widths" keeps.
+    // A column without a stored width is fitted here: that is the width "Save Column Widths" keeps.
     for (const auto& [column, width] : shown)
         form_.Set_Column_Width(column, width);
     if (row >= 0 && row < model_->rowCount())

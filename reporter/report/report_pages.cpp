@@ -204,6 +204,11 @@ std::optional<int> TForm_Column::Column_Width(const std::string& field) const
 {
     if (widths_.empty())
         return std::nullopt;
+    return Saved_Column_Width(field).value_or(kDefaultColumnWidth);
+}
+
+std::optional<int> TForm_Column::Saved_Column_Width(const std::string& field) const
+{
     for (const std::string& entry : widths_) {
         const std::size_t equals = entry.find('=');
         if (equals == std::string::npos || !same_text(std::string_view(entry).substr(0, equals), field))
@@ -213,7 +218,7 @@ std::optional<int> TForm_Column::Column_Width(const std::string& field) const
             return width;
         break;
     }
-    return kDefaultColumnWidth;
+    return std::nullopt;
 }
 
 void TTotal_form::Fill(const std::string& stored_totals)

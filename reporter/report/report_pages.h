@@ -140,6 +140,9 @@ public:
     const std::vector<std::string>& widths() const { return widths_; }
     void Set_Widths(std::vector<std::string> widths) { widths_ = std::move(widths); }
     std::optional<int> Column_Width(const std::string& field) const;
+    // The width the person saved for this field's own column, none when the width list has no entry for it
+    // (a column added after the widths were saved): the grid then fits the column to what it shows.
+    std::optional<int> Saved_Column_Width(const std::string& field) const;
 
 private:
     std::vector<std::string> widths_;

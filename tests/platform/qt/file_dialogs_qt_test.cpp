@@ -13,9 +13,12 @@
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QStyleOptionViewItem>
@@ -23,6 +26,7 @@
 #include <QTreeView>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -247,26 +251,35 @@ TEST(FittedFolderDialog, TheTreeShowsManyFoldersAndGrowsWithTheDialog)
     EXPECT_EQ(dialog->width() - ok->x(), ok_from_right) << "the buttons keep their place at the right";
 }
 
+// The plain save or open dialog of glossaries in a folder, in detail view, shown once its folder is listed.
+std::unique_ptr<QFileDialog> shown_glossary_dialog(const std::string& title, const std::string& folder, bool save)
+{
+    plat::FileDialogRequest request;
+    request.title = title;
+    request.folder = folder;
+    request.filters = {{"Glossary Files(*.glo)", "*.glo"}};
+    std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
+    dialog->setViewMode(QFileDialog::Detail);
+    auto* model = dialog->findChild<QFileSystemModel*>();
+    EXPECT_NE(model, nullptr);
+    if (!model)
+        return dialog;
+    QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+    dialog->show();
+    if (listed.isEmpty())
+        EXPECT_TRUE(listed.wait());
+    QCoreApplication::processEvents();
+    return dialog;
+}
+
 TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
 {
     qxtest::TempDir dir;
     dir.write("Cardio.glo", "");
     for (const bool save : {false, true}) {
         SCOPED_TRACE(save ? "save" : "open");
-        plat::FileDialogRequest request;
-        request.title = save ? "Save Glossary As" : "Open Glossary";
-        request.folder = dir.str();
-        request.filters = {{"Glossary Files(*.glo)", "*.glo"}};
-        std::unique_ptr<QFileDialog> dialog(plat::make_file_dialog(request, save));
-        dialog->setViewMode(QFileDialog::Detail);
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        ASSERT_NE(model, nullptr);
-        QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
-        dialog->show();
-        if (listed.isEmpty()) {
-            ASSERT_TRUE(listed.wait());
-        }
-        QCoreApplication::processEvents();
+        std::unique_ptr<QFileDialog> dialog =
+            shown_glossary_dialog(save ? "Save Glossary As" : "Open Glossary", dir.str(), save);
         const auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
         ASSERT_NE(tree, nullptr);
         ASSERT_TRUE(tree->isVisible());
@@ -291,6 +304,49 @@ TEST(PlainFileDialog, ShowsEveryColumnOfItsListWithoutScrollingSideways)
             dialog->grab().save(QString::fromLocal8Bit(folder) + (save ? "/plain_save.png" : "/plain_open.png"));
         dialog->reject();
     }
+}
+
+// The places beside the list (the file system, the home folder) are named whole, and the list still shows its
+// columns without scrolling sideways.
+TEST(PlainFileDialog, ThePlacesBesideTheListShowTheirNamesWhole)
+{
+    qxtest::TempDir dir;
+    // The dialog keeps the width of its places among the person's settings: this one starts from none and keeps
+    // nothing there.
+    struct Settings {
+        explicit Settings(const QString& folder) { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder); }
+        ~Settings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, kept); }
+        QString kept = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    } settings(QString::fromStdString(dir.str()));
+    // A home folder of a long name, as the places list it.
+    struct Home {
+        explicit Home(const std::string& folder) { setenv("HOME", folder.c_str(), 1); }
+        ~Home() { kept.empty() ? unsetenv("HOME") : setenv("HOME", kept.c_str(), 1); }
+        std::string kept = std::getenv("HOME") ? std::getenv("HOME") : "";
+    } home(dir.str() + "/Margarethe Hutchinson-Clarke");
+    std::filesystem::create_directories(dir.str() + "/Margarethe Hutchinson-Clarke");
+    const std::string folder = dir.str() + "/Cardiology glossaries, evening shift";
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<QFileDialog> dialog = shown_glossary_dialog("New Glossary", folder, true);
+    QCoreApplication::processEvents();
+    const auto* places = dialog->findChild<QListView*>(QStringLiteral("sidebar"));
+    ASSERT_NE(places, nullptr);
+    ASSERT_TRUE(places->isVisible());
+    const int rows = places->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex index = places->model()->index(row, 0);
+        const QString name = index.data().toString();
+        EXPECT_GE(places->viewport()->width(), places->sizeHintForIndex(index).width()) << name.toStdString();
+    }
+    const auto* tree = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(tree, nullptr);
+    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0)
+        << "columns " << tree->header()->length() << " in a list " << tree->viewport()->width() << " wide";
+    EXPECT_TRUE(dialog->screen()->availableGeometry().contains(dialog->geometry()));
+    if (const char* shots = std::getenv("QX_SCREENSHOT_DIR"))
+        dialog->grab().save(QString::fromLocal8Bit(shots) + "/new_glossary.png");
+    dialog->reject();
 }
 
 // File names are the system's bytes (UTF-8) both ways: the dialog starts in a folder whose name holds "ü", lists

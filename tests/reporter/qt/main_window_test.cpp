@@ -28,6 +28,7 @@
 #include <QToolButton>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 namespace {
@@ -202,6 +203,49 @@ TEST_F(MainWindowTest, TheStatusBarAndItsToolTipShowAJournalsNameAsWritten)
     EXPECT_TRUE(tip->text().endsWith(written)) << tip->text().toStdString();
     EXPECT_EQ(tip->textFormat(), Qt::PlainText);
     screenshot(*window, "reporter_main_markup_name");
+}
+
+TEST_F(MainWindowTest, AColumnWithoutASavedWidthShowsItsCaptionAndATypicalNameWholeAndASavedWidthStays)
+{
+    // What a person types into these fields, longer than the fixture's "a.doc" and "Ann".
+    const std::map<QString, QString> typical = {{QStringLiteral("Document"), QStringLiteral("Letter to Dr Jones 0614.rtf")},
+                                                {QStringLiteral("Typist"), QStringLiteral("Anne-Marie Dubois")}};
+    struct Case {
+        const char* widths;                   // the report's saved "Widths"
+        std::map<QString, int> saved;         // caption -> the width the grid keeps
+    };
+    const Case cases[] = {
+        {"", {}},
+        // Widths saved before Typist was added to the report: it has none of its own.
+        {"Client=120|Doc=40|Date=80|Lines=60|Cost=70", {{"Client", 120}, {"Document", 40}, {"Date", 80}, {"Lines", 60}, {"Cost", 70}}},
+    };
+    for (const Case& c : cases) {
+        window.reset();
+        form.reset();
+        plat::write_profile_string(qx::installation().LineReports_Ini, "Standard Report", "Widths", c.widths);
+        qx::reset_report_store();
+        form = std::make_unique<qx::TMain_Form>();
+        ASSERT_TRUE(form->FormCreate({}));
+        window = std::make_unique<qx::MainWindow>(*form);
+        window->sync();
+        window->show();
+        QCoreApplication::processEvents();
+        QHeaderView* header = window->grid()->horizontalHeader();
+        for (int i = 0; i < header->count(); ++i) {
+            const QString caption = window->grid()->model()->headerData(i, Qt::Horizontal).toString();
+            const int width = header->sectionSize(i);
+            if (const auto saved = c.saved.find(caption); saved != c.saved.end()) {
+                EXPECT_EQ(width, saved->second) << c.widths << ": " << caption.toStdString();
+                continue;
+            }
+            EXPECT_GT(width, header->fontMetrics().horizontalAdvance(caption))
+                << c.widths << ": " << caption.toStdString();
+            if (const auto name = typical.find(caption); name != typical.end())
+                EXPECT_GT(width, window->grid()->fontMetrics().horizontalAdvance(name->second))
+                    << c.widths << ": " << caption.toStdString();
+        }
+        screenshot(*window, c.widths[0] ? "reporter_columns_saved" : "reporter_columns_default");
+    }
 }
 
 TEST_F(MainWindowTest, TheGridShowsAFieldOfMegabytesCutAndTheStatusBarTellsWhatCouldNotBeRead)
