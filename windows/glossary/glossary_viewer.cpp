@@ -175,10 +175,10 @@ void TViewGlossaryForm::Redisplay()
         return;
     caption = res_string(kStrViewerCaption) + " - " + Viewer_Name_Of(glossary_->path());
     attach_only();
-    // A glossary is shown from its first row, its words before its phrases as the table lists them: shown from
-    // its first phrase, a compiled glossary's words all lay above the view, and it seemed to hold none.
-    if (phrase_count(glossary_) + word_count(glossary_) > 0)
-        table_->Go_First();
+    if (phrase_count(glossary_) > 0)
+        table_->Go_Phrases();
+    else if (word_count(glossary_) > 0)
+        table_->Go_Words();
     table_->Reselect();
     changed();
 }

@@ -145,10 +145,10 @@ TEST_F(GlossaryViewerTest, TheEntrysFileBeyondAsciiShowsInTheStatusBarAsItIsWrit
     EXPECT_EQ(viewer().caption.utf8(), "Glossary Viewer - \xC3\xBC" "bung \xE6\x97\xA5");
 }
 
-TEST_F(GlossaryViewerTest, TheFirstRowIsShownWithItsFileAndTheSameEntryIsNotPreviewedTwice)
+TEST_F(GlossaryViewerTest, TheFirstPhraseIsShownWithItsFileAndTheSameEntryIsNotPreviewedTwice)
 {
     viewer().SetGlossary(clinic_, qx::kGeneralGlossary);
-    EXPECT_EQ(current(), "a");  // its first word
+    EXPECT_EQ(current(), "bp");
     EXPECT_EQ(viewer().include_paths, (Strings{clinic_, extra_}));
     EXPECT_EQ(viewer().status[4].utf8(), clinic_);
     EXPECT_EQ(viewer().include_highlight, 0);
@@ -159,7 +159,7 @@ TEST_F(GlossaryViewerTest, TheFirstRowIsShownWithItsFileAndTheSameEntryIsNotPrev
     viewer().table().Row_Up();
     viewer().table().Row_Down();
     viewer().table().Row_Down();  // stays on the last entry: no second preview
-    EXPECT_EQ(previewed_, (Strings{"a", "zz", "zy", "zz"}));
+    EXPECT_EQ(previewed_, (Strings{"bp", "zz", "zy", "zz"}));
 }
 
 TEST_F(GlossaryViewerTest, BrowsingKeepsEachGlossaryOnceAndFindsTheEntryAgain)
@@ -236,7 +236,7 @@ TEST_F(GlossaryViewerTest, SearchLooksInThePreviewFirstThenInTheTableWithWrap)
     };
     viewer().search_text = "RATE";
     viewer().Search_With(true, false, true);  // found in the preview
-    EXPECT_EQ(current(), "a");
+    EXPECT_EQ(current(), "bp");
     viewer().Search();  // not in the preview: the table, then the preview of the entry found
     EXPECT_EQ(current(), "hr");
     EXPECT_EQ(focus_, qx::ViewerFocus::table);
@@ -280,7 +280,7 @@ TEST_F(GlossaryViewerTest, AGlossaryThePoolCannotGiveIsNotEntered)
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(viewer().browse_list().size(), 1u);
     EXPECT_EQ(viewer().glossary()->path(), clinic_);
-    EXPECT_EQ(current(), "a");
+    EXPECT_EQ(current(), "bp");
 }
 
 TEST_F(GlossaryViewerTest, GroupGoesToTheFirstPhraseOfTheGroup)
@@ -430,7 +430,7 @@ TEST_F(GlossaryViewerTest, ThePairClipboardOutlivesTheViewer)
         return false;
     });
     viewer().Paste_Pair();
-    EXPECT_EQ(prefilled, "a=abdomen");
+    EXPECT_EQ(prefilled, "bp=blood pressure");
 }
 
 TEST_F(GlossaryViewerTest, TheTransferHistoryListsOtherExistingGlossaries)

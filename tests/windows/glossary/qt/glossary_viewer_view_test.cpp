@@ -106,40 +106,6 @@ TEST_F(GlossaryViewerView, ShowsTheGlossaryWithItsStatusAndIncludes)
     screenshot(w, "glossary_viewer_no_preview");
 }
 
-TEST_F(GlossaryViewerView, AGlossaryOpensAtItsFirstRow)
-{
-    struct Case {
-        const char* name;
-        std::vector<std::string> lines;
-        const char* first;  // the entry of the first row, shown at the top and current
-    };
-    std::vector<std::string> compiled = {"[Glossary Compiled]", "[Words]"};
-    for (int i = 0; i < 40; ++i) {
-        const std::string letter(1, static_cast<char>('a' + i % 26));  // a word's short form is its first letter
-        compiled.push_back(letter + "\t" + letter + "word" + std::to_string(i));
-    }
-    compiled.push_back("[Phrases]");
-    for (int i = 0; i < 40; ++i)
-        compiled.push_back("p" + std::to_string(100 + i) + "\tphrase number " + std::to_string(i));
-    compiled.push_back("[end]");
-    const Case cases[] = {
-        {"clinic.glo", {}, "a"},  // two words before its phrases
-        {"compiled.glo", compiled, "a"},
-        {"phrases.glo", {"[Glossary Phrases]", "[Phrases]", "pa\tphrase a", "pb\tphrase b", "[end]"}, "pa"},
-    };
-    for (const Case& c : cases) {
-        if (!c.lines.empty())
-            path_ = write_lines(c.name, c.lines);
-        qx::GlossaryViewerWidget& w = open();
-        EXPECT_EQ(w.form().table().Top_Index(), 0) << c.name;
-        ASSERT_NE(w.form().table().Current_Pair(), nullptr) << c.name;
-        EXPECT_EQ(w.form().table().Current_Pair()->short_form, c.first) << c.name;
-        screenshot(w, ("glossary_viewer_opened_" + std::string(c.name)).c_str());
-        qx::Close_View_Glossary_Form();
-        QApplication::processEvents();
-    }
-}
-
 TEST_F(GlossaryViewerView, TheIncludeListColoursEachFileAsItsRowsAndTheCurrentEntrysFileAsTheCurrentRow)
 {
     qx::GlossaryViewerWidget& w = open();
