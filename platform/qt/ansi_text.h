@@ -30,6 +30,10 @@ QString menu_item_text(const QString& text);
 std::string path_from_qstring(const QString& path);
 
 QString to_qstring(const ScreenText& text);
+// A window's title: one line, so each control character of a name in it (a TAB, a line break) shows as a space
+// (a title bar would draw it as an unknown character, or break its line).
+QString title_to_qstring(const ScreenText& text);
+QString title_to_qstring(std::string_view ansi);
 // A text shown in lines, as `to_qstring_lines`.
 QString to_qstring_lines(const ScreenText& text);
 // UTF-8 text shown in lines.
