@@ -523,7 +523,7 @@ TEST_F(EditorFilesTest, PrintingTitlesTheDocumentWithTheFileName)
     EXPECT_NE(printed.find("Dear Dr. Brown"), std::string::npos) << printed;
 }
 
-TEST_F(EditorFilesTest, ANameWithAControlCharacterOrABadByteKeepsTheTitleOnOneLine)
+TEST_F(EditorFilesTest, ANameWithAControlCharacterOrABadByteKeepsTheTitleOnOneLineAndTheHistoryWhole)
 {
     const struct {
         const char* name;
@@ -543,6 +543,12 @@ TEST_F(EditorFilesTest, ANameWithAControlCharacterOrABadByteKeepsTheTitleOnOneLi
             ASSERT_EQ(qx::Cmd_File_Open_Named(path), -1) << c.name;
             EXPECT_EQ(caption(form), c.title);
         }
+        // A name the settings file cannot hold stays out of the File history; the others keep their order.
+        const std::vector<std::string> history = qx::Read_File_History();
+        const std::vector<std::string> expected = {installation_.dir().file(cases[4].name),
+                                                   installation_.dir().file(cases[3].name),
+                                                   installation_.dir().file(cases[0].name)};
+        EXPECT_EQ(history, expected);
         EXPECT_TRUE(form.Close());
     });
     EXPECT_EQ(code, 0);
