@@ -118,7 +118,7 @@ QString path_to_qstring(std::string_view path)
 
 QString menu_item_text(const QString& text)
 {
-    QString item = text;
+    QString item = without_controls(text);
     return item.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 

@@ -25,7 +25,8 @@ qsizetype first_unheld_character(const QString& text);
 // ScreenText (platform/text/screen_text.h).
 QString path_to_qstring(std::string_view path);
 // A menu item of a text that is not the program's own (a file's name, a text the person typed): an "&" in it is
-// shown as itself, never taken for the mark of the item's key.
+// shown as itself, never taken for the mark of the item's key, and a control character as a space (a TAB would
+// start the item's shortcut column, a line break split the item).
 QString menu_item_text(const QString& text);
 std::string path_from_qstring(const QString& path);
 
