@@ -47,6 +47,11 @@ std::vector<std::string> Read_History(const std::string& section, const std::str
 bool Write_History(const std::string& section, const std::string& prefix, const std::vector<std::string>& list,
                    int maximum)
 {
+    // An item the settings file cannot hold (a name with a line break) keeps the list as it was: writing the
+    // others would shift them over a key left unwritten, listing one item twice and losing the last.
+    for (const std::string& item : list)
+        if (item.find_first_of("\r\n") != std::string::npos)
+            return false;
     bool ok = true;
     for (int n = 0; n < maximum; ++n) {
         const std::string key = prefix + std::to_string(n);

@@ -7,7 +7,8 @@
 //   cut to 254 characters: bytes of a Windows-1252 text, or whole characters of a file name ([File History] holds
 //   the system's bytes, UTF-8).
 // - `Write_History` writes item n under prefix + n for n below the maximum and deletes the keys the list does
-//   not reach, so a shorter list leaves no stale items behind.
+//   not reach, so a shorter list leaves no stale items behind. A list holding an item the settings file cannot
+//   hold (a line break) is not written at all, and the answer is false.
 // - `Add_To_History` moves an item that is already listed (ASCII letters compared without case) to the top
 //   instead of listing it twice; items pushed beyond the maximum drop off. `Remove_From_History` takes the
 //   first such item out. Both answer false when the settings file could not be written.

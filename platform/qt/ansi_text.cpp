@@ -50,6 +50,22 @@ QString to_qstring(const ScreenText& text)
 
 QString to_qstring_lines(const ScreenText& text) { return utf8_to_qstring_lines(text.utf8()); }
 
+namespace {
+
+QString without_controls(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+}  // namespace
+
+QString title_to_qstring(const ScreenText& text) { return without_controls(to_qstring(text)); }
+
+QString title_to_qstring(std::string_view ansi) { return without_controls(to_qstring(ansi)); }
+
 std::string from_qstring(const QString& text)
 {
     std::string out;
@@ -102,7 +118,7 @@ QString path_to_qstring(std::string_view path)
 
 QString menu_item_text(const QString& text)
 {
-    QString item = text;
+    QString item = without_controls(text);
     return item.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 

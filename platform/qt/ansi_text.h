@@ -25,11 +25,16 @@ qsizetype first_unheld_character(const QString& text);
 // ScreenText (platform/text/screen_text.h).
 QString path_to_qstring(std::string_view path);
 // A menu item of a text that is not the program's own (a file's name, a text the person typed): an "&" in it is
-// shown as itself, never taken for the mark of the item's key.
+// shown as itself, never taken for the mark of the item's key, and a control character as a space (a TAB would
+// start the item's shortcut column, a line break split the item).
 QString menu_item_text(const QString& text);
 std::string path_from_qstring(const QString& path);
 
 QString to_qstring(const ScreenText& text);
+// A window's title: one line, so each control character of a name in it (a TAB, a line break) shows as a space
+// (a title bar would draw it as an unknown character, or break its line).
+QString title_to_qstring(const ScreenText& text);
+QString title_to_qstring(std::string_view ansi);
 // A text shown in lines, as `to_qstring_lines`.
 QString to_qstring_lines(const ScreenText& text);
 // UTF-8 text shown in lines.

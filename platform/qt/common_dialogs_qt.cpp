@@ -44,10 +44,10 @@ QWidget* owner_widget(Hwnd owner)
 // A title that names a file shows it as it is written.
 QString title_of(const FileDialogRequest& request)
 {
-    return request.screen_title.empty() ? to_qstring(request.title) : to_qstring(request.screen_title);
+    return request.screen_title.empty() ? title_to_qstring(request.title) : title_to_qstring(request.screen_title);
 }
 
-QString title_of(const FolderDialogRequest& request) { return to_qstring(request.title); }
+QString title_of(const FolderDialogRequest& request) { return title_to_qstring(request.title); }
 
 // Folders always pass, so the user can walk to the program; files only when they may be run.
 class ExecutableFilter : public QSortFilterProxyModel {
@@ -445,7 +445,7 @@ QDialog* make_fitted_folder_dialog(const FolderDialogRequest& request, DialogAns
     // A titled dialog of its own, so that it can be seen for what it asks, moved and closed like any other;
     // its instructions stand above the tree, which gives them its top.
     auto* dialog = new QDialog(owner_widget(request.owner), Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    dialog->setWindowTitle(to_qstring(layout.caption));
+    dialog->setWindowTitle(title_to_qstring(layout.caption));
     dialog->setGeometry(layout.dialog.left, layout.dialog.top, layout.dialog.width(), layout.dialog.height());
 
     auto* model = new QFileSystemModel(dialog);

@@ -42,7 +42,7 @@ InputQueryDialog::InputQueryDialog(InputQuery& query, QWidget* owner)
                          Qt::WindowCloseButtonHint),
       query_(query)
 {
-    setWindowTitle(plat::to_qstring(query.caption()));
+    setWindowTitle(plat::title_to_qstring(query.caption()));
     const QFont owner_font = owner ? owner->font() : QApplication::font();
     setFont(owner_font);
     const QSize units = Average_Char_Size(owner_font);

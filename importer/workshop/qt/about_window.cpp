@@ -14,7 +14,7 @@ namespace qx::imp {
 AboutWindow::AboutWindow(const ImporterAboutTexts& texts, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(plat::to_qstring(texts.caption));
+    setWindowTitle(plat::title_to_qstring(texts.caption));
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
     auto* panel_layout = new QVBoxLayout(panel);

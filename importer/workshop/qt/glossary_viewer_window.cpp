@@ -27,7 +27,7 @@ QString viewer_text(const std::string& bytes)
 GlossaryViewerWindow::GlossaryViewerWindow(const GlossaryViewer& viewer, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint)
 {
-    setWindowTitle(plat::to_qstring(viewer.caption()));
+    setWindowTitle(plat::title_to_qstring(viewer.caption()));
     text_ = new QPlainTextEdit(this);
     text_->setReadOnly(true);
     text_->setLineWrapMode(QPlainTextEdit::NoWrap);

@@ -523,4 +523,35 @@ TEST_F(EditorFilesTest, PrintingTitlesTheDocumentWithTheFileName)
     EXPECT_NE(printed.find("Dear Dr. Brown"), std::string::npos) << printed;
 }
 
+TEST_F(EditorFilesTest, ANameWithAControlCharacterOrABadByteKeepsTheTitleOnOneLineAndTheHistoryWhole)
+{
+    const struct {
+        const char* name;
+        const char* title;
+    } cases[] = {
+        {"tab\there.txt", "Quillex - tab here.txt"},
+        {"nl\nhere.txt", "Quillex - nl here.txt"},
+        {"cr\rhere.txt", "Quillex - cr here.txt"},
+        {"bad\xff.txt", "Quillex - bad\xEF\xBF\xBD.txt"},
+        {"\xE6\x97\xA5 \xCE\xA9.txt", "Quillex - \xE6\x97\xA5 \xCE\xA9.txt"},
+    };
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        for (const auto& c : cases) {
+            const std::string path = installation_.dir().write(c.name, "one");
+            ASSERT_EQ(qx::Cmd_File_Open_Named(path), -1) << c.name;
+            EXPECT_EQ(caption(form), c.title);
+        }
+        // A name the settings file cannot hold stays out of the File history; the others keep their order.
+        const std::vector<std::string> history = qx::Read_File_History();
+        const std::vector<std::string> expected = {installation_.dir().file(cases[4].name),
+                                                   installation_.dir().file(cases[3].name),
+                                                   installation_.dir().file(cases[0].name)};
+        EXPECT_EQ(history, expected);
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
 }  // namespace

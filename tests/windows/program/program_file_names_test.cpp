@@ -323,6 +323,35 @@ void save_shot(QWidget* widget, const std::string& name)
         widget->grab().save(QString::fromLocal8Bit(shots) + "/" + QString::fromStdString(name));
 }
 
+// A File history item shows its file's name on one line in the item's own column: a TAB would start the shortcut
+// column, and an "&" would mark the item's key.
+TEST_F(AccentedNamesTest, AFileHistoryItemShowsAControlCharacterAsASpace)
+{
+    const struct {
+        const char* name;
+        const char* item;
+    } cases[] = {
+        {"tab\there.txt", "tab here.txt"},
+        {"a & b\tc.txt", "a && b c.txt"},
+        {"bell\x07.txt", "bell .txt"},
+    };
+    const int code = run_program({}, [&](qx::TQXMainForm& form) {
+        qx::Set_Full_Screen();
+        plat::run_until_idle();
+        for (const auto& c : cases) {
+            const std::string path = installation_.dir().write(c.name, "one\n");
+            qx::Cmd_File_Open_Named(path);
+            plat::run_until_idle();
+            qx::Cmd_File_New();
+            EXPECT_EQ(newest_item(form, "FileItem", "FileHistory1Item"), QString::fromUtf8(c.item)) << c.name;
+        }
+        EXPECT_TRUE(boxes().empty()) << boxes().front().text;
+        qx::preferences().save_expansion = false;
+        EXPECT_TRUE(form.Close());
+    });
+    EXPECT_EQ(code, 0);
+}
+
 // A glossary created under a name beyond ASCII (and beyond Windows-1252), and one opened from disk, show their
 // names as written in the glossary pane, the reorder list and the Glossary history, before and after a restart;
 // a text file so named shows in the title bar and the File history. The new glossary's title is Windows-1252

@@ -425,7 +425,7 @@ void EntryEditorView::sync_menu()
 
 void EntryEditorView::sync()
 {
-    setWindowTitle(plat::to_qstring(form_.caption));
+    setWindowTitle(plat::title_to_qstring(form_.caption));
     glossary_label_->setText(plat::to_qstring(form_.glossary_entry_label));
     entry_type_label_->setText(plat::to_qstring(form_.entry_type_text));
     entry_type_label_->setAlignment((form_.entry_type_centred ? Qt::AlignHCenter : Qt::AlignRight) |

@@ -369,7 +369,7 @@ void GlossaryViewerWidget::sync()
 {
     if (!form_)
         return;
-    setWindowTitle(plat::to_qstring(form_->caption));
+    setWindowTitle(plat::title_to_qstring(form_->caption));
     fit_status();
     Include_Table_Clear(includes_.get());
     if (includes_) {

@@ -40,7 +40,7 @@ TMoveGlossaryPairsView::TMoveGlossaryPairsView(TMoveGlossaryPairsForm& form, QWi
     : TKeptRectDialog(parent, kHelpMovePairs, Write_Edit_Move_Rect), form_(form)
 {
     setObjectName("TMoveGlossaryPairsForm");
-    setWindowTitle(plat::to_qstring(form.caption()));
+    setWindowTitle(plat::title_to_qstring(form.caption()));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                    Qt::WindowCloseButtonHint);
     QFont bold("Helv");

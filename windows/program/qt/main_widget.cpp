@@ -271,7 +271,7 @@ public:
     void set_caption(const plat::ScreenText& caption) override
     {
         if (widget_)
-            widget_->setWindowTitle(plat::to_qstring(caption));
+            widget_->setWindowTitle(plat::title_to_qstring(caption));
     }
 
     void set_frame(bool caption, bool topmost) override

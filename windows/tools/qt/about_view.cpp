@@ -15,7 +15,7 @@ namespace qx {
 
 AboutView::AboutView(const AboutTexts& texts, QWidget* parent) : CentredDialog(parent)
 {
-    setWindowTitle(plat::to_qstring(texts.caption));
+    setWindowTitle(plat::title_to_qstring(texts.caption));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(391, 374);
 
