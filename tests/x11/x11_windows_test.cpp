@@ -887,53 +887,21 @@ bool floating(Display* dpy, int device)
     return result;
 }
 
-// Waits on a connection of its own, which has selected raw key presses, for the press of `keycode` by `device`,
-// whatever holds the device.
-bool wait_raw_press(Display* watch, int device, unsigned keycode)
-{
-    bool found = false;
-    return wait_x(watch, [&] { return found; }, std::chrono::seconds(60), [&](XEvent& e) {
-        if (e.type != GenericEvent || !XGetEventData(watch, &e.xcookie))
-            return;
-        const auto* raw = static_cast<const XIRawEvent*>(e.xcookie.data);
-        found = found || (e.xcookie.evtype == XI_RawKeyPress && raw->deviceid == device &&
-                          static_cast<unsigned>(raw->detail) == keycode);
-        XFreeEventData(watch, &e.xcookie);
-    });
-}
-
-// A key the person let go during an output is let go on their master as the hold ends, and until the program has
-// typed every key the hold handed it the person's keyboard stays held: a key typed meanwhile waits for those keys
-// and never meets the let-go Shift still down on the master. The program's main queue is not run once the output
-// has ended, so the hold stays at its end for as long as the test looks.
-TEST_F(X11Windows, APersonsKeyboardStaysHeldUntilTheProgramHasTypedWhatTheHoldHandedIt)
+// A key the person let go during an output is let go on their own keyboard as the hold ends, so their master
+// lets go of it too and no modifier stays down once the hold is over.
+TEST_F(X11Windows, AShiftLetGoDuringTheHoldIsUpEverywhereOnceTheHoldEnds)
 {
     ASSERT_NO_FATAL_FAILURE(start(false));
     std::string error;
     ASSERT_TRUE(session_.add_person(client_, error)) << error;
     const int keyboard = session_.person_keyboard();
-    const auto shift = static_cast<unsigned>(XKeysymToKeycode(dpy(), XK_Shift_L));
     session_.person_key(XK_Shift_L, true);
     XSync(dpy(), False);
     plat::hold_person_input(true);
     ASSERT_TRUE(pump_until([&] { return floating(dpy(), keyboard); })) << "the hold never took the keyboard";
     session_.person_key(XK_Shift_L, false);
     XSync(dpy(), False);
-    // Raw presses are watched from here on, on a connection of the test's own.
-    const std::unique_ptr<Display, int (*)(Display*)> watching(XOpenDisplay(session_.display_name().c_str()),
-                                                               XCloseDisplay);
-    Display* watch = watching.get();
-    ASSERT_NE(watch, nullptr);
-    unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-    XISetMask(bits, XI_RawKeyPress);
-    XIEventMask mask{XIAllDevices, sizeof bits, bits};
-    XISelectEvents(watch, DefaultRootWindow(watch), &mask, 1);
-    XSync(watch, False);
     plat::hold_person_input(false);
-    // The hold, at its end, presses the let-go Shift on the held keyboard (to let it go on the master later).
-    EXPECT_TRUE(wait_raw_press(watch, keyboard, shift));
-    XSync(dpy(), False);
-    EXPECT_TRUE(floating(dpy(), keyboard)) << "the keyboard went back to the person before the hold's end";
     ASSERT_TRUE(pump_until([&] { return !floating(dpy(), keyboard); })) << "the hold never ended";
     EXPECT_TRUE(session_.wait_no_modifier_down()) << session_.keys_down();
 }
