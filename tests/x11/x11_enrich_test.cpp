@@ -33,7 +33,11 @@ TEST(X11Enrich, EveryEnrichFromTheMenuListsTheClientsSelection)
     std::string text;
     for (int i = 0; i < 3; ++i)
         text += "The patient was seen in the cardiology clinic today. Tachycardia remained stable overnight. ";
+    const std::size_t mark = session.quillex_mark();
     session.type(text);
+    // The person selects once the program has read what was typed and its outputs are over: the order of keys the
+    // hold types back against outputs still running is the typing tests' to look at, not this one's.
+    ASSERT_TRUE(session.wait_output_over(mark, 0)) << session.quillex_output();
     // What the client holds once the typing is over (the program's typing aids may have touched it): each enrich
     // leaves it so.
     const std::string typed = session.wait_text(text);
