@@ -9,7 +9,6 @@
 #include "engine/output/program_launch.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/desktop/desktop.h"
-#include "platform/input/input_driver.h"
 #include "platform/richtext/rtf_reader.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
@@ -488,21 +487,6 @@ void put_back_person_clipboard()
     kept.put_back();
 }
 
-// Once the client has taken what the output pasted, the person's clipboard goes back, unless they copied something
-// new meanwhile. A client that never took the paste may still ask for it: the expansion then stays.
-void give_back_pasted_over()
-{
-    OutputEngine& e = output_engine();
-    if (!e.pasted_over)
-        return;
-    plat::after_paste_taken([kept = std::move(*e.pasted_over), own = std::move(e.pasted)] {
-        if (!plat::clipboard_is_open())
-            kept.put_back_unless_changed(own);
-    });
-    e.pasted_over.reset();
-    e.pasted.clear();
-}
-
 // Posts the message that starts the work the copy was made for, handing the person's clipboard with it; when no
 // message goes (a dialog of the program is open) the clipboard is put back at once.
 void start_work_on_copy(plat::MessageId message)
@@ -568,19 +552,13 @@ bool execute(const OutputOperation& op)
         copy_selection();
         break;
     case kOpRichTextToClipboard:
-    case kOpTextToClipboard: {
-        OutputEngine& e = output_engine();
-        if (!e.pasted_over)
-            e.pasted_over = plat::KeptClipboard::take();
+    case kOpTextToClipboard:
         if (!(op.id == kOpTextToClipboard ? text_to_clipboard(op.text)
                                           : rich_text_to_clipboard(op.text, op.typed_final_paragraph))) {
             // The paste that follows would give the client whatever the clipboard held before.
             abandon_output();
-            break;
         }
-        e.pasted = plat::clipboard_now();
         break;
-    }
     case kOpRequestEnrich:
         start_work_on_copy(kMsgRequestEnrich);
         break;
@@ -887,7 +865,6 @@ void End_Output()
     OutputEngine& e = output_engine();
     // Ended without handing its copy to the program's work (the copy went unanswered): nothing will read it.
     put_back_person_clipboard();
-    give_back_pasted_over();
     set_busy(false);
     e.completion_is_end = false;
     if (!e.deferred.empty()) {
@@ -909,7 +886,6 @@ void Cancel_Output()
     e.stack.clear();
     reset_typing_state();
     put_back_person_clipboard();
-    give_back_pasted_over();
     set_busy(false);
     if (!ends_output)
         e.deferred.clear();

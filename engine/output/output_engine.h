@@ -144,11 +144,6 @@ struct OutputEngine {
     // that output has handed the work to the main window (see Take_Person_Clipboard).
     std::optional<plat::KeptClipboard> person_clipboard;
     std::optional<plat::KeptClipboard> handed_clipboard;
-    // The person's clipboard while the output pastes texts of its own, and what the output's last text left on
-    // the clipboard: once the client has taken the paste, the person's copy goes back unless they copied
-    // something new meanwhile.
-    std::optional<plat::KeptClipboard> pasted_over;
-    plat::ClipboardContents pasted;
 };
 
 OutputEngine& output_engine();

@@ -49,7 +49,6 @@ struct InputState {
     std::map<HookKind, bool> fails;
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
-    std::shared_ptr<PasteWatch> paste_watch;
     std::atomic<std::uint32_t> echo_allowance_ms{0};
     HotKeyChoice hot_keys;
     std::shared_ptr<std::function<void()>> hot_key_listener;
@@ -456,25 +455,6 @@ void hold_person_input(bool held)
         (*hold)(held);
 }
 
-void set_paste_watch(PasteWatch watch)
-{
-    auto& s = input_state();
-    std::lock_guard lock(s.mutex);
-    s.paste_watch = watch ? std::make_shared<PasteWatch>(std::move(watch)) : nullptr;
-}
-
-void after_paste_taken(std::function<void()> then)
-{
-    std::shared_ptr<PasteWatch> watch;
-    {
-        auto& s = input_state();
-        std::lock_guard lock(s.mutex);
-        watch = s.paste_watch;
-    }
-    if (watch)
-        (*watch)(std::move(then));
-}
-
 void set_echo_allowance_ms(std::uint32_t ms)
 {
     input_state().echo_allowance_ms = ms;
@@ -634,7 +614,6 @@ void reset_input()
     s.fails.clear();
     s.sink = nullptr;
     s.hold = nullptr;
-    s.paste_watch = nullptr;
     s.echo_allowance_ms = 0;
     s.hot_keys = HotKeyChoice{};
     s.hot_key_listener = nullptr;

@@ -12,12 +12,6 @@
 // - `hold_person_input`: the program calls it as an output begins (true) and ends (false). While a hold is set
 //   (`set_input_hold`, by a driver that can keep the person's keyboards and pointers from the other programs), it
 //   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
-// - `after_paste_taken`: the program calls it as an output that pasted ends, with what to do once the client has
-//   taken the pasted text (the person's clipboard goes back). A driver that sees a client fetch a paste
-//   (`set_paste_watch`) runs it when the client has fetched the last paste typed, at once when it has already,
-//   and never when the client did not fetch it within the driver's bound (the clipboard keeps what it may still
-//   ask for); a later paste's call replaces one still waiting. Without such a driver it never runs: nothing
-//   tells when a window has read the paste (the simulated desktop's windows read it as they get the keys).
 // - `set_echo_allowance_ms`: a driver whose keys come back through a server (and so can take long on a busy
 //   machine) says how long the program's own keys may take to come back before a playback counts as stalled;
 //   0 (the default, and after `reset_desktop`) leaves the program's own limit alone.
@@ -44,10 +38,6 @@ bool has_input_sink();
 using InputHold = std::function<void(bool held)>;
 void set_input_hold(InputHold hold);
 void hold_person_input(bool held);
-
-using PasteWatch = std::function<void(std::function<void()> then)>;
-void set_paste_watch(PasteWatch watch);
-void after_paste_taken(std::function<void()> then);
 
 void set_echo_allowance_ms(std::uint32_t ms);
 std::uint32_t echo_allowance_ms();

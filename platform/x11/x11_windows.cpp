@@ -837,9 +837,7 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
         else if (down && control_down_ && (vk == 'C' || vk == kVkInsert))
             copy_sent();
         else if (down && !silent && ((control_down_ && vk == 'V') || (shift_down_ && vk == kVkInsert)) &&
-                 own_window_in_front())
-            paste_taken();  // the program's own editor reads the program's clipboard at once
-        else if (down && !silent && ((control_down_ && vk == 'V') || (shift_down_ && vk == kVkInsert))) {
+                 !own_window_in_front()) {
             // A client fetches a paste only once it has read the keys that ask for it, and reads the keys typed
             // after them meanwhile: what follows the combination (the end of the output, the person's keys held
             // back for after it) waits until the client has fetched the text. The program's own editor reads
@@ -868,9 +866,8 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
 void WindowSide::paste_sent()
 {
     paste_pending_ = true;
-    paste_fate_ = PasteFate::waiting;
     bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
-               &WindowSide::paste_unanswered);
+               &WindowSide::paste_ended);
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
 }
 
@@ -895,56 +892,14 @@ void WindowSide::selection_delivered(unsigned long target, bool refused)
     }
     if (paste_fetched(name->second, refused)) {
         hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
-        paste_taken();
+        paste_ended();
         return;
     }
-    paste_fate_ = PasteFate::answered;
     hooks_.trace("x11: the client was answered in a target it may not paste; the keys wait for its next request"
                  "%.0lu\n",
                  0);
     bound_wait(&WindowSide::paste_again_timer_, kPasteAskAgainMs, "x11: the client asked no more%.0lu\n",
-               &WindowSide::paste_taken);
-}
-
-// The client has what it pastes: what waited for that runs.
-void WindowSide::paste_taken()
-{
-    paste_fate_ = PasteFate::taken;
-    paste_ended();
-    if (auto then = std::move(after_paste_)) {
-        after_paste_ = nullptr;
-        then();
-    }
-}
-
-// The bound passed: a client answered in some target has taken that; one never answered may still ask.
-void WindowSide::paste_unanswered()
-{
-    if (paste_fate_ == PasteFate::answered) {
-        paste_taken();
-        return;
-    }
-    paste_fate_ = PasteFate::missed;
-    after_paste_ = nullptr;
-    paste_ended();
-}
-
-void WindowSide::after_paste_taken(std::function<void()> then)
-{
-    switch (paste_fate_) {
-    case PasteFate::waiting:
-    case PasteFate::answered:
-        after_paste_ = std::move(then);
-        break;
-    case PasteFate::missed:
-        hooks_.trace("x11: the client never fetched the paste: the clipboard keeps it%.0lu\n", 0);
-        break;
-    case PasteFate::none:
-    case PasteFate::taken:
-        if (then)
-            then();
-        break;
-    }
+               &WindowSide::paste_ended);
 }
 
 void WindowSide::paste_ended()

@@ -46,9 +46,6 @@
 //   `kPasteAskAgainMs` (the bound stays). An expansion is far below the size an owner sends in parts (INCR), so
 //   the answer carries the whole text. Not so in the program's own window, whose editor reads the program's
 //   clipboard without the server.
-// - `after_paste_taken` runs its call once the client has been answered the paste typed last (in a plain text
-//   target, or in another one with no further request following), at once when it has been already or no paste
-//   went out; never when the bound passed with no answer at all (the client may still ask for the text).
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
@@ -126,7 +123,6 @@ public:
     // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
     // keys after a paste go on, at once or when the client asks no more.
     void selection_delivered(unsigned long target, bool refused);
-    void after_paste_taken(std::function<void()> then);
 
 private:
     unsigned long atom(const char* name);
@@ -154,8 +150,6 @@ private:
     void copy_sent();
     void copy_arrived();
     void paste_sent();
-    void paste_taken();
-    void paste_unanswered();
     void paste_ended();
     void bound_wait(std::uintptr_t WindowSide::*timer, std::uint32_t ms, const char* missed,
                     void (WindowSide::*done)());
@@ -196,10 +190,6 @@ private:
     bool paste_pending_ = false;  // the keys after a paste wait for the client to fetch it
     std::uintptr_t paste_timer_ = 0;
     std::uintptr_t paste_again_timer_ = 0;           // a client answered may still ask in another target
-    // Whether the client has been answered the paste typed last, and what waits for that.
-    enum class PasteFate { none, waiting, answered, taken, missed };
-    PasteFate paste_fate_ = PasteFate::none;
-    std::function<void()> after_paste_;
     std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;

@@ -7,14 +7,12 @@
 #include "engine/trace.h"
 #include "platform/desktop/simulated_client.h"
 #include "platform/desktop_fixture.h"
-#include "platform/input/input_driver.h"
 #include "platform/input/vk.h"
 #include "platform/window/message_queue.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <map>
 
 using namespace qx;
@@ -143,37 +141,6 @@ TEST_F(OutputEngineTest, PasteTextPutsTheTextOnTheClipboardThenErasesThenPastes)
     pump();
     EXPECT_EQ(client().text(), "abcHello");
     EXPECT_EQ(keydowns_of(plat::kVkBackspace), 3);
-}
-
-// A desktop that tells when the client has taken a paste: the person's copy comes back then, unless they copied
-// something new meanwhile; a paste the client never took leaves the expansion where the client may still ask.
-TEST_F(OutputEngineTest, APastedTextGivesThePersonsCopyBackOnceTaken)
-{
-    struct Case {
-        const char* name;
-        bool taken;
-        const char* copied_meanwhile;  // nullptr: nothing
-        const char* after;
-    };
-    const std::string text(70, 'k');
-    for (const Case& c : {Case{"taken", true, nullptr, "old"}, Case{"copied meanwhile", true, "new", "new"},
-                          Case{"never taken", false, nullptr, nullptr}}) {
-        std::function<void()> waiting;
-        plat::set_paste_watch([&waiting](std::function<void()> then) { waiting = std::move(then); });
-        client().set_text("");
-        set_clipboard_text("old");
-        Output_Plain_Text(0, text);
-        pump();
-        EXPECT_EQ(client().text(), text) << c.name;
-        ASSERT_TRUE(waiting) << c.name;
-        EXPECT_EQ(clipboard_text(), text) << c.name << ": given back before the client took it";
-        if (c.copied_meanwhile)
-            set_clipboard_text(c.copied_meanwhile);
-        if (c.taken)
-            waiting();
-        EXPECT_EQ(clipboard_text(), c.after ? c.after : text) << c.name;
-    }
-    plat::set_paste_watch(nullptr);
 }
 
 TEST_F(OutputEngineTest, RichTextIsPastedAsRichTextFormat)
