@@ -46,8 +46,6 @@ void error_box(const plat::ScreenText& text)
     plat::message_box(0, text, "Error", plat::MB_OK | plat::MB_ICONERROR);
 }
 
-void error_box(const std::string& text) { error_box(plat::ScreenText(text)); }
-
 std::string trimmed(const std::string& text)
 {
     const std::size_t first = text.find_first_not_of(" \t");

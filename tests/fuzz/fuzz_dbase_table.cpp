@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         !plat::replace_file_atomically(folder + "/Table.dbt", bytes.substr(table_size)) ||
         !plat::replace_file_atomically(folder + "/Table.fpt", bytes.substr(table_size)))
         std::abort();
-    std::string error;
+    plat::ScreenText error;
     if (!table.Open(path, error)) {
         if (error.empty())
             std::abort();
