@@ -161,7 +161,8 @@ private:
         if (text.size() > 16)
             return false;
         char bytes[16] = {};
-        std::memcpy(bytes, text.data(), text.size());
+        if (!text.empty())  // an empty view may point nowhere
+            std::memcpy(bytes, text.data(), text.size());
         std::memcpy(&a, bytes, 8);
         std::memcpy(&b, bytes + 8, 8);
         return true;
