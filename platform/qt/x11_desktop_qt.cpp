@@ -60,7 +60,8 @@ void run_first_at_exit()
 }
 
 // Hands each client's request for the clipboard's text to the driver before Qt answers it: the driver may keep it
-// back for a moment (see `keep_clipboard_request`) and send it again, marked as sent, which Qt then answers.
+// back for a moment (see `keep_clipboard_request`) and answer it itself, or send it again, marked as sent, which Qt
+// then answers.
 class ClipboardRequestGate final : public QAbstractNativeEventFilter {
 public:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
