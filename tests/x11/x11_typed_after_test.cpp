@@ -296,6 +296,9 @@ protected:
             EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
             return qxtest::read_file(path_);
         }
+        // A Ctrl+S typed through the server's XTEST keyboard while an output still runs would reach the client
+        // at once (and be typed again after it): the editor would save, and add its final new line, mid-output.
+        EXPECT_TRUE(session_.wait_output_over(0, 0)) << session_.quillex_output();
         session_.press(XK_s, {XK_Control_L});
         // quillex's editor writes Windows-1252 with its lines ending in CR LF.
         auto saved = [&] {
