@@ -5,9 +5,13 @@
 #include "platform/window/window.h"
 #include "platform/x11/x11_driver.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QWidget>
 #include <xcb/xcb.h>
+#include <xcb/xproto.h>
+#include <memory>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +59,35 @@ void run_first_at_exit()
     std::atexit(end_without_the_display);
 }
 
+// Hands each client's request for the clipboard's text to the driver before Qt answers it: the driver may keep it
+// back for a moment (see `keep_clipboard_request`) and answer it itself, or send it again, marked as sent, which Qt
+// then answers.
+class ClipboardRequestGate final : public QAbstractNativeEventFilter {
+public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if (event->response_type != XCB_SELECTION_REQUEST)  // the sent-again ones carry the high bit
+            return false;
+        const auto* request = static_cast<const xcb_selection_request_event_t*>(message);
+        x11::ClipboardRequest r;
+        r.time = request->time;
+        r.owner = request->owner;
+        r.requestor = request->requestor;
+        r.selection = request->selection;
+        r.target = request->target;
+        r.property = request->property;
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        if (clipboard && clipboard->ownsClipboard())
+            r.text = std::make_shared<const std::string>(clipboard->text().toStdString());
+        return x11::keep_clipboard_request(r);
+    }
+};
+
+ClipboardRequestGate* g_request_gate = nullptr;
+
 }  // namespace
 
 void x11_desktop_loop_starting()
@@ -101,6 +134,10 @@ bool start_x11_desktop(std::string* error)
     if (!x11::start_driver(options, error))
         return false;
     leave_screens_to_driver();
+    if (!g_request_gate) {
+        g_request_gate = new ClipboardRequestGate;
+        qApp->installNativeEventFilter(g_request_gate);
+    }
     run_first_at_exit();
     return true;
 }
@@ -108,6 +145,10 @@ bool start_x11_desktop(std::string* error)
 void stop_x11_desktop()
 {
     x11::stop_driver();
+    if (g_request_gate && qApp)
+        qApp->removeNativeEventFilter(g_request_gate);
+    delete g_request_gate;
+    g_request_gate = nullptr;
 }
 
 }  // namespace plat

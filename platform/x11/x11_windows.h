@@ -123,6 +123,8 @@ public:
     // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
     // keys after a paste go on, at once or when the client asks no more.
     void selection_delivered(unsigned long target, bool refused);
+    // Whether the keys after a paste wait for a client to fetch it.
+    bool paste_waiting() const { return paste_pending_; }
 
 private:
     unsigned long atom(const char* name);

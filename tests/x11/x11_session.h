@@ -117,6 +117,8 @@ public:
     bool wait_active(unsigned long window, std::chrono::seconds limit = std::chrono::seconds(60));
     // Waits until the window manager's active window has this title (WM_NAME).
     bool wait_active_titled(const std::string& title, std::chrono::seconds limit = std::chrono::seconds(60));
+    // The process of the program started by `start_outside`.
+    int outside_pid() const { return outside_.pid(); }
     // Waits until the program started by `start_outside` has ended; false at the limit.
     bool wait_outside_exit(std::chrono::seconds limit = std::chrono::seconds(60));
     // Sends quillex the signal and waits until it has ended; false at the limit.

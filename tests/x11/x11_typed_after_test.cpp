@@ -12,6 +12,8 @@
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
 
+#include <signal.h>
+
 #include <fstream>
 #include <thread>
 
@@ -71,6 +73,10 @@ struct Case {
     // With a spread, the Shift of a shifted key goes down as the key before it comes up, while the output that key
     // made is still to come.
     bool shift_ahead = false;
+    // A starved machine, on purpose: quillex's record hands on each key of another client's this much later, and
+    // the client stops from before the marker until just after the first key typed behind the paste, so it asks
+    // for the pasted text with that key in hand while quillex has not read it yet.
+    int late_read_ms = 0;
 };
 
 const Case kCases[] = {
@@ -84,6 +90,12 @@ const Case kCases[] = {
     // Text typed straight after the marker of a pasted expansion comes after it.
     {"GeanyTypedAfterAPaste20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
     {"MousepadTypedAfterAPaste20ms", &kMousepad, 20, "Report: ds;and more text\n", "Report: LONG and more text\n"},
+    // So too when quillex reads a key typed meanwhile only after the client has asked for the text: the client gets
+    // the key's eraser before the text, which keeps its last character (the automatic space).
+    {"GeanyTypedAfterAPasteReadLate20ms", &kGeany, 20, "Report: ds;and more text\n", "Report: LONG and more text\n",
+     false, 0, false, false, 200},
+    {"MousepadTypedAfterAPasteReadLate20ms", &kMousepad, 20, "Report: ds;and more text\n",
+     "Report: LONG and more text\n", false, 0, false, false, 200},
     // A key combination typed while the expansion goes out types nothing in the client (geany's Ctrl+B goes to
     // a brace, and there is none): nothing of the text is taken back for it.
     {"GeanyCombinationDuringAPaste20ms", &kGeany, 20, "Report: ds;\x02" "and more text\n",
@@ -124,6 +136,8 @@ protected:
         }
         if (own())
             session_.main_pref("Usage", "Start QX Lower", "N");
+        if (GetParam().late_read_ms)
+            session_.set_environment("QX_X11_RECORD_LAG_MS", std::to_string(GetParam().late_read_ms));
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
@@ -181,6 +195,10 @@ protected:
     // Linefeed); the keypad's Enter is pressed between its runs, Ctrl+B within one (`xdotool key`).
     void type_case(const std::string& typed, int pace_ms)
     {
+        if (GetParam().late_read_ms) {
+            type_into_stopped_client(typed, pace_ms);
+            return;
+        }
         if (GetParam().person) {
             session_.type_paced(true, typed, pace_ms, true);
             return;
@@ -234,6 +252,35 @@ protected:
         xdotool();
     }
 
+    void xdotool_type(const std::string& text, int pace_ms, qxtest::Child& child)
+    {
+        ASSERT_TRUE(child.start({"xdotool", "type", "--delay", std::to_string(pace_ms), text},
+                                {{"DISPLAY", session_.display_name()}}, true))
+            << "scripts/setup.sh installs xdotool";
+    }
+
+    void type_into_stopped_client(const std::string& typed, int pace_ms)
+    {
+        const int client = session_.outside_pid();
+        ASSERT_GT(client, 0);
+        struct GoesOn {
+            int pid;
+            ~GoesOn() { kill(pid, SIGCONT); }
+        } goes_on{client};
+        ASSERT_EQ(kill(client, SIGSTOP), 0);
+        const std::size_t after_marker = typed.find(';') + 1;
+        qxtest::Child head;
+        xdotool_type(typed.substr(0, after_marker), pace_ms, head);
+        EXPECT_EQ(head.wait_exit(), 0) << head.transcript();
+        std::string line;
+        ASSERT_TRUE(session_.wait_quillex_line("x11: the keys after a paste wait", line)) << session_.quillex_output();
+        qxtest::Child rest;
+        xdotool_type(typed.substr(after_marker), pace_ms, rest);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms + 10));
+        kill(client, SIGCONT);
+        EXPECT_EQ(rest.wait_exit(), 0) << rest.transcript();
+    }
+
     // The client's text once it is what was expected, or as it stands after a bound.
     std::string read_back(const std::string& expected)
     {
@@ -249,6 +296,9 @@ protected:
             EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
             return qxtest::read_file(path_);
         }
+        // A Ctrl+S typed through the server's XTEST keyboard while an output still runs would reach the client
+        // at once (and be typed again after it): the editor would save, and add its final new line, mid-output.
+        EXPECT_TRUE(session_.wait_output_over(0, 0)) << session_.quillex_output();
         session_.press(XK_s, {XK_Control_L});
         // quillex's editor writes Windows-1252 with its lines ending in CR LF.
         auto saved = [&] {
