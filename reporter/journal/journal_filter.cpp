@@ -1,5 +1,6 @@
 #include "reporter/journal/journal_filter.h"
 
+#include "reporter/journal/journal_line.h"
 #include "reporter/report/date_period.h"
 
 #include <algorithm>
@@ -36,6 +37,8 @@ bool passes_names(std::string_view name, const NameSelection* selection)
 {
     if (every_name(selection))
         return true;
+    // The lists hold each name as it is, without the blanks a hand-edited line may put around it.
+    name = Trimmed_Journal_Text(name);
     // The lists hold a name of megabytes by its shown beginning.
     return name.size() > kShownCharacters ? selection->Is_Selected(shown_text(name)) : selection->Is_Selected(name);
 }

@@ -455,3 +455,46 @@ TEST_F(JournalCommandsTest, AJournalWrittenOverInPlaceWhileShownKeepsTheRecordsL
 }
 
 }  // namespace
+
+// A name written with blanks before or after it (a journal edited by hand) is listed as the name it is, and a
+// report of that name holds its records as well as those written without the blanks.
+TEST_F(JournalCommandsTest, AReportOfANameHoldsTheRecordsWhereItIsWrittenWithBlanksAround)
+{
+    const std::string journal = std::string(qx::kJournalHeader) + "\r\n" +
+                                "Acme\tplain\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\ta.rtf\r\n"
+                                "Acme \tafter\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn \tNorth \tb.rtf\r\n"
+                                " Acme\tbefore\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\t Ann\t North\tc.rtf\r\n"
+                                "Other\tother\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tCy\tSouth\td.rtf\r\n";
+    install->dir().write("data/Log/Journal.txt", journal);
+    create();
+    struct Case {
+        const char* name;
+        std::function<qx::TForm_Names&(qx::TForm_Wizard&)> page;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"clients", [](qx::TForm_Wizard& w) -> qx::TForm_Names& { return w.clients(); }, "Acme"},
+        {"typists", [](qx::TForm_Wizard& w) -> qx::TForm_Names& { return w.typists(); }, "Ann"},
+        {"companies", [](qx::TForm_Wizard& w) -> qx::TForm_Names& { return w.companies(); }, "North"},
+    };
+    for (const Case& c : cases) {
+        qx::TForm_Names& page = c.page(form->wizard());
+        EXPECT_EQ(std::count(page.selected().begin(), page.selected().end(), c.kept), 1) << c.name;
+        std::vector<std::size_t> others;
+        for (std::size_t i = 0; i < page.selected().size(); ++i)
+            if (page.selected()[i] != c.kept)
+                others.push_back(i);
+        page.Highlight_Selected(others);
+        page.Back();
+        form->wizard().Button_Apply_Click();
+        std::vector<std::string> shown = docs();
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, (std::vector<std::string>{"after", "before", "plain"})) << c.name;
+        // Every name again for the next page's case.
+        std::vector<std::size_t> all(page.available().size());
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = i;
+        page.Highlight_Available(all);
+        page.Add();
+    }
+}
