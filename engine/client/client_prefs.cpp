@@ -70,6 +70,11 @@ constexpr std::array<ClientTextSpec, 2> kTexts = {{
 
 constexpr const char* kMissing = "###";
 
+std::string client_pref_text(const ClientPrefSpec& spec, int value)
+{
+    return spec.flag ? (value != 0 ? "1" : "0") : std::to_string(value);
+}
+
 }  // namespace
 
 const ClientPrefSpec& client_pref_spec(ClientPref pref) { return kPrefs[static_cast<size_t>(pref)]; }
@@ -151,9 +156,15 @@ std::string Read_Client_Text(ClientText text, const ClientNames& names)
 bool Write_Client_Pref(ClientPref pref, const ClientNames& names, int value)
 {
     const ClientPrefSpec& spec = client_pref_spec(pref);
-    const std::string text = spec.flag ? (value != 0 ? "1" : "0") : std::to_string(value);
     return plat::write_profile_string(Client_Pref_File(spec.file), Client_Section_Name(spec.section, names), spec.key,
-                                      text);
+                                      client_pref_text(spec, value));
+}
+
+bool Write_Client_Pref(ClientPref pref, const ClientNames& names, int value, plat::ProfileUndo& undo)
+{
+    const ClientPrefSpec& spec = client_pref_spec(pref);
+    return undo.write(Client_Pref_File(spec.file), Client_Section_Name(spec.section, names), spec.key,
+                      client_pref_text(spec, value));
 }
 
 bool Write_Client_Text(ClientText text, const ClientNames& names, const std::string& value)

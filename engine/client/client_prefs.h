@@ -15,6 +15,10 @@
 #include <string>
 #include <string_view>
 
+namespace plat {
+class ProfileUndo;
+}
+
 namespace qx {
 
 // The integer preferences in the order of the context map.
@@ -128,6 +132,8 @@ int Read_Client_Pref(ClientPref pref, const ClientNames& names, int fallback);
 std::string Read_Client_Text(ClientText text, const ClientNames& names);
 // Writes one preference into the file and section it is read from; false when the file could not be written.
 bool Write_Client_Pref(ClientPref pref, const ClientNames& names, int value);
+// The same write, noted in `undo` so that it can be taken back.
+bool Write_Client_Pref(ClientPref pref, const ClientNames& names, int value, plat::ProfileUndo& undo);
 bool Write_Client_Text(ClientText text, const ClientNames& names, const std::string& value);
 
 }  // namespace qx

@@ -4,6 +4,8 @@
 #include "platform/files/locked_files.h"
 #include "platform/files/special_folders.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <optional>
@@ -126,15 +128,70 @@ std::optional<SectionRange> find_section(const std::vector<Line>& lines, const s
     return std::nullopt;
 }
 
-const Line* find_key(const std::vector<Line>& lines, const std::string& section, const std::string& key)
+std::optional<size_t> key_index(const std::vector<Line>& lines, const std::string& section, const std::string& key)
 {
     auto range = find_section(lines, section);
     if (!range)
-        return nullptr;
+        return std::nullopt;
     for (size_t i = range->first; i < range->last; ++i)
         if (lines[i].is_key && same_name(lines[i].name, trim(key)))
-            return &lines[i];
-    return nullptr;
+            return i;
+    return std::nullopt;
+}
+
+const Line* find_key(const std::vector<Line>& lines, const std::string& section, const std::string& key)
+{
+    const auto at = key_index(lines, section, key);
+    return at ? &lines[*at] : nullptr;
+}
+
+bool blank(const Line& line) { return trim(line.text).empty(); }
+
+// A line break would split the entry into lines that read back as something else (or as other keys).
+bool breaks_lines(const std::string& section, const std::string& key, const std::string& value)
+{
+    for (const std::string* text : {&section, &key, &value})
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return true;
+    return false;
+}
+
+// Sets the key's value in the first section of the name (a missing section is added at the end, a missing key
+// after the section's last line that is not blank), keeping the key as the file spells it.
+struct KeySet {
+    size_t line;   // the key's line now
+    bool changed;  // false: the line said so already
+};
+
+KeySet set_key(std::vector<Line>& lines, const std::string& section, const std::string& key, const std::string& value)
+{
+    std::string sec = std::string(trim(section));
+    std::string k = std::string(trim(key));
+    std::string text = k + "=" + value;
+    auto range = find_section(lines, sec);
+    if (!range) {
+        lines.push_back(classify("[" + sec + "]"));
+        lines.push_back(classify(text));
+        return {lines.size() - 1, true};
+    }
+    size_t insert_at = range->first;
+    for (size_t i = range->first; i < range->last; ++i) {
+        if (lines[i].is_key && same_name(lines[i].name, k)) {
+            // Keep the key as it is spelt in the file; only the value changes.
+            std::string_view old = lines[i].text;
+            auto eq = old.find('=');
+            std::string_view lead = trim(old.substr(0, eq));
+            std::string now = std::string(lead) + "=" + value;
+            if (now == old)
+                return {i, false};
+            lines[i] = classify(std::move(now));
+            return {i, true};
+        }
+        if (!blank(lines[i]))
+            insert_at = i + 1;
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(text));
+    return {insert_at, true};
 }
 
 std::vector<Line> load(const std::string& path)
@@ -150,12 +207,14 @@ class Change {
 public:
     explicit Change(const std::string& file) : path_(profile_path(file)), lock_(folder_made(file, path_)) {}
 
+    const std::string& path() const { return path_; }
     std::vector<Line> lines() const { return load(path_); }
     // A file whose lock cannot be taken is not written: another program's change could be lost.
     bool store(const std::vector<Line>& lines, Flush flush = Flush::to_disk) const
     {
         return lock_.held() && replace_file_atomically(path_, join(lines), flush);
     }
+    bool remove() const { return lock_.held() && (std::remove(path_.c_str()) == 0 || errno == ENOENT); }
 
 private:
     // The path, once the Windows folder is there for a bare name: the lock beside the file needs its folder.
@@ -258,40 +317,12 @@ bool write_profile_string(const std::string& file, const std::string& section, c
 bool write_profile_string(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value, Flush flush)
 {
-    // A line break would split the entry into lines that read back as something else (or as other keys).
-    for (const std::string* text : {&section, &key, &value})
-        if (text->find_first_of("\r\n") != std::string::npos)
-            return false;
+    if (breaks_lines(section, key, value))
+        return false;
     const Change change(file);
     auto lines = change.lines();
-    std::string sec = std::string(trim(section));
-    std::string k = std::string(trim(key));
-    std::string text = k + "=" + value;
-    auto range = find_section(lines, sec);
-    if (!range) {
-        lines.push_back(classify("[" + sec + "]"));
-        lines.push_back(classify(text));
-        return change.store(lines, flush);
-    }
-    size_t insert_at = range->first;
-    for (size_t i = range->first; i < range->last; ++i) {
-        if (lines[i].is_key && same_name(lines[i].name, k)) {
-            // Keep the key as it is spelt in the file; only the value changes.
-            std::string_view old = lines[i].text;
-            auto eq = old.find('=');
-            std::string_view lead = trim(old.substr(0, eq));
-            std::string now = std::string(lead) + "=" + value;
-            // What the line says already needs no write (and no wait for the disk).
-            if (now == old)
-                return true;
-            lines[i] = classify(std::move(now));
-            return change.store(lines, flush);
-        }
-        if (!trim(lines[i].text).empty())
-            insert_at = i + 1;
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insert_at), classify(text));
-    return change.store(lines, flush);
+    // What the line says already needs no write (and no wait for the disk).
+    return !set_key(lines, section, key, value).changed || change.store(lines, flush);
 }
 
 bool delete_profile_key(const std::string& file, const std::string& section, const std::string& key)
@@ -357,6 +388,79 @@ std::vector<std::string> get_profile_keys(const std::string& file, const std::st
             names.push_back(lines[i].name);
     }
     return names;
+}
+
+bool ProfileUndo::write(const std::string& file, const std::string& section, const std::string& key,
+                        const std::string& value)
+{
+    if (breaks_lines(section, key, value))
+        return false;
+    const Change change(file);
+    auto lines = change.lines();
+    // What was there is read under the lock of the write that changes it: nobody's change falls in between.
+    const bool file_there = file_exists(change.path());
+    const bool section_there = find_section(lines, section).has_value();
+    std::optional<std::string> was;
+    if (const auto at = key_index(lines, section, key))
+        was = lines[*at].text;
+    const KeySet set = set_key(lines, section, key, value);
+    if (set.changed && !change.store(lines))
+        return false;
+    bool known_file = false;
+    for (const File& f : files_)
+        known_file = known_file || f.path == change.path();
+    if (!known_file)
+        files_.push_back(File{change.path(), file_there});
+    for (Key& k : keys_) {
+        if (k.path == change.path() && same_name(k.section, trim(section)) && same_name(k.key, trim(key))) {
+            k.now = lines[set.line].text;
+            return true;
+        }
+    }
+    keys_.push_back(Key{change.path(), std::string(trim(section)), std::string(trim(key)), std::move(was),
+                        section_there, lines[set.line].text});
+    return true;
+}
+
+std::vector<std::string> ProfileUndo::put_back()
+{
+    std::vector<std::string> failed;
+    for (const File& file : files_) {
+        const Change change(file.path);
+        auto lines = change.lines();
+        bool changed = false;
+        for (auto k = keys_.rbegin(); k != keys_.rend(); ++k) {
+            if (k->path != file.path)
+                continue;
+            const auto at = key_index(lines, k->section, k->key);
+            // A line that is no longer what the last write here left is someone else's since: it stays.
+            if (!at || lines[*at].text != k->now)
+                continue;
+            if (k->was) {
+                changed = changed || *k->was != k->now;
+                lines[*at] = classify(*k->was);
+                continue;
+            }
+            lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+            changed = true;
+            const auto range = find_section(lines, k->section);
+            bool empty = true;
+            for (size_t i = range ? range->first : 0; range && i < range->last; ++i)
+                empty = empty && blank(lines[i]);
+            if (range && empty && !k->section_was)
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(range->header),
+                            lines.begin() + static_cast<std::ptrdiff_t>(range->last));
+        }
+        bool left_empty = true;
+        for (const Line& line : lines)
+            left_empty = left_empty && blank(line);
+        const bool ok = !file.existed && left_empty ? change.remove() : !changed || change.store(lines);
+        if (!ok)
+            failed.push_back(file.path);
+    }
+    keys_.clear();
+    files_.clear();
+    return failed;
 }
 
 }  // namespace plat

@@ -25,6 +25,7 @@
 // - Text is Windows-1252 bytes, taken and given as they are.
 #include "platform/files/files.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,38 @@ bool delete_profile_section(const std::string& file, const std::string& section)
 
 std::vector<std::string> get_profile_sections(const std::string& file);
 std::vector<std::string> get_profile_keys(const std::string& file, const std::string& section);
+
+// Writes that can be taken back key by key, for a dialog that writes each change at once and whose Cancel
+// undoes them while other programs (or other parts of this one) write the same files.
+// - `write` is `write_profile_string`; under the same lock it notes what the key was before its first write
+//   here (its line as the file spelt it, or that neither it, its section nor the file was there) and the line
+//   the last write here left.
+// - `put_back` changes each file once, under its lock: a key whose line is still what the last write here left
+//   gets its line back, or goes when it was not there (then its section, when the writes made it and nothing
+//   but blank lines is left in it, and the file, when the writes made it and it is left empty). A key someone
+//   else wrote since keeps what they wrote, and every other key stays. It answers the paths of the files that
+//   could not be written back (none: all put back) and forgets every write.
+class ProfileUndo {
+public:
+    bool write(const std::string& file, const std::string& section, const std::string& key,
+               const std::string& value);
+    std::vector<std::string> put_back();
+
+private:
+    struct Key {
+        std::string path;
+        std::string section;
+        std::string key;
+        std::optional<std::string> was;  // nothing: the key was not there
+        bool section_was = false;
+        std::string now;
+    };
+    struct File {
+        std::string path;
+        bool existed = false;
+    };
+    std::vector<Key> keys_;
+    std::vector<File> files_;
+};
 
 }  // namespace plat

@@ -239,6 +239,55 @@ TEST_F(ProfileTest, AKeysLineWrittenAsItStandsIsNotWrittenAgain)
     }
 }
 
+// Writes taken back while another writer changes the same file: only what the undo's writes left is put back.
+TEST(ProfileUndo, PutsBackOnlyWhatItsOwnWritesLeft)
+{
+    struct Entry {
+        const char* section;
+        const char* key;
+        const char* value;  // null: the other writer deletes the key
+    };
+    struct Case {
+        const char* label;
+        const char* at_start;  // null: no file
+        std::vector<Entry> undone;
+        std::vector<Entry> others;
+        const char* expected;  // null: no file
+    };
+    const Case cases[] = {
+        {"a changed line comes back as the file spelt it", "[A]\r\n Word = \"x y\" \r\n",
+         {{"a", "word", "1"}, {"A", "Word", "2"}}, {}, "[A]\r\n Word = \"x y\" \r\n"},
+        {"a key and a section it added go", "; top\r\n[A]\r\nx=1\r\n\r\n", {{"B", "y", "2"}, {"A", "z", "3"}}, {},
+         "; top\r\n[A]\r\nx=1\r\n\r\n"},
+        {"a file it made goes", nullptr, {{"A", "x", "1"}}, {}, nullptr},
+        {"a file it made stays with another's key", nullptr, {{"A", "x", "1"}}, {{"A", "y", "2"}}, "[A]\r\ny=2\r\n"},
+        {"a section it made stays with another's key", "[A]\r\nx=1\r\n", {{"B", "y", "2"}}, {{"B", "z", "3"}},
+         "[A]\r\nx=1\r\n[B]\r\nz=3\r\n"},
+        {"a key another wrote since keeps their value", "[A]\r\nx=1\r\n", {{"A", "x", "2"}}, {{"A", "x", "3"}},
+         "[A]\r\nx=3\r\n"},
+        {"a key another removed since stays removed", "[A]\r\nx=1\r\ny=1\r\n", {{"A", "x", "2"}},
+         {{"A", "x", nullptr}}, "[A]\r\ny=1\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        const std::string file = dir.file("Shared.ini");
+        if (c.at_start)
+            dir.write("Shared.ini", c.at_start);
+        plat::ProfileUndo undo;
+        for (const Entry& e : c.undone)
+            ASSERT_TRUE(undo.write(file, e.section, e.key, e.value));
+        for (const Entry& e : c.others)
+            ASSERT_TRUE(e.value ? plat::write_profile_string(file, e.section, e.key, e.value)
+                                : plat::delete_profile_key(file, e.section, e.key));
+        EXPECT_EQ(undo.put_back(), std::vector<std::string>{});
+        EXPECT_EQ(plat::file_exists(file), c.expected != nullptr);
+        if (c.expected) {
+            EXPECT_EQ(read_file(file), c.expected);
+        }
+    }
+}
+
 TEST_F(ProfileTest, ReadOnlyFileIsNotReplaced)
 {
     ::chmod(file.c_str(), 0444);

@@ -16,9 +16,8 @@
 #include "windows/program/main_form.h"
 #include "windows/program/window_services.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <strings.h>
 
 namespace qx {
@@ -128,27 +127,12 @@ TClientConfigForm::~TClientConfigForm()
         FormClose();
 }
 
-TClientConfigForm::Backup TClientConfigForm::keep(const std::string& path)
+void TClientConfigForm::keep_old_copy(const std::string& path)
 {
-    Backup b;
-    b.path = path;
-    b.bytes = plat::read_whole_file(path);
-    if (b.bytes) {
-        // The user's own copy beside the file; Cancel never reads it back.
-        plat::replace_file_atomically(old_copy_path(path), *b.bytes);
-    } else if (plat::file_exists(path) || plat::folder_exists(path)) {
-        b.readable = false;  // there is something, but it could not be read: nothing to put back
-    }
-    return b;
-}
-
-bool TClientConfigForm::restore(const Backup& backup)
-{
-    if (!backup.readable)
-        return false;
-    if (backup.bytes)
-        return plat::replace_file_atomically(backup.path, *backup.bytes);
-    return std::remove(backup.path.c_str()) == 0 || errno == ENOENT;
+    // The user's own copy beside the file, to compare or to go back to by hand; Cancel never reads it back: the
+    // file is shared with other programs, and the copy would take back what they wrote since.
+    if (const std::optional<std::string> bytes = plat::read_whole_file(path))
+        plat::replace_file_atomically(old_copy_path(path), *bytes);
 }
 
 void TClientConfigForm::FormCreate()
@@ -164,8 +148,8 @@ void TClientConfigForm::FormCreate()
     live_ = true;
     user_changed_ = false;
     technical_changed_ = false;
-    user_backup_ = keep(installation().UserPref_Ini);
-    technical_backup_ = keep(installation().TechPref_Ini);
+    keep_old_copy(installation().UserPref_Ini);
+    keep_old_copy(installation().TechPref_Ini);
     tabs_visible = false;
     technical_page = false;
     Subscribe_Client_Context(handle_, kTopContextChanged, kFocusContextChanged);
@@ -262,14 +246,14 @@ ClientNames TClientConfigForm::names() const
 void TClientConfigForm::write_top(ClientPref pref, int value)
 {
     user_changed_ = true;
-    Write_Client_Pref(pref, names(), value);
+    Write_Client_Pref(pref, names(), value, undo_);
     apply();
 }
 
 void TClientConfigForm::write_focus(ClientPref pref, int value, bool is_technical)
 {
     (is_technical ? technical_changed_ : user_changed_) = true;
-    Write_Client_Pref(pref, names(), value);
+    Write_Client_Pref(pref, names(), value, undo_);
     apply();
 }
 
@@ -387,14 +371,12 @@ void TClientConfigForm::cancelButtonClick() { close_with(user_changed_ || techni
 void TClientConfigForm::close_with(bool put_back)
 {
     if (put_back) {
-        const Backup* backups[] = {user_changed_ ? &user_backup_ : nullptr,
-                                   technical_changed_ ? &technical_backup_ : nullptr};
-        for (const Backup* b : backups) {
-            if (b && !restore(*b))
-                plat::message_box(handle_, "The settings file " + plat::shown_name(b->path) +
-                                               " could not be put back as it was when the dialog opened.",
-                                  kCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
-        }
+        // Only the keys this dialog wrote go back, each under the settings files' lock: another user's quillex
+        // and the message API write the same files meanwhile, and keep what they wrote.
+        for (const std::string& path : undo_.put_back())
+            plat::message_box(handle_, "The settings file " + plat::shown_name(path) +
+                                           " could not be put back as it was when the dialog opened.",
+                              kCaption, plat::MB_OK | plat::MB_ICONEXCLAMATION);
         apply();
     }
     closed_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The client configurator: the per-client preferences of the application in front (UserPref.ini) and, on a
 // hidden technical page, how text is delivered to its focused window (TechPref.ini). Every change is written at
-// once and applied at once; Cancel puts both files back as they were when the dialog opened. While it is open
+// once and applied at once; Cancel takes back what the dialog wrote, and only that. While it is open
 // the dialog follows the client context: another application coming forward refills it.
 //
 // Contract:
@@ -13,18 +13,21 @@
 // - Each change writes its key with the explicit names of the contexts the form shows, then applies: a top
 //   window that still exists is restored when minimised and Context_Changed(7, top, focus) runs; a vanished
 //   one is neither restored nor applied.
-// - At opening each settings file's bytes (or that there was none) are kept, and a copy is written beside it
-//   with the extension ".old" for the user. Cancel after a change puts back exactly what was kept, atomically
-//   (a file that did not exist is removed), for the file whose preferences changed; a failed restore shows a
-//   box naming the file. A copy that could not be made is not reported and is never what Cancel restores.
+// - At opening a copy of each settings file is written beside it with the extension ".old" for the user; one
+//   that could not be made is not reported, and Cancel never reads it back. Both files are shared (another
+//   user's quillex, the message API's link and unlink write them while the dialog is open), so Cancel after a
+//   change puts back only the keys the dialog wrote, through the locked settings write (profile.h,
+//   `ProfileUndo`): each to its line before the dialog's first write of it, a key it added removed (with a
+//   section and a file it made, when nothing else is left in them); a key someone else wrote since keeps
+//   their value. A file that could not be written back shows a box naming the file.
 // - Main thread only. The Qt view is installed with `Set_Client_Configurator_Runner`; without a runner the
 //   form is made, filled and closed again.
 #include "engine/client/client_context.h"
+#include "platform/settings/profile.h"
 #include "platform/window/messages.h"
 
 #include <array>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,25 +144,18 @@ public:
     std::function<void()> on_close;
 
 private:
-    struct Backup {
-        std::string path;
-        std::optional<std::string> bytes;  // nothing: there was no file
-        bool readable = true;              // false: something was there that could not be read
-    };
     ClientNames names() const;
     void write_top(ClientPref pref, int value);
     void write_focus(ClientPref pref, int value, bool technical);
     void apply();
     void close_with(bool restore);
-    static Backup keep(const std::string& path);
-    bool restore(const Backup& backup);
+    static void keep_old_copy(const std::string& path);
 
     plat::Hwnd owner_;
     plat::Hwnd handle_ = 0;
     ConfiguredWindow top_;
     ConfiguredWindow focus_;
-    Backup user_backup_;
-    Backup technical_backup_;
+    plat::ProfileUndo undo_;  // every write of the dialog, for Cancel
     bool user_changed_ = false;
     bool technical_changed_ = false;
     bool live_ = false;

@@ -3,11 +3,13 @@
 // held at opening.
 #include "windows/program/main_form_fixture.h"
 
+#include "engine/client/message_api.h"
 #include "platform/input/vk.h"
 #include "platform/settings/profile.h"
 #include "windows/tools/client_configurator.h"
 #include "windows/program/window_services.h"
 
+#include <cctype>
 #include <sys/stat.h>
 
 namespace {
@@ -172,6 +174,70 @@ TEST_F(ClientConfiguratorTest, CancelAfterATechnicalChangeRestoresOnlyTechPref)
     EXPECT_EQ(qxtest::read_file(dir_.file("program/TechPref.old")), tech);
     EXPECT_EQ(qxtest::read_file(dir_.file("Settings/UserPref.old")), user_at_opening);
 }
+
+namespace {
+
+// What another writer puts into the settings files while the dialog is open, through the locked settings write:
+// another user's quillex sharing the files, or this quillex's own message API.
+struct OtherWrite {
+    const char* label;
+    bool technical;  // TechPref.ini, else UserPref.ini
+    const char* section;
+    const char* key;
+    const char* value;
+    bool by_message_api;  // the API's unlink writes exactly this key
+};
+void PrintTo(const OtherWrite& write, std::ostream* out) { *out << write.label; }
+
+class ClientConfiguratorOtherWriterTest : public ClientConfiguratorTest,
+                                          public ::testing::WithParamInterface<OtherWrite> {};
+
+}  // namespace
+
+TEST_P(ClientConfiguratorOtherWriterTest, CancelTakesBackOnlyTheDialogsChangesAndKeepsWhatOthersWroteMeanwhile)
+{
+    const OtherWrite& c = GetParam();
+    dir_.write("Settings/UserPref.ini", "[notepad.exe]\r\n advisoryOrder = 2\r\n");
+    dir_.write("program/TechPref.ini", "; delivery\r\n[notepad.exe::Edit]\r\nPostTabMethod=3\r\n");
+    const std::string& file = c.technical ? qx::installation().TechPref_Ini : qx::installation().UserPref_Ini;
+    std::string user_at_opening, tech_at_opening;
+    open_on_client([&](qx::TClientConfigForm& form) {
+        user_at_opening = user_pref();  // docking beside the client has written its place by now
+        tech_at_opening = tech_pref();
+        form.Appearance_Change(qx::AppearanceCombo::order, 5);
+        form.disableSpacingCheckBoxClick(true);
+        form.Technical_Change(qx::TechnicalCombo::throttle, 3);
+        form.Technical_Change(qx::TechnicalCombo::post_tab, 0);
+        if (c.by_message_api)
+            qx::API_Server_Message(qx::kApiUnlink, 0, 0);
+        else
+            ASSERT_TRUE(plat::write_profile_string(file, c.section, c.key, c.value));
+        form.cancelButtonClick();
+    });
+    // The files as they were at opening with only the other writer's key written into them.
+    const std::string expected = dir_.write("expected.ini", c.technical ? tech_at_opening : user_at_opening);
+    ASSERT_TRUE(plat::write_profile_string(expected, c.section, c.key, c.value));
+    EXPECT_EQ(qxtest::read_file(file), qxtest::read_file(expected));
+    EXPECT_EQ(c.technical ? user_pref() : tech_pref(), c.technical ? user_at_opening : tech_at_opening);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ClientConfiguratorOtherWriterTest,
+    ::testing::Values(OtherWrite{"a section of its own", false, "other.exe", "UseQuillex", "0", false},
+                      OtherWrite{"a key beside a changed one", false, "notepad.exe", "HorNbAdvisoryLines", "7", false},
+                      OtherWrite{"a key the dialog changed, after it", false, "notepad.exe", "AdvisoryOrder", "3", false},
+                      OtherWrite{"a key in a section the dialog made", true, "notepad.exe::notepad.exe",
+                                 "BypassOtherHooks", "1", false},
+                      OtherWrite{"the technical file", true, "writer.exe::WriterText", "PostTabMethod", "2", false},
+                      OtherWrite{"the message API unlinking the client", false, "notepad.exe", "ActivateLinking",
+                                 "0", true}),
+    [](const ::testing::TestParamInfo<OtherWrite>& info) {
+        std::string name;
+        for (const char* p = info.param.label; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
 
 TEST_F(ClientConfiguratorTest, CancelNeverRestoresAStaleOldCopy)
 {
