@@ -929,6 +929,14 @@ TEST_F(CompileWizardTest, PhrasesKeepTheCapitalsOfNamesAndNeverRunFromAHeadingIn
 namespace {
 
 constexpr int kTextFiles = 2;     // "Text files  (*.txt)"
+constexpr int kWordFiles = 0;     // "MS Word  (*.doc; *.docx)"
+
+// A compiled glossary's sections after its header line, which names the compiled text.
+std::string after_header(const std::string& glossary)
+{
+    const std::size_t line = glossary.find("\r\n");
+    return line == std::string::npos ? std::string() : glossary.substr(line);
+}
 
 // The texts of the entries of a section: a phrase as it follows its short form, a word after its tab and blank.
 Strings entry_texts(const std::string& glossary, const std::string& header)
@@ -948,6 +956,48 @@ bool has_entry(const Strings& entries, const std::string& text)
 
 // A Windows-1252 text as UTF-8, for the messages of a failed check.
 std::string shown(const std::string& text) { return plat::cp1252_to_utf8(text); }
+
+// One text compiled on both roads, as Windows-1252, as UTF-8 with and without its byte-order mark, and as a Word
+// document whose parts are stored uncompressed: every road reads each the way the folder road reads a text, so
+// the glossaries agree, and a document is never compiled from its package's own bytes.
+TEST_F(CompileWizardTest, EveryRoadReadsATextOrDocumentTheSameWay)
+{
+    start();
+    const std::string ansi = qxtest::read_file(qxtest::data_document("case_twins_1252.txt"));
+    const std::string utf8 = qxtest::read_file(qxtest::data_document("case_twins_utf8.txt"));
+    const std::string reference = after_header(compile_single(file("Text/notes.txt", ansi), "2"));
+    ASSERT_FALSE(reference.empty()) << testing::PrintToString(box_texts());
+    ASSERT_TRUE(has_entry(entry_texts(reference, "[Words]"), "\xFC" "ber")) << shown(reference);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } texts[] = {
+        {"windows-1252.txt", ansi},
+        {"utf-8.txt", utf8},
+        {"utf-8 with mark.txt", "\xEF\xBB\xBF" + utf8},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        const std::string single = compile_single(file(std::string("Single/") + t.name, t.bytes), "2");
+        EXPECT_EQ(after_header(single), reference) << "the single-file road\n" << shown(single);
+        file(std::string("Folder ") + t.name + "/notes.txt", t.bytes);
+        const std::string folder = compile_folder(std::string("Folder ") + t.name, kTextFiles, "2");
+        EXPECT_EQ(after_header(folder), reference) << "the folder road\n" << shown(folder);
+    }
+
+    const std::string stored = qxtest::read_file(qxtest::data_document("case_twins_stored.docx"));
+    const std::string single = compile_single(file("Single/stored.docx", stored), "2");
+    file("Stored/stored.docx", stored);
+    const std::string folder = compile_folder("Stored", kWordFiles, "2");
+    for (const std::string& glossary : {single, folder}) {
+        const Strings words = entry_texts(glossary, "[Words]");
+        for (const char* word : {"McDonald", "\xFC" "ber", "\xE4rztlichen", "patient"})
+            EXPECT_TRUE(has_entry(words, word)) << word << "\n" << shown(glossary);
+        for (const char* markup : {"PK", "xml", "schemas", "xmlns", "preserve", "Content_Types"})
+            EXPECT_FALSE(has_entry(words, markup)) << "the package's own bytes: " << markup;
+    }
+}
 
 // Short notes are texts: a folder of them is compiled without a box for each, and a single one is a text.
 TEST_F(CompileWizardTest, ShortNotesAreCompiledWithoutABoxEach)
