@@ -999,6 +999,64 @@ TEST_F(CompileWizardTest, EveryRoadReadsATextOrDocumentTheSameWay)
     }
 }
 
+// A word or phrase the text writes wholly in capitals is listed only in the form the text also writes in
+// ordinary case, whatever capitals that form has inside; the word the text writes with an accented capital at a
+// sentence start joins its lower-case form as one with a plain capital does.
+TEST_F(CompileWizardTest, AWordOrPhraseInCapitalsIsListedOnlyAsTheTextWritesItInOrdinaryCase)
+{
+    start();
+    const std::string text = qxtest::read_file(qxtest::data_document("case_twins_1252.txt"));
+    file("Twins/notes.txt", text);
+    const std::string roads[] = {compile_single(file("Text/notes.txt", text), "2"),
+                                 compile_folder("Twins", kTextFiles, "2")};
+    for (const std::string& glossary : roads) {
+        ASSERT_FALSE(glossary.empty()) << testing::PrintToString(box_texts());
+        const Strings phrases = entry_texts(glossary, "[Phrases]");
+        const Strings words = entry_texts(glossary, "[Words]");
+        for (const char* phrase : {"and Mr McDonald", "the iPhone app", "pH was low", "the mRNA vaccine",
+                                   "type A personality", "des \xE4rztlichen Befundes", "\xE5" "bner butikken"})
+            EXPECT_TRUE(has_entry(phrases, phrase)) << shown(phrase) << "\n" << shown(glossary);
+        for (const char* word : {"McDonald", "iPhone", "pH", "mRNA", "DeVries", "O'Brien", "\xE4rztlichen"})
+            EXPECT_TRUE(has_entry(words, word)) << shown(word) << "\n" << shown(glossary);
+        for (const Strings* entries : {&phrases, &words})
+            for (const std::string& shouted : *entries) {
+                if (std::any_of(shouted.begin(), shouted.end(),
+                                [](char c) { return qx::is_lower_letter(static_cast<unsigned char>(c)); }))
+                    continue;
+                for (const std::string& other : *entries)
+                    EXPECT_FALSE(other != shouted && qx::same_text_no_case(other, shouted))
+                        << "listed beside its ordinary twin: " << shown(shouted) << " / " << shown(other);
+            }
+    }
+}
+
+// A word the text writes once with a capital at a sentence start and nine times in lower case is one word, in
+// lower case, whichever letter of Windows-1252 is its capital.
+TEST_F(CompileWizardTest, AWordBegunWithAnAccentedCapitalAtASentenceStartJoinsItsLowerCaseForm)
+{
+    const struct {
+        std::string capital;
+        std::string lower;
+    } cases[] = {
+        {"Unter", "unter"}, {"\xDC" "ber", "\xFC" "ber"}, {"\xC9" "cole", "\xE9" "cole"},
+        {"\xC4" "rzte", "\xE4" "rzte"}, {"\xC5" "bner", "\xE5" "bner"}, {"\xD8" "re", "\xF8" "re"},
+        {"\x8C" "uvre", "\x9C" "uvre"}, {"\x8A" "koda", "\x9A" "koda"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.lower));
+        std::string text = c.capital + " den Berg gingen wir. ";
+        for (int i = 0; i < 9; ++i)
+            text += "Wir gingen " + c.lower + " den Berg. ";
+        const std::string glossary = compile_single(file("Text/start.txt", text + "\r\n"), "10");
+        const Strings words = entry_texts(glossary, "[Words]");
+        EXPECT_TRUE(has_entry(words, c.lower)) << shown(glossary);
+        EXPECT_FALSE(has_entry(words, c.capital)) << shown(glossary);
+        EXPECT_TRUE(has_entry(entry_texts(glossary, "[Phrases]"), c.lower + " den Berg"))
+            << shown(glossary);
+    }
+}
+
 // Short notes are texts: a folder of them is compiled without a box for each, and a single one is a text.
 TEST_F(CompileWizardTest, ShortNotesAreCompiledWithoutABoxEach)
 {
