@@ -87,6 +87,7 @@ TEST_F(DocumentFormatTest, DetectsEachFormatFromItsHeader)
         {"short run of control bytes", "a.txt", std::string(12, '\x01'), kFormatUnknown, nullptr},
         {"one control byte among short text", "a.txt", "abc\x01" "def", kFormatUnknown, nullptr},
         {"empty file", "a.txt", "", kFormatUnknown, nullptr},
+        {"short UTF-16 note", "a.txt", "\xFF\xFEh\0i\0"s, kFormatUnknown, nullptr},
     };
     for (const auto& c : cases) {
         documents_state().version = "?";
