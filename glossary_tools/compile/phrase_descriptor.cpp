@@ -119,6 +119,9 @@ char Phrase_Second_Letter(const Phrase_descriptor& phrase, const Word_Table& wor
 bool Phrase_Is_Significant(const Phrase_descriptor& phrase, const CompileOptions& options)
 {
     const int f = options.min_word_frequency;
+    // A phrase whose count went to its twin in ordinary case is counted nowhere.
+    if (phrase.count <= 0)
+        return false;
     if (phrase.count >= f)
         return true;
     const std::int32_t n = Phrase_Word_Count(phrase);

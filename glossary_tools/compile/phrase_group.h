@@ -48,6 +48,12 @@ public:
         for (std::int32_t i = 0; i < count_; ++i)
             action(*descriptor(i));
     }
+    template <typename Action>
+    void For_Each_Phrase(Action action)
+    {
+        for (std::int32_t i = 0; i < count_; ++i)
+            action(*descriptor(i));
+    }
 
     // What the word table says about each position, read once for the passes' inner loops.
     std::int32_t Length_At(Word_Code code) const { return lengths_[static_cast<std::size_t>(Decode_Word_Code(code))]; }

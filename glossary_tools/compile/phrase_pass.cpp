@@ -1,5 +1,6 @@
 #include "glossary_tools/compile/phrase_pass.h"
 
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_errors.h"
 #include "glossary_tools/compile/compile_log.h"
 #include "glossary_tools/compile/compile_meter.h"
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace qx {
@@ -59,15 +63,22 @@ bool read_code(Buffered_Stream_Object& in, Word_Code& code)
     return true;
 }
 
-// A phrase is written as the text first had it, until the text has it in ordinary case: a shouted word joins its
-// ordinary form where the text has one, and so does a shouted phrase, but a phrase only ever shouted keeps its
-// capitals (ACTION OF CONTRACT, never ACTION of contract); a word of a name keeps its capital inside a phrase
-// (the Acme Widget, to The Hague) unless the text also has the phrase in ordinary case.
+// Whether every word of `a` is one of `b`.
+bool within(Capitals a, Capitals b) { return (a & ~b) == 0; }
+
+// A phrase is written as the text first had it, until the text has it in a more ordinary form, one whose words in
+// capitals are some of those it had (an MRI scan after AN MRI SCAN; the phrase in ordinary case): a shouted word
+// joins its ordinary form where the text has one, and so does a shouted phrase, but a phrase only ever shouted
+// keeps its capitals (ACTION OF CONTRACT, never ACTION of contract); a word of a name keeps its capital inside a
+// phrase (the Acme Widget, to The Hague) unless the text also has the phrase in ordinary case. The form kept is
+// always one the text has, never a mix of two.
 void seen_again(Phrase_descriptor& phrase, const Phrase_descriptor& form)
 {
-    if (form.capitals == 0 && form.initials == 0) {
-        phrase.capitals = 0;
-        phrase.initials = 0;
+    const bool fewer_capitals = within(form.capitals, phrase.capitals) && form.capitals != phrase.capitals;
+    const bool fewer_initials = form.capitals == phrase.capitals && within(form.initials, phrase.initials);
+    if (fewer_capitals || fewer_initials) {
+        phrase.capitals = form.capitals;
+        phrase.initials = form.initials;
     }
 }
 
@@ -240,6 +251,72 @@ void Phrase_Counter::add_tail(const Phrase_descriptor& phrase, std::int32_t k, s
     group_.Insert(tail, bucket);
 }
 
+namespace {
+
+// The phrase's words in capitals, one line each: the same text for every form of it that differs only in case.
+std::string capitals_text(const Phrase_descriptor& phrase, const Word_Table& words)
+{
+    std::string text;
+    for (const Word_Code* c = phrase.codes; c && *c; ++c) {
+        for (char ch : Code_Word_Text(*c, words))
+            text += static_cast<char>(upper_char(static_cast<unsigned char>(ch)));
+        text += '\n';
+    }
+    return text;
+}
+
+// Whether a word as the phrase writes it has a lower-case letter.
+bool written_with_lower_case(const Phrase_descriptor& phrase, std::int32_t i, const std::string& word)
+{
+    if (Written_In_Capitals(phrase.capitals, i))
+        return false;
+    const std::size_t from = Written_In_Capitals(phrase.initials, i) ? 1 : 0;
+    return std::any_of(word.begin() + static_cast<std::ptrdiff_t>(std::min(from, word.size())), word.end(),
+                       [](char ch) { return is_lower_letter(static_cast<unsigned char>(ch)); });
+}
+
+// Whether the phrase writes every word that has a case in capitals ("," and "2024" have none).
+bool wholly_in_capitals(const Phrase_descriptor& phrase, const Word_Table& words)
+{
+    std::int32_t i = 0;
+    for (const Word_Code* c = phrase.codes; c && *c; ++c, ++i)
+        if (written_with_lower_case(phrase, i, Code_Word_Text(*c, words)))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void Phrase_Counter::Fold_Shouted_Twins()
+{
+    std::unordered_map<std::string, Phrase_descriptor*> shouted;
+    std::unordered_set<std::string_view> keys;
+    group_.For_Each_Phrase([&](Phrase_descriptor& p) {
+        if (p.capitals != 0 && p.key && wholly_in_capitals(p, words_)) {
+            shouted.emplace(capitals_text(p, words_), &p);
+            keys.insert(p.key);
+        }
+    });
+    if (shouted.empty())
+        return;
+    // The key (the words' folded initials) is the same for every form of a phrase: only those are spelt out.
+    std::unordered_map<Phrase_descriptor*, Phrase_descriptor*> twins;
+    group_.For_Each_Phrase([&](Phrase_descriptor& q) {
+        if (!q.key || q.count <= 0 || keys.count(q.key) == 0 || wholly_in_capitals(q, words_))
+            return;
+        const auto it = shouted.find(capitals_text(q, words_));
+        if (it == shouted.end())
+            return;
+        Phrase_descriptor*& twin = twins[it->second];
+        if (!twin || q.count > twin->count)
+            twin = &q;
+    });
+    for (const auto& [p, q] : twins) {
+        q->count += p->count;
+        p->count = 0;
+    }
+}
+
 void Phrase_Counter::Expand_Segment(const Word_Code* codes, const unsigned char* forms, std::int32_t n)
 {
     n = std::min(n, kSegmentCodes);
@@ -282,6 +359,8 @@ void Compile_Phrases(const std::string& code_path, const Word_Table& words, cons
         try {
             auto counter = std::make_unique<Phrase_Counter>(words, compile_options());
             Generate_Phrases(code_path, *counter);
+            if (!Compile_Aborted())
+                counter->Fold_Shouted_Twins();
             if (!Compile_Aborted()) {
                 plat::set_cursor(plat::CursorShape::Wait);
                 Log_Res_Line(kStrQualifying);

@@ -27,6 +27,10 @@ public:
     // Word_Form; null: every word as the table has it).
     void Expand_Segment(const Word_Code* codes, const unsigned char* forms, std::int32_t n);
     const Phrase_Group& Group() const { return group_; }
+    // A phrase the text writes wholly in capitals joins the phrase it also writes in ordinary case that differs
+    // from it only in case (TYPE A PERSONALITY and type A personality, FOR A PARTICULAR PURPOSE and for a
+    // particular purpose): its count goes to that form, the most frequent one, and it is counted nowhere itself.
+    void Fold_Shouted_Twins();
 
 private:
     const Phrase_descriptor* add_phrase(std::int32_t s, std::int32_t length);

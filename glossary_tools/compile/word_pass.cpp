@@ -60,8 +60,21 @@ const char* const kBuiltInStarters[] = {
     "When", "Whenever", "Whereas", "While", "Will", "With", "Within", "Would", "Which", "Yet", "You", "Your"};
 
 using WordCounts = std::unordered_map<std::string, std::int32_t>;
+// A word of the text in capitals, or with a capital first letter, and the form of the word table it joined.
+using JoinedForms = std::unordered_map<std::string, std::string>;
 
-bool begins_with_capital(std::string_view word) { return !word.empty() && word[0] >= 'A' && word[0] <= 'Z'; }
+// Case is Windows-1252's throughout: "Über" and "ÉCOLE" begin with a capital as "Unter" does.
+bool begins_with_capital(std::string_view word)
+{
+    return !word.empty() && is_upper_letter(static_cast<unsigned char>(word[0]));
+}
+
+std::string lower_first(std::string text)
+{
+    if (!text.empty())
+        text[0] = static_cast<char>(lower_char(static_cast<unsigned char>(text[0])));
+    return text;
+}
 
 std::string lower_text(std::string_view word)
 {
@@ -115,9 +128,9 @@ public:
         }
         line_in_capitals_ = line_in_capitals_ && entirely_upper(word_);
         line_shouts_ = line_shouts_ || shouted(word_);
-        const bool letter = word_.size() == 1 && word_[0] >= 'A' && word_[0] <= 'Z' && word_[0] != 'I';
+        const bool letter = word_.size() == 1 && begins_with_capital(word_) && word_[0] != 'I';
         if (letter && after_shout_)
-            word_[0] = static_cast<char>(word_[0] - 'A' + 'a');
+            word_ = lower_first(std::move(word_));
         else
             after_shout_ = shouted(word_);
         return word_;
@@ -149,7 +162,7 @@ void too_many_words()
     Set_Compile_Error(kCompileTooManyWords);
 }
 
-// The counting tables: words that begin with A to Z, and all others.
+// The counting tables: words that begin with a capital, and all others.
 struct Counts {
     WordCounts lower;
     WordCounts capital;
@@ -189,7 +202,7 @@ void count_words(const std::string& input_path, const String_Collection_Object& 
         if (words.token_count % kCountMeterEvery == 0 && !Compile_Meter_Step(words.Stream_Position()))
             break;
         if (begins_with_capital(word) && starters.Contains(word))
-            word[0] = static_cast<char>(word[0] - 'A' + 'a');
+            word = lower_first(std::move(word));
         WordCounts& table = begins_with_capital(word) ? counts.capital : counts.lower;
         add_word(table, word);
         if (table.size() > cap) {
@@ -230,9 +243,12 @@ void add_to(WordCounts& table, const std::string& word, std::int32_t count)
 
 // Folds the capitalised words into the lower table: a word capitalised in at least P % of its occurrences
 // stays a word of its own (a name); otherwise its capitals were sentence starts and it joins its lower-case
-// form. Shouted words join their lower-case or capitalised form when the text has one.
-void merge_case_variants(Counts& counts)
+// form. A word in capitals joins the form the text writes in ordinary case that differs from it only in case:
+// its lower-case or capitalised form first, else one with capitals inside (McDonald, iPhone, pH, O'Brien), the
+// most frequent of them; with none, it stays as it is. Answers which word of the text joined which form.
+JoinedForms merge_case_variants(Counts& counts)
 {
+    JoinedForms joined;
     const std::int64_t percent = compile_options().percent_dual_case;
     const auto capitals = in_table_order(counts.capital);
     for (const auto& [word, c] : capitals) {
@@ -241,29 +257,50 @@ void merge_case_variants(Counts& counts)
         const std::string lower = lower_text(word);
         auto it = counts.lower.find(lower);
         const std::int64_t l = it == counts.lower.end() ? 0 : it->second;
-        if (static_cast<std::int64_t>(c) >= percent * (l + c) / 100)
+        if (static_cast<std::int64_t>(c) >= percent * (l + c) / 100) {
             counts.lower.emplace(word, c);
-        else
+        } else {
             add_to(counts.lower, lower, c);
+            joined.emplace(word, lower);
+        }
+    }
+    // The forms with capitals inside, by their lower-case text.
+    std::unordered_map<std::string, std::pair<std::string, std::int32_t>> inner_capitals;
+    for (const auto& [form, count] : counts.lower) {
+        if (entirely_upper(form))
+            continue;
+        std::string lower = lower_text(form);
+        if (lower == form || capital_first(lower) == form)
+            continue;
+        auto [it, inserted] = inner_capitals.try_emplace(std::move(lower), form, count);
+        auto& [best, best_count] = it->second;
+        if (!inserted && (count > best_count || (count == best_count && Compare_Word_Texts(form, best) < 0))) {
+            best = form;
+            best_count = count;
+        }
     }
     for (const auto& [word, c] : capitals) {
         if (!entirely_upper(word))
             continue;
         const std::string lower = lower_text(word);
-        if (word.size() >= 2) {
-            if (auto it = counts.lower.find(lower); it != counts.lower.end()) {
-                it->second += c;
-                continue;
-            }
+        std::string form;
+        if (word.size() >= 2 && counts.lower.count(lower) != 0)
+            form = lower;
+        else if (counts.lower.count(capital_first(lower)) != 0)
+            form = capital_first(lower);
+        else if (auto it = inner_capitals.find(lower); word.size() >= 2 && it != inner_capitals.end())
+            form = it->second.first;
+        if (form.empty() || form == word) {
+            add_to(counts.lower, word, c);
+            continue;
         }
-        if (auto it = counts.lower.find(capital_first(lower)); it != counts.lower.end())
-            it->second += c;
-        else
-            counts.lower.emplace(word, c);
+        counts.lower[form] += c;
+        joined.emplace(word, std::move(form));
     }
     counts.capital.clear();
     if (counts.lower.size() > static_cast<std::size_t>(compile_limits().table_cap))
         too_many_words();
+    return joined;
 }
 
 std::string word_line(const std::string& word, std::int32_t count, bool frequencies)
@@ -337,13 +374,17 @@ void put_code(Buffered_Stream_Object& file, Word_Code code)
 
 // The position of a word of the text in the word table, -1 when it is not there; `folded` tells whether the table
 // has it in another case than the text.
-std::int32_t position_of(const Word_Table& table, const std::string& word, bool& folded)
+std::int32_t position_of(const Word_Table& table, const JoinedForms& joined, const std::string& word, bool& folded)
 {
     folded = false;
     std::int32_t position = table.Find(word);
     if (position >= 0 || !begins_with_capital(word))
         return position;
     folded = true;
+    if (auto it = joined.find(word); it != joined.end())
+        if (position = table.Find(it->second); position >= 0)
+            return position;
+    // A starter word was counted in lower case.
     const std::string lower = lower_text(word);
     position = table.Find(lower);
     if (position < 0 && entirely_upper(word))
@@ -351,7 +392,8 @@ std::int32_t position_of(const Word_Table& table, const std::string& word, bool&
     return position;
 }
 
-void rewrite_input(const std::string& input_path, const std::string& code_path, Word_Table& table)
+void rewrite_input(const std::string& input_path, const std::string& code_path, Word_Table& table,
+                   const JoinedForms& joined)
 {
     CompileCounters& n = compile_counters();
     Log_Res_Line(kStrRewriting);
@@ -380,7 +422,7 @@ void rewrite_input(const std::string& input_path, const std::string& code_path, 
         // belong to the run.
         for (;;) {
             bool folded = false;
-            const std::int32_t position = position_of(table, word, folded);
+            const std::int32_t position = position_of(table, joined, word, folded);
             // A word without a 16-bit code ends the run as a missing word does, so no phrase joins the words on
             // either side of it.
             if (position < 0 || position > kMaxCodedPosition)
@@ -476,14 +518,14 @@ std::unique_ptr<Word_Table> Compile_Words(const std::string& input_path, const s
     if (Compile_Aborted())
         return nullptr;
     plat::set_cursor(plat::CursorShape::Wait);
-    merge_case_variants(counts);
+    const JoinedForms joined = merge_case_variants(counts);
     std::unique_ptr<Word_Table> table;
     if (!Compile_Aborted())
         table = write_word_section(counts.lower, input_path, output_path);
     plat::set_cursor(plat::CursorShape::Arrow);
     counts = Counts{};
     if (table && !Compile_Aborted())
-        rewrite_input(input_path, code_path, *table);
+        rewrite_input(input_path, code_path, *table, joined);
     if (Compile_Aborted()) {
         std::remove(output_path.c_str());
         return nullptr;

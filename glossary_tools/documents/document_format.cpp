@@ -93,10 +93,9 @@ int Read_Document_Header(const std::string& path, unsigned char* buffer)
         show_file_box(path, kMsgCannotBeOpened);
         return 0;
     }
-    if (got < 20) {
-        show_file_box(path, kMsgTooSmall);
+    // Too short for any header but a text's, which detection tests whole.
+    if (got < 20)
         return 0;
-    }
     return got - 10;
 }
 
@@ -240,12 +239,19 @@ int Classify_Compound_Document(const std::string& path)
     }
 }
 
-DocumentFormat Detect_Document_Format(const std::string& path)
+DocumentFormat Detect_Document_Format(const std::string& path, FileBoxes boxes)
 {
-    unsigned char header[kDocumentHeaderSize];
-    int length = Read_Document_Header(path, header);
-    if (length <= 10)
+    unsigned char header[kDocumentHeaderSize] = {};
+    const int got = read_start(path, header, kDocumentHeaderSize);
+    if (got < 0) {
+        if (boxes == FileBoxes::shown)
+            show_file_box(path, kMsgCannotBeOpened);
         return kFormatUnknown;
+    }
+    // An empty file holds no text; a short note is still one, and all of its bytes are tested.
+    if (got == 0)
+        return kFormatUnknown;
+    const int length = got > 20 ? got - 10 : got - 1;
     if (has_docx_name(path))
         return kFormatDocx;
     if (Is_Ami_Pro_Header(header))

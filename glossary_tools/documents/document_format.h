@@ -26,17 +26,22 @@ enum DocumentFormat : unsigned char {
 // String numbers of the module's message box.
 enum : unsigned {
     kMsgCannotBeOpened = 196,  // " cannot be opened."
-    kMsgTooSmall = 197,        // " cannot be opened.\nIt is either already opened by \nanother application or too small."
     kCaptionErrorInFiles = 97, // "Error in files"
 };
 
 constexpr std::size_t kDocumentHeaderSize = 1024;
 
-// Reads up to 1024 bytes into `buffer` (kDocumentHeaderSize bytes) and gives the count read minus 10; 0 with a
-// message box when the file cannot be opened or holds fewer than 20 bytes.
+// Reads up to 1024 bytes into `buffer` (kDocumentHeaderSize bytes) and gives the count read minus 10; 0 when the
+// file holds fewer than 20 bytes, and 0 with a message box when it cannot be opened.
 int Read_Document_Header(const std::string& path, unsigned char* buffer);
 
-DocumentFormat Detect_Document_Format(const std::string& path);
+// Whether a file that cannot be opened is told in a box of its own (one document chosen), or only by the format
+// it gets (a folder's files, whose table shows them rejected).
+enum class FileBoxes { shown, hidden };
+
+// The format of a file: an empty one or one that cannot be opened is not recognized; a text of any length,
+// down to one byte, is text.
+DocumentFormat Detect_Document_Format(const std::string& path, FileBoxes boxes = FileBoxes::shown);
 // The version text of the last successful header test ("3.0", "1", "2", "6", "5", "3.1", "OLE" or empty).
 const std::string& Document_Version();
 void Set_Document_Message_Owner(std::uint32_t window);

@@ -328,7 +328,6 @@ void Full_MultiFile_dialog::Show_Single_File(const std::string& path)
     // A source lying in the Temp folder under that very name must not be overwritten by its own text.
     if (same_file_path(single_.text_path, path))
         single_.text_path += ".txt";
-    single_.current_text = path;
     single_.code = Detect_Document_Format(path);
     single_.format = Document_Format_Name(single_.code);
     if (single_.code != kFormatUnknown)
@@ -378,12 +377,28 @@ void Full_MultiFile_dialog::Extract_Text()
     state_ = 4;
     Set_Wizard_Hint(kStrExtractingSingleHint);
     Set_Busy();
+    const bool done = make_single_text();
+    state_ = 2;
+    if (!done) {
+        Set_Wizard_Hint(kStrNeedsExtractionHint);
+        set_mask(kStepSelect | kStepExtract);
+        return;
+    }
+    single_.code = kFormatAnsiText;
+    single_.format = Document_Format_Name(kFormatAnsiText);
+    single_.size = number_field(Get_File_Size(single_.text_path));
+    Set_Wizard_Hint(kStrExtractedHint);
+    set_mask(kStepSelect | kStepCompile);
+}
+
+bool Full_MultiFile_dialog::make_single_text()
+{
     const std::string& version = Document_Version();
     // A conversion that writes nothing must not leave an older text to be compiled in its place.
     Erase_File(single_.text_path);
+    single_.current_text.clear();
     const bool done = Extract_Single_Document_Text(single_.source, single_.text_path, single_.code,
                                                    version.empty() ? '\0' : version[0]);
-    state_ = 2;
     // A text cut short (a full disk, a file-size limit) is no text: compiled, it would be a shorter document.
     if (const int why = documents_state().text_write_error; !done && why != 0) {
         plat::message_box(view_.Handle(),
@@ -391,17 +406,10 @@ void Full_MultiFile_dialog::Extract_Text()
                           "Extract Text", kExclamation);
         Erase_File(single_.text_path);
     }
-    if (!done || !plat::file_exists(plat::to_native_path(single_.text_path))) {
-        Set_Wizard_Hint(kStrNeedsExtractionHint);
-        set_mask(kStepSelect | kStepExtract);
-        return;
-    }
+    if (!done || !plat::file_exists(plat::to_native_path(single_.text_path)))
+        return false;
     single_.current_text = single_.text_path;
-    single_.code = kFormatAnsiText;
-    single_.format = Document_Format_Name(kFormatAnsiText);
-    single_.size = number_field(Get_File_Size(single_.text_path));
-    Set_Wizard_Hint(kStrExtractedHint);
-    set_mask(kStepSelect | kStepCompile);
+    return true;
 }
 
 void Full_MultiFile_dialog::Compilation()
@@ -416,6 +424,10 @@ void Full_MultiFile_dialog::Compilation()
         Start_Compilation(table_.Joined_Text_Path());
         return;
     }
+    // A text file is read as every other road reads it (a UTF-8 text converted, its mark dropped), never compiled
+    // from its own bytes; a document whose text could not be made has nothing to compile.
+    if (single_.current_text.empty() && (single_.code != kFormatAnsiText || !make_single_text()))
+        return;
     Compilation_Open();
     Start_Compilation(single_.current_text);
 }

@@ -137,7 +137,7 @@ public:
         std::string size;
         std::string source;
         std::string text_path;     // Temp: the source's name + ".txt"
-        std::string current_text;  // the source itself until it is extracted
+        std::string current_text;  // the text compiled: empty until the source's text is made
         int code = 0;
     };
     const SinglePage& single() const { return single_; }
@@ -171,6 +171,9 @@ private:
     void Start_Compilation(const std::string& text_path);
     void Show_Single_File(const std::string& path);
     void clear_statistics();
+    // Makes the text of the single source in the Temp folder with the reader of its format; false, after a box
+    // when the text could not be written whole, when there is none.
+    bool make_single_text();
 
     WizardView& view_;
     int mode_ = kWizardSingleFile;

@@ -388,7 +388,9 @@ int Full_FileTable_dialog::Mark_Files()
         std::sort(names.begin(), names.end(),
                   [](const std::string& a, const std::string& b) { return lower(a) < lower(b); });
         for (const std::string& name : names) {
-            const int code = Detect_Document_Format(folder_ + "/" + name);
+            // A file that cannot be read is listed as rejected, not told in a box of its own: a folder may hold
+            // hundreds.
+            const int code = Detect_Document_Format(folder_ + "/" + name, FileBoxes::hidden);
             FileRow row;
             row.name = name;
             row.status = status_text(code == kFormatUnknown ? kStrStatusRejected : kStrStatusSelected);

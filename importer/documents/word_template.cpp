@@ -1,11 +1,11 @@
 #include "importer/documents/word_template.h"
 
+#include "glossary_tools/documents/zip_package.h"
 #include "importer/documents/office_folders.h"
 #include "platform/files/files.h"
 #include "platform/text/codepage.h"
 
 #include <pugixml.hpp>
-#include <zip.h>
 
 #include <cstring>
 #include <memory>
@@ -186,69 +186,6 @@ void read_doc_part(const pugi::xml_node& part, std::vector<AutoTextEntry>& entri
     entries.push_back(std::move(entry));
 }
 
-// The package, read part by part.
-class Package {
-public:
-    explicit Package(std::string_view bytes)
-    {
-        zip_error_t error;
-        zip_error_init(&error);
-        zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-        if (source) {
-            archive_ = zip_open_from_source(source, ZIP_RDONLY, &error);
-            if (!archive_)
-                zip_source_free(source);
-        }
-        zip_error_fini(&error);
-    }
-    ~Package()
-    {
-        if (archive_)
-            zip_discard(archive_);
-    }
-    Package(const Package&) = delete;
-    Package& operator=(const Package&) = delete;
-
-    bool Open() const { return archive_ != nullptr; }
-
-    // The part's bytes; nullopt when it is missing, cannot be read or passes `limit`.
-    std::optional<std::string> Part(std::string name, std::size_t limit) const
-    {
-        if (!name.empty() && name[0] == '/')
-            name.erase(0, 1);
-        const zip_int64_t index = zip_name_locate(archive_, name.c_str(), ZIP_FL_NOCASE);
-        if (index < 0)
-            return std::nullopt;
-        zip_file_t* file = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
-        if (!file)
-            return std::nullopt;
-        std::string bytes;
-        char buffer[65536];
-        bool ok = true;
-        for (;;) {
-            const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-            if (n < 0) {
-                ok = false;
-                break;
-            }
-            if (n == 0)
-                break;
-            if (bytes.size() + static_cast<std::size_t>(n) > limit) {
-                ok = false;
-                break;
-            }
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        }
-        zip_fclose(file);
-        if (!ok)
-            return std::nullopt;
-        return bytes;
-    }
-
-private:
-    zip_t* archive_ = nullptr;
-};
-
 // "word/document.xml" and "glossary/document.xml" give "word/glossary/document.xml"; ".." steps up.
 std::string resolve(const std::string& from_part, const std::string& target)
 {
@@ -290,9 +227,9 @@ std::string relationships_of(const std::string& part)
 
 // The target of the first relationship of the given type (matched by its last path segment), resolved against
 // the part the relationships belong to ("" for the package); "" when there is none.
-std::string related_part(const Package& package, const std::string& part, std::string_view type)
+std::string related_part(const Zip_Package& package, const std::string& part, std::string_view type)
 {
-    const auto bytes = package.Part(part.empty() ? "_rels/.rels" : relationships_of(part), kMaxRelationshipBytes);
+    const auto bytes = package.Named_Part(part.empty() ? "_rels/.rels" : relationships_of(part), kMaxRelationshipBytes);
     if (!bytes)
         return {};
     pugi::xml_document document;
@@ -340,7 +277,7 @@ TemplateStatus Read_Template_Bytes(std::string_view bytes, std::vector<AutoTextE
         return TemplateStatus::Binary_Template;
     if (bytes.substr(0, kZipMark.size()) != kZipMark)
         return TemplateStatus::Damaged;
-    const Package package(bytes);
+    const Zip_Package package(bytes);
     if (!package.Open())
         return TemplateStatus::Damaged;
     const std::string main = related_part(package, "", "officeDocument");
@@ -349,7 +286,7 @@ TemplateStatus Read_Template_Bytes(std::string_view bytes, std::vector<AutoTextE
     const std::string glossary = related_part(package, main, "glossaryDocument");
     if (glossary.empty())
         return TemplateStatus::Read;
-    const auto xml = package.Part(glossary, kMaxPartBytes);
+    const auto xml = package.Named_Part(glossary, kMaxPartBytes);
     if (!xml || !Read_Glossary_Xml(*xml, entries)) {
         entries.clear();
         return TemplateStatus::Damaged;

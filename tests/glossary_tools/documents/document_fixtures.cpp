@@ -114,16 +114,17 @@ std::string deflate_raw(const std::string& data)
 }
 }  // namespace
 
-std::string zip_file(const std::vector<ZipEntry>& entries, bool descriptors)
+std::string zip_file(const std::vector<ZipEntry>& entries, bool descriptors, bool stored)
 {
     std::string body, central;
     for (const auto& e : entries) {
-        std::string packed = deflate_raw(e.data);
+        const std::string packed = stored ? e.data : deflate_raw(e.data);
+        const unsigned method = stored ? 0 : 8;
         auto crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(e.data.data()),
                                                     static_cast<uInt>(e.data.size())));
         auto offset = static_cast<std::uint32_t>(body.size());
         unsigned flags = descriptors ? 0x0808 : 0;
-        body += le32(0x04034B50) + le16(20) + le16(flags) + le16(8) + le16(0) + le16(0);
+        body += le32(0x04034B50) + le16(20) + le16(flags) + le16(method) + le16(0) + le16(0);
         body += descriptors ? le32(0) + le32(0) + le32(0)
                             : le32(crc) + le32(static_cast<std::uint32_t>(packed.size())) +
                                   le32(static_cast<std::uint32_t>(e.data.size()));
@@ -131,7 +132,7 @@ std::string zip_file(const std::vector<ZipEntry>& entries, bool descriptors)
         if (descriptors)
             body += le32(0x08074B50) + le32(crc) + le32(static_cast<std::uint32_t>(packed.size())) +
                     le32(static_cast<std::uint32_t>(e.data.size()));
-        central += le32(0x02014B50) + le16(20) + le16(20) + le16(flags) + le16(8) + le16(0) + le16(0) + le32(crc) +
+        central += le32(0x02014B50) + le16(20) + le16(20) + le16(flags) + le16(method) + le16(0) + le16(0) + le32(crc) +
                    le32(static_cast<std::uint32_t>(packed.size())) + le32(static_cast<std::uint32_t>(e.data.size())) +
                    le16(static_cast<unsigned>(e.name.size())) + le16(0) + le16(0) + le16(0) + le16(0) + le32(0) +
                    le32(offset) + e.name;

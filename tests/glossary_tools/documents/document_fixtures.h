@@ -33,9 +33,9 @@ struct ZipEntry {
     std::string name;
     std::string data;
 };
-// A ZIP file with deflated entries; with `descriptors` the local headers leave CRC and sizes to a data
-// descriptor, as streaming writers do.
-std::string zip_file(const std::vector<ZipEntry>& entries, bool descriptors);
+// A ZIP file with deflated entries, or with `stored` entries kept as they are (method 0, as some writers keep
+// them); with `descriptors` the local headers leave CRC and sizes to a data descriptor, as streaming writers do.
+std::string zip_file(const std::vector<ZipEntry>& entries, bool descriptors, bool stored = false);
 
 // Path of a file kept under tests/data/documents.
 std::string data_document(const std::string& name);

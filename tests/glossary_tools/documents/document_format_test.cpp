@@ -78,8 +78,16 @@ TEST_F(DocumentFormatTest, DetectsEachFormatFromItsHeader)
          kFormatUnknown, ""},
         {"101 other bytes in 1024 is text", "a.txt", text_with_others(101), kFormatAnsiText, ""},
         {"102 other bytes in 1024 is not", "a.txt", text_with_others(102), kFormatUnknown, ""},
-        {"20-byte file", "a.txt", std::string(20, 'a'), kFormatUnknown, nullptr},
         {"21-byte file", "a.txt", std::string(21, 'a'), kFormatAnsiText, ""},
+        // A short note is a text, down to one character; all of its bytes are tested.
+        {"20-byte note", "a.txt", std::string(20, 'a'), kFormatAnsiText, ""},
+        {"19-byte note", "a.txt", "xray yankee zulu.\r\n", kFormatAnsiText, ""},
+        {"UTF-8 note", "a.txt", "\xC3\xBC" "ber", kFormatAnsiText, ""},
+        {"one character", "a.txt", "a", kFormatAnsiText, ""},
+        {"short run of control bytes", "a.txt", std::string(12, '\x01'), kFormatUnknown, nullptr},
+        {"one control byte among short text", "a.txt", "abc\x01" "def", kFormatUnknown, nullptr},
+        {"empty file", "a.txt", "", kFormatUnknown, nullptr},
+        {"short UTF-16 note", "a.txt", "\xFF\xFEh\0i\0"s, kFormatUnknown, nullptr},
     };
     for (const auto& c : cases) {
         documents_state().version = "?";
@@ -92,18 +100,18 @@ TEST_F(DocumentFormatTest, DetectsEachFormatFromItsHeader)
     }
 }
 
-TEST_F(DocumentFormatTest, FilesTooSmallOrMissingAreReported)
+TEST_F(DocumentFormatTest, FilesThatCannotBeOpenedAreReportedUnlessTheCallerListsThem)
 {
     Set_Document_Message_Owner(77);
     std::string small = dir.write("small.txt", std::string(19, 'a'));
-    EXPECT_EQ(Detect_Document_Format(small), kFormatUnknown);
+    EXPECT_EQ(Detect_Document_Format(small), kFormatAnsiText);
     std::string missing = dir.file("missing.txt");
     EXPECT_EQ(Detect_Document_Format(missing), kFormatUnknown);
+    EXPECT_EQ(Detect_Document_Format(missing, FileBoxes::hidden), kFormatUnknown);
     EXPECT_FALSE(Is_Rtf_File(missing));
-    ASSERT_EQ(boxes().size(), 3u);
-    EXPECT_EQ(boxes()[0].text, small + " cannot be opened.\nIt is either already opened by \nanother application or too small.");
+    ASSERT_EQ(boxes().size(), 2u);
+    EXPECT_EQ(boxes()[0].text, missing + " cannot be opened.");
     EXPECT_EQ(boxes()[1].text, missing + " cannot be opened.");
-    EXPECT_EQ(boxes()[2].text, missing + " cannot be opened.");
     for (const auto& box : boxes()) {
         EXPECT_EQ(box.caption, "Error in files");
         EXPECT_EQ(box.owner, 77u);

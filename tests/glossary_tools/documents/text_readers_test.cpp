@@ -131,6 +131,8 @@ TEST_F(TextReaderTest, DocxMainPartFoundWithOrWithoutDataDescriptors)
         {"sizes in the local headers", zip_file(entries, false), kDocumentText},
         {"sizes in data descriptors", zip_file(entries, true), kDocumentText},
         {"name in other letter case", zip_file(capitals, false), kDocumentText},
+        {"parts stored as they are", zip_file(entries, false, true), kDocumentText},
+        {"parts stored, sizes in data descriptors", zip_file(entries, true, true), kDocumentText},
     });
 }
 

@@ -13,6 +13,7 @@
 #include "core/program_services.h"
 #include "core/strings/string_table.h"
 #include "core/tables/table_library.h"
+#include "core/text/letters.h"
 #include "glossary_tools/compile/compile_state.h"
 #include "glossary_tools/documents/document_format.h"
 #include "glossary_tools/wizard/progress_meter.h"
@@ -20,6 +21,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/libs/dtbl32/table_model.h"
 #include "platform/settings/profile.h"
+#include "platform/text/codepage.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "glossary_tools/documents/document_fixtures.h"
@@ -147,6 +149,37 @@ protected:
         return out;
     }
     std::string temp(const std::string& name) const { return installation_.data_root() + "/Temp/" + name; }
+
+    // A document compiled on the single-file road as a person goes: chosen, its text extracted when the wizard
+    // asks for it, compiled at the frequency; the compiled glossary ("" when none was compiled).
+    std::string compile_single(const std::string& source, const std::string& frequency)
+    {
+        plat::scripted_common_dialogs().push_path(source);
+        Full_MultiFile_dialog w(view);
+        w.Start(qx::kWizardSingleFile);
+        w.Select();
+        if (w.mask() & qx::kStepExtract)
+            w.Extract_Text();
+        w.Compilation();
+        w.compile_page().min_frequency = frequency;
+        w.Go();
+        return w.Glossary_Pending() ? qxtest::read_file(temp("$gloss$.glo")) : std::string();
+    }
+    // The documents of a folder of the data root compiled on the folder road: files of the type marked, their
+    // text extracted and joined, compiled at the frequency.
+    std::string compile_folder(const std::string& name, int type, const std::string& frequency)
+    {
+        plat::scripted_common_dialogs().push_path(installation_.data_root() + "/" + name, name);
+        Full_MultiFile_dialog w(view);
+        w.Start(qx::kWizardMultipleFiles);
+        w.table().Choose_Type(type);
+        w.Mark_Files();
+        w.Extract_Text();
+        w.Compilation();
+        w.compile_page().min_frequency = frequency;
+        w.Go();
+        return w.Glossary_Pending() ? qxtest::read_file(temp("$gloss$.glo")) : std::string();
+    }
 
     // The build's program folder, before the installation points QX_PROGRAM_DIR at its own.
     const std::string built_program_folder_ = std::getenv("QX_PROGRAM_DIR");
@@ -306,7 +339,7 @@ TEST_F(CompileWizardTest, AFolderIsMarkedExtractedInterruptedAndCompiled)
     for (int i = 0; i < 5; ++i)
         file(std::string("Clinic: notes:)/") + char('a' + i) + (i % 2 ? ".htm" : ".rtf"),
              i % 2 ? html(prose(topics[i], 8)) : rtf(prose(topics[i], 8)));
-    file("Clinic: notes:)/z.rtf", std::string(10, 'x'));  // unreadable: too small to be any document
+    file("Clinic: notes:)/z.rtf", std::string(40, '\x01'));  // unreadable: control bytes are no document
     plat::scripted_common_dialogs().push_path(folder, "Clinic: notes:)");
 
     Full_MultiFile_dialog w(view);
@@ -889,6 +922,176 @@ TEST_F(CompileWizardTest, PhrasesKeepTheCapitalsOfNamesAndNeverRunFromAHeadingIn
                                     [&](const std::string& line) { return line.substr(line.find('\t') + 1) == phrase; }))
                 << phrase << "\n" << glossary;
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kTextFiles = 2;     // "Text files  (*.txt)"
+constexpr int kWordFiles = 0;     // "MS Word  (*.doc; *.docx)"
+
+// A compiled glossary's sections after its header line, which names the compiled text.
+std::string after_header(const std::string& glossary)
+{
+    const std::size_t line = glossary.find("\r\n");
+    return line == std::string::npos ? std::string() : glossary.substr(line);
+}
+
+// The texts of the entries of a section: a phrase as it follows its short form, a word after its tab and blank.
+Strings entry_texts(const std::string& glossary, const std::string& header)
+{
+    Strings out;
+    for (const std::string& line : section_lines(glossary, header)) {
+        const std::size_t tab = line.find('\t');
+        out.push_back(header == "[Words]" ? line.substr(tab + 2) : line.substr(tab + 1));
+    }
+    return out;
+}
+
+bool has_entry(const Strings& entries, const std::string& text)
+{
+    return std::find(entries.begin(), entries.end(), text) != entries.end();
+}
+
+// A Windows-1252 text as UTF-8, for the messages of a failed check.
+std::string shown(const std::string& text) { return plat::cp1252_to_utf8(text); }
+
+// One text compiled on both roads, as Windows-1252, as UTF-8 with and without its byte-order mark, and as a Word
+// document whose parts are stored uncompressed: every road reads each the way the folder road reads a text, so
+// the glossaries agree, and a document is never compiled from its package's own bytes.
+TEST_F(CompileWizardTest, EveryRoadReadsATextOrDocumentTheSameWay)
+{
+    start();
+    const std::string ansi = qxtest::read_file(qxtest::data_document("case_twins_1252.txt"));
+    const std::string utf8 = qxtest::read_file(qxtest::data_document("case_twins_utf8.txt"));
+    const std::string reference = after_header(compile_single(file("Text/notes.txt", ansi), "2"));
+    ASSERT_FALSE(reference.empty()) << testing::PrintToString(box_texts());
+    ASSERT_TRUE(has_entry(entry_texts(reference, "[Words]"), "\xFC" "ber")) << shown(reference);
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } texts[] = {
+        {"windows-1252.txt", ansi},
+        {"utf-8.txt", utf8},
+        {"utf-8 with mark.txt", "\xEF\xBB\xBF" + utf8},
+    };
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        const std::string single = compile_single(file(std::string("Single/") + t.name, t.bytes), "2");
+        EXPECT_EQ(after_header(single), reference) << "the single-file road\n" << shown(single);
+        file(std::string("Folder ") + t.name + "/notes.txt", t.bytes);
+        const std::string folder = compile_folder(std::string("Folder ") + t.name, kTextFiles, "2");
+        EXPECT_EQ(after_header(folder), reference) << "the folder road\n" << shown(folder);
+    }
+
+    const std::string stored = qxtest::read_file(qxtest::data_document("case_twins_stored.docx"));
+    const std::string single = compile_single(file("Single/stored.docx", stored), "2");
+    file("Stored/stored.docx", stored);
+    const std::string folder = compile_folder("Stored", kWordFiles, "2");
+    for (const std::string& glossary : {single, folder}) {
+        const Strings words = entry_texts(glossary, "[Words]");
+        for (const char* word : {"McDonald", "\xFC" "ber", "\xE4rztlichen", "patient"})
+            EXPECT_TRUE(has_entry(words, word)) << word << "\n" << shown(glossary);
+        for (const char* markup : {"PK", "xml", "schemas", "xmlns", "preserve", "Content_Types"})
+            EXPECT_FALSE(has_entry(words, markup)) << "the package's own bytes: " << markup;
+    }
+}
+
+// A word or phrase the text writes wholly in capitals is listed only in the form the text also writes in
+// ordinary case, whatever capitals that form has inside; the word the text writes with an accented capital at a
+// sentence start joins its lower-case form as one with a plain capital does.
+TEST_F(CompileWizardTest, AWordOrPhraseInCapitalsIsListedOnlyAsTheTextWritesItInOrdinaryCase)
+{
+    start();
+    const std::string text = qxtest::read_file(qxtest::data_document("case_twins_1252.txt"));
+    file("Twins/notes.txt", text);
+    const std::string roads[] = {compile_single(file("Text/notes.txt", text), "2"),
+                                 compile_folder("Twins", kTextFiles, "2")};
+    for (const std::string& glossary : roads) {
+        ASSERT_FALSE(glossary.empty()) << testing::PrintToString(box_texts());
+        const Strings phrases = entry_texts(glossary, "[Phrases]");
+        const Strings words = entry_texts(glossary, "[Words]");
+        for (const char* phrase : {"and Mr McDonald", "the iPhone app", "pH was low", "the mRNA vaccine",
+                                   "type A personality", "des \xE4rztlichen Befundes", "\xE5" "bner butikken"})
+            EXPECT_TRUE(has_entry(phrases, phrase)) << shown(phrase) << "\n" << shown(glossary);
+        for (const char* word : {"McDonald", "iPhone", "pH", "mRNA", "DeVries", "O'Brien", "\xE4rztlichen"})
+            EXPECT_TRUE(has_entry(words, word)) << shown(word) << "\n" << shown(glossary);
+        for (const Strings* entries : {&phrases, &words})
+            for (const std::string& shouted : *entries) {
+                if (std::any_of(shouted.begin(), shouted.end(),
+                                [](char c) { return qx::is_lower_letter(static_cast<unsigned char>(c)); }))
+                    continue;
+                for (const std::string& other : *entries)
+                    EXPECT_FALSE(other != shouted && qx::same_text_no_case(other, shouted))
+                        << "listed beside its ordinary twin: " << shown(shouted) << " / " << shown(other);
+            }
+    }
+}
+
+// A word the text writes once with a capital at a sentence start and nine times in lower case is one word, in
+// lower case, whichever letter of Windows-1252 is its capital.
+TEST_F(CompileWizardTest, AWordBegunWithAnAccentedCapitalAtASentenceStartJoinsItsLowerCaseForm)
+{
+    const struct {
+        std::string capital;
+        std::string lower;
+    } cases[] = {
+        {"Unter", "unter"}, {"\xDC" "ber", "\xFC" "ber"}, {"\xC9" "cole", "\xE9" "cole"},
+        {"\xC4" "rzte", "\xE4" "rzte"}, {"\xC5" "bner", "\xE5" "bner"}, {"\xD8" "re", "\xF8" "re"},
+        {"\x8C" "uvre", "\x9C" "uvre"}, {"\x8A" "koda", "\x9A" "koda"},
+    };
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(shown(c.lower));
+        std::string text = c.capital + " den Berg gingen wir. ";
+        for (int i = 0; i < 9; ++i)
+            text += "Wir gingen " + c.lower + " den Berg. ";
+        const std::string glossary = compile_single(file("Text/start.txt", text + "\r\n"), "10");
+        const Strings words = entry_texts(glossary, "[Words]");
+        EXPECT_TRUE(has_entry(words, c.lower)) << shown(glossary);
+        EXPECT_FALSE(has_entry(words, c.capital)) << shown(glossary);
+        EXPECT_TRUE(has_entry(entry_texts(glossary, "[Phrases]"), c.lower + " den Berg"))
+            << shown(glossary);
+    }
+}
+
+// Short notes are texts: a folder of them is compiled without a box for each, and a single one is a text.
+TEST_F(CompileWizardTest, ShortNotesAreCompiledWithoutABoxEach)
+{
+    start();
+    const std::string notes[] = {"xray yankee zulu.\r\n", "\xC3\xBC" "ber alles", "pH McDonald", "x"};
+    for (int copy = 0; copy < 3; ++copy)
+        for (std::size_t i = 0; i < std::size(notes); ++i)
+            file("Notes/n" + std::to_string(copy) + std::to_string(i) + ".txt", notes[i]);
+    file("Notes/empty.txt", "");
+    plat::scripted_common_dialogs().push_path(installation_.data_root() + "/Notes", "Notes");
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(kTextFiles);
+    w.Mark_Files();
+    const Strings rows = statuses(w);
+    EXPECT_EQ(rows.size(), 3 * std::size(notes)) << "an empty file is left out";
+    for (const std::string& row : rows)
+        EXPECT_NE(row.find("| selected "), std::string::npos) << row;
+    w.Extract_Text();
+    w.Compilation();
+    w.compile_page().min_frequency = "3";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending());
+    EXPECT_EQ(box_texts(), Strings{});
+    const Strings words = entry_texts(qxtest::read_file(temp("$gloss$.glo")), "[Words]");
+    for (const char* word : {"xray", "yankee", "zulu", "\xFC" "ber", "alles", "pH", "McDonald"})
+        EXPECT_TRUE(has_entry(words, word)) << shown(word);
+
+    plat::scripted_common_dialogs().push_path(file("Text/note.txt", "hello"));
+    Full_MultiFile_dialog single(view);
+    single.Start(qx::kWizardSingleFile);
+    single.Select();
+    EXPECT_EQ(single.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
+    EXPECT_EQ(single.mask(), qx::kStepSelect | qx::kStepCompile);
+    EXPECT_EQ(box_texts(), Strings{});
 }
 
 }  // namespace
