@@ -132,8 +132,14 @@ bool OutsideDesk::wait_output_over(std::chrono::seconds limit)
 // letters share their server time), and the editor in front again, as empty as the file.
 bool OutsideDesk::open_in_editor(std::string& error)
 {
-    session.click_at(window_, 49, 43);
-    if (!session.wait_active_titled("Select a Text file")) {
+    // On a loaded machine a click that comes before the tool bar can take it is lost: clicked again (the dialog is
+    // modal, so a click that arrives once it is up goes nowhere).
+    bool up = false;
+    for (int click = 0; click < 4 && !up; ++click) {
+        session.click_at(window_, 49, 43);
+        up = session.wait_active_titled("Select a Text file", std::chrono::seconds(15));
+    }
+    if (!up) {
         error = "no open dialog came up:\n" + session.quillex_output();
         return false;
     }
