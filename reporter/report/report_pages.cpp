@@ -1,6 +1,7 @@
 #include "reporter/report/report_pages.h"
 
 #include "platform/locale/number_formats.h"
+#include "reporter/journal/journal_line.h"
 #include "reporter/journal/journal_record.h"
 #include "reporter/report/report_lists.h"
 
@@ -170,7 +171,12 @@ void TForm_Select::Report_Summary() const
 
 void TForm_Names::Fill(const std::vector<std::string>& distinct, const std::string& stored)
 {
-    std::vector<std::string> chosen = Split_List(stored);
+    // A definition edited by hand may put blanks around a name between the bars, or leave an empty item: each
+    // name is taken as the lists show it, and an empty one names nobody (the lists never hold an empty name).
+    std::vector<std::string> chosen;
+    for (const std::string& item : Split_List(stored))
+        if (const std::string_view name = Trimmed_Journal_Text(item); !name.empty())
+            chosen.emplace_back(name);
     if (chosen.empty())
         chosen = distinct;
     Set_Lists(distinct, std::move(chosen));

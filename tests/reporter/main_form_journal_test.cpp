@@ -498,3 +498,38 @@ TEST_F(JournalCommandsTest, AReportOfANameHoldsTheRecordsWhereItIsWrittenWithBla
         page.Add();
     }
 }
+
+// A report definition edited by hand: blanks around a name between the bars, or an empty item, choose the names
+// as the lists show them; an empty item chooses nobody, not the records whose name is empty or only blanks (a
+// report of every name the list shows holds those too, as it always has).
+TEST_F(JournalCommandsTest, AReportDefinitionEditedByHandChoosesTheNamesAsTheListsShowThem)
+{
+    const std::string journal = std::string(qx::kJournalHeader) + "\r\n" +
+                                "Acme\tplain\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\ta.rtf\r\n"
+                                " Acme \tblanks\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tAnn\tNorth\tb.rtf\r\n"
+                                "Bolt\tbolt\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tCy\tSouth\tc.rtf\r\n"
+                                "Cobalt\tcobalt\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tCy\tSouth\tf.rtf\r\n"
+                                "\tnobody\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tCy\tSouth\td.rtf\r\n"
+                                "   \tonly blanks\t1 Dec 2026\t9:00:00 AM\t$1.00\t$0.1000\t10\t70\t400\tCy\tSouth\te.rtf\r\n";
+    install->dir().write("data/Log/Journal.txt", journal);
+    const struct {
+        const char* stored;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"Acme | Bolt", {"blanks", "bolt", "plain"}},
+        {"Acme\t|\tBolt", {"blanks", "bolt", "plain"}},
+        {" Acme ", {"blanks", "plain"}},
+        {"Acme|", {"blanks", "plain"}},
+        {"|Bolt", {"bolt"}},
+    };
+    for (const auto& c : cases) {
+        plat::replace_file_atomically(qx::installation().LineReports_Ini,
+                             std::string("[Picked]\r\nReportName=Picked\r\nClients=") + c.stored +
+                                 "\r\nColumns=Client|Doc|Date|Lines|Cost|Typist\r\nDateFilter=6\r\nTotals=Lines|Cost\r\n");
+        plat::write_profile_string(qx::installation().Reporter_Ini, "REPORT", "LastReportRun", "Picked");
+        create();
+        std::vector<std::string> shown = docs();
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, c.shown) << c.stored;
+    }
+}
