@@ -77,6 +77,8 @@ struct Case {
     // the client stops from before the marker until just after the first key typed behind the paste, so it asks
     // for the pasted text with that key in hand while quillex has not read it yet.
     int late_read_ms = 0;
+    // A starved machine without the stop: quillex's record hands on each key of another client's this much later.
+    int record_lag_ms = 0;
 };
 
 const Case kCases[] = {
@@ -110,6 +112,13 @@ const Case kCases[] = {
     // A BackSpace hard on the heels of the marker takes back the automatic space alone.
     {"XtermBackSpaceInABurst", &kXterm, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
     {"EditorBackSpaceInABurst", &kEditor, 5, "Hello brb;\b!\n", "Hello be right back!\n", false, 10},
+    // So too when quillex reads the keys late, and the short form and its BackSpace were typed while the colon's
+    // automatic space went out: typed again after it, the BackSpace reaches the client only once quillex has read
+    // it (it cannot be taken back there), not while the expansion that the marker before it starts runs.
+    {"GeanyBackSpaceAfterTwoOutputsReadLate20ms", &kGeany, 20, "Re: brb;\b!\n", "Re: Be right back!\n", false, 10,
+     false, false, 0, 150},
+    {"MousepadBackSpaceAfterTwoOutputsReadLate20ms", &kMousepad, 20, "Re: brb;\b!\n", "Re: Be right back!\n", false,
+     10, false, false, 0, 150},
     // Shifted keys in a burst, their Shift pressed while the capital made of the key before them is still to be
     // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
@@ -136,8 +145,8 @@ protected:
         }
         if (own())
             session_.main_pref("Usage", "Start QX Lower", "N");
-        if (GetParam().late_read_ms)
-            session_.set_environment("QX_X11_RECORD_LAG_MS", std::to_string(GetParam().late_read_ms));
+        if (const int lag = GetParam().late_read_ms ? GetParam().late_read_ms : GetParam().record_lag_ms)
+            session_.set_environment("QX_X11_RECORD_LAG_MS", std::to_string(lag));
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
