@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace qx {
@@ -40,12 +41,18 @@ void show_file_box(const std::string& path, int text_id)
                          plat::MB_ICONEXCLAMATION, kCaptionErrorInFiles);
 }
 
-// Reads up to `size` bytes from the start of the file; -1 when it cannot be opened.
+// Reads up to `size` bytes from the start of the file; -1 when it cannot be opened or is no regular file (a FIFO
+// would hold the program until some writer came, a device may never end).
 int read_start(const std::string& path, unsigned char* buffer, std::size_t size)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
     std::size_t got = 0;
     while (got < size) {
         ssize_t n = ::read(fd, buffer + got, size - got);

@@ -523,6 +523,7 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
     std::error_code error;
     fs::remove(joined, error);
     bool line_ended = true;
+    bool joined_any = false;
     for (int i = 0; i <= last_filled_ && !stop_; ++i) {
         FileRow row = Row(i);
         if (!unmarked_status(row, kStrStatusSelected))
@@ -542,9 +543,11 @@ bool Full_FileTable_dialog::Extract_Marked_Files(plat::Hwnd owner)
         }
         if (const std::optional<std::string> text = plat::read_whole_file(work); text && !text->empty()) {
             std::ofstream out(joined, std::ios::binary | std::ios::app);
-            // Two documents' texts must not run into one word across their boundary.
-            if (!line_ended)
-                out << "\r\n";
+            // Two documents' texts must not run into one word, nor one phrase, across their boundary: a line of
+            // its own with a full stop ends the run of words the last one left open.
+            if (joined_any)
+                out << (line_ended ? ".\r\n" : "\r\n.\r\n");
+            joined_any = true;
             out << *text;
             out.close();
             if (!out) {

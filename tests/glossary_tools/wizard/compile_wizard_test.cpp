@@ -22,6 +22,8 @@
 #include "platform/libs/dtbl32/table_model.h"
 #include "platform/settings/profile.h"
 #include "platform/text/codepage.h"
+
+#include <sys/stat.h>
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 #include "glossary_tools/documents/document_fixtures.h"
@@ -1092,6 +1094,58 @@ TEST_F(CompileWizardTest, ShortNotesAreCompiledWithoutABoxEach)
     EXPECT_EQ(single.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
     EXPECT_EQ(single.mask(), qx::kStepSelect | qx::kStepCompile);
     EXPECT_EQ(box_texts(), Strings{});
+}
+
+}  // namespace
+
+namespace {
+
+// Each document of a folder is a text of its own: no phrase runs from the end of one into the start of the next,
+// however the one ends.
+TEST_F(CompileWizardTest, AFolderRunKeepsEachDocumentsPhrasesToItself)
+{
+    start();
+    for (int copy = 0; copy < 6; ++copy) {
+        file("Notes/a" + std::to_string(copy) + ".txt", "the big red");
+        file("Notes/b" + std::to_string(copy) + ".txt", "fox runs away\r\n");
+        file("Notes/c" + std::to_string(copy) + ".txt", "Mr Smith writes books");
+    }
+    plat::scripted_common_dialogs().push_path(installation_.data_root() + "/Notes", "Notes");
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(kTextFiles);
+    w.Mark_Files();
+    w.Extract_Text();
+    w.Compilation();
+    w.compile_page().min_frequency = "3";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending());
+    const std::string glossary = qxtest::read_file(temp("$gloss$.glo"));
+    const Strings phrases = entry_texts(glossary, "[Phrases]");
+    for (const char* phrase : {"big red", "runs away", "Smith writes books"})
+        EXPECT_TRUE(has_entry(phrases, phrase)) << shown(phrase) << "\n" << shown(glossary);
+    for (const std::string& phrase : phrases) {
+        bool within = true;
+        for (const char* across : {"red the", "red fox", "away fox", "away Mr", "books Mr", "books the"})
+            within = within && phrase.find(across) == std::string::npos;
+        EXPECT_TRUE(within) << shown(phrase);
+    }
+}
+
+// A FIFO (or any file that is not a regular one) chosen as the single source is refused at once: opening it to
+// look at its start would wait for a writer that never comes, and the program with it.
+TEST_F(CompileWizardTest, AFifoChosenAsTheSourceIsRefusedWithoutWaiting)
+{
+    start();
+    const std::string fifo = installation_.data_root() + "/Text/pipe.txt";
+    std::filesystem::create_directories(installation_.data_root() + "/Text");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    plat::scripted_common_dialogs().push_path(fifo);
+    Full_MultiFile_dialog single(view);
+    single.Start(qx::kWizardSingleFile);
+    single.Select();
+    EXPECT_NE(single.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
+    EXPECT_FALSE(single.mask() & qx::kStepCompile);
 }
 
 }  // namespace
