@@ -17,7 +17,7 @@ packages=(
   libgl-dev              # the OpenGL headers that Qt 6's Gui package asks for
   qt6-webengine-dev      # the embedded browser of the Reporter's preview
   zlib1g-dev             # writes the stored and deflated ZIP packages that the document readers' tests read
-  libzip-dev             # opens Word documents (.docx) and Word templates, which are ZIP packages
+  libzip-dev             # opens Word documents in .docx and Word templates, which are ZIP packages
   libpugixml-dev         # reads the XML parts of Word templates
   libxtst-dev            # the X11 driver types its output through XTEST and records input through RECORD
   libxfixes-dev          # the X11 driver follows the clipboard's owner
