@@ -53,7 +53,7 @@ sort -u "$tmp/used" -o "$tmp/used"
 # they recommend (setup.sh installs recommended packages, as apt-get does by default).
 dpkg-query -W -f='${db:Status-Status}\t${Package}\t${Priority}\t${Essential}\t${Provides}\t${Pre-Depends}, ${Depends}, ${Recommends}\n' \
   > "$tmp/installed"
-sed -n '/^packages=(/,/)/p' "$setup" | sed '1d; $d; s/#.*//' | awk 'NF {print $1}' > "$tmp/roots"
+sed -n '/^packages=(/,/^)/p' "$setup" | sed '1d; $d; s/#.*//' | awk 'NF {print $1}' > "$tmp/roots"
 awk -F'\t' '$1 == "installed" && ($3 == "required" || $4 == "yes") {print $2}' "$tmp/installed" >> "$tmp/roots"
 awk -F'\t' '
   FNR == NR { roots[$1] = 1; next }

@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 
 # The Debian 12 packages the project needs, one a line with why. scripts/check-packages.sh reads this list: the test
 # command fails when the build used a file of a package that is neither here, nor pulled in by one of these, nor
-# part of a minimal Debian system. Keep parentheses out of the comments: the list ends at the first one.
+# part of a minimal Debian system. The list ends at the line that holds its closing parenthesis alone.
 packages=(
   build-essential        # the C++ compiler, make and the C library's headers
   cmake                  # configures the build
