@@ -161,10 +161,15 @@ void Buffered_words::period_rule()
     }
 }
 
-void Buffered_words::skip_punctuation()
+bool Buffered_words::skip_punctuation()
 {
-    for (; position_ < Stream_Size() && class_of(at(position_)) >= kPunctuationClass; ++position_)
-        line_break_pending_ = line_break_pending_ || at(position_) == '\n' || at(position_) == '\r';
+    bool sentence_end = false;
+    for (; position_ < Stream_Size() && class_of(at(position_)) >= kPunctuationClass; ++position_) {
+        const unsigned char c = at(position_);
+        line_break_pending_ = line_break_pending_ || c == '\n' || c == '\r';
+        sentence_end = sentence_end || c == '.' || c == '!' || c == '?';
+    }
+    return sentence_end;
 }
 
 bool Buffered_words::Next_Word()
@@ -188,10 +193,12 @@ bool Buffered_words::Next_Word()
         word_position = 0;
         not_a_word = true;
         is_a_word = false;
-        comma = first == ',';
-        hyphen = hyphens_separate_ && first == '-';
         ++position_;
-        skip_punctuation();
+        // A comma or a hyphen lets a phrase go on, unless a sentence ends in the same run of punctuation ("red,.",
+        // or a document that ends in a comma before the next one's text).
+        const bool sentence_end = skip_punctuation();
+        comma = first == ',' && !sentence_end;
+        hyphen = hyphens_separate_ && first == '-' && !sentence_end;
         return true;
     }
     const std::int64_t start = position_;

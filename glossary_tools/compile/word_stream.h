@@ -49,7 +49,7 @@ private:
     }
     void period_rule();
     // Moves over the characters that a punctuation token takes (class 5 or more), noting a line break among them.
-    void skip_punctuation();
+    bool skip_punctuation();  // whether a sentence ends in the run skipped
     // The end of the e-mail or web address that begins at `from` (a word character), else `from`.
     std::int64_t address_end(std::int64_t from) const;
     // Appends the character at the position and moves on; at the word's cap a '.' goes in instead and the word

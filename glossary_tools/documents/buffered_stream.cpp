@@ -24,18 +24,23 @@ Buffered_Stream_Object::Buffered_Stream_Object(const std::string& path, unsigned
         error(kStreamInitError, 0);
         return;
     }
-    fd_ = ::open(path.c_str(), flags | O_CLOEXEC, 0644);
+    // Opened without waiting (a FIFO put where a document was would hold the program until a writer came), and
+    // only a regular file is read or written: a folder, a FIFO or a device is no document.
+    fd_ = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd_ < 0) {
         error(kStreamInitError, errno);
         return;
     }
     struct stat st {};
-    if (::fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int why = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         ::close(fd_);
         fd_ = -1;
-        error(kStreamInitError, EISDIR);
+        error(kStreamInitError, why);
         return;
     }
+    // Reads and writes of a regular file block as they always do.
+    ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     buffer_.resize(buffer_size);
 }
 

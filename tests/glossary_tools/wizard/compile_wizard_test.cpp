@@ -1109,6 +1109,7 @@ TEST_F(CompileWizardTest, AFolderRunKeepsEachDocumentsPhrasesToItself)
         file("Notes/a" + std::to_string(copy) + ".txt", "the big red");
         file("Notes/b" + std::to_string(copy) + ".txt", "fox runs away\r\n");
         file("Notes/c" + std::to_string(copy) + ".txt", "Mr Smith writes books");
+        file("Notes/d" + std::to_string(copy) + ".txt", "one two three,");
     }
     plat::scripted_common_dialogs().push_path(installation_.data_root() + "/Notes", "Notes");
     Full_MultiFile_dialog w(view);
@@ -1126,7 +1127,8 @@ TEST_F(CompileWizardTest, AFolderRunKeepsEachDocumentsPhrasesToItself)
         EXPECT_TRUE(has_entry(phrases, phrase)) << shown(phrase) << "\n" << shown(glossary);
     for (const std::string& phrase : phrases) {
         bool within = true;
-        for (const char* across : {"red the", "red fox", "away fox", "away Mr", "books Mr", "books the"})
+        for (const char* across : {"red the", "red fox", "away fox", "away Mr", "books Mr", "books the", "books one",
+                                   "three, one", "three one"})
             within = within && phrase.find(across) == std::string::npos;
         EXPECT_TRUE(within) << shown(phrase);
     }
@@ -1146,6 +1148,28 @@ TEST_F(CompileWizardTest, AFifoChosenAsTheSourceIsRefusedWithoutWaiting)
     single.Select();
     EXPECT_NE(single.single().format, qx::Document_Format_Name(qx::kFormatAnsiText));
     EXPECT_FALSE(single.mask() & qx::kStepCompile);
+}
+
+// A marked document replaced by a FIFO before its text is extracted is left out, not waited on.
+TEST_F(CompileWizardTest, AMarkedDocumentReplacedByAFifoIsLeftOutWithoutWaiting)
+{
+    start();
+    for (int copy = 0; copy < 3; ++copy)
+        file("Notes/n" + std::to_string(copy) + ".txt", "the big red fox");
+    plat::scripted_common_dialogs().push_path(installation_.data_root() + "/Notes", "Notes");
+    Full_MultiFile_dialog w(view);
+    w.Start(qx::kWizardMultipleFiles);
+    w.table().Choose_Type(kTextFiles);
+    w.Mark_Files();
+    const std::string replaced = installation_.data_root() + "/Notes/n1.txt";
+    ASSERT_EQ(std::remove(replaced.c_str()), 0);
+    ASSERT_EQ(::mkfifo(replaced.c_str(), 0600), 0);
+    w.Extract_Text();
+    w.Compilation();
+    w.compile_page().min_frequency = "2";
+    w.Go();
+    ASSERT_TRUE(w.Glossary_Pending());
+    EXPECT_TRUE(has_entry(entry_texts(qxtest::read_file(temp("$gloss$.glo")), "[Phrases]"), "big red fox"));
 }
 
 }  // namespace
