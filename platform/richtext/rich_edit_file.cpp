@@ -1,7 +1,8 @@
 #include "platform/richtext/rich_edit_file.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/files/files.h"
+
+#include <optional>
 
 namespace plat {
 
@@ -24,16 +25,10 @@ std::string with_crlf_line_ends(std::string_view text)
 
 bool read_file_bytes(const std::string& path, std::string& bytes)
 {
-    bytes.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+    // Regular files only, opened without waiting: a FIFO or a device put where a document was is no document.
+    std::optional<std::string> read = read_whole_file(path);
+    bytes = read ? std::move(*read) : std::string();
+    return read.has_value();
 }
 
 bool load_file_as_plain_text(const std::string& path, std::string& text)

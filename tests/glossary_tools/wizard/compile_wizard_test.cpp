@@ -1150,26 +1150,45 @@ TEST_F(CompileWizardTest, AFifoChosenAsTheSourceIsRefusedWithoutWaiting)
     EXPECT_FALSE(single.mask() & qx::kStepCompile);
 }
 
-// A marked document replaced by a FIFO before its text is extracted is left out, not waited on.
+// A marked document replaced by a FIFO or a folder before its text is extracted is left out, not waited on, in
+// each format's reader.
 TEST_F(CompileWizardTest, AMarkedDocumentReplacedByAFifoIsLeftOutWithoutWaiting)
 {
     start();
-    for (int copy = 0; copy < 3; ++copy)
-        file("Notes/n" + std::to_string(copy) + ".txt", "the big red fox");
-    plat::scripted_common_dialogs().push_path(installation_.data_root() + "/Notes", "Notes");
-    Full_MultiFile_dialog w(view);
-    w.Start(qx::kWizardMultipleFiles);
-    w.table().Choose_Type(kTextFiles);
-    w.Mark_Files();
-    const std::string replaced = installation_.data_root() + "/Notes/n1.txt";
-    ASSERT_EQ(std::remove(replaced.c_str()), 0);
-    ASSERT_EQ(::mkfifo(replaced.c_str(), 0600), 0);
-    w.Extract_Text();
-    w.Compilation();
-    w.compile_page().min_frequency = "2";
-    w.Go();
-    ASSERT_TRUE(w.Glossary_Pending());
-    EXPECT_TRUE(has_entry(entry_texts(qxtest::read_file(temp("$gloss$.glo")), "[Phrases]"), "big red fox"));
+    const struct {
+        int type;
+        const char* extension;
+        const char* text;
+        bool folder;
+    } cases[] = {
+        {kTextFiles, "txt", "the big red fox", false},
+        {1, "rtf", "{\\rtf1\\ansi the big red fox\\par}", false},
+        {1, "rtf", "{\\rtf1\\ansi the big red fox\\par}", true},
+    };
+    int run = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.extension) + (c.folder ? " folder" : " fifo"));
+        const std::string folder = "Notes" + std::to_string(++run);
+        for (int copy = 0; copy < 3; ++copy)
+            file(folder + "/n" + std::to_string(copy) + "." + c.extension, c.text);
+        plat::scripted_common_dialogs().push_path(installation_.data_root() + "/" + folder, folder);
+        Full_MultiFile_dialog w(view);
+        w.Start(qx::kWizardMultipleFiles);
+        w.table().Choose_Type(c.type);
+        w.Mark_Files();
+        const std::string replaced = installation_.data_root() + "/" + folder + "/n1." + c.extension;
+        ASSERT_EQ(std::remove(replaced.c_str()), 0);
+        if (c.folder)
+            std::filesystem::create_directory(replaced);
+        else
+            ASSERT_EQ(::mkfifo(replaced.c_str(), 0600), 0);
+        w.Extract_Text();
+        w.Compilation();
+        w.compile_page().min_frequency = "2";
+        w.Go();
+        ASSERT_TRUE(w.Glossary_Pending());
+        EXPECT_TRUE(has_entry(entry_texts(qxtest::read_file(temp("$gloss$.glo")), "[Phrases]"), "big red fox"));
+    }
 }
 
 }  // namespace
