@@ -375,6 +375,8 @@ LayoutTable KeyTable::layout(std::vector<LayoutTable::Composition> compositions)
     return table;
 }
 
+const unsigned kGrabModifiers = ShiftMask | ControlMask | Mod1Mask | Mod3Mask | Mod4Mask | Mod5Mask;
+
 std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
                                                       HotKeyChoice choice)
 {
@@ -401,20 +403,29 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     }
     grab(kVkSpace, ShiftMask);
     grab(kVkSpace, ControlMask);
-    // Return alone: the chain takes it back right after an expansion (with the automatic space before it), and a
+    // Return: the chain takes it back right after an expansion (with the automatic space before it), and a
     // terminal hands a line on the moment it gets its Return, too early to take anything back. The keypad's Enter
-    // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too. BackSpace alone: one
-    // that reaches the client while an output is on its way cannot be taken back there (it erased a character the
-    // output then misses), so the chain reads it first. Each on the lowest keycode that has it, never the driver's
-    // own spare Return or BackSpace.
+    // and Linefeed (where xdotool and the auto-type tools type a new line) end a line too. BackSpace: one that
+    // reaches the client while an output is on its way cannot be taken back there (it erased a character the
+    // output then misses), so the chain reads it first. With Shift or Ctrl each still ends a line or erases (a
+    // word, with Ctrl), as does BackSpace with Alt in a terminal; Return with Alt is left to the window manager,
+    // which often takes it. Each on the lowest keycode that has it, never the driver's own spare Return or
+    // BackSpace.
+    static constexpr unsigned kLineOrErase[] = {0u, ShiftMask, ControlMask, ControlMask | ShiftMask};
+    auto grab_keycode = [&](unsigned keycode, bool alt_too) {
+        for (unsigned modifiers : kLineOrErase)
+            grabs.insert({keycode, modifiers});
+        if (alt_too)
+            grabs.insert({keycode, Mod1Mask});
+    };
     for (const unsigned long keysym : {XK_Return, XK_KP_Enter, XK_BackSpace}) {
         unsigned keycode = 0;
         int level = 0;
         if (keys.keycode_of_keysym(keysym, keycode, level) && level == 0)
-            grabs.insert({keycode, 0u});
+            grab_keycode(keycode, keysym == XK_BackSpace);
     }
     if (const unsigned linefeed = keys.linefeed_keycode())
-        grabs.insert({linefeed, 0u});
+        grab_keycode(linefeed, false);
     return grabs;
 }
 

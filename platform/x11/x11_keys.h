@@ -58,12 +58,16 @@ std::vector<Input> third_level_through_altgr(const std::vector<Input>& keys, con
 
 class KeyTable;
 
-// The keys the dispatcher may swallow outright, as X grabs them (keycode, modifier mask of Shift, Control and
-// Mod1), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row, each with
-// Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
+// The keys the dispatcher may swallow outright, as X grabs them (keycode, modifier mask within
+// `kGrabModifiers`), on the layout in use: Ctrl with the key that types '/' and with the digits of the top row,
+// each with Shift or without as `choice` asks (none for a choice other than 0 and 1), Alt with the keys that type
 // / \ - = + (with Shift where the layout needs it; none for a character only the third level gives), Shift+Space,
-// Ctrl+Space, and Return, the keypad's Enter, Linefeed and BackSpace alone (each on the lowest keycode that has it,
-// never the driver's own spare Return or BackSpace). Linefeed, which xdotool types for a new line, reads as Return.
+// Ctrl+Space, and Return, the keypad's Enter, Linefeed and BackSpace alone, with Shift, with Ctrl and with both,
+// BackSpace with Alt too (each on the lowest keycode that has it, never the driver's own spare Return or
+// BackSpace). Linefeed, which xdotool types for a new line, reads as Return.
+// The modifiers a grab is told apart by; CapsLock and NumLock (Lock, Mod2) are grabbed in every state.
+extern const unsigned kGrabModifiers;  // Shift, Control, Mod1, Mod3, Mod4 and Mod5
+
 std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, const KeyboardLayout& layout,
                                                       HotKeyChoice choice = {});
 

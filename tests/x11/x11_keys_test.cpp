@@ -279,7 +279,7 @@ TEST(X11Keys, EveryDeadKeyComposesAsTheComposeTableSays)
 // The hot keys are grabbed where the layout in use has them: on German '/' and '=' take Shift (7 and 0), '-' and
 // '+' have keys of their own elsewhere than on a US keyboard, and '\' is on the third level, so no Alt hot key.
 // The Ctrl hot keys are grabbed with the Shift state the settings ask for, or not at all. Return and BackSpace
-// alone are grabbed on the keymap's keys, never on the spare keycodes the driver types its own on.
+// are grabbed on the keymap's keys, never on the spare keycodes the driver types its own on.
 TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
 {
     Symbols us{};
@@ -306,18 +306,27 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
     us_enters[109] = {XK_Linefeed};
     using Grabs = std::set<std::pair<unsigned, unsigned>>;
     constexpr unsigned ctrl = ControlMask, alt = Mod1Mask, shift = ShiftMask;
-    const Grabs us_alt = {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl},
-                          {36, 0}, {22, 0}};
     auto with = [](Grabs grabs, const Grabs& more) {
         grabs.insert(more.begin(), more.end());
         return grabs;
     };
+    // A Return or BackSpace with Shift or Ctrl still ends a line or erases in the client; Alt+BackSpace erases a
+    // word in a terminal, Alt+Return is the window manager's.
+    auto line_or_erase = [](unsigned keycode, bool alt_too) {
+        Grabs grabs = {{keycode, 0}, {keycode, ShiftMask}, {keycode, ControlMask}, {keycode, ControlMask | ShiftMask}};
+        if (alt_too)
+            grabs.insert({keycode, Mod1Mask});
+        return grabs;
+    };
+    const Grabs enders = with(line_or_erase(36, false), line_or_erase(22, true));
+    const Grabs us_alt =
+        with(enders, {{61, alt}, {51, alt}, {20, alt}, {21, alt}, {21, alt | shift}, {65, shift}, {65, ctrl}});
     // The settings choose Shift for the focus key and the digits (0 without, 1 with, 2 neither), each apart.
     struct Case { const char* name; Symbols symbols; plat::HotKeyChoice choice; Grabs expected; } cases[] = {
         {"us", us, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
         {"de", de, {0, 0},
-         {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
-          {65, shift}, {65, ctrl}, {36, 0}, {22, 0}}},
+         with(enders, {{10, ctrl}, {16, ctrl}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift}, {35, alt},
+                       {65, shift}, {65, ctrl}})},
         {"us, both with Shift", us, {1, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl | shift}})},
         {"us, the digits with Shift", us, {0, 1}, with(us_alt, {{10, ctrl | shift}, {61, ctrl}})},
         {"us, mouse only", us, {2, 2}, us_alt},
@@ -325,11 +334,11 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         // On German the slash key is 7 (Shift+7 types '/'): with Shift asked for the focus key it is Ctrl+Shift+7,
         // beside Ctrl+7 for the digit.
         {"de, the focus key with Shift", de, {1, 0},
-         {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt}, {19, alt | shift},
-          {35, alt}, {65, shift}, {65, ctrl}, {36, 0}, {22, 0}}},
+         with(enders, {{10, ctrl}, {16, ctrl}, {16, ctrl | shift}, {19, ctrl}, {16, alt | shift}, {61, alt},
+                       {19, alt | shift}, {35, alt}, {65, shift}, {65, ctrl}})},
         {"us, the driver's Return and BackSpace on spare keycodes", us_own_return, {0, 0}, with(us_alt, {{10, ctrl}, {61, ctrl}})},
         {"us, the keypad's Enter and Linefeed", us_enters, {0, 0},
-         with(us_alt, {{10, ctrl}, {61, ctrl}, {104, 0}, {109, 0}})},
+         with(with(us_alt, {{10, ctrl}, {61, ctrl}}), with(line_or_erase(104, false), line_or_erase(109, false)))},
     };
     for (const auto& c : cases) {
         KeyTable table;

@@ -818,9 +818,13 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
     const unsigned shift = keycode_of(XK_Shift_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
     for (unsigned char c : text) {
-        const unsigned long keysym = c == '\n' ? XK_Return : c == '\r' ? XK_KP_Enter : c == '\b' ? XK_BackSpace : c;
+        const unsigned long keysym = c == '\n'   ? XK_Return
+                                     : c == '\r' ? XK_KP_Enter
+                                     : c == '\b' || c == '\x01' ? XK_BackSpace
+                                                               : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);
+        shifted = shifted || c == '\x01';
         keys.emplace_back(kc, shifted);
     }
     unsigned up_next = 0;  // the key still down (rollover)

@@ -60,7 +60,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x01" Shift+BackSpace (with a spread)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note.
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
@@ -119,6 +119,12 @@ const Case kCases[] = {
      false, false, 0, 150},
     {"MousepadBackSpaceAfterTwoOutputsReadLate20ms", &kMousepad, 20, "Re: brb;\b!\n", "Re: Be right back!\n", false,
      10, false, false, 0, 150},
+    // A BackSpace typed with Shift (or Ctrl) erases in the client all the same: read late, it too reaches the client
+    // only through quillex, never ahead of the output that the marker before it starts.
+    {"GeanyShiftBackSpaceAfterAMarkerReadLate20ms", &kGeany, 20, "Re: brb;\x01!\n", "Re: Be right back!\n", false,
+     10, false, false, 0, 300},
+    {"XtermShiftBackSpaceAfterAMarkerReadLate20ms", &kXterm, 20, "Re: brb;\x01!\n", "Re: Be right back!\n", false,
+     10, false, false, 0, 300},
     // Shifted keys in a burst, their Shift pressed while the capital made of the key before them is still to be
     // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
