@@ -75,7 +75,7 @@ void Driver::hold_handed_over(unsigned serial)
 {
     if (holding_ || serial != hold_serial_ || !hold_thread_.joinable())
         return;
-    if (!held_queue_.empty() || !waiting_.empty() || unfenced_hold_) {
+    if (!held_queue_.empty() || !unsent_held_.empty() || !waiting_.empty() || unfenced_hold_) {
         // Answered once the keys still waiting here are typed, those held back during the output among them: a
         // key of theirs typed after the devices are back could land behind the person's next keys, or press
         // again a key they have let go of meanwhile.
@@ -653,7 +653,8 @@ void Driver::person_let_go(unsigned keycode)
 // keys typed back starts its output before the keys after it are read.
 void Driver::on_held(const Held& h)
 {
-    if (fence_keycode_ && (!held_queue_.empty() || typed_echo_pending() || replay_waiting())) {
+    if (fence_keycode_ &&
+        (!held_queue_.empty() || !unsent_held_.empty() || typed_echo_pending() || replay_waiting())) {
         held_queue_.push_back(h);
         if (!held_fence_out_)
             send_held_fence();
@@ -681,6 +682,8 @@ void Driver::send_held_fence()
 void Driver::held_fence_returned()
 {
     held_fence_out_ = false;
+    if (!flush_unsent_held())
+        return;
     while (!held_queue_.empty()) {
         if (typed_echo_pending() || replay_waiting()) {
             send_held_fence();
@@ -689,6 +692,8 @@ void Driver::held_fence_returned()
         const Held h = held_queue_.front();
         held_queue_.pop_front();
         take_held(h);
+        if (!unsent_held_.empty())
+            return;  // a key typed meanwhile is read first; the fence that waits for it is out
     }
     if (handed_over_)
         hold_handed_over(handed_over_);
@@ -704,10 +709,8 @@ void Driver::take_held(const Held& h)
             return;
         const bool swallowed = feed_person_key(h.detail, info, h.down);
         trace(h.down ? "x11: held key down %lu\n" : "x11: held key up %lu\n", h.detail);
-        if (!swallowed) {
-            emit(h.detail, h.down, info.vk, 0, true);
-            XFlush(dpy_);
-        }
+        if (!swallowed)
+            emit_held(h, info.vk);
         return;
     }
     const MessageId message = button_message(h.detail, h.down);
@@ -717,6 +720,75 @@ void Driver::take_held(const Held& h)
     m.message = message;
     m.pt = Point{h.root_x, h.root_y};
     feed_mouse_event(m);
+}
+
+// A held key the chain passed goes to the client, which never had it, unless a key typed since the last look
+// (through a keyboard nobody holds) has reached the client ahead of it: typed now, this key would land behind
+// that one, and a BackSpace among them would erase it. It then waits, with the keys the chain passes after it,
+// until the key typed meanwhile has been read (and erased in the client); it is typed again after them.
+void Driver::emit_held(const Held& h, int vk)
+{
+    if (!unsent_held_.empty()) {
+        unsent_held_.push_back(h);
+        return;
+    }
+    if (h.down && held_key_lag_ms_ > 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(held_key_lag_ms_));
+    if (h.down && fence_keycode_) {
+        XGrabServer(dpy_);
+        if (!others_read_before_grab()) {
+            XUngrabServer(dpy_);
+            XFlush(dpy_);
+            unsent_held_.push_back(h);
+            trace_key("x11: held key %lu waits for keys typed meanwhile\n", h.detail);
+            if (!held_fence_out_)
+                send_held_fence();
+            return;
+        }
+        emit(held_output_keycode(h.detail), h.down, vk, 0, true);
+        XUngrabServer(dpy_);
+        XFlush(dpy_);
+        return;
+    }
+    emit(held_output_keycode(h.detail), h.down, vk, 0, true);
+    XFlush(dpy_);
+}
+
+// The keycode a held key goes out on: a Return, the keypad's Enter, a Linefeed and a BackSpace on the output's own
+// spare keycodes, as the output types them. On the keymap's keys they would set off the program's own grab, which
+// holds the keyboard (and repeats the key) until the chain's thread, busy typing the keys after it, answers.
+unsigned Driver::held_output_keycode(unsigned keycode) const
+{
+    if (return_keycode_ && keycode == keys_.linefeed_keycode())
+        return return_keycode_;
+    const int vk = keys_.key(keycode).vk;
+    if (vk == kVkReturn || vk == kVkBackspace) {
+        if (const unsigned own = output_keycode(vk))
+            return own;
+    }
+    return keycode;
+}
+
+// The held keys the chain passed while a key typed meanwhile was still to be read go out, every key typed before
+// now having been read: false when yet another came meanwhile (a fence waits for it again).
+bool Driver::flush_unsent_held()
+{
+    if (unsent_held_.empty())
+        return true;
+    XGrabServer(dpy_);
+    if (!others_read_before_grab()) {
+        XUngrabServer(dpy_);
+        XFlush(dpy_);
+        send_held_fence();
+        return false;
+    }
+    std::vector<Held> keys;
+    keys.swap(unsent_held_);
+    for (const Held& h : keys)
+        emit(held_output_keycode(h.detail), h.down, keys_.key(h.detail).vk, 0, true);
+    XUngrabServer(dpy_);
+    XFlush(dpy_);
+    return true;
 }
 
 }  // namespace plat::x11::inner

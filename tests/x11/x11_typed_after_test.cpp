@@ -79,6 +79,10 @@ struct Case {
     int late_read_ms = 0;
     // A starved machine without the stop: quillex's record hands on each key of another client's this much later.
     int record_lag_ms = 0;
+    // Typed once quillex has taken a key held back during the output, while that key (this much later, as on a
+    // starved machine) is still to go out.
+    const char* after_held = nullptr;
+    int held_key_lag_ms = 0;
 };
 
 const Case kCases[] = {
@@ -125,6 +129,12 @@ const Case kCases[] = {
      10, false, false, 0, 300},
     {"XtermShiftBackSpaceAfterAMarkerReadLate20ms", &kXterm, 20, "Re: brb;\x01!\n", "Re: Be right back!\n", false,
      10, false, false, 0, 300},
+    // A key typed as a BackSpace held back during the output is about to go out reaches the client first; it is
+    // read after the BackSpace went, which then erased it. It is erased and typed again behind the BackSpace.
+    {"GeanyTypedAsAHeldBackSpaceGoesOut", &kGeany, 5, "Hello brb;\b", "Hello be right backs\n", false, 0, false, false,
+     0, 0, "s\n", 400},
+    {"XtermTypedAsAHeldBackSpaceGoesOut", &kXterm, 5, "Hello brb;\b", "Hello be right backs\n", false, 0, false, false,
+     0, 0, "s\n", 400},
     // Shifted keys in a burst, their Shift pressed while the capital made of the key before them is still to be
     // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
@@ -153,6 +163,8 @@ protected:
             session_.main_pref("Usage", "Start QX Lower", "N");
         if (const int lag = GetParam().late_read_ms ? GetParam().late_read_ms : GetParam().record_lag_ms)
             session_.set_environment("QX_X11_RECORD_LAG_MS", std::to_string(lag));
+        if (GetParam().held_key_lag_ms)
+            session_.set_environment("QX_X11_HELD_KEY_LAG_MS", std::to_string(GetParam().held_key_lag_ms));
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
@@ -345,6 +357,11 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     if (const auto at = expected.find("NOTE"); at != std::string::npos)
         expected.replace(at, 4, typed_note());
     type_case(c.typed, c.pace_ms);
+    if (c.after_held) {
+        std::string line;
+        ASSERT_TRUE(session_.wait_quillex_line("x11: held key down", line)) << session_.quillex_output();
+        type_case(c.after_held, c.pace_ms);
+    }
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
 }
