@@ -346,10 +346,18 @@ void KeyTable::fill(const std::array<std::vector<unsigned long>, 256>& symbols)
         for (int vk : kOemKeys)
             give(kc, vk);
     }
-    // The lowest keycode of each key wins (the main keyboard's before the extra copies some keymaps hold).
+    // The lowest keycode of each key wins (the main keyboard's before the extra copies some keymaps hold), but
+    // the arrows, Home, End, the page keys, Insert and Delete are typed on their own keys, never on the numeric
+    // pad's (which share their virtual keys and type digits while NumLock is on).
     for (unsigned kc = 255; kc >= 8; --kc) {
         if (keys_[kc].vk > 0 && keys_[kc].vk < 256)
             by_vk_[static_cast<std::size_t>(keys_[kc].vk)] = kc;
+    }
+    for (unsigned kc = 255; kc >= 8; --kc) {
+        const int vk = keys_[kc].vk;
+        const bool navigation = (vk >= kVkPageUp && vk <= kVkDown) || vk == kVkInsert || vk == kVkDelete;
+        if (navigation && keys_[kc].extended)
+            by_vk_[static_cast<std::size_t>(vk)] = kc;
     }
 }
 

@@ -134,6 +134,10 @@ WindowSide::~WindowSide()
         kill_timer(0, copy_timer_);
     if (paste_timer_)
         kill_timer(0, paste_timer_);
+    if (paste_again_timer_)
+        kill_timer(0, paste_again_timer_);
+    if (paste_quiet_timer_)
+        kill_timer(0, paste_quiet_timer_);
     self_.reset();
 }
 
@@ -890,9 +894,24 @@ void WindowSide::selection_delivered(unsigned long target, bool refused)
         if (got)
             XFree(got);
     }
-    if (paste_fetched(name->second, refused)) {
-        hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
-        paste_ended();
+    const auto now = std::chrono::steady_clock::now();
+    if (!paste_fetched_ && paste_fetched(name->second, refused)) {
+        // The text is the client's: the overall bound ends, and the keys after the paste wait only until the
+        // client asks no more.
+        paste_fetched_ = true;
+        paste_fetched_at_ = now;
+        if (paste_again_timer_) {
+            kill_timer(0, paste_again_timer_);
+            paste_again_timer_ = 0;
+        }
+        if (paste_timer_) {
+            kill_timer(0, paste_timer_);
+            paste_timer_ = 0;
+        }
+        hooks_.trace("x11: the client has the paste; the keys after it wait until it asks no more%.0lu\n", 0);
+    }
+    if (paste_fetched_) {
+        paste_asked();
         return;
     }
     hooks_.trace("x11: the client was answered in a target it may not paste; the keys wait for its next request"
@@ -902,12 +921,32 @@ void WindowSide::selection_delivered(unsigned long target, bool refused)
                &WindowSide::paste_ended);
 }
 
+// The client asks for the clipboard again (its targets, the text) after it has fetched the paste: it is still
+// pasting, and the keys after the paste wait on.
+void WindowSide::paste_asked()
+{
+    if (!paste_pending_ || !paste_fetched_)
+        return;
+    if (std::chrono::steady_clock::now() - paste_fetched_at_ >= std::chrono::milliseconds(kPasteQuietMaxMs)) {
+        hooks_.trace("x11: the paste was fetched%.0lu\n", 0);
+        paste_ended();
+        return;
+    }
+    bound_wait(&WindowSide::paste_quiet_timer_, kPasteQuietMs, "x11: the paste was fetched%.0lu\n",
+               &WindowSide::paste_ended);
+}
+
 void WindowSide::paste_ended()
 {
     if (paste_again_timer_) {
         kill_timer(0, paste_again_timer_);
         paste_again_timer_ = 0;
     }
+    if (paste_quiet_timer_) {
+        kill_timer(0, paste_quiet_timer_);
+        paste_quiet_timer_ = 0;
+    }
+    paste_fetched_ = false;
     if (end_wait(paste_pending_, paste_timer_))
         type_held();
 }

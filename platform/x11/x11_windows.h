@@ -45,12 +45,15 @@
 //   target (`paste_fetched`); any other answer, or a refusal, ends it only when no further answer follows within
 //   `kPasteAskAgainMs` (the bound stays). An expansion is far below the size an owner sends in parts (INCR), so
 //   the answer carries the whole text. Not so in the program's own window, whose editor reads the program's
-//   clipboard without the server.
+//   clipboard without the server. Once fetched, the wait lasts until the client has asked nothing for
+//   `kPasteQuietMs` (at most `kPasteQuietMaxMs` after the first answer): a client may read the text again as it
+//   pastes it, and drops the whole paste when the clipboard has changed meanwhile (the next expansion pasted).
 #include "platform/desktop/desktop.h"
 #include "platform/input/input.h"
 #include "platform/window/messages.h"
 #include "platform/window/window.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +71,8 @@ namespace plat::x11 {
 constexpr std::uint32_t kCopyWaitMs = 2000;
 constexpr std::uint32_t kPasteWaitMs = 2000;
 constexpr std::uint32_t kPasteAskAgainMs = 500;
+constexpr std::uint32_t kPasteQuietMs = 150;
+constexpr std::uint32_t kPasteQuietMaxMs = 600;
 constexpr std::uint32_t kSettleMs = 250;
 constexpr std::uint32_t kAskedStateMs = 3000;
 
@@ -125,6 +130,8 @@ public:
     void selection_delivered(unsigned long target, bool refused);
     // Whether the keys after a paste wait for a client to fetch it.
     bool paste_waiting() const { return paste_pending_; }
+    // A client asked for the clipboard while the keys after a paste wait.
+    void paste_asked();
 
 private:
     unsigned long atom(const char* name);
@@ -192,6 +199,9 @@ private:
     bool paste_pending_ = false;  // the keys after a paste wait for the client to fetch it
     std::uintptr_t paste_timer_ = 0;
     std::uintptr_t paste_again_timer_ = 0;           // a client answered may still ask in another target
+    std::uintptr_t paste_quiet_timer_ = 0;           // the client has fetched the paste, and may read it again
+    bool paste_fetched_ = false;
+    std::chrono::steady_clock::time_point paste_fetched_at_;
     std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;

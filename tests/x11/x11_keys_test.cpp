@@ -79,6 +79,16 @@ TEST(X11Keys, TypingFindsTheMainKeyboardsKeyAndTheFreeKeycodes)
     EXPECT_EQ(table.keycode_of_vk('A'), 38u) << "the main keyboard's key, not the copy";
     EXPECT_EQ(table.keycode_of_vk(plat::kVkShift), 50u) << "the plain Shift types the left one";
     EXPECT_EQ(table.keycode_of_vk(plat::kVkControl), 0u) << "no left Ctrl in this keymap";
+    // An arrow goes on its own key, never the keypad's, which types a digit while NumLock is on.
+    std::array<std::vector<unsigned long>, 256> pad{};
+    pad[83] = {XK_KP_Left, XK_KP_4, XK_KP_Left, XK_KP_4};
+    pad[113] = {XK_Left, NoSymbol, XK_Left};
+    pad[91] = {XK_KP_Delete, XK_KP_Decimal, XK_KP_Delete, XK_KP_Decimal};
+    pad[119] = {XK_Delete, NoSymbol, XK_Delete};
+    KeyTable with_pad;
+    with_pad.fill(pad);
+    EXPECT_EQ(with_pad.keycode_of_vk(plat::kVkLeft), 113u);
+    EXPECT_EQ(with_pad.keycode_of_vk(plat::kVkDelete), 119u);
     unsigned keycode = 0;
     int level = -1;
     struct Case {

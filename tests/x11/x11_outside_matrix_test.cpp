@@ -65,6 +65,9 @@ const Case kCases[] = {
     {"ExpansionOf600TypedStraightAfter", "Report: lm;and more text. the end", "Report: {M}  And more text. The end"},
     {"ExpansionOf3000TypedStraightAfter", "Report: lx;ok then. the end", "Report: {L}  Ok then. The end"},
     {"TwoShortFormsInARow", "Hello brb;sy;ok", "Hello be right back see you tomorrow ok"},
+    // Two pasted one straight after the other: a client that reads the text again as it pastes it must still find
+    // the first on the clipboard, not the second.
+    {"TwoPastedInARow", "Report: lm;lm;ok", "Report: {M}  {M}  Ok"},
     {"TypedStraightAfterTheMarker", "Hello Kim, pw;soon", "Hello Kim, please write back soon"},
     {"PunctuationStraightAfterTheMarker", "Status: td;. Next item", "Status: To be decided. Next item"},
     {"LayoutSwitch", "Hallo brb; jetzt", "Hallo be right back jetzt", nullptr, true},
@@ -74,7 +77,7 @@ std::string filled(const char* pattern)
 {
     std::string s = pattern;
     for (const auto& [mark, text] : {std::pair<std::string, const std::string&>{"{M}", kMedium}, {"{L}", kLong}}) {
-        if (const auto at = s.find(mark); at != std::string::npos)
+        for (auto at = s.find(mark); at != std::string::npos; at = s.find(mark, at + text.size()))
             s.replace(at, mark.size(), text);
     }
     return s;

@@ -507,7 +507,10 @@ void X11Session::type_on(bool person, const std::string& text, int round_trips)
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
+    const unsigned ctrl = keycode_of(XK_Control_L, unused);
+    const unsigned alt = keycode_of(XK_Alt_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
+    std::vector<unsigned> held_with;  // a Ctrl or an Alt around the key
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
         bool shifted = false;
@@ -816,16 +819,20 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
+    const unsigned ctrl = keycode_of(XK_Control_L, unused);
+    const unsigned alt = keycode_of(XK_Alt_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
+    std::vector<unsigned> held_with;  // a Ctrl or an Alt around the key
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n'   ? XK_Return
                                      : c == '\r' ? XK_KP_Enter
-                                     : c == '\b' || c == '\x01' ? XK_BackSpace
-                                                               : c;
+                                     : c == '\b' || c == '\x01' || c == '\x03' || c == '\x04' ? XK_BackSpace
+                                                                                         : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);
         shifted = shifted || c == '\x01';
         keys.emplace_back(kc, shifted);
+        held_with.push_back(c == '\x03' ? ctrl : c == '\x04' ? alt : 0);
     }
     unsigned up_next = 0;  // the key still down (rollover)
     bool shift_down = false;  // pressed ahead of its key
@@ -836,6 +843,13 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
             send_key(person, up_next, false);
             up_next = 0;
         }
+        const unsigned with = held_with[i];
+        if (with && up_next) {
+            send_key(person, up_next, false);
+            up_next = 0;
+        }
+        if (with)
+            send_key(person, with, true);
         if (shifted && !shift_down)
             send_key(person, shift, true);
         shift_down = false;
@@ -843,12 +857,14 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
         if (up_next)
             send_key(person, up_next, false);
         up_next = 0;
-        if (rollover && !shifted) {
+        if (rollover && !shifted && !with) {
             up_next = kc;
         } else {
             send_key(person, kc, false);
             if (shifted)
                 send_key(person, shift, false);
+            if (with)
+                send_key(person, with, false);
         }
         if (shift_ahead && !up_next && i + 1 < keys.size() && keys[i + 1].second) {
             send_key(person, shift, true);

@@ -60,7 +60,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x01" Shift+BackSpace (with a spread)
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note.
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
@@ -129,6 +129,12 @@ const Case kCases[] = {
      10, false, false, 0, 300},
     {"XtermShiftBackSpaceAfterAMarkerReadLate20ms", &kXterm, 20, "Re: brb;\x01!\n", "Re: Be right back!\n", false,
      10, false, false, 0, 300},
+    // So too with Ctrl or Alt: their BackSpace erases a word, and none of them is down while the output that the
+    // marker before it starts types its own BackSpaces and text (they would erase words), nor after it.
+    {"GeanyCtrlBackSpaceAfterAMarkerReadLate20ms", &kGeany, 20, "Re: brb;\x03x, sy;y\n",
+     "Re: Be right x, see you tomorrow y\n", false, 10, false, false, 0, 300},
+    {"GeanyAltBackSpaceAfterAMarkerReadLate20ms", &kGeany, 20, "Re: brb;\x04x, sy;y\n",
+     "Re: Be right back x, see you tomorrow y\n", false, 10, false, false, 0, 300},
     // A key typed as a BackSpace held back during the output is about to go out reaches the client first; it is
     // read after the BackSpace went, which then erased it. It is erased and typed again behind the BackSpace.
     {"GeanyTypedAsAHeldBackSpaceGoesOut", &kGeany, 5, "Hello brb;\b", "Hello be right backs\n", false, 0, false, false,
