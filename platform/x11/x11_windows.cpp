@@ -11,6 +11,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
@@ -830,7 +831,9 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
     }
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const Input& in = keys[i];
-        if (in.type != INPUT_KEYBOARD)
+        // The person's keys typed again after an output are no combination of the output's: their Ctrl may be let
+        // go on the road the chain reads first, which never passes here, and would stay down here for good.
+        if (in.type != INPUT_KEYBOARD || in.ki.extra_info == kReplayedInputExtraInfo)
             continue;
         const int vk = in.ki.vk;
         const bool down = (in.ki.flags & KEYEVENTF_KEYUP) == 0;
@@ -870,6 +873,13 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
 void WindowSide::paste_sent()
 {
     paste_pending_ = true;
+    // The client the paste is typed into: only its own fetch is the paste's (a clipboard manager fetches every new
+    // text too, as may any other program). Its windows' IDs share its resource base.
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    const unsigned long mask = xcb_get_setup(XGetXCBConnection(dpy_))->resource_id_mask;
+    paste_client_base_ = focus > PointerRoot ? (focus & ~mask) : 0;
     bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
                &WindowSide::paste_ended);
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
@@ -883,9 +893,9 @@ bool paste_fetched(std::string_view target, bool refused)
     return !refused && std::find(std::begin(kPlainText), std::end(kPlainText), target) != std::end(kPlainText);
 }
 
-void WindowSide::selection_delivered(unsigned long target, bool refused)
+void WindowSide::selection_delivered(unsigned long target, bool refused, unsigned long client_base)
 {
-    if (!paste_pending_)
+    if (!paste_pending_ || (paste_client_base_ && client_base != paste_client_base_))
         return;
     auto name = atom_names_.find(target);
     if (name == atom_names_.end()) {
