@@ -507,10 +507,7 @@ void X11Session::type_on(bool person, const std::string& text, int round_trips)
 {
     bool unused = false;
     const unsigned shift = keycode_of(XK_Shift_L, unused);
-    const unsigned ctrl = keycode_of(XK_Control_L, unused);
-    const unsigned alt = keycode_of(XK_Alt_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
-    std::vector<unsigned> held_with;  // a Ctrl or an Alt around the key
     for (unsigned char c : text) {
         const unsigned long keysym = c == '\n' ? XK_Return : c;
         bool shifted = false;
