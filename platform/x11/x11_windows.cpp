@@ -11,7 +11,6 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
@@ -873,13 +872,6 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
 void WindowSide::paste_sent()
 {
     paste_pending_ = true;
-    // The client the paste is typed into: only its own fetch is the paste's (a clipboard manager fetches every new
-    // text too, as may any other program). Its windows' IDs share its resource base.
-    Window focus = 0;
-    int revert = 0;
-    XGetInputFocus(dpy_, &focus, &revert);
-    const unsigned long mask = xcb_get_setup(XGetXCBConnection(dpy_))->resource_id_mask;
-    paste_client_base_ = focus > PointerRoot ? (focus & ~mask) : 0;
     bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
                &WindowSide::paste_ended);
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
@@ -893,9 +885,9 @@ bool paste_fetched(std::string_view target, bool refused)
     return !refused && std::find(std::begin(kPlainText), std::end(kPlainText), target) != std::end(kPlainText);
 }
 
-void WindowSide::selection_delivered(unsigned long target, bool refused, unsigned long client_base)
+void WindowSide::selection_delivered(unsigned long target, bool refused)
 {
-    if (!paste_pending_ || (paste_client_base_ && client_base != paste_client_base_))
+    if (!paste_pending_)
         return;
     auto name = atom_names_.find(target);
     if (name == atom_names_.end()) {

@@ -127,8 +127,7 @@ public:
     std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
     // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
     // keys after a paste go on, at once or when the client asks no more.
-    // A client (by its resource-ID base) was given a selection's text in a target, or refused it.
-    void selection_delivered(unsigned long target, bool refused, unsigned long client_base);
+    void selection_delivered(unsigned long target, bool refused);
     // Whether the keys after a paste wait for a client to fetch it.
     bool paste_waiting() const { return paste_pending_; }
     // A client asked for the clipboard while the keys after a paste wait.
@@ -202,7 +201,6 @@ private:
     std::uintptr_t paste_again_timer_ = 0;           // a client answered may still ask in another target
     std::uintptr_t paste_quiet_timer_ = 0;           // the client has fetched the paste, and may read it again
     bool paste_fetched_ = false;
-    unsigned long paste_client_base_ = 0;  // the client a paste was typed into, 0 when not known
     std::chrono::steady_clock::time_point paste_fetched_at_;
     std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
