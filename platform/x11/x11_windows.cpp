@@ -12,6 +12,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
 
@@ -872,6 +873,11 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
 void WindowSide::paste_sent()
 {
     paste_pending_ = true;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(dpy_, &focus, &revert);
+    paste_pid_ = focus > PointerRoot ? x_client_pid(dpy_, focus) : 0;
+    client_pids_.clear();  // a connection's resource base passes to the next client once it has gone
     bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
                &WindowSide::paste_ended);
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
@@ -885,10 +891,39 @@ bool paste_fetched(std::string_view target, bool refused)
     return !refused && std::find(std::begin(kPlainText), std::end(kPlainText), target) != std::end(kPlainText);
 }
 
-void WindowSide::selection_delivered(unsigned long target, bool refused)
+int x_client_pid(Display* dpy, unsigned long xid)
+{
+    int major = 0, minor = 0;
+    if (!xid || !XResQueryVersion(dpy, &major, &minor) || major < 1 || (major == 1 && minor < 2))
+        return 0;
+    XResClientIdSpec spec{static_cast<XID>(xid), XRES_CLIENT_ID_PID_MASK};
+    long count = 0;
+    XResClientIdValue* values = nullptr;
+    int pid = 0;
+    if (XResQueryClientIds(dpy, 1, &spec, &count, &values) == Success) {
+        for (long i = 0; i < count; ++i) {
+            if (XResGetClientIdType(&values[i]) == XRES_CLIENT_ID_PID)
+                pid = static_cast<int>(XResGetClientPid(&values[i]));
+        }
+        XResClientIdsDestroy(count, values);
+    }
+    return pid > 0 ? pid : 0;
+}
+
+void WindowSide::selection_delivered(unsigned long target, bool refused, unsigned long client)
 {
     if (!paste_pending_)
         return;
+    if (paste_pid_ && client) {
+        auto known = client_pids_.find(client);
+        if (known == client_pids_.end())
+            known = client_pids_.emplace(client, x_client_pid(dpy_, client)).first;
+        if (known->second && known->second != paste_pid_) {
+            hooks_.trace("x11: another program (process %lu) read the clipboard; the keys wait for the client\n",
+                         static_cast<unsigned long>(known->second));
+            return;
+        }
+    }
     auto name = atom_names_.find(target);
     if (name == atom_names_.end()) {
         char* got = XGetAtomName(dpy_, target);

@@ -80,6 +80,10 @@ constexpr std::uint32_t kAskedStateMs = 3000;
 // that every toolkit reads as it comes. After any other answer, or a refusal, it may ask again in another target.
 bool paste_fetched(std::string_view target, bool refused);
 
+// The process of the X client that owns the resource `xid` (a window, or a connection's resource base), as the
+// server knows it from the connection's socket; 0 when it does not (a client over the network).
+int x_client_pid(Display* dpy, unsigned long xid);
+
 // A window's property of 32-bit values (CARDINAL, WINDOW, ATOM lists); empty when it has none.
 std::vector<unsigned long> property_values(Display* dpy, unsigned long w, unsigned long property);
 
@@ -126,8 +130,11 @@ public:
     // message (`silent`) never wait.
     std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
     // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
-    // keys after a paste go on, at once or when the client asks no more.
-    void selection_delivered(unsigned long target, bool refused);
+    // keys after a paste go on, at once or when the client asks no more. `client` is the resource base of the
+    // connection the answer went to (0: not known): the answer counts only when it went to the process the paste
+    // was typed into, which may ask through a connection of its own; another program's (a clipboard manager
+    // keeps every new text) tells nothing of the paste.
+    void selection_delivered(unsigned long target, bool refused, unsigned long client);
     // Whether the keys after a paste wait for a client to fetch it.
     bool paste_waiting() const { return paste_pending_; }
     // A client asked for the clipboard while the keys after a paste wait.
@@ -202,6 +209,8 @@ private:
     std::uintptr_t paste_quiet_timer_ = 0;           // the client has fetched the paste, and may read it again
     bool paste_fetched_ = false;
     std::chrono::steady_clock::time_point paste_fetched_at_;
+    int paste_pid_ = 0;                       // the process the paste was typed into (0: not known)
+    std::map<unsigned long, int> client_pids_;  // by a connection's resource base, its process (0: not known)
     std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;

@@ -524,6 +524,24 @@ TEST_P(X11TypeAhead, KeysTypedRightAfterTheShortFormFollowTheExpansion)
     }
 }
 
+// A program that reads every new clipboard text (a clipboard manager) beside a client that gets to its pastes late:
+// each pasted expansion is still on the clipboard when the client reads it, whoever read it before.
+TEST_F(X11Expansion, APasteIsTheClientsOwnEvenWhenAnotherProgramReadsTheClipboardFirst)
+{
+    session_.tech_pref("text_client", "CopyPasteLevel", "5");
+    session_.set_environment("QX_TEST_PASTE_LATE_MS", "400");
+    start({{"aa", "first text of the letter"}, {"bb", "second text of the letter"}});
+    ASSERT_FALSE(HasFailure());
+    qxtest::Child poller;
+    std::string line;
+    ASSERT_TRUE(poller.start({std::string(QX_TEST_PROGRAM_DIR) + "/../tests/clipboard_client", "poll"},
+                             session_.child_environment(), false));
+    ASSERT_TRUE(poller.wait_line("POLLING", line, std::chrono::seconds(60))) << poller.transcript();
+    session_.type("aa;bb;end ");
+    const std::string expected = "first text of the letter second text of the letter end ";
+    EXPECT_EQ(session_.wait_text(expected, std::chrono::seconds(20)), expected) << session_.quillex_output();
+}
+
 INSTANTIATE_TEST_SUITE_P(, X11TypeAhead,
                          ::testing::Values(TypeAhead{"PersonTyped", "100000", true},
                                            TypeAhead{"PersonPasted", "5", true},

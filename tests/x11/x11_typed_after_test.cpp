@@ -60,8 +60,9 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread)
-    // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note.
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread)
+    // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
+    // for the note without its last word, and with the space before it).
     const char* expected;
     // Typed as a person types, on a keyboard of their own with rollover, instead of by xdotool.
     bool person = false;
@@ -108,6 +109,12 @@ const Case kCases[] = {
      "Report: LONG and more text\n"},
     {"GeanyCombinationDuringATypedExpansion20ms", &kGeany, 20, "Visit: nt;\x02" "and more text\n",
      "Visit: NOTE and more text\n"},
+    // Two hot keys typed while the expansion goes out: the server holds the keyboard for the first until quillex
+    // answers, and records the keys queued behind it before it has read their modifiers; the second (Ctrl down
+    // for the server, not in what it recorded) must be answered all the same, or the keyboard stays held. Shift+
+    // Space types nothing, Ctrl+Space erases the last word and the space after it.
+    {"GeanyTwoHotKeysDuringATypedExpansion20ms", &kGeany, 20, "Visit: nt;\x05\x06" "and more text\n",
+     "Visit: NOTE-BUT-ITS-LAST-WORD and more text\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -274,6 +281,10 @@ protected:
             if (c == '\x02') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "ctrl+b"});
+            } else if (c == '\x05' || c == '\x06') {
+                // A hot key straight after the key before it (1 ms), as a typist's two combinations come.
+                add_run(false);
+                argv.insert(argv.end(), {"key", "--delay", "1", c == '\x05' ? "shift+space" : "ctrl+space"});
             } else if (c == '\r') {
                 xdotool();
                 session_.press(XK_KP_Enter);
@@ -360,6 +371,11 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     std::string expected = c.expected;
     if (const auto at = expected.find("LONG"); at != std::string::npos)
         expected.replace(at, 4, long_expansion());
+    const std::string shortened = "NOTE-BUT-ITS-LAST-WORD";
+    if (const auto at = expected.find(shortened); at != std::string::npos) {
+        const std::string note = typed_note();
+        expected.replace(at, shortened.size(), note.substr(0, note.rfind(' ')));
+    }
     if (const auto at = expected.find("NOTE"); at != std::string::npos)
         expected.replace(at, 4, typed_note());
     type_case(c.typed, c.pace_ms);

@@ -6,6 +6,8 @@
 //   keeps what the clipboard holds, puts its own text there, puts the kept copy back, says "RETURNED" and then
 //   serves that copy until it is ended.
 // - "read": says "FORMAT <type> <hex of the bytes>" for each format the clipboard offers, then "END", and ends.
+// - "poll": reads the clipboard's text every 200 ms, as a clipboard manager keeps every new text, says "POLLING"
+//   once it has read it the first time, and goes on until it is ended.
 #include "platform/clipboard/clipboard.h"
 #include "platform/qt/clipboard_qt.h"
 
@@ -51,6 +53,20 @@ int main(int argc, char** argv)
         say(clipboard->text() == QStringLiteral("the client's document") ? "BORROWED" : "NOT BORROWED");
         kept.put_back();
         QTimer::singleShot(0, [] { say("RETURNED"); });
+        return app.exec();
+    }
+    if (std::strcmp(mode, "poll") == 0) {
+        auto* timer = new QTimer(&app);
+        bool said = false;
+        QObject::connect(timer, &QTimer::timeout, [clipboard, &said] {
+            // In the target most programs paste from.
+            if (const QMimeData* mime = clipboard->mimeData())
+                mime->data(QStringLiteral("UTF8_STRING"));
+            if (!said)
+                say("POLLING");
+            said = true;
+        });
+        timer->start(200);
         return app.exec();
     }
     if (std::strcmp(mode, "read") == 0) {

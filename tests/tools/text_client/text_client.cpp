@@ -40,6 +40,12 @@ protected:
     {
         if (event->modifiers() & Qt::ControlModifier)
             report("KEY", QKeySequence(event->keyCombination()).toString(QKeySequence::PortableText).toUtf8());
+        // QX_TEST_PASTE_LATE_MS: a paste reads the clipboard that much later, as a busy program gets to it.
+        static const int late = qEnvironmentVariableIntValue("QX_TEST_PASTE_LATE_MS");
+        if (late > 0 && event->matches(QKeySequence::Paste)) {
+            QTimer::singleShot(late, this, [this] { paste(); });
+            return;
+        }
         QPlainTextEdit::keyPressEvent(event);
     }
 
