@@ -197,9 +197,16 @@ void Driver::hold_loop()
     std::map<int, int> master_pointer;           // by slave: the pointer of the master it was attached to
     std::map<int, std::set<unsigned>> pressed;   // by slave: keys pressed during the hold
     std::map<int, std::set<unsigned>> let_go;    // by slave: keys let go during the hold, pressed before it
-    // slave, key: a press this thread made on a held slave, with the serial of its request. Only an event the
-    // server made after that request is its own: a press the person typed just before it has an earlier serial.
-    std::map<std::pair<int, unsigned>, unsigned long> faked;
+    // slave, key: a press this thread made on a held slave (`let_go_now`), as the serials of the first request of
+    // its repair and of the round trip that ends it, with the server held. The server makes the press's event
+    // while it takes them, so the event carries a serial between the two: a press the person typed before the
+    // repair has an earlier serial, one typed after it a later one, and both are theirs. A marker whose press
+    // made no event thus never takes a press of the person's for the repair's.
+    struct Repair {
+        unsigned long first = 0;
+        unsigned long last = 0;
+    };
+    std::map<std::pair<int, unsigned>, Repair> faked;
     // As the hold ends, the keys it takes no longer go to the main thread: they wait (`late`) until the main
     // thread has typed every key it was handed before, and are then typed from here on the keyboard they came
     // from, once it is back with its master, so that no key typed after can overtake them.
@@ -323,17 +330,18 @@ void Driver::hold_loop()
         const bool repeat = h.key && (x->flags & XIKeyRepeat);
         const unsigned long serial = x->serial;
         XFreeEventData(hold_, &e.xcookie);
+        if (h.key && h.down) {
+            const auto it = faked.find({device, h.detail});
+            if (it != faked.end() && static_cast<long>(serial - it->second.first) >= 0 &&
+                static_cast<long>(it->second.last - serial) >= 0) {
+                faked.erase(it);
+                return;  // the press of a repair, never the person's
+            }
+        }
         // A key held through the output is typed once after it: the server's repeats of it while held are not
         // the person's keys.
         if (repeat)
             return;
-        if (h.key && h.down) {
-            const auto it = faked.find({device, h.detail});
-            if (it != faked.end() && static_cast<long>(serial - it->second) >= 0) {
-                faked.erase(it);
-                return;  // the first half of a repair, never the person's
-            }
-        }
         if (h.key && h.down)
             pressed[device].insert(h.detail);
         else if (h.key && !pressed[device].erase(h.detail) && !let_go_now(device, h.detail))
@@ -382,12 +390,30 @@ void Driver::hold_loop()
         if (!device)
             return false;
         XGrabServer(hold_);
-        faked[{slave, keycode}] = NextRequest(hold_);
-        XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
+        // The person may have pressed the key again already, in the instant after its release (a doubled
+        // letter): the keyboard holds it again, and its press is on its way here as theirs. A press of the
+        // repair would then make no event, or a repeat, and its release would take the key from the keyboard
+        // while the person holds it, so that the server drops their own release. The repair then lets go first,
+        // which the master needs, and presses the key again once the keyboard is held, where it is down for the
+        // person until their release comes here. Either way the repair presses a key the keyboard does not hold.
+        const bool again = device_keys(hold_, device).count(keycode) != 0;
+        Repair repair;
+        repair.first = NextRequest(hold_);
+        if (!again)
+            XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
         XIUngrabDevice(hold_, slave, CurrentTime);
         XTestFakeDeviceKeyEvent(hold_, device, keycode, False, nullptr, 0, CurrentTime);
-        if (!grab(slave, true))
+        bool pressed_by_repair = !again;
+        if (!grab(slave, true)) {
             held.erase(std::find(held.begin(), held.end(), slave));  // what it types now reaches the chain as typed
+        } else if (again) {
+            XTestFakeDeviceKeyEvent(hold_, device, keycode, True, nullptr, 0, CurrentTime);
+            pressed_by_repair = true;
+        }
+        XSync(hold_, False);  // the repair's press has made its event by the answer
+        repair.last = LastKnownRequestProcessed(hold_);
+        if (pressed_by_repair)
+            faked[{slave, keycode}] = repair;
         XUngrabServer(hold_);
         XFlush(hold_);
         trace("x11: held key let go on its master %lu\n", keycode);
@@ -547,6 +573,7 @@ void Driver::hold_loop()
         XSync(hold_, False);
         pressed.clear();
         let_go.clear();
+        faked.clear();
         master_pointer.clear();
         trace("x11: hold released%.0lu\n", 0);
     };

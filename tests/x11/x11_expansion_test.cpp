@@ -306,6 +306,31 @@ TEST_F(X11Person, EscCancelsAnOutput)
     EXPECT_EQ(text.substr(0, stopped.size()), stopped) << session_.quillex_output();
 }
 
+// A key the person pressed before an output began, let go and pressed again at once while it runs (a typist's
+// doubled letter): every press of it arrives after the expansion, the ones after it too, and none stays down.
+TEST_F(X11Person, AKeyPressedAgainAsItIsLetGoDuringAnOutputKeepsEveryPress)
+{
+    const std::string text = numbered_words(160);
+    session_.tech_pref("text_client::text_client", "Throttle", "10");
+    session_.tech_pref("text_client", "CopyPasteLevel", "100000");
+    start_with_person({{"lx", text}});
+    ASSERT_FALSE(HasFailure());
+    session_.person_type("l");
+    session_.person_key(XK_x, true);
+    session_.person_key(XK_semicolon, true);
+    std::string line;
+    ASSERT_TRUE(session_.wait_quillex_line("x11: holding ", line)) << session_.quillex_output();
+    // Let go and pressed again before quillex can read the release: the keyboard holds the key again as quillex
+    // lets go of it on the person's master, and the person lets go of it only after that.
+    session_.person_key_again(XK_x);
+    ASSERT_TRUE(session_.wait_quillex_line("x11: held key let go on its master ", line)) << session_.quillex_output();
+    session_.person_key(XK_x, false);
+    session_.person_key(XK_semicolon, false);
+    session_.person_type("x ok");
+    expect_text(text + " xx ok");
+    EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down() << "\n" << session_.quillex_output();
+}
+
 // An output that ends while the person holds Shift leaves no modifier down once the person lets go, however the
 // release falls against the output's end.
 TEST_F(X11Person, NoModifierStaysDownAfterAnOutputEndedWithShiftHeld)

@@ -472,6 +472,14 @@ void X11Session::key_on(bool person, unsigned long keysym, bool down)
     send_key(person, keycode_of(keysym, shifted), down);
 }
 
+void X11Session::person_key_again(unsigned long keysym)
+{
+    bool shifted = false;
+    const unsigned kc = keycode_of(keysym, shifted);
+    send_key(true, kc, false, false);
+    send_key(true, kc, true);
+}
+
 void X11Session::send_key(bool person, unsigned keycode, bool down, bool flush)
 {
     const auto kc = static_cast<KeyCode>(keycode);

@@ -187,6 +187,9 @@ public:
         press_on(true, keysym, modifiers);
     }
     void person_key(unsigned long keysym, bool down) { key_on(true, keysym, down); }
+    // Lets go of a key the person holds and presses it again in one write: the server takes both before any
+    // other client's request, as a typist's key pressed again a fraction of a millisecond after its release.
+    void person_key_again(unsigned long keysym);
     // Moves the person's pointer (through its XTEST pointer) to a point of the screen.
     void person_move(int x, int y);
     // Moves a top-level window (through the window manager) and waits until it has moved; false at the limit.
