@@ -15,8 +15,10 @@
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/Xfixes.h>
 #include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace plat::x11 {
 namespace {
@@ -829,22 +831,40 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
         hooks_.trace("x11: synchronisation waits for the clipboard%.0lu\n", 0);
         return {};
     }
+    // Whether Ctrl (Shift) is down for the client as a key goes: as this batch left it, once it pressed or let go
+    // of one; before that, as the server holds it, the batches before and the person's own keys included (a Ctrl
+    // an output gave back to the person is theirs, and up once they let go, which never passes here).
+    std::optional<bool> control, shift;
+    auto held = [&](bool want_control) {
+        char map[32] = {};
+        XQueryKeymap(dpy_, map);
+        const KeySym syms[2] = {static_cast<KeySym>(want_control ? XK_Control_L : XK_Shift_L),
+                                static_cast<KeySym>(want_control ? XK_Control_R : XK_Shift_R)};
+        for (KeySym sym : syms) {
+            const KeyCode kc = XKeysymToKeycode(dpy_, sym);
+            if (kc && (map[kc / 8] & (1 << (kc % 8))))
+                return true;
+        }
+        return false;
+    };
+    auto control_down = [&] { return control ? *control : held(true); };
+    auto shift_down = [&] { return shift ? *shift : held(false); };
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const Input& in = keys[i];
         // The person's keys typed again after an output are no combination of the output's: their Ctrl may be let
-        // go on the road the chain reads first, which never passes here, and would stay down here for good.
+        // go on the road the chain reads first, which never passes here.
         if (in.type != INPUT_KEYBOARD || in.ki.extra_info == kReplayedInputExtraInfo)
             continue;
         const int vk = in.ki.vk;
         const bool down = (in.ki.flags & KEYEVENTF_KEYUP) == 0;
         if (is_control(vk))
-            control_down_ = down;
+            control = down;
         else if (is_shift(vk))
-            shift_down_ = down;
-        else if (down && control_down_ && (vk == 'C' || vk == kVkInsert))
+            shift = down;
+        else if (down && (vk == 'C' || vk == kVkInsert) && control_down())
             copy_sent();
-        else if (down && !silent && ((control_down_ && vk == 'V') || (shift_down_ && vk == kVkInsert)) &&
-                 !own_window_in_front()) {
+        else if (down && !silent && (vk == 'V' || vk == kVkInsert) &&
+                 ((vk == 'V' && control_down()) || (vk == kVkInsert && shift_down())) && !own_window_in_front()) {
             // A client fetches a paste only once it has read the keys that ask for it, and reads the keys typed
             // after them meanwhile: what follows the combination (the end of the output, the person's keys held
             // back for after it) waits until the client has fetched the text. The program's own editor reads
@@ -855,11 +875,7 @@ std::vector<Input> WindowSide::keys_to_send(const std::vector<Input>& keys, bool
             for (; end < keys.size() && keys[end].type == INPUT_KEYBOARD && (keys[end].ki.flags & KEYEVENTF_KEYUP);
                  ++end) {
                 const int up = keys[end].ki.vk;
-                if (is_control(up))
-                    control_down_ = false;
-                else if (is_shift(up))
-                    shift_down_ = false;
-                else if (up != vk)
+                if (!is_control(up) && !is_shift(up) && up != vk)
                     break;
             }
             paste_sent();
@@ -877,7 +893,7 @@ void WindowSide::paste_sent()
     int revert = 0;
     XGetInputFocus(dpy_, &focus, &revert);
     paste_pid_ = focus > PointerRoot ? x_client_pid(dpy_, focus) : 0;
-    client_pids_.clear();  // a connection's resource base passes to the next client once it has gone
+    requestor_pids_.clear();  // a window's id passes to another client once its own has gone
     bound_wait(&WindowSide::paste_timer_, kPasteWaitMs, "x11: the client did not fetch the paste%.0lu\n",
                &WindowSide::paste_ended);
     hooks_.trace("x11: the keys after a paste wait for the client to fetch it%.0lu\n", 0);
@@ -910,17 +926,23 @@ int x_client_pid(Display* dpy, unsigned long xid)
     return pid > 0 ? pid : 0;
 }
 
-void WindowSide::selection_delivered(unsigned long target, bool refused, unsigned long client)
+void WindowSide::note_requestor(unsigned long requestor)
+{
+    if (paste_pending_ && paste_pid_ && requestor && !requestor_pids_.count(requestor))
+        requestor_pids_[requestor] = x_client_pid(dpy_, requestor);
+}
+
+void WindowSide::selection_delivered(unsigned long target, bool refused, unsigned long requestor)
 {
     if (!paste_pending_)
         return;
-    if (paste_pid_ && client) {
-        auto known = client_pids_.find(client);
-        if (known == client_pids_.end())
-            known = client_pids_.emplace(client, x_client_pid(dpy_, client)).first;
-        if (known->second && known->second != paste_pid_) {
-            hooks_.trace("x11: another program (process %lu) read the clipboard; the keys wait for the client\n",
-                         static_cast<unsigned long>(known->second));
+    if (paste_pid_) {
+        note_requestor(requestor);
+        const int pid = requestor_pids_[requestor];
+        if (pid != paste_pid_) {
+            hooks_.trace("x11: another program (process %lu, 0: not known) read the clipboard; the keys wait for "
+                         "the client\n",
+                         static_cast<unsigned long>(pid));
             return;
         }
     }

@@ -130,11 +130,14 @@ public:
     // message (`silent`) never wait.
     std::vector<Input> keys_to_send(const std::vector<Input>& keys, bool silent);
     // A client has been answered its request for a selection in `target` (`refused`: told there is none): the
-    // keys after a paste go on, at once or when the client asks no more. `client` is the resource base of the
-    // connection the answer went to (0: not known): the answer counts only when it went to the process the paste
-    // was typed into, which may ask through a connection of its own; another program's (a clipboard manager
-    // keeps every new text) tells nothing of the paste.
-    void selection_delivered(unsigned long target, bool refused, unsigned long client);
+    // keys after a paste go on, at once or when the client asks no more. `requestor` is the window the answer
+    // went to: the answer counts only when it went to the process the paste was typed into, which may ask through
+    // a connection of its own; another program's (a clipboard manager keeps every new text), or one whose process
+    // is not known, tells nothing of the paste.
+    void selection_delivered(unsigned long target, bool refused, unsigned long requestor);
+    // A client asks for the clipboard (its window `requestor`) while the keys after a paste wait: its process is
+    // taken now, while it is connected (a reader run once per read, as xclip, is gone by the answer).
+    void note_requestor(unsigned long requestor);
     // Whether the keys after a paste wait for a client to fetch it.
     bool paste_waiting() const { return paste_pending_; }
     // A client asked for the clipboard while the keys after a paste wait.
@@ -199,10 +202,8 @@ private:
     MessageId last_key_message_ = 0;
     WParam last_key_ = 0;
     int fixes_event_base_ = -1;
-    bool control_down_ = false;
     bool copy_pending_ = false;
     std::uintptr_t copy_timer_ = 0;
-    bool shift_down_ = false;
     bool paste_pending_ = false;  // the keys after a paste wait for the client to fetch it
     std::uintptr_t paste_timer_ = 0;
     std::uintptr_t paste_again_timer_ = 0;           // a client answered may still ask in another target
@@ -210,7 +211,7 @@ private:
     bool paste_fetched_ = false;
     std::chrono::steady_clock::time_point paste_fetched_at_;
     int paste_pid_ = 0;                       // the process the paste was typed into (0: not known)
-    std::map<unsigned long, int> client_pids_;  // by a connection's resource base, its process (0: not known)
+    std::map<unsigned long, int> requestor_pids_;  // by a requestor's window, its process (0: not known)
     std::map<unsigned long, std::string> atom_names_;  // the targets clients asked for
     std::vector<Input> held_;
     unsigned long net_wm_state_ = 0, hidden_ = 0, max_vert_ = 0, max_horz_ = 0, wm_state_ = 0, wm_change_state_ = 0;

@@ -84,6 +84,8 @@ struct Case {
     // starved machine) is still to go out.
     const char* after_held = nullptr;
     int held_key_lag_ms = 0;
+    // A line quillex's trace never shows for the case.
+    const char* never_traced = nullptr;
 };
 
 const Case kCases[] = {
@@ -115,6 +117,14 @@ const Case kCases[] = {
     // Space types nothing, Ctrl+Space erases the last word and the space after it.
     {"GeanyTwoHotKeysDuringATypedExpansion20ms", &kGeany, 20, "Visit: nt;\x05\x06" "and more text\n",
      "Visit: NOTE-BUT-ITS-LAST-WORD and more text\n"},
+    // A hot key held back so and typed again is kept from the client when quillex swallows it (xterm would take
+    // the Shift+Space as a space).
+    {"XtermHotKeyDuringATypedExpansion20ms", &kXterm, 20, "Visit: nt;\x05" "and more text\n",
+     "Visit: NOTE and more text\n"},
+    // The Ctrl that Ctrl+Space's output gives back to the typist is theirs: once they let go, a later expansion's
+    // "c" and "v" are letters, and no wait for a copy or a paste stands between its keys.
+    {"GeanyExpansionAfterCtrlSpace20ms", &kGeany, 20, "Re: eu; ok\x06\nRe: brb; ok\n", "Re: Euro \nRe: Be right back ok\n", false, 0,
+     false, false, 0, 0, nullptr, 0, "x11: the clipboard did not change"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -386,6 +396,8 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     }
     EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
+    if (c.never_traced)
+        EXPECT_EQ(session_.quillex_output().find(c.never_traced), std::string::npos) << session_.quillex_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11TypedAfter, ::testing::ValuesIn(kCases),
