@@ -23,7 +23,7 @@ packages=(
   libxfixes-dev          # the X11 driver follows the clipboard's owner
   libxrandr-dev          # the X11 driver reads the monitors and their work areas
   libxi-dev              # the X11 driver holds the person's keyboards and pointers during an output with XInput 2
-  libxres-dev            # the X11 driver tells which program read a pasted expansion (its process, from the server)
+  libxres-dev            # the X11 driver tells which program read a pasted expansion: its process, as the server knows it
   libxkbcommon-x11-dev   # the keyboard layout from the server's XKB keymap, and the Compose table for dead keys
   libx11-xcb-dev         # the X11 driver reads the XKB keymap over its X connection's XCB side
   libgtest-dev           # the GoogleTest suites
