@@ -116,12 +116,13 @@ const Case kCases[] = {
     // Two hot keys typed while the expansion goes out: the server holds the keyboard for the first until quillex
     // answers, and records the keys queued behind it before it has read their modifiers; the second (Ctrl down
     // for the server, not in what it recorded) must be answered all the same, or the keyboard stays held and
-    // nothing after it arrives. Shift+Space types nothing, Ctrl+Space erases the last word and the space after it;
-    // on a loaded machine a Ctrl+Space held back so may not act yet (the README's open fault), so the text
-    // without the undo is taken too.
+    // nothing after it arrives. Shift+Space types nothing, Ctrl+Space erases the last word and the space after it.
     {"GeanyTwoHotKeysDuringATypedExpansion20ms", &kGeany, 20, "Visit: nt;\x05\x06" "and more text\n",
-     "Visit: NOTE-BUT-ITS-LAST-WORD and more text\n", false, 0, false, false, 0, 0, nullptr, 0, nullptr,
-     "Visit: NOTE and more text\n"},
+     "Visit: NOTE-BUT-ITS-LAST-WORD and more text\n"},
+    // Ctrl+Space typed while the expansion goes out, with keys straight behind it: typed again after the
+    // output, it erases the note's last word before those keys arrive, not among them.
+    {"GeanyCtrlSpaceDuringATypedExpansionThenMore20ms", &kGeany, 20, "Visit: nt;\x06" "and eu; ok\n",
+     "Visit: NOTE-BUT-ITS-LAST-WORD and euro ok\n"},
     // A hot key held back so and typed again is kept from the client when quillex swallows it (xterm would take
     // the Shift+Space as a space).
     {"XtermHotKeyDuringATypedExpansion20ms", &kXterm, 20, "Visit: nt;\x05" "and more text\n",
