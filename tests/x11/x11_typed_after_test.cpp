@@ -60,7 +60,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread)
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x0e" Ctrl held over Space and B
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -131,6 +131,10 @@ const Case kCases[] = {
     // "c" and "v" are letters, and no wait for a copy or a paste stands between its keys.
     {"GeanyExpansionAfterCtrlSpace20ms", &kGeany, 20, "Re: eu; ok\x06\nRe: brb; ok\n", "Re: Euro \nRe: Be right back ok\n", false, 0,
      false, false, 0, 0, nullptr, 0, "x11: the clipboard did not change"},
+    // Ctrl held over Space and B, let go while the undo's output runs: the B was typed with Ctrl (Ctrl+B, which
+    // types nothing), and so it arrives after the undo.
+    {"GeanyCtrlHeldOverCtrlSpaceAndB20ms", &kGeany, 20, "Re: sy; acknowledgements\x0emore\n",
+     "Re: See you tomorrow more\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -297,6 +301,10 @@ protected:
             if (c == '\x02') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "ctrl+b"});
+            } else if (c == '\x0e') {
+                add_run(false);
+                argv.insert(argv.end(), {"keydown", "--delay", "2", "ctrl", "key", "--delay", "2", "space", "b", "keyup",
+                                         "--delay", "2", "ctrl"});
             } else if (c == '\x05' || c == '\x06') {
                 // A hot key straight after the key before it (1 ms), as a typist's two combinations come.
                 add_run(false);
