@@ -14,6 +14,7 @@
 
 #include <signal.h>
 
+#include <atomic>
 #include <fstream>
 #include <thread>
 
@@ -60,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x0e" Ctrl held over Space and B
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -88,6 +89,9 @@ struct Case {
     const char* never_traced = nullptr;
     // Another text the case may leave, for a key whose effect depends on a timing this case does not test.
     const char* also_expected = nullptr;
+    // Another program grabs F5 synchronously (as a key binding that waits for its program) and lets the keyboard
+    // go on this much after each press of it.
+    int other_grab_ms = 0;
 };
 
 const Case kCases[] = {
@@ -172,6 +176,12 @@ const Case kCases[] = {
     // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
      false, 10, false, true},
+    // A hot key typed while another program's synchronous grab holds the keyboard reaches the server only once
+    // that program lets it go: quillex's answer waits for it, or the keyboard would wait for an answer that came
+    // too early (two seconds, then Shift+Space would reach the client as a space, the Return late).
+    {"GeanyHotKeysWhileAnotherProgramHoldsTheKeyboard", &kGeany, 20, "Go\x07\x05ok\x07\nsy; ok\n",
+     "Gook\nSee you tomorrow ok\n", false, 0, false, false, 0, 0, nullptr, 0,
+     "x11: a grabbed press held the keyboard with no answer", nullptr, 300},
     // The marker typed with Shift leaves none on the expansion.
     {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
 };
@@ -229,6 +239,43 @@ protected:
         ASSERT_TRUE(session_.start_outside(argv, client.window_class, window_, error)) << error;
         ASSERT_TRUE(session_.activate(window_, error)) << error;
         add_person();
+        if (GetParam().other_grab_ms)
+            start_other_grab(GetParam().other_grab_ms);
+    }
+
+    void TearDown() override
+    {
+        other_grab_stop_ = true;
+        if (other_grab_.joinable())
+            other_grab_.join();
+    }
+
+    // Another program's key binding on F5, grabbed synchronously: at each press the server holds the keyboard
+    // until the program lets it go on.
+    void start_other_grab(int answer_ms)
+    {
+        Display* dpy = XOpenDisplay(session_.display_name().c_str());
+        ASSERT_NE(dpy, nullptr);
+        const Window root = DefaultRootWindow(dpy);
+        XGrabKey(dpy, XKeysymToKeycode(dpy, XK_F5), AnyModifier, root, False, GrabModeAsync, GrabModeSync);
+        XSync(dpy, False);
+        other_grab_ = std::thread([this, dpy, answer_ms] {
+            while (!other_grab_stop_) {
+                if (!XPending(dpy)) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                XEvent e;
+                XNextEvent(dpy, &e);
+                if (e.type == KeyPress)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(answer_ms));
+                if (e.type == KeyPress || e.type == KeyRelease) {
+                    XAllowEvents(dpy, AsyncKeyboard, CurrentTime);
+                    XFlush(dpy);
+                }
+            }
+            XCloseDisplay(dpy);
+        });
     }
 
     void add_person()
@@ -305,6 +352,9 @@ protected:
                 add_run(false);
                 argv.insert(argv.end(), {"keydown", "--delay", "2", "ctrl", "key", "--delay", "2", "space", "b", "keyup",
                                          "--delay", "2", "ctrl"});
+            } else if (c == '\x07') {
+                add_run(false);
+                argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "F5"});
             } else if (c == '\x05' || c == '\x06') {
                 // A hot key straight after the key before it (1 ms), as a typist's two combinations come.
                 add_run(false);
@@ -387,6 +437,8 @@ protected:
     qxtest::X11Session session_;
     std::string path_;
     unsigned long window_ = 0;
+    std::thread other_grab_;
+    std::atomic<bool> other_grab_stop_{false};
 };
 
 TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
