@@ -136,9 +136,10 @@ const Case kCases[] = {
     {"GeanyExpansionAfterCtrlSpace20ms", &kGeany, 20, "Re: eu; ok\x06\nRe: brb; ok\n", "Re: Euro \nRe: Be right back ok\n", false, 0,
      false, false, 0, 0, nullptr, 0, "x11: the clipboard did not change"},
     // Ctrl held over Space and B, let go while the undo's output runs: the B was typed with Ctrl (Ctrl+B, which
-    // types nothing), and so it arrives after the undo.
-    {"GeanyCtrlHeldOverCtrlSpaceAndB20ms", &kGeany, 20, "Re: sy; acknowledgements\x0emore\n",
-     "Re: See you tomorrow more\n"},
+    // types nothing), and so it arrives after the undo, and quillex reads no letter of it (the short form after
+    // it expands).
+    {"GeanyCtrlHeldOverCtrlSpaceAndB20ms", &kGeany, 20, "Re: sy; acknowledgements\x0e" "eu; ok\n",
+     "Re: See you tomorrow euro ok\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
