@@ -61,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -140,6 +140,9 @@ const Case kCases[] = {
     // it expands).
     {"GeanyCtrlHeldOverCtrlSpaceAndB20ms", &kGeany, 20, "Re: sy; acknowledgements\x0e" "eu; ok\n",
      "Re: See you tomorrow euro ok\n"},
+    // The same with a second Space: two undos, each read as Ctrl+Space.
+    {"GeanyCtrlHeldOverCtrlSpaceTwice20ms", &kGeany, 20, "Re: sy; acknowledgements\x0f" "eu; ok\n",
+     "Re: See you euro ok\n"},
     // Two expansions on two lines (a capital after the colon).
     {"EditorTwoLines80ms", &kEditor, 80, "Costs: eu; ok\nAddress: adr; ok\n",
      "Costs: Euro ok\nAddress: 12 Market Street ok\n"},
@@ -349,10 +352,10 @@ protected:
             if (c == '\x02') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "ctrl+b"});
-            } else if (c == '\x0e') {
+            } else if (c == '\x0e' || c == '\x0f') {
                 add_run(false);
-                argv.insert(argv.end(), {"keydown", "--delay", "2", "ctrl", "key", "--delay", "2", "space", "b", "keyup",
-                                         "--delay", "2", "ctrl"});
+                argv.insert(argv.end(), {"keydown", "--delay", "2", "ctrl", "key", "--delay", "2", "space",
+                                         c == '\x0e' ? "b" : "space", "keyup", "--delay", "2", "ctrl"});
             } else if (c == '\x07') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "F5"});
