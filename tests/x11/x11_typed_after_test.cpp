@@ -181,8 +181,8 @@ const Case kCases[] = {
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
      false, 10, false, true},
     // A hot key typed while another program's synchronous grab holds the keyboard reaches the server only once
-    // that program lets it go: quillex's answer waits for it, or the keyboard would wait for an answer that came
-    // too early (two seconds, then Shift+Space would reach the client as a space, the Return late).
+    // that program lets it go, and quillex has answered it by then: it answers again once its press takes the
+    // keyboard, or the keyboard would wait two seconds, then Shift+Space would reach the client as a space.
     {"GeanyHotKeysWhileAnotherProgramHoldsTheKeyboard", &kGeany, 20, "Go\x07\x05ok\x07\nsy; ok\n",
      "Gook\nSee you tomorrow ok\n", false, 0, false, false, 0, 0, nullptr, 0,
      "x11: a grabbed press held the keyboard with no answer", nullptr, 300},
