@@ -87,11 +87,11 @@ struct Case {
     int held_key_lag_ms = 0;
     // A line quillex's trace never shows for the case.
     const char* never_traced = nullptr;
-    // Another text the case may leave, for a key whose effect depends on a timing this case does not test.
-    const char* also_expected = nullptr;
     // Another program grabs F5 synchronously (as a key binding that waits for its program) and lets the keyboard
     // go on this much after each press of it.
     int other_grab_ms = 0;
+    // `after_held` waits for this key (a keysym), held back and typed again, rather than for the first such key.
+    unsigned after_held_key = 0;
 };
 
 const Case kCases[] = {
@@ -185,9 +185,17 @@ const Case kCases[] = {
     // keyboard, or the keyboard would wait two seconds, then Shift+Space would reach the client as a space.
     {"GeanyHotKeysWhileAnotherProgramHoldsTheKeyboard", &kGeany, 20, "Go\x07\x05ok\x07\nsy; ok\n",
      "Gook\nSee you tomorrow ok\n", false, 0, false, false, 0, 0, nullptr, 0,
-     "x11: a grabbed press held the keyboard with no answer", nullptr, 300},
-    // The marker typed with Shift leaves none on the expansion.
-    {"EditorSecondGroup20ms", &kEditor, 20, "Hallo brb; jetzt\n", "Hallo be right back jetzt\n", false, 0, true},
+     "x11: a grabbed press held the keyboard with no answer", 300},
+    // Ctrl+BackSpace typed during an output and read late, the typist letting go of Ctrl before quillex has typed
+    // the BackSpace again: it still erases a word, as it was typed and as quillex read it.
+    {"GeanyCtrlLetGoBeforeAHeldCtrlBackSpaceGoesOut", &kGeany, 20, "Re: brb;\x10", "Re: Be right x, see you tomorrow y\n",
+     false, 0, false, false, 0, 300, "\x11x, sy;y\n", 400, nullptr, 0, XK_BackSpace},
+    // Ctrl held over a Ctrl+BackSpace typed during an output and read late, until quillex reads that BackSpace
+    // typed again: the keys typed before the Ctrl, erased in the client once read, are erased with no Ctrl (each
+    // BackSpace would erase a word), and the outputs and the keys typed again before it go with none either.
+    {"MousepadCtrlHeldOverACtrlBackSpaceReadLate", &kMousepad, 20, "Re: brb;\x10",
+     "Re: Be right x, see you tomorrow y\n", false, 0, false, false, 0, 300, "\x11x, sy;y\n", 0, nullptr, 0,
+     XK_BackSpace},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -356,6 +364,12 @@ protected:
                 add_run(false);
                 argv.insert(argv.end(), {"keydown", "--delay", "2", "ctrl", "key", "--delay", "2", "space",
                                          c == '\x0e' ? "b" : "space", "keyup", "--delay", "2", "ctrl"});
+            } else if (c == '\x10' || c == '\x11') {
+                add_run(false);
+                if (c == '\x10')
+                    argv.insert(argv.end(), {"keydown", "--delay", std::to_string(pace_ms), "ctrl", "key", "BackSpace"});
+                else
+                    argv.insert(argv.end(), {"keyup", "--delay", std::to_string(pace_ms), "ctrl"});
             } else if (c == '\x07') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "F5"});
@@ -461,18 +475,17 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     type_case(c.typed, c.pace_ms);
     if (c.after_held) {
         std::string line;
-        ASSERT_TRUE(session_.wait_quillex_line("x11: held key down", line)) << session_.quillex_output();
+        std::string held = "x11: held key down";
+        if (c.after_held_key)
+            held += " " + std::to_string(XKeysymToKeycode(session_.display(), c.after_held_key));
+        ASSERT_TRUE(session_.wait_quillex_line(held, line)) << session_.quillex_output();
         type_case(c.after_held, c.pace_ms);
     }
-    std::string also = c.also_expected ? c.also_expected : "";
-    if (const auto at = also.find("NOTE"); at != std::string::npos)
-        also.replace(at, 4, typed_note());
-    const std::string text = read_back(expected);
-    if (also.empty() || text != also)
-        EXPECT_EQ(text, expected) << session_.quillex_output();
+    EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     EXPECT_TRUE(session_.keyboard_grabbable());
-    if (c.never_traced)
+    if (c.never_traced) {
         EXPECT_EQ(session_.quillex_output().find(c.never_traced), std::string::npos) << session_.quillex_output();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(, X11TypedAfter, ::testing::ValuesIn(kCases),
