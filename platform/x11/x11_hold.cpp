@@ -736,8 +736,13 @@ void Driver::take_held(const Held& h)
             return;
         const bool swallowed = feed_person_key(h.detail, info, h.down);
         trace(h.down ? "x11: held key down %lu\n" : "x11: held key up %lu\n", h.detail);
-        if (!swallowed)
-            emit_held(h, info.vk);
+        if (!swallowed) {
+            Held passed = h;
+            passed.modifiers = (get_async_key_state(kVkControl) < 0 ? kHeldCtrl : 0) |
+                               (get_async_key_state(kVkAlt) < 0 ? kHeldAlt : 0) |
+                               (get_async_key_state(kVkShift) < 0 ? kHeldShift : 0);
+            emit_held(passed, info.vk);
+        }
         return;
     }
     const MessageId message = button_message(h.detail, h.down);
@@ -759,8 +764,10 @@ void Driver::emit_held(const Held& h, int vk)
         unsent_held_.push_back(h);
         return;
     }
-    if (h.down && held_key_lag_ms_ > 0)
+    if (h.down && held_key_lag_ms_ > 0) {
+        trace("x11: held key %lu goes out late\n", h.detail);
         std::this_thread::sleep_for(std::chrono::milliseconds(held_key_lag_ms_));
+    }
     if (h.down && fence_keycode_) {
         XGrabServer(dpy_);
         if (!others_read_before_grab()) {
@@ -772,13 +779,49 @@ void Driver::emit_held(const Held& h, int vk)
                 send_held_fence();
             return;
         }
-        emit(held_output_keycode(h.detail), h.down, vk, 0, true);
+        emit_held_key(h, vk);
         XUngrabServer(dpy_);
         XFlush(dpy_);
         return;
     }
     emit(held_output_keycode(h.detail), h.down, vk, 0, true);
     XFlush(dpy_);
+}
+
+// With the server grabbed and every key typed before read: a held key goes out. A Return or BackSpace the chain
+// read with Ctrl, Alt or Shift still down (typed again with the person's keys, from a modifier's press on) goes
+// out with it even when the person let go of that modifier through the shared XTEST keyboard meanwhile (the
+// server dropped the program's press of it then): pressed for the key and let go after it, or a Ctrl+BackSpace the
+// chain took for one would erase a character, not a word.
+void Driver::emit_held_key(const Held& h, int vk)
+{
+    std::vector<unsigned> pressed;
+    if (h.down && h.modifiers && (vk == kVkReturn || vk == kVkBackspace)) {
+        char down[32] = {};
+        XQueryKeymap(dpy_, down);
+        auto held = [&](int left, int right) {
+            for (unsigned keycode = 8; keycode < 256; ++keycode) {
+                const int key_vk = keys_.key(keycode).vk;
+                if ((key_vk == left || key_vk == right) && (down[keycode / 8] & (1 << (keycode % 8))))
+                    return true;
+            }
+            return false;
+        };
+        const std::pair<unsigned, std::pair<int, int>> families[] = {{kHeldCtrl, {kVkLeftControl, kVkRightControl}},
+                                                                     {kHeldAlt, {kVkLeftAlt, kVkRightAlt}},
+                                                                     {kHeldShift, {kVkLeftShift, kVkRightShift}}};
+        for (const auto& [bit, family] : families) {
+            const unsigned keycode = keys_.keycode_of_vk(family.first);
+            if ((h.modifiers & bit) && keycode && !held(family.first, family.second)) {
+                trace_key("x11: %lu let go before the key read with it went out, pressed for it\n", keycode);
+                emit(keycode, true, family.first, 0, true);
+                pressed.push_back(keycode);
+            }
+        }
+    }
+    emit(held_output_keycode(h.detail), h.down, vk, 0, true);
+    for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
+        emit(*it, false, keys_.key(*it).vk, 0, true);
 }
 
 // The keycode a held key goes out on: a Return, the keypad's Enter, a Linefeed and a BackSpace on the output's own
@@ -812,7 +855,7 @@ bool Driver::flush_unsent_held()
     std::vector<Held> keys;
     keys.swap(unsent_held_);
     for (const Held& h : keys)
-        emit(held_output_keycode(h.detail), h.down, keys_.key(h.detail).vk, 0, true);
+        emit_held_key(h, keys_.key(h.detail).vk);
     XUngrabServer(dpy_);
     XFlush(dpy_);
     return true;

@@ -91,6 +91,7 @@ struct Case {
     // go on this much after each press of it.
     int other_grab_ms = 0;
     // `after_held` waits for this key (a keysym), held back and typed again, rather than for the first such key.
+    // With `held_key_lag_ms`, it waits until the key, passed by quillex, is about to go out.
     unsigned after_held_key = 0;
 };
 
@@ -475,9 +476,14 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     type_case(c.typed, c.pace_ms);
     if (c.after_held) {
         std::string line;
-        std::string held = "x11: held key down";
-        if (c.after_held_key)
+        // With the held-key lag, the line that says this key, passed by the chain, is about to go out late.
+        std::string held = "x11: held key";
+        if (c.after_held_key) {
             held += " " + std::to_string(XKeysymToKeycode(session_.display(), c.after_held_key));
+            held = c.held_key_lag_ms ? held + " goes out late" : "x11: held key down" + held.substr(13);
+        } else {
+            held += " down";
+        }
         ASSERT_TRUE(session_.wait_quillex_line(held, line)) << session_.quillex_output();
         type_case(c.after_held, c.pace_ms);
     }
