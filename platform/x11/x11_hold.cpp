@@ -738,8 +738,11 @@ void Driver::take_held(const Held& h)
         trace(h.down ? "x11: held key down %lu\n" : "x11: held key up %lu\n", h.detail);
         if (!swallowed) {
             Held passed = h;
-            passed.modifiers = (get_async_key_state(kVkControl) < 0 ? kHeldCtrl : 0) |
-                               (get_async_key_state(kVkAlt) < 0 ? kHeldAlt : 0) |
+            // AltGr reaches the chain as left Ctrl with right Alt: neither makes the key a combination.
+            const bool altgr = altgr_is_right_alt() && get_async_key_state(kVkRightAlt) < 0;
+            const bool ctrl = get_async_key_state(altgr ? kVkRightControl : kVkControl) < 0;
+            const bool alt = get_async_key_state(altgr ? kVkLeftAlt : kVkAlt) < 0;
+            passed.modifiers = (ctrl ? kHeldCtrl : 0) | (alt ? kHeldAlt : 0) |
                                (get_async_key_state(kVkShift) < 0 ? kHeldShift : 0);
             emit_held(passed, info.vk);
         }

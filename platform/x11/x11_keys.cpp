@@ -417,9 +417,11 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     // reaches the client while an output is on its way cannot be taken back there (it erased a character the
     // output then misses), so the chain reads it first. With Shift or Ctrl each still ends a line or erases (a
     // word, with Ctrl), as does BackSpace with Alt in a terminal; Return with Alt is left to the window manager,
-    // which often takes it. Each on the lowest keycode that has it, never the driver's own spare Return or
-    // BackSpace.
-    static constexpr unsigned kLineOrErase[] = {0u, ShiftMask, ControlMask, ControlMask | ShiftMask};
+    // which often takes it. AltGr (the third level's shift) held over either, as a fast typist's rollover after
+    // an @ or a brace brings it, changes neither. Each on the lowest keycode that has it, never the driver's own
+    // spare Return or BackSpace.
+    static constexpr unsigned kLineOrErase[] = {0u,       ShiftMask,           ControlMask, ControlMask | ShiftMask,
+                                                Mod5Mask, Mod5Mask | ShiftMask};
     auto grab_keycode = [&](unsigned keycode, bool alt_too) {
         for (unsigned modifiers : kLineOrErase)
             grabs.insert({keycode, modifiers});

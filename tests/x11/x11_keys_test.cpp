@@ -320,10 +320,11 @@ TEST(X11Keys, TheHotKeysAreGrabbedWhereTheLayoutHasThem)
         grabs.insert(more.begin(), more.end());
         return grabs;
     };
-    // A Return or BackSpace with Shift or Ctrl still ends a line or erases in the client; Alt+BackSpace erases a
-    // word in a terminal, Alt+Return is the window manager's.
+    // A Return or BackSpace with Shift, Ctrl or AltGr still ends a line or erases in the client; Alt+BackSpace
+    // erases a word in a terminal, Alt+Return is the window manager's.
     auto line_or_erase = [](unsigned keycode, bool alt_too) {
-        Grabs grabs = {{keycode, 0}, {keycode, ShiftMask}, {keycode, ControlMask}, {keycode, ControlMask | ShiftMask}};
+        Grabs grabs = {{keycode, 0},           {keycode, ShiftMask}, {keycode, ControlMask}, {keycode, ControlMask | ShiftMask},
+                       {keycode, Mod5Mask}, {keycode, Mod5Mask | ShiftMask}};
         if (alt_too)
             grabs.insert({keycode, Mod1Mask});
         return grabs;

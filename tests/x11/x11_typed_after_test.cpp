@@ -61,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -93,6 +93,8 @@ struct Case {
     // `after_held` waits for this key (a keysym), held back and typed again, rather than for the first such key.
     // With `held_key_lag_ms`, it waits until the key, passed by quillex, is about to go out.
     unsigned after_held_key = 0;
+    // The server's keyboard layout for the case (setxkbmap), when not the US one.
+    const char* layout = nullptr;
 };
 
 const Case kCases[] = {
@@ -197,6 +199,16 @@ const Case kCases[] = {
     {"MousepadCtrlHeldOverACtrlBackSpaceReadLate", &kMousepad, 20, "Re: brb;\x10",
      "Re: Be right x, see you tomorrow y\n", false, 0, false, false, 0, 300, "\x11x, sy;y\n", 0, nullptr, 0,
      XK_BackSpace},
+    // AltGr held over a BackSpace typed during an output and read late, let go before quillex types the
+    // BackSpace again: the chain reads AltGr as Ctrl with Alt, yet the BackSpace was typed with neither and
+    // erases one character, not a word.
+    {.name = "GeanyAltGrLetGoBeforeAHeldBackSpaceGoesOut", .client = &kGeany, .pace_ms = 20, .typed = "Re: brb;\x12",
+     .expected = "Re: Be right backx, see you tomorrow y\n", .record_lag_ms = 300, .after_held = "\x13x, sy;y\n",
+     .held_key_lag_ms = 400, .after_held_key = XK_BackSpace, .layout = "de"},
+    // An @ typed with AltGr on a German keyboard while an output runs: typed again after it, it is an @ (AltGr
+    // alone, not Ctrl+AltGr, which types nothing), and no Ctrl is left down.
+    {.name = "GeanyAltGrDuringATypedExpansion20ms", .client = &kGeany, .pace_ms = 20, .typed = "Visit: nt;@x ok\n",
+     .expected = "Visit: NOTE @x ok\n", .layout = "de"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -211,6 +223,10 @@ protected:
             << qxtest::read_file(std::string(QX_TEST_SOURCE_DIR) + "/data/program/TechPref.ini");
         session_.tech_pref("geany", "CopyPasteLevel", "500");
         session_.tech_pref("mousepad", "CopyPasteLevel", "500");
+        if (GetParam().layout) {
+            std::string layout_error;
+            ASSERT_TRUE(session_.set_layout(GetParam().layout, "", layout_error)) << layout_error;
+        }
         if (GetParam().second_group) {
             std::string layout_error;
             ASSERT_TRUE(session_.set_layout("us,de", "", layout_error)) << layout_error;
@@ -371,6 +387,13 @@ protected:
                     argv.insert(argv.end(), {"keydown", "--delay", std::to_string(pace_ms), "ctrl", "key", "BackSpace"});
                 else
                     argv.insert(argv.end(), {"keyup", "--delay", std::to_string(pace_ms), "ctrl"});
+            } else if (c == '\x12' || c == '\x13') {
+                xdotool();
+                if (c == '\x12')
+                    argv.insert(argv.end(),
+                                {"keydown", "--delay", std::to_string(pace_ms), "ISO_Level3_Shift", "key", "BackSpace"});
+                else
+                    argv.insert(argv.end(), {"keyup", "--delay", std::to_string(pace_ms), "ISO_Level3_Shift"});
             } else if (c == '\x07') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "F5"});
