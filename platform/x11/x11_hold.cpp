@@ -771,6 +771,7 @@ void Driver::emit_held(const Held& h, int vk)
         trace("x11: held key %lu goes out late\n", h.detail);
         std::this_thread::sleep_for(std::chrono::milliseconds(held_key_lag_ms_));
     }
+    send_erasers_now();
     if (h.down && fence_keycode_) {
         XGrabServer(dpy_);
         if (!others_read_before_grab()) {
@@ -848,6 +849,7 @@ bool Driver::flush_unsent_held()
 {
     if (unsent_held_.empty())
         return true;
+    send_erasers_now();
     XGrabServer(dpy_);
     if (!others_read_before_grab()) {
         XUngrabServer(dpy_);
