@@ -166,7 +166,7 @@ std::set<unsigned> device_keys(Display* dpy, XDevice* device)
         if (c->c_class == KeyClass) {
             const auto* k = reinterpret_cast<const XKeyState*>(c);
             for (unsigned kc = 0; kc < 256; ++kc) {
-                if (k->keys[kc / 8] & (1 << (kc % 8)))
+                if (key_map_down(k->keys, kc))
                     keys.insert(kc);
             }
         }
@@ -429,7 +429,7 @@ void Driver::hold_loop()
         XQueryKeymap(hold_, bits);
         XISetClientPointer(hold_, None, core_pointer);
         for (unsigned kc = 0; kc < 256; ++kc) {
-            if (bits[kc / 8] & (1 << (kc % 8)))
+            if (key_map_down(bits, kc))
                 keys.insert(kc);
         }
         return keys;
@@ -806,7 +806,7 @@ void Driver::emit_held_key(const Held& h, int vk)
         auto held = [&](int left, int right) {
             for (unsigned keycode = 8; keycode < 256; ++keycode) {
                 const int key_vk = keys_.key(keycode).vk;
-                if ((key_vk == left || key_vk == right) && (down[keycode / 8] & (1 << (keycode % 8))))
+                if ((key_vk == left || key_vk == right) && key_map_down(down, keycode))
                     return true;
             }
             return false;
