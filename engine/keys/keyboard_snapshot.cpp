@@ -20,9 +20,10 @@ void Snapshot_Keyboard_State()
     // Their left and right keys too, which the translation of a key reads as well: the thread's own state
     // follows the key messages it has been handed, and keys that come in a burst (those typed while a hot key held
     // the keyboard) are read before it has heard of the ones before them. A Ctrl let go just before a letter would
-    // still make that letter a control character.
+    // still make that letter a control character, and a Windows key held over it would be missed, the shortcut
+    // read as a letter typed.
     for (int vk : {plat::kVkLeftShift, plat::kVkRightShift, plat::kVkLeftControl, plat::kVkRightControl,
-                   plat::kVkLeftAlt, plat::kVkRightAlt})
+                   plat::kVkLeftAlt, plat::kVkRightAlt, plat::kVkLeftWin, plat::kVkRightWin})
         keys[vk] = (plat::get_async_key_state(vk) & 0x8000) ? 0x80 : 0x00;
     // Exactly "toggled and not held": a held CapsLock reads differently and counts as off.
     keys[20] = (plat::get_key_state(20) & 0xFFFF) == 1 ? 1 : 0;

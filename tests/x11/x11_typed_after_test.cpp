@@ -61,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -210,6 +210,10 @@ const Case kCases[] = {
     // server's keymap only once quillex has answered the grabbed Return.
     {.name = "GeanyReturnAndCtrlBackSpaceAfterAMarkerReadLate", .client = &kGeany, .pace_ms = 20,
      .typed = "Ok brb;\x14x\n", .expected = "Ok be right backx\n", .record_lag_ms = 150},
+    // A key typed with Super (a shortcut, which xterm types as the plain letter) while an output runs, read late:
+    // typed again after it, it is read as a combination, never as a letter that starts a line with a capital.
+    {.name = "XtermSuperLetterDuringATypedExpansionReadLate", .client = &kXterm, .pace_ms = 20,
+     .typed = "Visit: nt;\n\x16" "f\n", .expected = "Visit: NOTE\njf\n", .record_lag_ms = 150},
     // An @ typed with AltGr on a German keyboard while an output runs: typed again after it, it is an @ (AltGr
     // alone, not Ctrl+AltGr, which types nothing), and no Ctrl is left down.
     {.name = "GeanyAltGrDuringATypedExpansion20ms", .client = &kGeany, .pace_ms = 20, .typed = "Visit: nt;@x ok\n",
@@ -392,6 +396,9 @@ protected:
                     argv.insert(argv.end(), {"keydown", "--delay", std::to_string(pace_ms), "ctrl", "key", "BackSpace"});
                 else
                     argv.insert(argv.end(), {"keyup", "--delay", std::to_string(pace_ms), "ctrl"});
+            } else if (c == '\x16') {
+                add_run(false);
+                argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "super+j"});
             } else if (c == '\x14') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", "6", "Return", "keydown", "--delay", "6", "ctrl", "key",
