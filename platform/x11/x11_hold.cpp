@@ -59,14 +59,7 @@ void Driver::hold(bool held)
 // A command to the hold thread, which waits on its own connection for events of its wake window.
 void Driver::tell_hold(long command, unsigned serial)
 {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = hold_wake_;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = command;
-    e.xclient.data.l[1] = static_cast<long>(serial);
-    XSendEvent(dpy_, hold_wake_, False, 0, &e);
-    XFlush(dpy_);
+    send_wake(dpy_, hold_wake_, command, static_cast<long>(serial));
 }
 
 // Every key the hold handed over before its end has been typed (the request follows them on the same
@@ -653,13 +646,7 @@ bool Driver::end_hold_for_signal(Display* dpy)
 {
     if (!hold_thread_.joinable())
         return true;
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = hold_wake_;
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = kHoldQuit;
-    XSendEvent(dpy, hold_wake_, False, 0, &e);
-    XFlush(dpy);
+    send_wake(dpy, hold_wake_, kHoldQuit);
     std::unique_lock lock(hold_end_mutex_);
     return hold_end_changed_.wait_for(lock, std::chrono::seconds(2), [&] { return hold_thread_done_; });
 }
