@@ -90,10 +90,13 @@ bool OutsideDesk::start_outside(std::string& error)
         // comes back.
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
+        const std::size_t mark = session.quillex_mark();
+        std::size_t backspaces = 0;
         while (text != "x" && std::chrono::steady_clock::now() < deadline) {
             session.press(XK_x);
             text = read_back("x", std::chrono::seconds(2));
             session.press(XK_BackSpace);
+            ++backspaces;
             if (text != "x")
                 std::this_thread::sleep_for(std::chrono::milliseconds(500));
         }
@@ -103,7 +106,8 @@ bool OutsideDesk::start_outside(std::string& error)
             return false;
         }
         // The BackSpace is grabbed by quillex until it has read it: a person's first key on a keyboard of their
-        // own would overtake it.
+        // own would overtake it. (An empty text area copies nothing, so only quillex's answer says it went.)
+        session.wait_output_over(mark, backspaces);
         if (outside.read == ReadBack::word_processor && read_back("", std::chrono::seconds(20)) != "") {
             error = std::string(outside.name) + " kept the x";
             return false;
