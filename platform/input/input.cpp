@@ -210,7 +210,8 @@ Hwnd key_target()
 
 void deliver_key(const KeyRecord& k, MessageId message, bool alt_down)
 {
-    const Hwnd target = key_target();
+    const Hwnd named = static_cast<Hwnd>(k.target);
+    const Hwnd target = named && is_window(named) ? named : key_target();
     // With no window to take it, the key still reaches a thread (the program's own), as the system's
     // input always does; only no handler sees it.
     const ThreadId thread = target ? window_thread(target) : main_thread_id();

@@ -14,6 +14,9 @@ struct KeyRecord {
     bool injected = false;
     std::uint32_t time = 0;
     std::uintptr_t extra_info = 0;
+    // The window the key goes to when the chain passes it; 0: the focus then (a desktop driver that knows where
+    // the key was typed names it).
+    std::uint32_t target = 0;  // a window handle
 };
 
 // One queued mouse event: a single button message (or a move) at a screen point.

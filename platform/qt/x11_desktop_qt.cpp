@@ -126,6 +126,18 @@ bool start_x11_desktop(std::string* error)
     options.own_key_read = [](unsigned keycode, bool down, unsigned long time) {
         return key_read_by_widget(keycode, down, time);
     };
+    options.own_key_fate = [](unsigned keycode, bool down, unsigned long time) {
+        const KeyHandled handled = key_handled(keycode, down, time);
+        x11::OwnKeyFate fate;
+        fate.kind = handled.kind == KeyHandled::read      ? x11::OwnKeyFate::read
+                    : handled.kind == KeyHandled::chained ? x11::OwnKeyFate::chained
+                                                          : x11::OwnKeyFate::unhandled;
+        fate.hwnd = handled.hwnd;
+        fate.passed = handled.passed;
+        return fate;
+    };
+    options.own_key_unasked = key_not_asked;
+    on_key_handled(x11::own_key_handled);
     options.server_gone = run_first_at_exit;
     options.own_xid = [](Hwnd h) -> unsigned long {
         const QWidget* w = widget_of(h);

@@ -57,6 +57,18 @@ protected:
         ASSERT_TRUE(session.wait_active(quillex)) << session.quillex_output();
     }
 
+    // A click in the middle of the editor and the letter's first words, saved: the text is in the editor before
+    // the first menu opens.
+    void begin_letter()
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        ASSERT_TRUE(session.window_rect(quillex, x, y, width, height));
+        session.click_at(quillex, width / 2, height / 2);
+        session.type("Dear Ann");
+        session.press(XK_s, {XK_Control_L});
+        ASSERT_EQ(saved_text(path, "Dear Ann"), "Dear Ann") << session.quillex_output();
+    }
+
     qxtest::X11Session session;
     unsigned long quillex = 0;
     std::string path;
@@ -94,13 +106,7 @@ TEST_F(X11OwnEditor, KeysTypedRightAfterTheSwitchFromTheStripArrive)
 // the text.
 TEST_F(X11OwnEditor, AltWithAMenusLetterOpensThatMenu)
 {
-    int x = 0, y = 0, width = 0, height = 0;
-    ASSERT_TRUE(session.window_rect(quillex, x, y, width, height));
-    session.click_at(quillex, width / 2, height / 2);
-    session.type("Dear Ann");
-    // The text is in the editor before the first menu opens.
-    session.press(XK_s, {XK_Control_L});
-    ASSERT_EQ(saved_text(path, "Dear Ann"), "Dear Ann") << session.quillex_output();
+    ASSERT_NO_FATAL_FAILURE(begin_letter());
     const struct {
         unsigned long letter;
         const char* name;
@@ -117,6 +123,31 @@ TEST_F(X11OwnEditor, AltWithAMenusLetterOpensThatMenu)
     session.type(" ty;");
     session.press(XK_s, {XK_Control_L});
     EXPECT_EQ(saved_text(path, "Dear Ann thank you "), "Dear Ann thank you ") << session.quillex_output();
+    EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
+}
+
+// A typist opens a menu from the keyboard, leaves it with two Escapes and types on at once: the letters after the
+// second Escape land in the text, wherever the program's window has read them by then (the second Escape gives
+// the text its focus back only once the window has handled it).
+TEST_F(X11OwnEditor, KeysTypedStraightAfterLeavingAMenuReachTheText)
+{
+    ASSERT_NO_FATAL_FAILURE(begin_letter());
+    std::string expected = "Dear Ann";
+    int round = 0;
+    for (const char* word : {" we", " met", " at", " ten", " and", " spoke", " of", " it"}) {
+        SCOPED_TRACE(word);
+        session.press(++round % 2 ? XK_g : XK_f, {XK_Alt_L});
+        ASSERT_TRUE(session.wait_popup(std::chrono::seconds(20))) << "no menu opened\n" << session.quillex_output();
+        session.press(XK_Escape);
+        ASSERT_TRUE(session.wait_until([&] { return !session.popup_shown(); }, std::chrono::seconds(20)));
+        session.press(XK_Escape);
+        session.type(word);
+        expected += word;
+    }
+    session.type(" ty;");
+    expected += " thank you ";
+    session.press(XK_s, {XK_Control_L});
+    EXPECT_EQ(saved_text(path, expected), expected) << session.quillex_output();
     EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
 }
 

@@ -156,12 +156,35 @@ struct ReadKey {
 // its active pop-up was seen empty when the driver asked while a menu was open.
 std::atomic<int> open_popups{0};
 
-// The last keys the widgets that read their keys themselves have read, each as often as it was typed.
-std::deque<ReadKey>& read_keys()
+// The last keys Qt has handled, in their order, each as often as it was typed: read by a widget that reads its
+// keys itself (no window), or handed to one that takes them through the chain (its window).
+struct HandledKey {
+    ReadKey key;
+    Hwnd chain = 0;
+};
+std::deque<HandledKey>& handled_keys()
+{
+    static std::deque<HandledKey> keys;
+    return keys;
+}
+
+// Keys the driver will not ask after (a grabbed press it handed on): not noted when Qt handles them.
+std::deque<ReadKey>& unasked_keys()
 {
     static std::deque<ReadKey> keys;
     return keys;
 }
+
+// Whether the key of server time `earlier` was typed long before `later` (the server's clock wraps).
+bool long_before(unsigned long earlier, unsigned long later)
+{
+    const auto gap = static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
+    return gap > 5000;
+}
+
+// The server's time of the last key Qt has handled, and who is told of each.
+unsigned long g_handled_time = 0;
+void (*g_key_handled_hook)() = nullptr;
 
 // Qt hands each key of the window system to one of the program's windows first, then to the widget that window
 // gives it to, then on to that widget's parents while none takes it: one event object throughout, which the next
@@ -186,6 +209,22 @@ protected:
             }
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride) {
+            // Qt offers a press to the window's shortcuts before the window gets it (the window hands the offer on
+            // to its focus widget, one event): one a shortcut takes (Alt with a menu's letter) reaches no window
+            // and is read so; one no shortcut takes comes on to the window below, noted once.
+            const auto* k = static_cast<const QKeyEvent*>(event);
+            const ReadKey key{k->nativeScanCode(), true, k->timestamp()};
+            const bool handed_on = !watched->isWindowType() && event == offer_event_ && offered_ && key == offer_;
+            if (key.keycode && !handed_on) {
+                offer_ = key;
+                offered_ = true;
+                note(key);
+                handled(key);
+            }
+            offer_event_ = event;
+            return false;
+        }
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
             return false;
         const auto* k = static_cast<const QKeyEvent*>(event);
@@ -193,8 +232,12 @@ protected:
         if (watched->isWindowType()) {
             // Read, unless its widget takes its keys through the chain: a window behind a modal dialog drops the
             // key, which was typed where it does nothing.
-            note(key);
+            // The press just offered comes on here at once, or never (a shortcut took it).
+            if (!(offered_ && key == offer_))
+                note(key);
+            offered_ = false;
             begin(event, watched, true);
+            handled(key);
             return false;
         }
         if (!watched->isWidgetType())
@@ -205,7 +248,7 @@ protected:
             from_window_ = false;
             last_ = widget;
             if (chain_keyed)
-                unnote(key);
+                chain(key, static_cast<Hwnd>(widget->property(kChainKeyedProperty).toULongLong()));
             return false;
         }
         auto* last = qobject_cast<QWidget*>(last_.data());
@@ -231,25 +274,40 @@ private:
         popups_.erase(popup);
         open_popups = static_cast<int>(popups_.size());
     }
+    static void handled(const ReadKey& key)
+    {
+        g_handled_time = std::max(g_handled_time, key.time);
+        if (g_key_handled_hook)
+            g_key_handled_hook();
+    }
     static void note(const ReadKey& key)
     {
-        auto& keys = read_keys();
-        keys.push_back(key);
+        auto& unasked = unasked_keys();
+        if (const auto it = std::find(unasked.begin(), unasked.end(), key); it != unasked.end()) {
+            unasked.erase(it);
+            return;
+        }
+        auto& keys = handled_keys();
+        keys.push_back(HandledKey{key, 0});
         if (keys.size() > 256)
             keys.pop_front();
     }
-    static void unnote(const ReadKey& key)
+    // The key noted last as read went on to a widget that takes its keys through the chain.
+    static void chain(const ReadKey& key, Hwnd hwnd)
     {
-        auto& keys = read_keys();
-        const auto it = std::find(keys.rbegin(), keys.rend(), key);
+        auto& keys = handled_keys();
+        const auto it = std::find_if(keys.rbegin(), keys.rend(), [&](const HandledKey& k) { return k.key == key && !k.chain; });
         if (it != keys.rend())
-            keys.erase(std::next(it).base());
+            it->chain = hwnd;
     }
 
     std::set<const QObject*> popups_;  // compared, never read
     const QEvent* event_ = nullptr;  // compared, never read: it may be gone
     QPointer<QObject> last_;         // where the event was last
     bool from_window_ = false;       // and that was the window that took it
+    ReadKey offer_;                  // the press last offered to the shortcuts
+    bool offered_ = false;           // and no key has reached a window since
+    const QEvent* offer_event_ = nullptr;  // compared, never read
 };
 
 }  // namespace
@@ -267,13 +325,51 @@ void take_keys_through_chain(QWidget* widget, Hwnd hwnd)
 
 bool key_read_by_widget(unsigned keycode, bool down, unsigned long time)
 {
-    auto& keys = read_keys();
-    const auto it = std::find(keys.begin(), keys.end(), ReadKey{keycode, down, time});
+    auto& keys = handled_keys();
+    const ReadKey key{keycode, down, time};
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const HandledKey& k) { return k.key == key && !k.chain; });
     if (it == keys.end())
         return false;
     keys.erase(it);
     return true;
 }
+
+// Equal keys typed within one millisecond are answered in the order Qt handled them: the driver asks after each
+// key it reads while the program's window is in front, in order, and Qt's answers are taken in theirs.
+KeyHandled key_handled(unsigned keycode, bool down, unsigned long time)
+{
+    KeyHandled answer;
+    auto& keys = handled_keys();
+    while (!keys.empty() && long_before(keys.front().key.time, time))
+        keys.pop_front();  // one the driver read while another program was in front
+    const ReadKey key{keycode, down, time};
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const HandledKey& k) { return k.key == key; });
+    if (it == keys.end()) {
+        answer.passed = g_handled_time > time;
+        return answer;
+    }
+    answer.kind = it->chain ? KeyHandled::chained : KeyHandled::read;
+    answer.hwnd = it->chain;
+    keys.erase(it);
+    return answer;
+}
+
+void key_not_asked(unsigned keycode, bool down, unsigned long time)
+{
+    auto& keys = handled_keys();
+    const ReadKey key{keycode, down, time};
+    const auto it = std::find_if(keys.begin(), keys.end(), [&](const HandledKey& k) { return k.key == key; });
+    if (it != keys.end()) {
+        keys.erase(it);
+        return;
+    }
+    auto& unasked = unasked_keys();
+    unasked.push_back(key);
+    while (unasked.size() > 16 || long_before(unasked.front().time, time))
+        unasked.pop_front();
+}
+
+void on_key_handled(void (*hook)()) { g_key_handled_hook = hook; }
 
 Hwnd chain_keyed_focus(unsigned long xid)
 {

@@ -34,8 +34,21 @@ void attach_widget(Hwnd hwnd, QWidget* widget, bool owned);
 // reading back): each key another widget reads, or a window behind a modal dialog drops, is noted, and
 // `key_read_by_widget` answers whether the key of this keycode, press or release and server time was read so,
 // true as many times as such a key was read (equal keys typed within one millisecond share their time).
+// `key_handled` answers where Qt has put the key (asked once for each key, in order): read (by a widget that reads its own keys, a shortcut, a pop-up
+// or a window behind a modal dialog), handed to a widget that takes its keys through the chain (its window then),
+// or not yet handled (`passed`: a later key has been, so this one will not be); `on_key_handled` is called each
+// time Qt has handled a key (after this call returns, its answer may have changed).
 void take_keys_through_chain(QWidget* widget, Hwnd hwnd);
 Hwnd chain_keyed_focus(unsigned long xid);
 bool key_read_by_widget(unsigned keycode, bool down, unsigned long time);
+struct KeyHandled {
+    enum Kind { unhandled, read, chained } kind = unhandled;
+    Hwnd hwnd = 0;
+    bool passed = false;
+};
+KeyHandled key_handled(unsigned keycode, bool down, unsigned long time);
+// A key Qt may handle that `key_handled` will not be asked after (a grabbed press the driver handed on).
+void key_not_asked(unsigned keycode, bool down, unsigned long time);
+void on_key_handled(void (*hook)());
 
 }  // namespace plat

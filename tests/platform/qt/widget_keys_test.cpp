@@ -38,9 +38,8 @@ protected:
         layout->addWidget(box);
         editor_ = new QTextEdit;
         layout->addWidget(editor_);
-        take_keys_through_chain(editor_, register_widget(editor_, "Editor", [](Hwnd, MessageId, WParam, LParam) -> LResult {
-                                    return 0;
-                                }));
+        editor_hwnd_ = register_widget(editor_, "Editor", [](Hwnd, MessageId, WParam, LParam) -> LResult { return 0; });
+        take_keys_through_chain(editor_, editor_hwnd_);
         top_.show();
     }
 
@@ -59,6 +58,7 @@ protected:
     QLineEdit* field_ = nullptr;
     QWidget* plain_ = nullptr;
     QTextEdit* editor_ = nullptr;
+    Hwnd editor_hwnd_ = 0;
 };
 
 // "kk" typed within one millisecond: two equal keys, the second in the event object of the first, as Qt reuses
@@ -125,6 +125,46 @@ TEST_F(WidgetKeys, KeyToAWindowBehindAModalDialogIsNotTheEditors)
     dialog.hide();
     EXPECT_TRUE(key_read_by_widget(kKeycodeK, true, 8000));
     EXPECT_TRUE(editor_->toPlainText().isEmpty());
+}
+
+// Where Qt put each key, asked once per key in the order they were typed: Alt+K that a shortcut took (Qt offers
+// the press to the shortcuts and hands it to no window), then K on its own to the editor and its release, all
+// within one millisecond. A key Qt has not handled yet is not yet answered; one typed before the last key Qt
+// handled never will be.
+TEST_F(WidgetKeys, EachKeyIsAnsweredWhereQtPutIt)
+{
+    editor_->setFocus();
+    const unsigned long t = 9000;
+    const auto offer = [&](Qt::KeyboardModifiers modifiers) {
+        QKeyEvent e(QEvent::ShortcutOverride, Qt::Key_K, modifiers, kKeycodeK, 'k', 0, QStringLiteral("k"));
+        e.setTimestamp(t);
+        QCoreApplication::sendEvent(top_.windowHandle(), &e);
+    };
+    offer(Qt::AltModifier);  // taken: nothing follows
+    offer(Qt::NoModifier);
+    to_window(key(true, t));
+    to_window(key(false, t));
+
+    const struct {
+        bool down;
+        KeyHandled::Kind kind;
+        Hwnd hwnd;
+        bool passed;
+    } answers[] = {
+        {true, KeyHandled::read, 0, false},
+        {true, KeyHandled::chained, editor_hwnd_, false},
+        {false, KeyHandled::chained, editor_hwnd_, false},
+        {true, KeyHandled::unhandled, 0, false},
+    };
+    int n = 0;
+    for (const auto& a : answers) {
+        SCOPED_TRACE(++n);
+        const KeyHandled h = key_handled(kKeycodeK, a.down, t);
+        EXPECT_EQ(h.kind, a.kind);
+        EXPECT_EQ(h.hwnd, a.hwnd);
+        EXPECT_EQ(h.passed, a.passed);
+    }
+    EXPECT_TRUE(key_handled(kKeycodeK, true, t - 1).passed);
 }
 
 }  // namespace
