@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,25 @@ protected:
         session.type("Dear Ann");
         session.press(XK_s, {XK_Control_L});
         ASSERT_EQ(saved_text(path, "Dear Ann"), "Dear Ann") << session.quillex_output();
+    }
+
+    // The letter begun, then a round for each word (a menu opened and left, the word typed), then a short form:
+    // the text saved holds every word and the expansion.
+    void words_after_menus(const std::vector<const char*>& words,
+                           const std::function<void(const char* word, int round)>& round)
+    {
+        ASSERT_NO_FATAL_FAILURE(begin_letter());
+        std::string expected = "Dear Ann";
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            SCOPED_TRACE(words[i]);
+            ASSERT_NO_FATAL_FAILURE(round(words[i], static_cast<int>(i)));
+            expected += words[i];
+        }
+        session.type(" ty;");
+        expected += " thank you ";
+        session.press(XK_s, {XK_Control_L});
+        EXPECT_EQ(saved_text(path, expected), expected) << session.quillex_output();
+        EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
     }
 
     qxtest::X11Session session;
@@ -131,24 +152,29 @@ TEST_F(X11OwnEditor, AltWithAMenusLetterOpensThatMenu)
 // the text its focus back only once the window has handled it).
 TEST_F(X11OwnEditor, KeysTypedStraightAfterLeavingAMenuReachTheText)
 {
-    ASSERT_NO_FATAL_FAILURE(begin_letter());
-    std::string expected = "Dear Ann";
-    int round = 0;
-    for (const char* word : {" we", " met", " at", " ten", " and", " spoke", " of", " it"}) {
-        SCOPED_TRACE(word);
-        session.press(++round % 2 ? XK_g : XK_f, {XK_Alt_L});
+    words_after_menus({" we", " met", " at", " ten", " and", " spoke", " of", " it"}, [&](const char* word, int round) {
+        session.press(round % 2 ? XK_f : XK_g, {XK_Alt_L});
         ASSERT_TRUE(session.wait_popup(std::chrono::seconds(20))) << "no menu opened\n" << session.quillex_output();
         session.press(XK_Escape);
         ASSERT_TRUE(session.wait_until([&] { return !session.popup_shown(); }, std::chrono::seconds(20)));
         session.press(XK_Escape);
         session.type(word);
-        expected += word;
-    }
-    session.type(" ty;");
-    expected += " thank you ";
-    session.press(XK_s, {XK_Control_L});
-    EXPECT_EQ(saved_text(path, expected), expected) << session.quillex_output();
-    EXPECT_TRUE(session.wait_no_key_down()) << session.keys_down();
+    });
+}
+
+// The typist closes a menu by clicking in the text (the pop-up holds the keyboard until the window has handled
+// that click) and types on at a typist's pace: every key after the click lands in the text.
+TEST_F(X11OwnEditor, KeysTypedRightAfterAClickThatClosesAMenuReachTheText)
+{
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.window_rect(quillex, x, y, width, height));
+    words_after_menus({" we", " met", " at", " ten", " and", " spoke"}, [&](const char* word, int) {
+        session.press(XK_g, {XK_Alt_L});
+        ASSERT_TRUE(session.wait_popup(std::chrono::seconds(20))) << "no menu opened\n" << session.quillex_output();
+        session.click_at(quillex, width / 2, height / 2);
+        session.press(XK_End, {XK_Control_L});
+        session.type_paced(false, word, 40, false);
+    });
 }
 
 }  // namespace

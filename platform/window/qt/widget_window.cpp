@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -237,6 +238,12 @@ protected:
                 note(key);
             offered_ = false;
             begin(event, watched, true);
+            // A key Qt hands to no widget that wants it (see `waking_chain`) is typed where the focus now is, the
+            // editor when it is there.
+            if (const Hwnd h = waking_chain(static_cast<const QWindow*>(watched))) {
+                chain(key, h);
+                chained_at_window_ = true;
+            }
             handled(key);
             return false;
         }
@@ -247,7 +254,7 @@ protected:
         if (event == event_ && from_window_) {
             from_window_ = false;
             last_ = widget;
-            if (chain_keyed)
+            if (chain_keyed && !chained_at_window_)
                 chain(key, static_cast<Hwnd>(widget->property(kChainKeyedProperty).toULongLong()));
             return false;
         }
@@ -268,11 +275,39 @@ private:
         event_ = event;
         last_ = watched;
         from_window_ = from_window;
+        chained_at_window_ = false;
     }
     void forget(const QObject* popup)
     {
         popups_.erase(popup);
         open_popups = static_cast<int>(popups_.size());
+    }
+    // The widget that takes its keys through the chain and that a key reaching this window goes to as Qt's focus
+    // stands now, where Qt hands it to no widget that wants it: the window is not yet active again (a pop-up or
+    // another program had the keyboard a moment ago), so its focus widget gets no key; or it is a pop-up that
+    // has closed since the server gave it the key (it held the keyboard until Qt had handled the click or the
+    // Escape that closed it). None while a pop-up is open or a modal dialog of another window is up.
+    static Hwnd waking_chain(const QWindow* window)
+    {
+        if (open_popups > 0 || !window)
+            return 0;
+        if (window->isVisible() && QApplication::focusWidget())
+            return 0;  // Qt hands it to its focus widget itself
+        // Qt's focus, else that of the window (a closed pop-up: of the window it was opened over).
+        const QWidget* f = QApplication::focusWidget();
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (f || top->windowHandle() != window)
+                continue;
+            if (window->isVisible())
+                f = top->focusWidget();
+            else if (top->parentWidget())
+                f = top->parentWidget()->window()->focusWidget();
+        }
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (!f || (modal && modal != f->window()))
+            return 0;
+        const auto h = static_cast<Hwnd>(f->property(kChainKeyedProperty).toULongLong());
+        return h && is_window(h) ? h : 0;
     }
     static void handled(const ReadKey& key)
     {
@@ -305,6 +340,7 @@ private:
     const QEvent* event_ = nullptr;  // compared, never read: it may be gone
     QPointer<QObject> last_;         // where the event was last
     bool from_window_ = false;       // and that was the window that took it
+    bool chained_at_window_ = false;  // which put it in the editor itself
     ReadKey offer_;                  // the press last offered to the shortcuts
     bool offered_ = false;           // and no key has reached a window since
     const QEvent* offer_event_ = nullptr;  // compared, never read

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -165,6 +166,34 @@ TEST_F(WidgetKeys, EachKeyIsAnsweredWhereQtPutIt)
         EXPECT_EQ(h.passed, a.passed);
     }
     EXPECT_TRUE(key_handled(kKeycodeK, true, t - 1).passed);
+}
+
+// A menu's pop-up holds the keyboard until Qt has handled the click or Escape that closes it: keys typed in the
+// meantime reach its window after it has gone, where no widget wants them. They are the editor's when the focus
+// has come back to it; while the pop-up is still open they are the pop-up's.
+TEST_F(WidgetKeys, KeysReachingAClosedPopUpGoWhereTheFocusNowIs)
+{
+    editor_->setFocus();
+    QMenu menu(&top_);
+    menu.addAction(QStringLiteral("&Open"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(menu.windowHandle());
+    const unsigned long open = 9100;
+    const auto e = key(true, open);
+    QCoreApplication::sendEvent(menu.windowHandle(), e.get());
+    EXPECT_EQ(key_handled(kKeycodeK, true, open).kind, KeyHandled::read);
+
+    menu.hide();
+    editor_->setFocus();
+    const unsigned long closed = 9200;
+    for (bool down : {true, false}) {
+        const auto k = key(down, closed);
+        QCoreApplication::sendEvent(menu.windowHandle(), k.get());
+        const KeyHandled h = key_handled(kKeycodeK, down, closed);
+        EXPECT_EQ(h.kind, KeyHandled::chained) << (down ? "press" : "release");
+        EXPECT_EQ(h.hwnd, editor_hwnd_);
+    }
+    EXPECT_TRUE(editor_->toPlainText().isEmpty());
 }
 
 }  // namespace
