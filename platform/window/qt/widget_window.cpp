@@ -238,11 +238,12 @@ protected:
                 note(key);
             offered_ = false;
             begin(event, watched, true);
-            // A key Qt hands to no widget that wants it (see `waking_chain`) is typed where the focus now is, the
-            // editor when it is there.
+            // A key Qt would hand to no widget that wants it (see `waking_chain`) is typed where the focus now is,
+            // the editor when it is there, and goes no further here: a closed menu would still act on its letter.
             if (const Hwnd h = waking_chain(static_cast<const QWindow*>(watched))) {
                 chain(key, h);
-                chained_at_window_ = true;
+                handled(key);
+                return true;
             }
             handled(key);
             return false;
@@ -254,7 +255,7 @@ protected:
         if (event == event_ && from_window_) {
             from_window_ = false;
             last_ = widget;
-            if (chain_keyed && !chained_at_window_)
+            if (chain_keyed)
                 chain(key, static_cast<Hwnd>(widget->property(kChainKeyedProperty).toULongLong()));
             return false;
         }
@@ -275,7 +276,6 @@ private:
         event_ = event;
         last_ = watched;
         from_window_ = from_window;
-        chained_at_window_ = false;
     }
     void forget(const QObject* popup)
     {
@@ -340,7 +340,6 @@ private:
     const QEvent* event_ = nullptr;  // compared, never read: it may be gone
     QPointer<QObject> last_;         // where the event was last
     bool from_window_ = false;       // and that was the window that took it
-    bool chained_at_window_ = false;  // which put it in the editor itself
     ReadKey offer_;                  // the press last offered to the shortcuts
     bool offered_ = false;           // and no key has reached a window since
     const QEvent* offer_event_ = nullptr;  // compared, never read

@@ -5,6 +5,7 @@
 #include "platform/window/message_queue.h"
 #include "platform/window/qt/widget_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
@@ -169,19 +170,21 @@ TEST_F(WidgetKeys, EachKeyIsAnsweredWhereQtPutIt)
 }
 
 // A menu's pop-up holds the keyboard until Qt has handled the click or Escape that closes it: keys typed in the
-// meantime reach its window after it has gone, where no widget wants them. They are the editor's when the focus
-// has come back to it; while the pop-up is still open they are the pop-up's.
+// meantime reach its window after it has gone. They are the editor's when the focus has come back to it, and the
+// closed menu never acts on them (its item's letter); while the pop-up is still open they are the pop-up's.
 TEST_F(WidgetKeys, KeysReachingAClosedPopUpGoWhereTheFocusNowIs)
 {
     editor_->setFocus();
     QMenu menu(&top_);
-    menu.addAction(QStringLiteral("&Open"));
+    int kept = 0;
+    QObject::connect(menu.addAction(QStringLiteral("&Keep")), &QAction::triggered, [&] { ++kept; });
     menu.popup(QPoint(10, 10));
     ASSERT_TRUE(menu.windowHandle());
     const unsigned long open = 9100;
     const auto e = key(true, open);
     QCoreApplication::sendEvent(menu.windowHandle(), e.get());
     EXPECT_EQ(key_handled(kKeycodeK, true, open).kind, KeyHandled::read);
+    EXPECT_EQ(kept, 1);
 
     menu.hide();
     editor_->setFocus();
@@ -193,6 +196,7 @@ TEST_F(WidgetKeys, KeysReachingAClosedPopUpGoWhereTheFocusNowIs)
         EXPECT_EQ(h.kind, KeyHandled::chained) << (down ? "press" : "release");
         EXPECT_EQ(h.hwnd, editor_hwnd_);
     }
+    EXPECT_EQ(kept, 1) << "the closed menu acted on its letter";
     EXPECT_TRUE(editor_->toPlainText().isEmpty());
 }
 
