@@ -176,12 +176,14 @@ std::deque<ReadKey>& unasked_keys()
     return keys;
 }
 
-// Whether the key of server time `earlier` was typed long before `later` (the server's clock wraps).
-bool long_before(unsigned long earlier, unsigned long later)
+// How many milliseconds of the server's clock lie from `earlier` to `later` (the clock wraps after 49 days).
+std::int32_t gap(unsigned long earlier, unsigned long later)
 {
-    const auto gap = static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
-    return gap > 5000;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(later) - static_cast<std::uint32_t>(earlier));
 }
+
+// Whether the key of server time `earlier` was typed long before `later`.
+bool long_before(unsigned long earlier, unsigned long later) { return gap(earlier, later) > 5000; }
 
 // The server's time of the last key Qt has handled, and who is told of each.
 unsigned long g_handled_time = 0;
@@ -311,7 +313,7 @@ private:
     }
     static void handled(const ReadKey& key)
     {
-        g_handled_time = std::max(g_handled_time, key.time);
+        g_handled_time = key.time;  // Qt handles them in the server's order
         if (g_key_handled_hook)
             g_key_handled_hook();
     }
@@ -380,7 +382,7 @@ KeyHandled key_handled(unsigned keycode, bool down, unsigned long time)
     const ReadKey key{keycode, down, time};
     const auto it = std::find_if(keys.begin(), keys.end(), [&](const HandledKey& k) { return k.key == key; });
     if (it == keys.end()) {
-        answer.passed = g_handled_time > time;
+        answer.passed = gap(time, g_handled_time) > 0;
         return answer;
     }
     answer.kind = it->chain ? KeyHandled::chained : KeyHandled::read;

@@ -167,6 +167,13 @@ TEST_F(WidgetKeys, EachKeyIsAnsweredWhereQtPutIt)
         EXPECT_EQ(h.passed, a.passed);
     }
     EXPECT_TRUE(key_handled(kKeycodeK, true, t - 1).passed);
+    // The server's clock wraps after 49 days: a key just after the wrap is later, not long before.
+    const unsigned long wrap = 0xFFFFFFF0ul;
+    to_window(key(true, wrap));
+    to_window(key(true, 5));
+    EXPECT_EQ(key_handled(kKeycodeK, true, wrap).kind, KeyHandled::chained);
+    EXPECT_FALSE(key_handled(kKeycodeK, true, 6).passed);
+    EXPECT_TRUE(key_handled(kKeycodeK, true, 4).passed);
 }
 
 // A menu's pop-up holds the keyboard until Qt has handled the click or Escape that closes it: keys typed in the
