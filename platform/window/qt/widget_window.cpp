@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
 
 #include <algorithm>
@@ -347,6 +348,59 @@ private:
     const QEvent* offer_event_ = nullptr;  // compared, never read
 };
 
+// A pop-up holds the pointer until Qt has handled the key that closes it (Escape): a click made in that moment
+// reaches the closed pop-up's window, which drops it. That click goes to the window under the pointer, as it
+// would a moment later: dropped, it would leave the menu bar, which the Escape left holding the keyboard, with
+// every key typed after it (its letters open menus and run their items). The rest of the click (the pointer's
+// moves while a button is down, the release) follows it while the server still gives it to the closed pop-up.
+class ClosedPopupClicks : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        if (!press && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
+            return false;
+        if (!watched->isWindowType())
+            return false;
+        const auto* e = static_cast<const QMouseEvent*>(event);
+        QWindow* target = nullptr;
+        if (press) {
+            if (QApplication::activePopupWidget() || !closed_popup(static_cast<const QWindow*>(watched)))
+                return false;
+            const QWidget* under = QApplication::widgetAt(e->globalPosition().toPoint());
+            target = under ? under->window()->windowHandle() : nullptr;
+            if (!target || target == watched)
+                return false;
+            pressed_ = target;
+        } else {
+            target = pressed_;
+            if (type == QEvent::MouseButtonRelease && e->buttons() == Qt::NoButton)
+                pressed_ = nullptr;
+            if (!target || target == watched || !closed_popup(static_cast<const QWindow*>(watched)))
+                return false;
+        }
+        const QPointF at = target->mapFromGlobal(e->globalPosition());
+        QMouseEvent moved(type, at, at, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                          e->pointingDevice());
+        moved.setTimestamp(e->timestamp());
+        QCoreApplication::sendEvent(target, &moved);  // a visible window: never back here
+        return true;
+    }
+
+private:
+    static bool closed_popup(const QWindow* window)
+    {
+        for (const QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window)
+                return top->windowType() == Qt::Popup && !top->isVisible();
+        }
+        return false;
+    }
+
+    QPointer<QWindow> pressed_;  // where the click goes
+};
+
 }  // namespace
 
 void take_keys_through_chain(QWidget* widget, Hwnd hwnd)
@@ -357,6 +411,9 @@ void take_keys_through_chain(QWidget* widget, Hwnd hwnd)
         reader = new KeyReader;
         reader->setParent(QCoreApplication::instance());
         QCoreApplication::instance()->installEventFilter(reader);
+        auto* clicks = new ClosedPopupClicks;
+        clicks->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(clicks);
     }
 }
 

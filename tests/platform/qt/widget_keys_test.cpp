@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -208,3 +209,26 @@ TEST_F(WidgetKeys, KeysReachingAClosedPopUpGoWhereTheFocusNowIs)
 }
 
 }  // namespace
+
+// A click the server gave a menu in the moment before Qt closed it (the menu held the pointer until Qt had
+// handled the Escape typed before the click) reaches the widget under the pointer: dropped, it would leave the
+// keyboard where the Escape left it.
+TEST_F(WidgetKeys, AClickReachingAClosedPopUpGoesToTheWidgetUnderIt)
+{
+    QMenu menu(&top_);
+    menu.addAction(QStringLiteral("&Keep"));
+    menu.popup(QPoint(10, 10));
+    ASSERT_TRUE(menu.windowHandle());
+    menu.hide();
+    plain_->setFocus();
+    ASSERT_EQ(top_.focusWidget(), plain_);
+
+    const QPointF at = QPointF(field_->mapToGlobal(field_->rect().center()));
+    QMouseEvent press(QEvent::MouseButtonPress, menu.windowHandle()->mapFromGlobal(at),
+                      menu.windowHandle()->mapFromGlobal(at), at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu.windowHandle(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, menu.windowHandle()->mapFromGlobal(at),
+                        menu.windowHandle()->mapFromGlobal(at), at, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu.windowHandle(), &release);
+    EXPECT_EQ(top_.focusWidget(), field_) << "the click never reached the field";
+}
