@@ -61,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J; between two "\x1b", xdotool's own words (split at spaces)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -218,6 +218,23 @@ const Case kCases[] = {
     // alone, not Ctrl+AltGr, which types nothing), and no Ctrl is left down.
     {.name = "GeanyAltGrDuringATypedExpansion20ms", .client = &kGeany, .pace_ms = 20, .typed = "Visit: nt;@x ok\n",
      .expected = "Visit: NOTE @x ok\n", .layout = "de"},
+    // AltGr pressed on the heels of a marker and held over the output it starts, read late: the expansion goes on
+    // the first level. (A bare AltGr let go ends the word as Ctrl and Alt do, so the space typed after it stays,
+    // as it does when the same keys are typed slowly.)
+    {.name = "GeanyAltGrHeldOverAnOutputReadLate", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy\x1b" "key --delay 0 semicolon keydown --delay 400 ISO_Level3_Shift keyup --delay 20 ISO_Level3_Shift\x1b" " ok\n",
+     .expected = "Re: See you tomorrow  ok\n", .record_lag_ms = 150, .layout = "de"},
+    // The same read at once: the AltGr held back during the output is typed again at its end, never ahead of a
+    // later output (which it put on the third level, and the chain held it back there once more, output after
+    // output, and took every key after it for a combination).
+    {.name = "GeanyAltGrHeldOverAnOutputComesBackOnNoLaterOutput", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy\x1b" "key --delay 0 semicolon keydown --delay 400 ISO_Level3_Shift keyup --delay 20 ISO_Level3_Shift\x1b" " ok eu; then brb; done\n",
+     .expected = "Re: See you tomorrow  ok euro then be right back done\n", .layout = "de"},
+    // AltGr held over an @ and a euro sign typed 5 ms behind it, while the @'s own output (it takes back the
+    // automatic space) runs: the output lets go of AltGr, and the euro sign, typed again after it, still has it.
+    {.name = "GeanyEuroTypedDuringTheOutputOfAnAt", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy;\x1b" "sleep 0.3 keydown --delay 20 ISO_Level3_Shift key --delay 5 q key --delay 20 e keyup --delay 20 ISO_Level3_Shift\x1b" "x ok\n",
+     .expected = "Re: See you tomorrow@\xE2\x82\xAC" "x ok\n", .layout = "de"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -382,7 +399,29 @@ protected:
             EXPECT_EQ(child.wait_exit(), 0) << child.transcript();
             argv.resize(1);
         };
+        bool raw = false;  // between two "\x1b": xdotool's own words, split at spaces
+        std::string word;
         for (char c : typed) {
+            if (c == '\x1b') {
+                if (!raw) {
+                    add_run(false);
+                } else if (!word.empty()) {
+                    argv.push_back(word);
+                    word.clear();
+                }
+                raw = !raw;
+                continue;
+            }
+            if (raw) {
+                if (c == ' ') {
+                    if (!word.empty())
+                        argv.push_back(word);
+                    word.clear();
+                } else {
+                    word += c;
+                }
+                continue;
+            }
             if (c == '\x02') {
                 add_run(false);
                 argv.insert(argv.end(), {"key", "--delay", std::to_string(pace_ms), "ctrl+b"});
