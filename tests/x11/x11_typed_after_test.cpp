@@ -235,6 +235,32 @@ const Case kCases[] = {
     {.name = "GeanyEuroTypedDuringTheOutputOfAnAt", .client = &kGeany, .pace_ms = 20,
      .typed = "Re: sy;\x1b" "sleep 0.3 keydown --delay 20 ISO_Level3_Shift key --delay 5 q key --delay 20 e keyup --delay 20 ISO_Level3_Shift\x1b" "x ok\n",
      .expected = "Re: See you tomorrow@\xE2\x82\xAC" "x ok\n", .layout = "de"},
+    // A BackSpace typed straight after a marker (held back during the output), then Ctrl pressed while the output
+    // runs and held over a second BackSpace: the first erases the automatic space alone, the Ctrl+BackSpace a word.
+    // Ctrl, held on over the output's end, is pressed again only with the keys typed after that BackSpace.
+    {.name = "GeanyBackSpaceThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kGeany, .pace_ms = 5,
+     .typed = "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n",
+     .expected = "Ok be right x\n"},
+    // The same in xterm, where Ctrl+BackSpace types a ^H into cat's line and a plain BackSpace erases a character.
+    {.name = "XtermBackSpaceThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kXterm, .pace_ms = 5,
+     .typed = "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n",
+     .expected = "Ok be right back\bx\n"},
+    // A Shift+Return straight after the marker, then Ctrl held over a BackSpace (which joins the lines again).
+    {.name = "GeanyShiftReturnThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kGeany, .pace_ms = 5,
+     .typed = "Ok brb;\x1b" "key --delay 5 shift+Return keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n",
+     .expected = "Ok be right back x\n"},
+    // Alt pressed straight after a marker and held over the output's end, then two more short forms: their
+    // expansions come out plain (typed under Alt they opened geany's menus and openbox's window menu).
+    {.name = "GeanyAltHeldOverAnOutputsEndThenExpansions", .client = &kGeany, .pace_ms = 5,
+     .typed = "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
+     .expected = "Ok be right back see you tomorrow ok euro ok\n"},
+    {.name = "XtermAltHeldOverAnOutputsEndThenExpansions", .client = &kXterm, .pace_ms = 5,
+     .typed = "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
+     .expected = "Ok be right back see you tomorrow ok euro ok\n"},
+    // The same behind type-ahead (the short form typed while the colon's automatic space goes out).
+    {.name = "GeanyAltHeldBehindTypeAheadThenExpansions", .client = &kGeany, .pace_ms = 5,
+     .typed = "Re: brb;\x1b" "keydown --delay 0 alt sleep 0.1 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
+     .expected = "Re: Be right back see you tomorrow ok euro ok\n"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
