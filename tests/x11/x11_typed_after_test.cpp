@@ -97,6 +97,12 @@ struct Case {
     const char* layout = nullptr;
 };
 
+// A BackSpace 5 ms after a marker, then Ctrl held 300 ms over another BackSpace; Alt held 300 ms from a marker on.
+constexpr const char* kBackSpaceThenCtrlHeldOverBackSpace =
+    "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n";
+constexpr const char* kAltHeldOverAnOutputsEnd =
+    "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n";
+
 const Case kCases[] = {
     // The Return right after an expansion: the space goes, the line breaks, the next one begins with a capital.
     {"GeanyReturn20ms", &kGeany, 20, "Regards sy;\nok then\n", "Regards see you tomorrow\nOk then\n"},
@@ -239,11 +245,11 @@ const Case kCases[] = {
     // runs and held over a second BackSpace: the first erases the automatic space alone, the Ctrl+BackSpace a word.
     // Ctrl, held on over the output's end, is pressed again only with the keys typed after that BackSpace.
     {.name = "GeanyBackSpaceThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kGeany, .pace_ms = 5,
-     .typed = "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n",
+     .typed = kBackSpaceThenCtrlHeldOverBackSpace,
      .expected = "Ok be right x\n"},
     // The same in xterm, where Ctrl+BackSpace types a ^H into cat's line and a plain BackSpace erases a character.
     {.name = "XtermBackSpaceThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kXterm, .pace_ms = 5,
-     .typed = "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n",
+     .typed = kBackSpaceThenCtrlHeldOverBackSpace,
      .expected = "Ok be right back\bx\n"},
     // A Shift+Return straight after the marker, then Ctrl held over a BackSpace (which joins the lines again).
     {.name = "GeanyShiftReturnThenCtrlHeldOverBackSpaceAfterAMarker", .client = &kGeany, .pace_ms = 5,
@@ -252,10 +258,10 @@ const Case kCases[] = {
     // Alt pressed straight after a marker and held over the output's end, then two more short forms: their
     // expansions come out plain (typed under Alt they opened geany's menus and openbox's window menu).
     {.name = "GeanyAltHeldOverAnOutputsEndThenExpansions", .client = &kGeany, .pace_ms = 5,
-     .typed = "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
+     .typed = kAltHeldOverAnOutputsEnd,
      .expected = "Ok be right back see you tomorrow ok euro ok\n"},
     {.name = "XtermAltHeldOverAnOutputsEndThenExpansions", .client = &kXterm, .pace_ms = 5,
-     .typed = "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
+     .typed = kAltHeldOverAnOutputsEnd,
      .expected = "Ok be right back see you tomorrow ok euro ok\n"},
     // The same behind type-ahead (the short form typed while the colon's automatic space goes out).
     {.name = "GeanyAltHeldBehindTypeAheadThenExpansions", .client = &kGeany, .pace_ms = 5,
