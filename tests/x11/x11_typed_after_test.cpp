@@ -221,9 +221,12 @@ const Case kCases[] = {
     {.name = "XtermSuperLetterDuringATypedExpansionReadLate", .client = &kXterm, .pace_ms = 20,
      .typed = "Visit: nt;\n\x16" "f\n", .expected = "Visit: NOTE\njf\n", .record_lag_ms = 150},
     // An @ typed with AltGr on a German keyboard while an output runs: typed again after it, it is an @ (AltGr
-    // alone, not Ctrl+AltGr, which types nothing), and no Ctrl is left down.
+    // alone, not Ctrl+AltGr, which types nothing) that takes the automatic space back, as typed slowly, and no Ctrl
+    // is left down.
     {.name = "GeanyAltGrDuringATypedExpansion20ms", .client = &kGeany, .pace_ms = 20, .typed = "Visit: nt;@x ok\n",
-     .expected = "Visit: NOTE @x ok\n", .layout = "de"},
+     .expected = "Visit: NOTE@x ok\n", .layout = "de"},
+    {.name = "GeanyEuroSignStraightAfterAMarker20ms", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy;\xE2\x82\xAC x ok\n", .expected = "Re: See you tomorrow\xE2\x82\xAC x ok\n", .layout = "de"},
     // AltGr pressed on the heels of a marker and held over the output it starts, read late: the expansion goes on
     // the first level. (A bare AltGr let go ends the word as Ctrl and Alt do, so the space typed after it stays,
     // as it does when the same keys are typed slowly.)
@@ -241,6 +244,12 @@ const Case kCases[] = {
     {.name = "GeanyEuroTypedDuringTheOutputOfAnAt", .client = &kGeany, .pace_ms = 20,
      .typed = "Re: sy;\x1b" "sleep 0.3 keydown --delay 20 ISO_Level3_Shift key --delay 5 q key --delay 20 e keyup --delay 20 ISO_Level3_Shift\x1b" "x ok\n",
      .expected = "Re: See you tomorrow@\xE2\x82\xAC" "x ok\n", .layout = "de"},
+    // Characters of the third level typed fast on the heels of an expansion, held back during its output and typed
+    // again after it: each reads as typed with AltGr, never as a combination with Alt ("~" is AltGr with "+", and
+    // Alt with "+" is the program's own hot key, which took the focus from the client).
+    {.name = "GeanyAltGrCharactersTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 5,
+     .typed = "Re: sy;@\xE2\x82\xAC{}[]~ ok eu; done\n",
+     .expected = "Re: See you tomorrow@\xE2\x82\xAC{}[]~ ok euro done\n", .layout = "de"},
     // A BackSpace typed straight after a marker (held back during the output), then Ctrl pressed while the output
     // runs and held over a second BackSpace: the first erases the automatic space alone, the Ctrl+BackSpace a word.
     // Ctrl, held on over the output's end, is pressed again only with the keys typed after that BackSpace.
