@@ -828,21 +828,40 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
     const unsigned alt = keycode_of(XK_Alt_L, unused);
     std::vector<std::pair<unsigned, bool>> keys;
     std::vector<unsigned> held_with;  // a Ctrl or an Alt around the key
+    std::vector<int> ctrl_alone;  // 1: Ctrl goes down here, 2: Ctrl comes up here
     for (unsigned char c : text) {
+        if (c == '\x1c' || c == '\x1d') {
+            keys.emplace_back(ctrl, false);
+            held_with.push_back(0);
+            ctrl_alone.push_back(c == '\x1c' ? 1 : 2);
+            continue;
+        }
+        ctrl_alone.push_back(0);
         const unsigned long keysym = c == '\n'   ? XK_Return
                                      : c == '\r' ? XK_KP_Enter
                                      : c == '\b' || c == '\x01' || c == '\x03' || c == '\x04' ? XK_BackSpace
+                                     : c == '\x18'                                           ? XK_a
                                                                                          : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);
         shifted = shifted || c == '\x01';
         keys.emplace_back(kc, shifted);
-        held_with.push_back(c == '\x03' ? ctrl : c == '\x04' ? alt : 0);
+        held_with.push_back(c == '\x03' || c == '\x18' ? ctrl : c == '\x04' ? alt : 0);
     }
     unsigned up_next = 0;  // the key still down (rollover)
     bool shift_down = false;  // pressed ahead of its key
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const auto& [kc, shifted] = keys[i];
+        if (ctrl_alone[i]) {
+            // Held over the keys between its press and its release, each at the pace.
+            if (up_next)
+                send_key(person, up_next, false);
+            up_next = 0;
+            send_key(person, kc, ctrl_alone[i] == 1);
+            XSync(dpy_, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(pace_ms));
+            continue;
+        }
         // A shifted key and the one after it are not rolled over (the Shift would shift both).
         if (up_next && (shifted || kc == up_next)) {
             send_key(person, up_next, false);

@@ -61,7 +61,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J; between two "\x1b", xdotool's own words (split at spaces)
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J, "\x1c" Ctrl down and "\x1d" Ctrl up (on the person's keyboard alone); between two "\x1b", xdotool's own words (split at spaces)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -95,6 +95,11 @@ struct Case {
     unsigned after_held_key = 0;
     // The server's keyboard layout for the case (setxkbmap), when not the US one.
     const char* layout = nullptr;
+    // A starved main thread: each block of an output goes out this much later once the person's keyboard is held.
+    int block_lag_ms = 0;
+    // quillex writes an eraser that lets modifiers go for its BackSpace this much after it looked at them, as on
+    // a starved machine.
+    int eraser_lag_ms = 0;
 };
 
 // A BackSpace 5 ms after a marker, then Ctrl held 300 ms over another BackSpace; Alt held 300 ms from a marker on.
@@ -247,6 +252,13 @@ const Case kCases[] = {
     // Characters of the third level typed fast on the heels of an expansion, held back during its output and typed
     // again after it: each reads as typed with AltGr, never as a combination with Alt ("~" is AltGr with "+", and
     // Alt with "+" is the program's own hot key, which took the focus from the client).
+    // AltGr let go just after the '@' typed under it takes back an automatic space, while quillex is between
+    // looking at the keyboard and writing the '@''s eraser, which lets AltGr go for its BackSpace and presses it
+    // again for the person: that press lands after their release. Pressed again at once for a euro sign, AltGr
+    // was down already (the server dropped the press, and quillex read the sign as "e").
+    {.name = "GeanyAltGrLetGoAndPressedAgainAsItsEraserIsWritten", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy;\x1b" "sleep 0.5 keydown --delay 0 ISO_Level3_Shift key --delay 0 q sleep 0.01 keyup --delay 0 ISO_Level3_Shift sleep 0.07 keydown --delay 0 ISO_Level3_Shift key --delay 0 e keyup --delay 0 ISO_Level3_Shift sleep 0.3\x1b" "x ok\n",
+     .expected = "Re: See you tomorrow@\xE2\x82\xACx ok\n", .layout = "de", .eraser_lag_ms = 60},
     {.name = "GeanyAltGrCharactersTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 5,
      .typed = "Re: sy;@\xE2\x82\xAC{}[]~ ok eu; done\n",
      .expected = "Re: See you tomorrow@\xE2\x82\xAC{}[]~ ok euro done\n", .layout = "de"},
@@ -276,6 +288,24 @@ const Case kCases[] = {
     {.name = "GeanyAltHeldBehindTypeAheadThenExpansions", .client = &kGeany, .pace_ms = 5,
      .typed = "Re: brb;\x1b" "keydown --delay 0 alt sleep 0.1 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
      .expected = "Re: Be right back see you tomorrow ok euro ok\n"},
+    // A comma and Ctrl+A typed on the person's keyboard while the note goes out (late, as on a starved machine),
+    // held back and typed again at its end: the comma's own output (the automatic space taken back) reaches the
+    // client before the Ctrl+A, never after it, where it replaced the whole text selected.
+    {.name = "GeanyCommaThenCtrlAHeldDuringATypedExpansionPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Visit nt;,\x18", .expected = "Visit NOTE, \n", .person = true, .block_lag_ms = 300},
+    // The Shift of "eu;" pressed (German: Shift+comma) while the Shift of "sy;", typed again and passed by
+    // quillex, is still down on the shared keyboard, the output "sy;" started waiting to go out (late, as on a
+    // starved machine): the server drops the press. Unread by the chain, its release came alone among the keys held
+    // back after "@", and Shift was typed again ahead of all of them ("OKEURO").
+    {.name = "GeanyShiftPressedWhileQuillexHoldsItForAShiftTypedAgain", .client = &kGeany, .pace_ms = 5,
+     .typed = "Re: sy;@\x1b" "sleep 1.3\x1b" "ok eu; done\n",
+     .expected = "Re: See you tomorrow@ok euro done\n", .layout = "de", .block_lag_ms = 300},
+    // Ctrl held on the person's own keyboard over Ctrl+Space and a digit, let go while the undo's output runs, read
+    // late: the digit, held back and typed again after the output, goes with Ctrl as it was typed (the program's
+    // glossary hot key), never to the client as a bare digit.
+    {.name = "GeanyPersonsCtrlHeldOverCtrlSpaceAndADigitReadLate", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: sy; acknowledgements\x1c" " 1\x1d" "eu; ok\n", .expected = "Re: See you tomorrow euro ok\n",
+     .person = true, .record_lag_ms = 300},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -304,6 +334,10 @@ protected:
             session_.set_environment("QX_X11_RECORD_LAG_MS", std::to_string(lag));
         if (GetParam().held_key_lag_ms)
             session_.set_environment("QX_X11_HELD_KEY_LAG_MS", std::to_string(GetParam().held_key_lag_ms));
+        if (GetParam().block_lag_ms)
+            session_.set_environment("QX_X11_BLOCK_LAG_MS", std::to_string(GetParam().block_lag_ms));
+        if (GetParam().eraser_lag_ms)
+            session_.set_environment("QX_X11_ERASER_LAG_MS", std::to_string(GetParam().eraser_lag_ms));
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
