@@ -439,6 +439,13 @@ std::set<std::pair<unsigned, unsigned>> hot_key_grabs(const KeyTable& keys, cons
     return grabs;
 }
 
+unsigned long KeyTable::keysym(unsigned keycode, int level) const
+{
+    if (keycode >= 256 || level < 0 || static_cast<std::size_t>(level) >= symbols_[keycode].size())
+        return 0;
+    return symbols_[keycode][static_cast<std::size_t>(level)];
+}
+
 unsigned KeyTable::linefeed_keycode() const
 {
     unsigned keycode = 0;

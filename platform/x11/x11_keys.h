@@ -93,6 +93,9 @@ public:
     unsigned level3_keycode() const;
     // Whether the keycode selects the third level.
     bool selects_level3(unsigned keycode) const;
+    // The keycode's symbol at a level as `fill` keeps them (0 plain, 1 Shift, 2 the level-3 shift, 3 both, plus 4
+    // with CapsLock); 0 when none.
+    unsigned long keysym(unsigned keycode, int level) const;
     // Keycodes with no symbol at all, highest first: the marker's and the spare ones.
     const std::vector<unsigned>& empty_keycodes() const { return empty_; }
 

@@ -306,6 +306,17 @@ const Case kCases[] = {
     {.name = "GeanyPersonsCtrlHeldOverCtrlSpaceAndADigitReadLate", .client = &kGeany, .pace_ms = 20,
      .typed = "Re: sy; acknowledgements\x1c" " 1\x1d" "eu; ok\n", .expected = "Re: See you tomorrow euro ok\n",
      .person = true, .record_lag_ms = 300},
+    // Czech types the colon with Shift on the period key, and a colon after a word takes an automatic space: typed
+    // fast on the server's own keyboard, the keys after it reach the client during the colon's output and are taken
+    // back there, each ';' too. Its Shift is let go meanwhile, but the chain holds that release back, and read
+    // shifted the ';' key is a dead key that types nothing: it kept its ';' in the client, and the BackSpaces came
+    // short by two (the colon twice).
+    {.name = "GeanyCzechColonThenKeysTypedFastDuringItsOutput", .client = &kGeany, .pace_ms = 3,
+     .typed = "Visit: nt; ok eu; done\n", .expected = "Visit: NOTE ok euro done\n", .layout = "cz"},
+    // An e with a caron (Czech, plain on its key; Windows-1252 lacks it) typed during an output reached the client
+    // too, and was taken back there like any other character, or the BackSpaces came short by one.
+    {.name = "GeanyCzechCaronTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 3,
+     .typed = "Visit: nt; \xC4\x9B ok\n", .expected = "Visit: NOTE \xC4\x9B ok\n", .layout = "cz"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
