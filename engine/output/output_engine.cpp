@@ -881,6 +881,10 @@ void Cancel_Output()
     if (host().main_window)
         plat::kill_timer(host().main_window, kOutputTimer);
     const bool ends_output = e.completion_is_end;
+    // First: ending the playback may end the output, and the hold with it, which lets the keys still kept back
+    // go to the client (the rest of a long typed text, read there as keys the person typed).
+    if (host().drop_unsent)
+        host().drop_unsent();
     if (host().playback_active && host().playback_active() && host().end_playback)
         host().end_playback();  // its completion callback runs
     e.stack.clear();

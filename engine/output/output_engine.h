@@ -121,6 +121,8 @@ struct OutputHost {
     std::function<void(const std::string& program, const std::string& parameters)> launch;
     // Told when an output begins and ends, so the keyboard hook holds the user's keys back meanwhile.
     std::function<void(bool busy)> busy_changed;
+    // Esc stopped the output: keys of it already handed on but not typed yet must not go. Default: nothing.
+    std::function<void()> drop_unsent;
 };
 
 struct OutputEngine {

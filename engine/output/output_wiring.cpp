@@ -38,6 +38,7 @@ void Connect_Output_Engine(plat::Hwnd main_window)
         Set_Output_Running(busy);
         plat::hold_person_input(busy);
     };
+    host.drop_unsent = [] { plat::drop_unsent_output(); };
     // The glossary commands of command text act on the active glossaries as the menu commands do.
     host.close_current_glossary = [] {
         if (engine_services().close_current_glossary)

@@ -49,6 +49,7 @@ struct InputState {
     std::map<HookKind, bool> fails;
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
+    std::shared_ptr<OutputDrop> drop;
     std::atomic<std::uint32_t> echo_allowance_ms{0};
     HotKeyChoice hot_keys;
     std::shared_ptr<std::function<void()>> hot_key_listener;
@@ -456,6 +457,25 @@ void hold_person_input(bool held)
         (*hold)(held);
 }
 
+void set_output_drop(OutputDrop drop)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.drop = drop ? std::make_shared<OutputDrop>(std::move(drop)) : nullptr;
+}
+
+void drop_unsent_output()
+{
+    std::shared_ptr<OutputDrop> drop;
+    {
+        auto& s = input_state();
+        std::lock_guard lock(s.mutex);
+        drop = s.drop;
+    }
+    if (drop)
+        (*drop)();
+}
+
 void set_echo_allowance_ms(std::uint32_t ms)
 {
     input_state().echo_allowance_ms = ms;
@@ -615,6 +635,7 @@ void reset_input()
     s.fails.clear();
     s.sink = nullptr;
     s.hold = nullptr;
+    s.drop = nullptr;
     s.echo_allowance_ms = 0;
     s.hot_keys = HotKeyChoice{};
     s.hot_key_listener = nullptr;

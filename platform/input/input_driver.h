@@ -12,6 +12,9 @@
 // - `hold_person_input`: the program calls it as an output begins (true) and ends (false). While a hold is set
 //   (`set_input_hold`, by a driver that can keep the person's keyboards and pointers from the other programs), it
 //   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
+// - `drop_unsent_output`: the program calls it as Esc stops an output, before the hold ends: the output's keys
+//   the sink has taken but not carried out yet (`set_output_drop`, by a driver that keeps them back for a while)
+//   never go; the person's keys typed again among them still do. Without one, nothing.
 // - `set_echo_allowance_ms`: a driver whose keys come back through a server (and so can take long on a busy
 //   machine) says how long the program's own keys may take to come back before a playback counts as stalled;
 //   0 (the default, and after `reset_desktop`) leaves the program's own limit alone.
@@ -38,6 +41,10 @@ bool has_input_sink();
 using InputHold = std::function<void(bool held)>;
 void set_input_hold(InputHold hold);
 void hold_person_input(bool held);
+
+using OutputDrop = std::function<void()>;
+void set_output_drop(OutputDrop drop);
+void drop_unsent_output();
 
 void set_echo_allowance_ms(std::uint32_t ms);
 std::uint32_t echo_allowance_ms();

@@ -56,6 +56,34 @@ void Driver::hold(bool held)
     tell_hold(held ? kHoldTake : kHoldRelease, hold_serial_);
 }
 
+// Esc stopped the output (the hold still on): what it sent that still waits here for the hold's fence, or for
+// keys typed meanwhile, never goes. The hold's end would otherwise type it, unheld, as though the output went
+// on; the person's keys typed again among it still go, in their order.
+void Driver::drop_unsent_output()
+{
+    std::size_t dropped = 0;
+    bool paste_unsent = false;  // the client never got the combination that pastes (which may be Shift+Insert)
+    auto output = [](const Input& in) {
+        return in.type == INPUT_KEYBOARD && in.ki.extra_info != kReplayedInputExtraInfo;
+    };
+    // A release goes all the same unless its press is dropped too: a key the output pressed in a block sent
+    // already is never left down.
+    std::multiset<int> pressed;
+    for (Waiting& w : waiting_) {
+        paste_unsent = paste_unsent || std::any_of(w.keys.begin(), w.keys.end(), [&](const Input& in) {
+                           return output(in) && !(in.ki.flags & KEYEVENTF_KEYUP) &&
+                                  (in.ki.vk == 'V' || in.ki.vk == kVkInsert);
+                       });
+        dropped += drop_output_keys(w.keys, pressed);
+    }
+    std::erase_if(waiting_, [](const Waiting& w) { return w.keys.empty(); });
+    // Those waiting behind a paste or a copy too.
+    if (windows_)
+        dropped += windows_->drop_output(paste_unsent);
+    if (dropped)
+        trace_key("x11: the output stopped, %lu of its keys not sent\n", static_cast<unsigned long>(dropped));
+}
+
 // A command to the hold thread, which waits on its own connection for events of its wake window.
 void Driver::tell_hold(long command, unsigned serial)
 {

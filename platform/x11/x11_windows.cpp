@@ -1056,6 +1056,37 @@ bool WindowSide::end_wait(bool& pending, std::uintptr_t& timer)
     return true;
 }
 
+std::size_t drop_output_keys(std::vector<Input>& keys, std::multiset<int>& pressed)
+{
+    const auto own = std::remove_if(keys.begin(), keys.end(), [&](const Input& in) {
+        if (in.type != INPUT_KEYBOARD || in.ki.extra_info == kReplayedInputExtraInfo)
+            return false;
+        if (!(in.ki.flags & KEYEVENTF_KEYUP)) {
+            pressed.insert(in.ki.vk);
+            return true;
+        }
+        const auto press = pressed.find(in.ki.vk);
+        if (press == pressed.end())
+            return false;
+        pressed.erase(press);
+        return true;
+    });
+    const auto dropped = static_cast<std::size_t>(keys.end() - own);
+    keys.erase(own, keys.end());
+    return dropped;
+}
+
+std::size_t WindowSide::drop_output(bool paste_unsent)
+{
+    std::multiset<int> pressed;
+    const std::size_t dropped = drop_output_keys(held_, pressed);
+    if (paste_unsent && paste_pending_) {
+        hooks_.trace("x11: the paste was never sent: the keys after it wait no more%.0lu\n", 0);
+        paste_ended();
+    }
+    return dropped;
+}
+
 // The keys that waited go out, in order (they may wait again, behind another paste or copy among them).
 void WindowSide::type_held()
 {

@@ -68,6 +68,11 @@ typedef union _XEvent XEvent;
 
 namespace plat::x11 {
 
+// Takes out of `keys` those of a stopped output (not the person's keys typed again among them): each press, and
+// each release whose press was taken out here or before (`pressed`, kept across calls), so that a key the output
+// pressed in a block sent already is still let go. Returns how many went.
+std::size_t drop_output_keys(std::vector<Input>& keys, std::multiset<int>& pressed);
+
 constexpr std::uint32_t kCopyWaitMs = 2000;
 constexpr std::uint32_t kPasteWaitMs = 2000;
 constexpr std::uint32_t kPasteAskAgainMs = 500;
@@ -142,6 +147,10 @@ public:
     bool paste_waiting() const { return paste_pending_; }
     // A client asked for the clipboard while the keys after a paste wait.
     void paste_asked();
+    // Esc stopped the output: its keys waiting behind a paste or a copy never go (the person's typed again still
+    // do); with `paste_unsent` its paste combination never went out either, and nothing waits for the client.
+    // The number of keys dropped.
+    std::size_t drop_output(bool paste_unsent);
 
 private:
     unsigned long atom(const char* name);

@@ -452,7 +452,8 @@ bool X11Session::wait_output_over(std::size_t mark, std::size_t hot_keys, std::c
             if (i >= mark && starts(l, "x11: hot key "))
                 ++answered;
             holds += starts(l, "x11: holding ") - starts(l, "x11: hold released");
-            pastes += starts(l, "x11: the keys after a paste wait") - starts(l, "x11: the paste was fetched");
+            pastes += starts(l, "x11: the keys after a paste wait") - starts(l, "x11: the paste was fetched") -
+                      starts(l, "x11: the paste was never sent");
         }
         const bool over = holds <= 0 && pastes <= 0;
         // Over, and nothing more said for a moment: the last key's own output, if any, would have begun. A Return
@@ -841,6 +842,7 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
                                      : c == '\r' ? XK_KP_Enter
                                      : c == '\b' || c == '\x01' || c == '\x03' || c == '\x04' ? XK_BackSpace
                                      : c == '\x18'                                           ? XK_a
+                                     : c == '\x1e'                                           ? XK_Escape
                                                                                          : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);

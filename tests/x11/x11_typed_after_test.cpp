@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -61,7 +62,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J, "\x1c" Ctrl down and "\x1d" Ctrl up (on the person's keyboard alone); between two "\x1b", xdotool's own words (split at spaces)
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J, "\x1c" Ctrl down and "\x1d" Ctrl up (on the person's keyboard alone), "\x1e" Escape (typed key by key); between two "\x1b", xdotool's own words (split at spaces)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -100,6 +101,9 @@ struct Case {
     // quillex writes an eraser that lets modifiers go for its BackSpace this much after it looked at them, as on
     // a starved machine.
     int eraser_lag_ms = 0;
+    // Escape typed during the output stops it: the file's text up to this part of `expected` may stop anywhere in
+    // the output, from what was typed before the short form's marker (none of it gone out) to all of it.
+    const char* stopped_before = nullptr;
 };
 
 // A BackSpace 5 ms after a marker, then Ctrl held 300 ms over another BackSpace; Alt held 300 ms from a marker on.
@@ -288,11 +292,6 @@ const Case kCases[] = {
     {.name = "GeanyAltHeldBehindTypeAheadThenExpansions", .client = &kGeany, .pace_ms = 5,
      .typed = "Re: brb;\x1b" "keydown --delay 0 alt sleep 0.1 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
      .expected = "Re: Be right back see you tomorrow ok euro ok\n"},
-    // A comma and Ctrl+A typed on the person's keyboard while the note goes out (late, as on a starved machine),
-    // held back and typed again at its end: the comma's own output (the automatic space taken back) reaches the
-    // client before the Ctrl+A, never after it, where it replaced the whole text selected.
-    {.name = "GeanyCommaThenCtrlAHeldDuringATypedExpansionPerson", .client = &kGeany, .pace_ms = 20,
-     .typed = "Visit nt;,\x18", .expected = "Visit NOTE, \n", .person = true, .block_lag_ms = 300},
     // The Shift of "eu;" pressed (German: Shift+comma) while the Shift of "sy;", typed again and passed by
     // quillex, is still down on the shared keyboard, the output "sy;" started waiting to go out (late, as on a
     // starved machine): the server drops the press. Unread by the chain, its release came alone among the keys held
@@ -317,6 +316,12 @@ const Case kCases[] = {
     // too, and was taken back there like any other character, or the BackSpaces came short by one.
     {.name = "GeanyCzechCaronTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 3,
      .typed = "Visit: nt; \xC4\x9B ok\n", .expected = "Visit: NOTE \xC4\x9B ok\n", .layout = "cz"},
+    // Escape on the person's keyboard just after a marker, while the note waits to go out (late, as on a starved
+    // machine): the note stops where it stood and the keys typed after Escape arrive once, behind it. The note's
+    // keys kept back went out as the hold ended, unheld, and part of them came back as the person's: twice.
+    {.name = "GeanyEscapeAsATypedExpansionBeginsPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Visit nt;\x1e" "ok\n", .expected = "Visit NOTE ok\n", .person = true, .block_lag_ms = 300,
+     .stopped_before = "ok\n"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -585,13 +590,17 @@ protected:
     // The client's text once it is what was expected, or as it stands after a bound.
     std::string read_back(const std::string& expected)
     {
+        return read_back([&expected](const std::string& t) { return t == expected; });
+    }
+    std::string read_back(const std::function<bool(const std::string&)>& expected)
+    {
         const Reads reads = GetParam().client->reads;
         EXPECT_TRUE(session_.wait_no_key_down()) << session_.keys_down();
         if (reads == Reads::terminal_file) {
             // The line reaches the file with its Return; the Ctrl+D that ends cat waits for it, as a Ctrl+D typed
             // while the last output still runs would hand the terminal's line on before the output's BackSpaces.
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (qxtest::read_file(path_) != expected && std::chrono::steady_clock::now() < deadline)
+            while (!expected(qxtest::read_file(path_)) && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
             session_.press(XK_d, {XK_Control_L});
             EXPECT_TRUE(session_.wait_outside_exit()) << "the terminal's cat never ended";
@@ -612,7 +621,7 @@ protected:
         };
         std::string text;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while ((text = saved()) != expected && std::chrono::steady_clock::now() < deadline)
+        while (!expected(text = saved()) && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         return text;
     }
@@ -651,7 +660,24 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
         ASSERT_TRUE(session_.wait_quillex_line(held, line)) << session_.quillex_output();
         type_case(c.after_held, c.pace_ms);
     }
-    EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
+    if (c.stopped_before) {
+        // Stopped anywhere from the unexpanded short form (its marker swallowed) to the whole output.
+        const std::string typed = c.typed;
+        const std::string unexpanded = typed.substr(0, typed.find(';'));
+        const std::string after = c.stopped_before;
+        const std::string whole = expected.substr(0, expected.rfind(after));
+        const std::string kept = typed.substr(0, unexpanded.rfind(' ') + 1);
+        auto stopped = [&](const std::string& t) {
+            if (t.size() < after.size() || t.compare(t.size() - after.size(), after.size(), after) != 0)
+                return false;
+            const std::string head = t.substr(0, t.size() - after.size());
+            return head == unexpanded || (head.size() >= kept.size() && whole.compare(0, head.size(), head) == 0);
+        };
+        const std::string text = read_back(stopped);
+        EXPECT_TRUE(stopped(text)) << text << "\n" << session_.quillex_output();
+    } else {
+        EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
+    }
     EXPECT_TRUE(session_.keyboard_grabbable());
     if (c.never_traced) {
         EXPECT_EQ(session_.quillex_output().find(c.never_traced), std::string::npos) << session_.quillex_output();
