@@ -98,8 +98,8 @@ struct Case {
     const char* layout = nullptr;
     // A starved main thread: each block of an output goes out this much later once the person's keyboard is held.
     int block_lag_ms = 0;
-    // quillex writes an eraser that lets modifiers go for its BackSpace this much after it looked at them, as on
-    // a starved machine.
+    // quillex writes an eraser that lets modifiers go for its BackSpace this much after it looked at them, and
+    // waits as long again after the write, as on a starved machine.
     int eraser_lag_ms = 0;
     // Escape typed during the output stops it: the file's text up to this part of `expected` may stop anywhere in
     // the output, from what was typed before the short form's marker (none of it gone out) to all of it.
