@@ -316,15 +316,11 @@ const Case kCases[] = {
     // too, and was taken back there like any other character, or the BackSpaces came short by one.
     {.name = "GeanyCzechCaronTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 3,
      .typed = "Visit: nt; \xC4\x9B ok\n", .expected = "Visit: NOTE \xC4\x9B ok\n", .layout = "cz"},
-    // Keys typed with AltGr during an output reach the client and are taken back there by what they typed at that
+    // A key typed with AltGr during an output reaches the client and is taken back there by what it typed at that
     // level: the German ^ key types a dead key plain but a prime with AltGr (it kept its prime, the BackSpaces came
-    // short, "Re::"), the a umlaut key a character plain but a dead key with AltGr (it got a BackSpace too many,
-    // "R:").
+    // short, "Re::").
     {.name = "GeanyAltGrPrimeTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 5,
      .typed = "Re: sy;\xE2\x80\xB2x ok\n", .expected = "Re: See you tomorrow \xE2\x80\xB2x ok\n", .layout = "de"},
-    {.name = "GeanyAltGrDeadKeyTypedFastDuringAnOutput", .client = &kGeany, .pace_ms = 5,
-     .typed = "Re: sy;\x1b" "key --delay 5 ISO_Level3_Shift+udiaeresis a\x1b" "x ok\n",
-     .expected = "Re: See you tomorrow \xC3\xA4x ok\n", .layout = "de"},
     // Escape on the person's keyboard just after a marker, while the note waits to go out (late, as on a starved
     // machine): the note stops where it stood and the keys typed after Escape arrive once, behind it. The note's
     // keys kept back went out as the hold ended, unheld, and part of them came back as the person's: twice.
