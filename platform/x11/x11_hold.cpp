@@ -77,9 +77,9 @@ void Driver::drop_unsent_output()
         dropped += drop_output_keys(w.keys, pressed);
     }
     std::erase_if(waiting_, [](const Waiting& w) { return w.keys.empty(); });
-    // Those waiting behind a paste or a copy too.
+    // Those waiting behind a paste or a copy too (a release there of a press dropped here goes with it).
     if (windows_)
-        dropped += windows_->drop_output(paste_unsent);
+        dropped += windows_->drop_output(paste_unsent, pressed);
     if (dropped)
         trace_key("x11: the output stopped, %lu of its keys not sent\n", static_cast<unsigned long>(dropped));
 }

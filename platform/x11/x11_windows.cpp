@@ -1076,9 +1076,8 @@ std::size_t drop_output_keys(std::vector<Input>& keys, std::multiset<int>& press
     return dropped;
 }
 
-std::size_t WindowSide::drop_output(bool paste_unsent)
+std::size_t WindowSide::drop_output(bool paste_unsent, std::multiset<int>& pressed)
 {
-    std::multiset<int> pressed;
     const std::size_t dropped = drop_output_keys(held_, pressed);
     if (paste_unsent && paste_pending_) {
         hooks_.trace("x11: the paste was never sent: the keys after it wait no more%.0lu\n", 0);

@@ -149,8 +149,8 @@ public:
     void paste_asked();
     // Esc stopped the output: its keys waiting behind a paste or a copy never go (the person's typed again still
     // do); with `paste_unsent` its paste combination never went out either, and nothing waits for the client.
-    // The number of keys dropped.
-    std::size_t drop_output(bool paste_unsent);
+    // `pressed`: as for `drop_output_keys`, carried from the keys dropped before these. The number of keys dropped.
+    std::size_t drop_output(bool paste_unsent, std::multiset<int>& pressed);
 
 private:
     unsigned long atom(const char* name);
