@@ -325,6 +325,7 @@ void send_output()
     const KeystrokeResult& r = e.result;
     if (!r.expansion_found) {
         Output_Plain_Text(r.erase, r.text);
+        Output_Stands_For_Key();
         return;
     }
     switch (e.keystroke.kind) {

@@ -5,6 +5,7 @@
 #include "engine/keys/key_hooks.h"
 #include "engine/trace.h"
 #include "platform/input/input_driver.h"
+#include "platform/input/vk.h"
 #include "platform/window/clock.h"
 #include "platform/window/message_queue.h"
 
@@ -119,6 +120,27 @@ void End_Input_Playback()
 bool Input_Active()
 {
     return playback().active;
+}
+
+bool Input_Blocks_Left()
+{
+    const auto& p = playback();
+    if (!p.active)
+        return false;
+    // The modifiers given back at the end (a Shift the person still held as the output began) type nothing.
+    const auto types = [](const plat::Input& in) {
+        const int vk = in.ki.vk;
+        const bool modifier = (vk >= plat::kVkLeftShift && vk <= plat::kVkRightAlt) ||
+                              (vk >= plat::kVkShift && vk <= plat::kVkAlt);
+        return in.type == plat::INPUT_KEYBOARD && !modifier && vk != plat::kVkMarker;
+    };
+    const auto& q = input_queue();
+    for (int b = std::max(p.next_block, 1); b <= q.current_block && static_cast<std::size_t>(b) <= q.blocks.size(); ++b) {
+        const auto& block = q.blocks[static_cast<std::size_t>(b) - 1];
+        if (std::any_of(block.begin(), block.end(), types))
+            return true;
+    }
+    return false;
 }
 
 void Start_Heartbeat_Timer(std::uint32_t ms)

@@ -31,6 +31,8 @@ void Send_Sync_Marker();
 void On_Keywatch_Message();
 void End_Input_Playback();
 bool Input_Active();
+// Blocks of the playback not yet handed on (a playback that has handed on its last waits for its echo).
+bool Input_Blocks_Left();
 
 void Start_Heartbeat_Timer(std::uint32_t ms);
 void Stop_Heartbeat_Timer();

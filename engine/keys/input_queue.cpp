@@ -4,6 +4,7 @@
 #include "engine/expansion/command_table.h"
 #include "engine/keys/keyboard_snapshot.h"
 #include "core/preferences.h"
+#include "platform/input/input_driver.h"
 #include "platform/input/keyboard_layout.h"
 #include "platform/input/keyboard_state.h"
 #include "platform/input/vk.h"
@@ -49,7 +50,13 @@ bool ask(const std::function<bool()>& question, bool (*fallback)())
     return question ? question() : fallback();
 }
 
-bool snapshot_caps_lock() { return Caps_Lock_On(); }
+// The keys go out on the window system's output keyboard, whose CapsLock the driver knows when it keeps one of its
+// own; the chain's state follows the keys read so far, which may lag the keyboard.
+bool snapshot_caps_lock()
+{
+    const std::optional<bool> output = plat::output_caps_lock();
+    return output ? *output : Caps_Lock_On();
+}
 bool context_console() { return Client_Console(); }
 bool preference_brasilian() { return preferences().brasilian; }
 

@@ -57,13 +57,14 @@ bool busy()
     return st.output_running || st.playback_active;
 }
 
-// While an output runs, the user's keys wait for it; the program's own pass.
+// While an output runs, the user's keys wait for it; the program's own pass, also between two playbacks (a late
+// key of one stopped by Esc, read as the next output begins): held back, it would be typed again as the person's.
 plat::LResult hold_back(plat::WParam message, const plat::KeyboardEvent& e)
 {
     trace_key(message, e);
     const auto* kw = keywatch();
-    if (key_hook_state().playback_active && e.extra_info == plat::kOwnInputExtraInfo) {
-        if (kw && kw->Heartbeat)
+    if (e.extra_info == plat::kOwnInputExtraInfo) {
+        if (key_hook_state().playback_active && kw && kw->Heartbeat)
             kw->Heartbeat();
         return 0;
     }
@@ -172,6 +173,12 @@ plat::LResult Keyboard_Hook_Proc(int code, plat::WParam message, const plat::Key
                                                        : "held back: an output runs, it is typed again after it"));
         return hold_back(message, *event);
     }
+    // A key the program typed itself that comes back once its output is over (stopped by Esc, or its playback
+    // given up while its keys were still on their way) is no key of the person's: read, the output's AltGr+'+'
+    // (a German "~") would be the Alt+'=' hot key, a Shift its capitals left on, a marker in its text an
+    // expansion. It passes unread; the key state still follows it, so that its modifiers end as the server has them.
+    if (event->extra_info == plat::kOwnInputExtraInfo)
+        return plat::call_next_keyboard_hook(code, message, event);
     auto& st = key_hook_state();
     st.main_window = engine_services().main_window;
     if (traced)

@@ -25,8 +25,10 @@ void Snapshot_Keyboard_State()
     for (int vk : {plat::kVkLeftShift, plat::kVkRightShift, plat::kVkLeftControl, plat::kVkRightControl,
                    plat::kVkLeftAlt, plat::kVkRightAlt, plat::kVkLeftWin, plat::kVkRightWin})
         keys[vk] = (plat::get_async_key_state(vk) & 0x8000) ? 0x80 : 0x00;
-    // Exactly "toggled and not held": a held CapsLock reads differently and counts as off.
-    keys[20] = (plat::get_key_state(20) & 0xFFFF) == 1 ? 1 : 0;
+    // CapsLock likewise: a letter typed hard on its heels was read before the thread heard of it, in the case the
+    // client did not type it, and the output that followed typed its letters inverted. A CapsLock still held over
+    // the letter (a person's rollover) has toggled all the same: the client types the letter in capitals.
+    keys[20] = plat::async_key_toggled(20) ? 1 : 0;
 }
 
 bool Shift_Down() { return keyboard_snapshot().keys[16] > 127; }

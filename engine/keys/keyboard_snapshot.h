@@ -13,7 +13,8 @@ struct KeyboardSnapshot {
 KeyboardSnapshot& keyboard_snapshot();
 
 // Takes the thread's key state, then Shift, Ctrl, Alt become 0x81 when physically down and 0x01 otherwise,
-// and CapsLock 1 when it reads exactly toggled and not held, else 0.
+// and CapsLock 1 when toggled by the keys the chain has passed (or as the window system had it for the key
+// being read, where the driver says), held or not, else 0.
 void Snapshot_Keyboard_State();
 bool Shift_Down();
 bool Ctrl_Down();

@@ -813,7 +813,15 @@ void Begin_Output()
     e.stack.clear();
     e.deferred.clear();
     e.completion_is_end = false;
+    e.stands_for_key = false;
     e.copy_failure = CopyFailure::none;
+}
+
+void Output_Stands_For_Key()
+{
+    OutputEngine& e = output_engine();
+    if (e.busy)
+        e.stands_for_key = true;
 }
 
 void Push_Output_Operation(int id, int count, std::string text)
@@ -880,19 +888,36 @@ void Cancel_Output()
     OutputEngine& e = output_engine();
     if (host().main_window)
         plat::kill_timer(host().main_window, kOutputTimer);
-    const bool ends_output = e.completion_is_end;
+    // Whether anything of the output is still to go: an Esc read once it has all gone out (its last keys on their
+    // way back) stops nothing, and the typing state stays as that output left it, for the keys typed before the
+    // Esc and held back meanwhile (a space typed after a ':' is still taken into its automatic space).
+    bool left = !e.stack.empty();
+    if (host().playback_active && host().playback_active())
+        left = left || !host().playback_blocks_left || host().playback_blocks_left();
+    else
+        left = left || input_queued();
     // First: ending the playback may end the output, and the hold with it, which lets the keys still kept back
     // go to the client (the rest of a long typed text, read there as keys the person typed).
-    if (host().drop_unsent)
-        host().drop_unsent();
+    if (host().drop_unsent && host().drop_unsent(e.stands_for_key))
+        left = true;
     if (host().playback_active && host().playback_active() && host().end_playback)
         host().end_playback();  // its completion callback runs
+    // Keys the output queued that no playback has taken yet would otherwise go out ahead of the next output's.
+    else if (input_queued())
+        Clear_Input_Queue();
     e.stack.clear();
-    reset_typing_state();
+    if (left)
+        reset_typing_state();
     put_back_person_clipboard();
     set_busy(false);
-    if (!ends_output)
-        e.deferred.clear();
+    // The keys the person typed before the Esc are theirs, not the output's: they go as at an output's end, also
+    // when the output is stopped before its keys were handed on (they would otherwise be lost, erased already
+    // where they landed).
+    if (!e.deferred.empty()) {
+        std::vector<plat::Input> keys;
+        keys.swap(e.deferred);
+        plat::send_input(keys);
+    }
 }
 
 bool Output_Busy() { return output_engine().busy; }

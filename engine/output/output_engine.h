@@ -107,6 +107,8 @@ struct OutputHost {
     std::function<bool()> input_queued;
     std::function<void(std::function<void()> done)> start_playback;
     std::function<bool()> playback_active;
+    // Keys of the playback still to be handed on. Default: as many as are queued.
+    std::function<bool()> playback_blocks_left;
     std::function<void()> end_playback;
     // Sends the synchronisation marker; `done` when the client has taken all input. Default: `done` at once.
     std::function<void(std::function<void()> done)> synchronise;
@@ -121,8 +123,10 @@ struct OutputHost {
     std::function<void(const std::string& program, const std::string& parameters)> launch;
     // Told when an output begins and ends, so the keyboard hook holds the user's keys back meanwhile.
     std::function<void(bool busy)> busy_changed;
-    // Esc stopped the output: keys of it already handed on but not typed yet must not go. Default: nothing.
-    std::function<void()> drop_unsent;
+    // Esc stopped the output: keys of it already handed on but not typed yet must not go; `give_back_key`: the
+    // output stood for the key that began it, which goes back to the client if none of the output went out.
+    // True when any key was kept from going. Default: nothing.
+    std::function<bool(bool give_back_key)> drop_unsent;
 };
 
 struct OutputEngine {
@@ -133,6 +137,9 @@ struct OutputEngine {
     OutputMessageRecord message_record;
     std::string clipboard_buffer;
     bool completion_is_end = false;  // the playback's completion callback is End_Output
+    // The output types, in the place of the key that began it, that key's own character (a ':' with the automatic
+    // space after it, a capital): Esc stopping it before any of it went out leaves that key as it was typed.
+    bool stands_for_key = false;
     // The last copy of the client's selection: the clipboard's change count when it was asked for, and why it
     // failed (none while it has not).
     std::uint64_t clipboard_changes_at_copy = 0;
@@ -157,6 +164,8 @@ int Output_Client_Value(ClientPref pref);
 // Entry points; n is the number of characters to erase first (the typed short form).
 bool Text_Wants_Pasting(const std::string& text);
 void Output_Plain_Text(int n, const std::string& text);
+// The output just begun stands for the key that began it (see `OutputEngine::stands_for_key`).
+void Output_Stands_For_Key();
 void Output_Text_By_Method(int n, const std::string& text);
 void Output_Paste_Text(int n, const std::string& text);
 void Output_Paste_Rich_Text(int n, const std::string& rtf);

@@ -21,6 +21,7 @@ void Connect_Output_Engine(plat::Hwnd main_window)
         Start_Input_Playback();
     };
     host.playback_active = [] { return Input_Active(); };
+    host.playback_blocks_left = [] { return Input_Blocks_Left(); };
     // Esc ends a playback the way the watchdog does, so the trace shows an interrupted playback either way.
     host.end_playback = [] {
         Post_Trace(kTracePlaybackTimeout, 0, 0);
@@ -38,7 +39,7 @@ void Connect_Output_Engine(plat::Hwnd main_window)
         Set_Output_Running(busy);
         plat::hold_person_input(busy);
     };
-    host.drop_unsent = [] { plat::drop_unsent_output(); };
+    host.drop_unsent = [](bool give_back_key) { return plat::drop_unsent_output(give_back_key); };
     // The glossary commands of command text act on the active glossaries as the menu commands do.
     host.close_current_glossary = [] {
         if (engine_services().close_current_glossary)

@@ -50,6 +50,7 @@ struct InputState {
     std::shared_ptr<InputSink> sink;
     std::shared_ptr<InputHold> hold;
     std::shared_ptr<OutputDrop> drop;
+    std::shared_ptr<OutputCapsLock> output_caps;
     std::atomic<std::uint32_t> echo_allowance_ms{0};
     HotKeyChoice hot_keys;
     std::shared_ptr<std::function<void()>> hot_key_listener;
@@ -464,7 +465,27 @@ void set_output_drop(OutputDrop drop)
     s.drop = drop ? std::make_shared<OutputDrop>(std::move(drop)) : nullptr;
 }
 
-void drop_unsent_output()
+void set_output_caps_lock(OutputCapsLock caps)
+{
+    auto& s = input_state();
+    std::lock_guard lock(s.mutex);
+    s.output_caps = caps ? std::make_shared<OutputCapsLock>(std::move(caps)) : nullptr;
+}
+
+std::optional<bool> output_caps_lock()
+{
+    std::shared_ptr<OutputCapsLock> caps;
+    {
+        auto& s = input_state();
+        std::lock_guard lock(s.mutex);
+        caps = s.output_caps;
+    }
+    if (!caps)
+        return std::nullopt;
+    return (*caps)();
+}
+
+bool drop_unsent_output(bool give_back_key)
 {
     std::shared_ptr<OutputDrop> drop;
     {
@@ -472,8 +493,7 @@ void drop_unsent_output()
         std::lock_guard lock(s.mutex);
         drop = s.drop;
     }
-    if (drop)
-        (*drop)();
+    return drop && (*drop)(give_back_key);
 }
 
 void set_echo_allowance_ms(std::uint32_t ms)
@@ -636,6 +656,7 @@ void reset_input()
     s.sink = nullptr;
     s.hold = nullptr;
     s.drop = nullptr;
+    s.output_caps = nullptr;
     s.echo_allowance_ms = 0;
     s.hot_keys = HotKeyChoice{};
     s.hot_key_listener = nullptr;

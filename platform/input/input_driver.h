@@ -14,7 +14,15 @@
 //   is passed on; the person's keys and buttons then reach the chain alone, as hardware. Without one, nothing.
 // - `drop_unsent_output`: the program calls it as Esc stops an output, before the hold ends: the output's keys
 //   the sink has taken but not carried out yet (`set_output_drop`, by a driver that keeps them back for a while)
-//   never go; the person's keys typed again among them still do. Without one, nothing.
+//   never go; the person's keys typed again among them still do; the output's keys already carried out no longer
+//   reach the chain as typed when they come back. `give_back_key`: the output stood for the person's key that
+//   began it (typed again with an automatic space after it, or as a capital): when none of it has gone out, the
+//   driver types that key back as the person typed it, without the chain reading it. True when any key of the
+//   output was kept from going. Without one, nothing (false).
+// - `output_caps_lock`: whether CapsLock is on for the keys the program types, as a driver whose output keyboard
+//   keeps a lock state of its own says (`set_output_caps_lock`: an X server's core keyboard, which the program
+//   types through, need not share the lock of the keyboard the person typed on, and is ahead of the keys the
+//   chain has read). Without one, nothing (the program's own key state answers).
 // - `set_echo_allowance_ms`: a driver whose keys come back through a server (and so can take long on a busy
 //   machine) says how long the program's own keys may take to come back before a playback counts as stalled;
 //   0 (the default, and after `reset_desktop`) leaves the program's own limit alone.
@@ -30,6 +38,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace plat {
@@ -42,9 +51,13 @@ using InputHold = std::function<void(bool held)>;
 void set_input_hold(InputHold hold);
 void hold_person_input(bool held);
 
-using OutputDrop = std::function<void()>;
+using OutputDrop = std::function<bool(bool give_back_key)>;
 void set_output_drop(OutputDrop drop);
-void drop_unsent_output();
+bool drop_unsent_output(bool give_back_key);
+
+using OutputCapsLock = std::function<bool()>;
+void set_output_caps_lock(OutputCapsLock caps);
+std::optional<bool> output_caps_lock();
 
 void set_echo_allowance_ms(std::uint32_t ms);
 std::uint32_t echo_allowance_ms();

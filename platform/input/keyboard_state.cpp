@@ -133,6 +133,21 @@ std::int16_t get_async_key_state(int vk)
     return static_cast<std::int16_t>((s.async[static_cast<std::size_t>(vk & 0xFF)] & 0x80) ? 0x8000 : 0);
 }
 
+bool async_key_toggled(int vk)
+{
+    auto& s = states();
+    std::lock_guard lock(s.mutex);
+    return (s.async[static_cast<std::size_t>(vk & 0xFF)] & 0x01) != 0;
+}
+
+void set_async_key_toggled(int vk, bool on)
+{
+    auto& s = states();
+    std::lock_guard lock(s.mutex);
+    auto& b = s.async[static_cast<std::size_t>(vk & 0xFF)];
+    b = static_cast<std::uint8_t>(on ? (b | 0x01) : (b & 0xFE));
+}
+
 bool attach_thread_input(ThreadId from, ThreadId to, bool attach)
 {
     auto& s = states();

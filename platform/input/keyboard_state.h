@@ -14,6 +14,10 @@
 //   its own thread's state.
 // - `get_key_state(vk)`: the calling thread's entry as the system's short: negative (bit 15) when down,
 //   bit 0 when toggled. `get_async_key_state(vk)`: bit 15 when the key is physically down now.
+// - `async_key_toggled(vk)`: the toggle as of the last key event that left the hook chain (a thread's state
+//   hears of it only once the key is delivered, after the keys of a burst already queued). A driver that reads
+//   the window system's own lock state with each key sets it with `set_async_key_toggled` before the key goes
+//   into the chain.
 // - The asynchronous state changes as key events leave the low-level hook chain unswallowed; a test can set
 //   it (and the toggles) directly.
 // - Safe from any thread.
@@ -30,6 +34,8 @@ bool get_keyboard_state(std::uint8_t out[256]);
 bool set_keyboard_state(const std::uint8_t in[256]);
 std::int16_t get_key_state(int vk);
 std::int16_t get_async_key_state(int vk);
+bool async_key_toggled(int vk);
+void set_async_key_toggled(int vk, bool on);
 
 bool attach_thread_input(ThreadId from, ThreadId to, bool attach);
 

@@ -46,6 +46,9 @@ void Driver::hold(bool held)
     if (held) {
         ++hold_serial_;
         handed_over_ = 0;  // the hold goes on
+        output_went_ = false;
+        output_stopped_ = false;
+        trigger_keycode_ = 0;
     } else {
         release_waiting();  // the output ended or was cancelled before its keys could go: they go now
     }
@@ -59,8 +62,23 @@ void Driver::hold(bool held)
 // Esc stopped the output (the hold still on): what it sent that still waits here for the hold's fence, or for
 // keys typed meanwhile, never goes. The hold's end would otherwise type it, unheld, as though the output went
 // on; the person's keys typed again among it still go, in their order.
-void Driver::drop_unsent_output()
+bool Driver::drop_unsent_output(bool give_back_key)
 {
+    output_stopped_ = true;
+    // The output's keys that went out and are still to come back are no longer the output's once it has stopped:
+    // read as typed, a ':' of it would start its automatic space again and a paste's text would be typed twice.
+    // Their releases still reach the chain where it read the press.
+    std::set<unsigned> unread_presses;
+    for (Sent& s : sent_) {
+        if (s.silent || s.extra != kOwnInputExtraInfo)
+            continue;
+        if (s.down) {
+            s.silent = true;
+            unread_presses.insert(s.keycode);
+        } else if (unread_presses.erase(s.keycode)) {
+            s.silent = true;
+        }
+    }
     std::size_t dropped = 0;
     bool paste_unsent = false;  // the client never got the combination that pastes (which may be Shift+Insert)
     auto output = [](const Input& in) {
@@ -82,6 +100,38 @@ void Driver::drop_unsent_output()
         dropped += windows_->drop_output(paste_unsent, pressed);
     if (dropped)
         trace_key("x11: the output stopped, %lu of its keys not sent\n", static_cast<unsigned long>(dropped));
+    // The key that began an output standing for it was taken from the client (or never reached it): with none of
+    // the output gone out, it goes back as typed, ahead of the keys held back after it. The chain, which read it
+    // once, never reads it again (it would begin the same output).
+    const unsigned trigger = trigger_keycode_;
+    trigger_keycode_ = 0;
+    if (give_back_key && trigger && !output_went_) {
+        std::vector<Input> keys;
+        auto key = [&](int vk, bool down) {
+            const KeyInfo info = keys_.key(keys_.keycode_of_vk(vk));
+            Input in;
+            in.type = INPUT_KEYBOARD;
+            in.ki.vk = static_cast<std::uint16_t>(vk);
+            in.ki.scan = static_cast<std::uint16_t>(info.scan);
+            in.ki.flags = (down ? 0 : KEYEVENTF_KEYUP) | (info.extended ? KEYEVENTF_EXTENDEDKEY : 0);
+            in.ki.extra_info = kReplayedInputExtraInfo;
+            keys.push_back(in);
+        };
+        const int vk = keys_.key(trigger).vk;
+        if (trigger_level3_)
+            key(kVkRightAlt, true);
+        if (trigger_shift_)
+            key(kVkLeftShift, true);
+        key(vk, true);
+        key(vk, false);
+        if (trigger_shift_)
+            key(kVkLeftShift, false);
+        if (trigger_level3_)
+            key(kVkRightAlt, false);
+        trace_key("x11: the output stopped before any of it went, its key %lu given back\n", trigger);
+        waiting_.insert(waiting_.begin(), Waiting{std::move(keys), true, {}});
+    }
+    return dropped != 0;
 }
 
 // A command to the hold thread, which waits on its own connection for events of its wake window.
@@ -705,6 +755,16 @@ void Driver::on_held(const Held& h)
     take_held(h);
 }
 
+// BackSpaces of the program's whose echoes are still to come, or that wait to go: a key of the person's read
+// before their echo reached the client ahead of them, and they erase it in place of what they were sent for.
+bool Driver::erasers_in_flight() const
+{
+    const unsigned backspace = output_keycode(kVkBackspace);
+    return late_erasers_ || (backspace && std::any_of(sent_.begin(), sent_.end(), [&](const Sent& s) {
+                                 return s.keycode == backspace && s.silent;
+                             }));
+}
+
 // Keys typed for the chain to read (not erasers, not the output's own) whose echoes are still to come.
 bool Driver::typed_echo_pending() const
 {
@@ -811,11 +871,14 @@ void Driver::emit_held(const Held& h, int vk)
 // read with Ctrl, Alt or Shift still down (typed again with the person's keys, from a modifier's press on) goes
 // out with it even when the person let go of that modifier through the shared XTEST keyboard meanwhile (the
 // server dropped the program's press of it then): pressed for the key and let go after it, or a Ctrl+BackSpace the
-// chain took for one would erase a character, not a word.
+// chain took for one would erase a character, not a word. Any other key the chain read with Shift goes out with it
+// the same way: the Shift the program pressed again for it is let go by another client's release of its own Shift
+// on that keyboard ("Next" came "next").
 void Driver::emit_held_key(const Held& h, int vk)
 {
     std::vector<unsigned> pressed;
-    if (h.down && h.modifiers && (vk == kVkReturn || vk == kVkBackspace)) {
+    const bool return_or_backspace = vk == kVkReturn || vk == kVkBackspace;
+    if (h.down && h.modifiers && (return_or_backspace || ((h.modifiers & kHeldShift) && !modifier_vk(vk)))) {
         char down[32] = {};
         XQueryKeymap(dpy_, down);
         auto held = [&](int left, int right) {
@@ -831,6 +894,8 @@ void Driver::emit_held_key(const Held& h, int vk)
                                                                      {kHeldShift, {kVkLeftShift, kVkRightShift}}};
         for (const auto& [bit, family] : families) {
             const unsigned keycode = keys_.keycode_of_vk(family.first);
+            if (!return_or_backspace && bit != kHeldShift)
+                continue;
             if ((h.modifiers & bit) && keycode && !held(family.first, family.second)) {
                 trace_key("x11: %lu let go before the key read with it went out, pressed for it\n", keycode);
                 emit(keycode, true, family.first, 0, true);
@@ -838,9 +903,37 @@ void Driver::emit_held_key(const Held& h, int vk)
             }
         }
     }
+    // A modifier another client typing through the shared XTEST keyboard holds now (xdotool's Shift pressed for its
+    // next key, a ':') was not down as the person typed this key: on that keyboard it would shift or combine it too
+    // ("line" came "LINE"). It is let go for the key and pressed again after it, for that client, which lets go of
+    // it itself; with the server grabbed nobody else's key falls between.
+    std::vector<unsigned> lent;
+    if (h.down && !modifier_vk(vk)) {
+        char down[32] = {};
+        XQueryKeymap(dpy_, down);
+        for (const unsigned keycode : shared_down_) {
+            const int key_vk = keys_.key(keycode).vk;
+            const unsigned bit = key_vk == kVkLeftShift || key_vk == kVkRightShift       ? kHeldShift
+                                 : key_vk == kVkLeftControl || key_vk == kVkRightControl ? kHeldCtrl
+                                 : key_vk == kVkLeftAlt                                   ? kHeldAlt
+                                                                                          : 0;
+            // One the program holds for the person (a Shift typed again) is theirs; one it pressed again for
+            // another client stands for that client's.
+            const bool ours = own_down_.count(keycode) && !pressed_again_.count(keycode);
+            if (!bit || (h.modifiers & bit) || ours || !key_map_down(down, keycode))
+                continue;
+            trace_key("x11: %lu held by another client, let go for a key typed without it\n", keycode);
+            emit(keycode, false, key_vk, 0, true);
+            lent.push_back(keycode);
+        }
+    }
     emit(held_output_keycode(h.detail), h.down, vk, 0, true);
     for (auto it = pressed.rbegin(); it != pressed.rend(); ++it)
         emit(*it, false, keys_.key(*it).vk, 0, true);
+    for (const unsigned keycode : lent) {
+        emit(keycode, true, keys_.key(keycode).vk, 0, true);
+        pressed_again_.insert(keycode);
+    }
 }
 
 // The keycode a held key goes out on: a Return, the keypad's Enter, a Linefeed and a BackSpace on the output's own

@@ -843,6 +843,7 @@ void X11Session::type_paced(bool person, const std::string& text, int pace_ms, b
                                      : c == '\b' || c == '\x01' || c == '\x03' || c == '\x04' ? XK_BackSpace
                                      : c == '\x18'                                           ? XK_a
                                      : c == '\x1e'                                           ? XK_Escape
+                                     : c == '\x1f'                                           ? XK_Caps_Lock
                                                                                          : c;
         bool shifted = false;
         const unsigned kc = keycode_of(keysym, shifted);

@@ -133,8 +133,8 @@ public:
     // (as xdotool types) or the person's. With `rollover` each key goes down before the last one comes up, as a
     // quick typist's do. "\n" is Return, "\r" the keypad's Enter, "\b" BackSpace, "\x01" Shift+BackSpace, "\x03" Ctrl+BackSpace,
     // "\x04" Alt+BackSpace, "\x18" Ctrl+A, "\x1c" Ctrl down and "\x1d" Ctrl up (held over the keys between),
-    // "\x1e" Escape. With a `spread`, each pause is longer by up to that many milliseconds, drawn at random (a
-    // person's uneven pace, an auto-typer's bursts).
+    // "\x1e" Escape, "\x1f" CapsLock. With a `spread`, each pause is longer by up to that many milliseconds, drawn
+    // at random (a person's uneven pace, an auto-typer's bursts).
     // With `shift_ahead` the Shift of a shifted key goes down as the key before it comes up, before the pause.
     void type_paced(bool person, const std::string& text, int pace_ms, bool rollover, int spread_ms = 0,
                     bool shift_ahead = false);

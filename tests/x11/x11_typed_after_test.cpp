@@ -49,6 +49,16 @@ std::string long_expansion()
     return text + " signed";
 }
 
+// About 300 characters typed with AltGr on a German keyboard, mostly "~" (AltGr with the '+' key, whose plain Alt
+// is one of quillex's hot keys).
+std::string altgr_text()
+{
+    std::string text;
+    while (text.size() < 300)
+        text += "~~{x}~[y]~@ ";
+    return text + "end";
+}
+
 // A note of about 400 characters, which geany gets typed key by key (below its level), over a good while.
 std::string typed_note()
 {
@@ -62,7 +72,7 @@ struct Case {
     const char* name;
     const Client* client;
     int pace_ms;
-    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J, "\x1c" Ctrl down and "\x1d" Ctrl up (on the person's keyboard alone), "\x1e" Escape (typed key by key); between two "\x1b", xdotool's own words (split at spaces)
+    const char* typed;  // "\n" Return, "\r" the keypad's Enter, "\x02" Ctrl+B, "\x05" Shift+Space, "\x06" Ctrl+Space, "\x01" Shift+, "\x03" Ctrl+, "\x04" Alt+BackSpace (with a spread), "\x07" F5, "\x0e" Ctrl held over Space and B, "\x0f" over Space twice, "\x10" Ctrl down and BackSpace, "\x11" Ctrl up, "\x12" AltGr down and BackSpace, "\x13" AltGr up, "\x14" Return, then Ctrl held over BackSpace, "\x16" Super+J, "\x1c" Ctrl down and "\x1d" Ctrl up (on the person's keyboard alone), "\x1e" Escape (typed key by key), "\x1f" CapsLock (on the person's keyboard alone); between two "\x1b", xdotool's own words (split at spaces)
     // The file's text; "LONG" stands for the long expansion, "NOTE" for the typed note ("NOTE-BUT-ITS-LAST-WORD"
     // for the note without its last word, and with the space before it).
     const char* expected;
@@ -104,6 +114,9 @@ struct Case {
     // Escape typed during the output stops it: the file's text up to this part of `expected` may stop anywhere in
     // the output, from what was typed before the short form's marker (none of it gone out) to all of it.
     const char* stopped_before = nullptr;
+    // The other text the case may end in: Escape read only once the output it was typed during had all gone out,
+    // which it does not take back (how soon the chain reads it is the machine's).
+    const char* or_expected = nullptr;
 };
 
 // A BackSpace 5 ms after a marker, then Ctrl held 300 ms over another BackSpace; Alt held 300 ms from a marker on.
@@ -194,6 +207,27 @@ const Case kCases[] = {
      0, 0, "s\n", 400},
     {"XtermTypedAsAHeldBackSpaceGoesOut", &kXterm, 5, "Hello brb;\b", "Hello be right backs\n", false, 0, false, false,
      0, 0, "s\n", 400},
+    // Words typed on while the keys held back behind a BackSpace go out one by one, each a little late: a key typed
+    // between a Space going out and the key after it reaches the client between them, and its eraser must find
+    // it there, not the key after (the plain Space was taken for a press of the Shift+Space hot key, which
+    // freezes the keyboard, and the key after it went unchecked: the words came out scrambled).
+    {.name = "XtermWordsTypedWhileHeldKeysGoOutLate", .client = &kXterm, .pace_ms = 5, .typed = "Hello brb;\b",
+     .expected = "Hello be right back one two three four five six seven eight\n",
+     .after_held = " one two three four five six seven eight\n", .held_key_lag_ms = 30},
+    // The same with xdotool's Shift held down meanwhile (pressed ahead for a key it types later): the keys typed
+    // before it, going out late on the keyboard it shares, come without it (they came "LINE").
+    {.name = "XtermWordTypedAgainWhileXdotoolHoldsShift", .client = &kXterm, .pace_ms = 5, .typed = "Hello brb;\b",
+     .expected = "Hello be right back line ok\n",
+     .after_held = " line\x1b" "keydown --delay 0 shift sleep 0.3 keyup --delay 5 shift\x1b" " ok\n", .held_key_lag_ms = 30},
+    // Capitals typed so, xdotool tapping Shift meanwhile: each tap lets go of the Shift the program pressed again
+    // for a capital on the keyboard they share, and the letter went out small ("next of kin").
+    {.name = "XtermCapitalsTypedAgainWhileXdotoolTapsShift", .client = &kXterm, .pace_ms = 5, .typed = "Hello brb;\b",
+     .expected = "Hello be right back Next Of Kin ok\n",
+     .after_held = " Next Of Kin\x1b" "key --delay 10 shift shift shift shift shift shift shift shift shift shift shift shift "
+                   "shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift "
+                   "shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift shift "
+                   "shift shift shift shift\x1b" " ok\n",
+     .held_key_lag_ms = 30},
     // Shifted keys in a burst, their Shift pressed while the capital made of the key before them is still to be
     // typed: the capital keeps the typist's Shift down, and the key after it comes shifted.
     {"XtermShiftedKeysInABurst", &kXterm, 5, "Yes. so: d? e? f! g? h? i! j? k.\n", "Yes. So: D? E? F! G? H? I! J? K.\n",
@@ -327,6 +361,56 @@ const Case kCases[] = {
     {.name = "GeanyEscapeAsATypedExpansionBeginsPerson", .client = &kGeany, .pace_ms = 20,
      .typed = "Visit nt;\x1e" "ok\n", .expected = "Visit NOTE ok\n", .person = true, .block_lag_ms = 300,
      .stopped_before = "ok\n"},
+    // Escape on the person's keyboard while a block of a text typed with AltGr goes out (late, as on a starved
+    // machine): Escape is read with the block's keys still on their way, and those, read after the output has
+    // stopped, are no keys of the person's (AltGr with '+', a "~", read as Alt+= would open quillex's own window).
+    // The keys typed after Escape arrive as typed.
+    {.name = "GeanyEscapeMidAltGrTextGermanPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re agr;\x1e" "ok 1\n", .expected = "Re ALTGR ok 1\n", .person = true, .layout = "de",
+     .block_lag_ms = 100, .stopped_before = "ok 1\n"},
+    // CapsLock tapped just before a short form, its keys read in a burst: the letters after it were read with the
+    // chain's state of the lock from before it (the thread hears of a key only once it is delivered), the 's' as a
+    // small letter the automatic capital then typed, inverted, "sEE YOU TOMORROW". A person's CapsLock, still held
+    // over the 's' (rollover), counted as off; and the output turned the lock off for its keys from the chain's
+    // state, not from the keyboard it types through (the person's is a master of its own here): inverted again.
+    // Each as the same keys typed slowly give it.
+    {.name = "GeanyCapsLockJustBeforeAShortForm", .client = &kGeany, .pace_ms = 4,
+     .typed = "Re: \x1b" "key --delay 5 Caps_Lock\x1b" "sy;abx ok\n", .expected = "Re: SEE YOU TOMORROW ABX OK\n",
+     .layout = "de"},
+    {.name = "GeanyPersonsCapsLockJustBeforeAShortForm", .client = &kGeany, .pace_ms = 30,
+     .typed = "Re: \x1f" "sy;\n", .expected = "Re: SEE YOU TOMORROW\n", .person = true, .layout = "de"},
+    {.name = "GeanyPersonsCapsLockWithinAShortForm", .client = &kGeany, .pace_ms = 30,
+     .typed = "Re: s\x1f" "y;\n", .expected = "Re: SEE YOU TOMORROW\n", .person = true, .layout = "de"},
+    // Escape read once the note has all gone out, its last keys still to come back: they were read as the
+    // person's, and the note came twice. The keys typed before Escape come after the note, those after it last.
+    {.name = "GeanyEscapeAsATypedNoteEndsPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Visit nt;abc\x1e" "def\n", .expected = "Visit NOTE abcdef\n", .person = true, .block_lag_ms = 300,
+     .stopped_before = "abcdef\n"},
+    // Escape typed behind a short form held back during a colon's output, read as that output's last block is on
+    // its way: the colon's ": " came back as typed and went out twice. Nothing of it is stopped: the space typed
+    // after the colon is still taken into its automatic space, and the short form held back is expanded.
+    {.name = "GeanyEscapeAsAColonsOutputEndsPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Report: ds;\x1e" "and more\n", .expected = "Report: LONG and more\n", .person = true,
+     .block_lag_ms = 300, .stopped_before = "and more\n"},
+    // Escape that stops a colon's output before any of it went out: the colon stays as typed (it was taken from
+    // the client, with the keys held back behind it), with no automatic space nor capital, and every key typed
+    // before and after Escape arrives once (the last BackSpaces took "o", "Re:k"). Read once the colon's output
+    // has gone out, Escape stops nothing and the x comes as a capital.
+    {.name = "GeanyEscapeStopsAColonsOutputPerson", .client = &kGeany, .pace_ms = 20,
+     .typed = "Re: x\x1e" "ok\n", .expected = "Re: xok\n", .person = true, .block_lag_ms = 300,
+     .or_expected = "Re: Xok\n"},
+    // The same typed at 5 ms a key, read before the keyboard is held: the BackSpaces taking back the keys typed
+    // behind the colon landed after the keys typed after Escape, which the chain passed, and erased them.
+    {.name = "GeanyEscapeStopsAColonsOutputFastPerson", .client = &kGeany, .pace_ms = 5,
+     .typed = "Re: x\x1e" "ok\n", .expected = "Re: xok\n", .person = true},
+    // The same through xdotool (the server's own XTEST keyboard, which is never held).
+    {.name = "GeanyEscapeStopsAColonsOutputFast", .client = &kGeany, .pace_ms = 5,
+     .typed = "Re: x\x1b" "key Escape\x1b" "ok\n", .expected = "Re: xok\n"},
+    // Escape through xdotool behind a short form held back during a colon's output, which it stops before any of
+    // it went out: the colon stays and the short form is expanded after it (the colon was lost, "Report Disc...").
+    {.name = "MousepadEscapeAsAColonsOutputEnds", .client = &kMousepad, .pace_ms = 20,
+     .typed = "Report: ds;\x1b" "key Escape\x1b" "and more\n", .expected = "Report: LONG and more\n",
+     .block_lag_ms = 300, .stopped_before = "and more\n"},
 };
 
 class X11TypedAfter : public ::testing::TestWithParam<Case> {
@@ -364,7 +448,8 @@ protected:
                                             {"eu", "euro"},
                                             {"adr", "12 Market Street"},
                                             {"brb", "be right back"},
-                                            {"nt", typed_note()}},
+                                            {"nt", typed_note()},
+                                            {"agr", altgr_text()}},
                                            error))
             << error;
         path_ = session_.installation().dir().write("letter.txt", "");
@@ -651,6 +736,8 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
     }
     if (const auto at = expected.find("NOTE"); at != std::string::npos)
         expected.replace(at, 4, typed_note());
+    if (const auto at = expected.find("ALTGR"); at != std::string::npos)
+        expected.replace(at, 5, altgr_text());
     type_case(c.typed, c.pace_ms);
     if (c.after_held) {
         std::string line;
@@ -680,6 +767,10 @@ TEST_P(X11TypedAfter, EveryKeyLandsWhereItWasTyped)
         };
         const std::string text = read_back(stopped);
         EXPECT_TRUE(stopped(text)) << text << "\n" << session_.quillex_output();
+    } else if (c.or_expected) {
+        const std::string other = c.or_expected;
+        const std::string text = read_back([&](const std::string& t) { return t == expected || t == other; });
+        EXPECT_TRUE(text == expected || text == other) << text << "\n" << session_.quillex_output();
     } else {
         EXPECT_EQ(read_back(expected), expected) << session_.quillex_output();
     }

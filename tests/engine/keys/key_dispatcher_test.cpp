@@ -339,6 +339,31 @@ TEST_F(KeyDispatcher, AKeyTypedDuringAnOutputIsHeldBackAndEscCancels)
     EXPECT_TRUE(client_keys().empty());
 }
 
+// The program's own keys that come back once their output is over (stopped by Esc while they were on their way)
+// or between two playbacks are none of the person's: no hot key, not held back, and the key state follows them.
+TEST_F(KeyDispatcher, TheProgramsOwnKeysComingBackLateAreNotThePersons)
+{
+    auto own = [](int vk, bool down) {
+        plat::Input in;
+        in.type = plat::INPUT_KEYBOARD;
+        in.ki.vk = static_cast<std::uint16_t>(vk);
+        in.ki.flags = down ? 0 : plat::KEYEVENTF_KEYUP;
+        in.ki.extra_info = plat::kOwnInputExtraInfo;
+        return in;
+    };
+    // A German "~" (AltGr with '+') as its echo reads: right Alt with the '=' key, the keys of the Alt+= hot key.
+    plat::send_input({own(plat::kVkRightAlt, true), own(plat::kVkOemPlus, true), own(plat::kVkOemPlus, false)});
+    pump();
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_LT(plat::get_async_key_state(plat::kVkRightAlt), 0);
+    qx::Set_Output_Running(true);
+    plat::send_input({own(plat::kVkRightAlt, false)});
+    pump();
+    EXPECT_TRUE(calls_.empty());
+    EXPECT_EQ(plat::get_async_key_state(plat::kVkAlt), 0);
+    qx::Set_Output_Running(false);
+}
+
 TEST_F(KeyDispatcher, KeysOfAnUnlinkedWindowOrAnOwnToolAreIgnored)
 {
     // An own tool in the foreground: not served.

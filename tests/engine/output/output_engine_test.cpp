@@ -458,6 +458,16 @@ TEST_F(OutputEngineTest, EscapeCancelsTheRestOfTheOutput)
     EXPECT_FALSE(Output_Busy());
 }
 
+// Esc read after an output queued its keys but before they went: they never go, not even ahead of the next output.
+TEST_F(OutputEngineTest, EscapeDropsTheKeysQueuedBeforeTheyWent)
+{
+    Type_Text(". ");
+    Cancel_Output();
+    Output_Command_Text(0, "ab");
+    pump();
+    EXPECT_EQ(client().text(), "ab");
+}
+
 TEST_F(OutputEngineTest, UppercaseChangesTheSelectionThroughTheClipboard)
 {
     client().set_text("");
