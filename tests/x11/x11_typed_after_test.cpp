@@ -377,10 +377,12 @@ const Case kCases[] = {
     {.name = "GeanyCapsLockJustBeforeAShortForm", .client = &kGeany, .pace_ms = 4,
      .typed = "Re: \x1b" "key --delay 5 Caps_Lock\x1b" "sy;abx ok\n", .expected = "Re: SEE YOU TOMORROW ABX OK\n",
      .layout = "de"},
+    // On the person's keyboard, with no output running as CapsLock goes down (one held back and typed again goes
+    // through the core keyboard, whose lock the test's person, a master keyboard of its own, does not share).
     {.name = "GeanyPersonsCapsLockJustBeforeAShortForm", .client = &kGeany, .pace_ms = 30,
-     .typed = "Re: \x1f" "sy;\n", .expected = "Re: SEE YOU TOMORROW\n", .person = true, .layout = "de"},
+     .typed = "Re \x1f" "sy;\n", .expected = "Re SEE YOU TOMORROW\n", .person = true, .layout = "de"},
     {.name = "GeanyPersonsCapsLockWithinAShortForm", .client = &kGeany, .pace_ms = 30,
-     .typed = "Re: s\x1f" "y;\n", .expected = "Re: SEE YOU TOMORROW\n", .person = true, .layout = "de"},
+     .typed = "Re s\x1f" "y;\n", .expected = "Re SEE YOU TOMORROW\n", .person = true, .layout = "de"},
     // Escape read once the note has all gone out, its last keys still to come back: they were read as the
     // person's, and the note came twice. The keys typed before Escape come after the note, those after it last.
     {.name = "GeanyEscapeAsATypedNoteEndsPerson", .client = &kGeany, .pace_ms = 20,
