@@ -877,10 +877,18 @@ void Driver::emit_held(const Held& h, int vk)
 void Driver::emit_held_key(const Held& h, int vk)
 {
     std::vector<unsigned> pressed;
+    // The server's keymap, asked for once and only when needed (a round trip on the path of every key typed
+    // again); with the server grabbed, nobody else's keys change it meanwhile.
+    char down[32] = {};
+    bool keymap_read = false;
+    auto read_keymap = [&] {
+        if (!keymap_read)
+            XQueryKeymap(dpy_, down);
+        keymap_read = true;
+    };
     const bool return_or_backspace = vk == kVkReturn || vk == kVkBackspace;
     if (h.down && h.modifiers && (return_or_backspace || ((h.modifiers & kHeldShift) && !modifier_vk(vk)))) {
-        char down[32] = {};
-        XQueryKeymap(dpy_, down);
+        read_keymap();
         auto held = [&](int left, int right) {
             for (unsigned keycode = 8; keycode < 256; ++keycode) {
                 const int key_vk = keys_.key(keycode).vk;
@@ -908,9 +916,8 @@ void Driver::emit_held_key(const Held& h, int vk)
     // ("line" came "LINE"). It is let go for the key and pressed again after it, for that client, which lets go of
     // it itself; with the server grabbed nobody else's key falls between.
     std::vector<unsigned> lent;
-    if (h.down && !modifier_vk(vk)) {
-        char down[32] = {};
-        XQueryKeymap(dpy_, down);
+    if (h.down && !modifier_vk(vk) && !shared_down_.empty()) {
+        read_keymap();
         for (const unsigned keycode : shared_down_) {
             const int key_vk = keys_.key(keycode).vk;
             const unsigned bit = key_vk == kVkLeftShift || key_vk == kVkRightShift       ? kHeldShift
