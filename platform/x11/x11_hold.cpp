@@ -848,9 +848,9 @@ void Driver::emit_held(const Held& h, int vk)
     }
     send_erasers_now();
     if (h.down && fence_keycode_) {
-        XGrabServer(dpy_);
+        grab_server();
         if (!others_read_before_grab()) {
-            XUngrabServer(dpy_);
+            ungrab_server();
             XFlush(dpy_);
             unsent_held_.push_back(h);
             trace_key("x11: held key %lu waits for keys typed meanwhile\n", h.detail);
@@ -859,7 +859,7 @@ void Driver::emit_held(const Held& h, int vk)
             return;
         }
         emit_held_key(h, vk);
-        XUngrabServer(dpy_);
+        ungrab_server();
         XFlush(dpy_);
         return;
     }
@@ -965,9 +965,9 @@ bool Driver::flush_unsent_held()
     if (unsent_held_.empty())
         return true;
     send_erasers_now();
-    XGrabServer(dpy_);
+    grab_server();
     if (!others_read_before_grab()) {
-        XUngrabServer(dpy_);
+        ungrab_server();
         XFlush(dpy_);
         send_held_fence();
         return false;
@@ -976,7 +976,7 @@ bool Driver::flush_unsent_held()
     keys.swap(unsent_held_);
     for (const Held& h : keys)
         emit_held_key(h, keys_.key(h.detail).vk);
-    XUngrabServer(dpy_);
+    ungrab_server();
     XFlush(dpy_);
     return true;
 }

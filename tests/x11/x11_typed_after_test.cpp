@@ -108,8 +108,8 @@ struct Case {
     const char* layout = nullptr;
     // A starved main thread: each block of an output goes out this much later once the person's keyboard is held.
     int block_lag_ms = 0;
-    // quillex writes an eraser that lets modifiers go for its BackSpace this much after it looked at them, and
-    // waits as long again after the write, as on a starved machine.
+    // quillex writes the eraser of a key this much after it read the key, and waits as long again after a write
+    // that let modifiers go for its BackSpace, as on a starved machine.
     int eraser_lag_ms = 0;
     // Escape typed during the output stops it: the file's text up to this part of `expected` may stop anywhere in
     // the output, from what was typed before the short form's marker (none of it gone out) to all of it.
@@ -117,6 +117,9 @@ struct Case {
     // The other text the case may end in: Escape read only once the output it was typed during had all gone out,
     // which it does not take back (how soon the chain reads it is the machine's).
     const char* or_expected = nullptr;
+    // quillex's record misses the event of an xdotool key typed straight after keys of quillex's own (the instant
+    // a block of an output has gone out, as a loaded machine did): the server took the key all the same.
+    bool record_misses = false;
 };
 
 // A BackSpace 5 ms after a marker, then Ctrl held 300 ms over another BackSpace; Alt held 300 ms from a marker on.
@@ -124,6 +127,13 @@ constexpr const char* kBackSpaceThenCtrlHeldOverBackSpace =
     "Ok brb;\x1b" "key --delay 5 BackSpace keydown --delay 5 ctrl sleep 0.3 key --delay 5 BackSpace keyup --delay 5 ctrl\x1b" "x\n";
 constexpr const char* kAltHeldOverAnOutputsEnd =
     "Ok brb;\x1b" "keydown --delay 0 alt sleep 0.3 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n";
+
+// A letter straight after a marker, then a Return 100 ms later (grabbed: the keyboard waits for quillex's answer)
+// and, 5 ms behind it, Ctrl held over a BackSpace (which joins the lines again) or Alt held a moment.
+constexpr const char* kReturnAndCtrlJustAfterALetter =
+    "Ok brb;\x1b" "key --delay 100 x key --delay 5 Return keydown --delay 5 ctrl key --delay 5 BackSpace sleep 0.3 keyup --delay 5 ctrl\x1b" "y\n";
+constexpr const char* kReturnAndAltJustAfterALetter =
+    "Ok brb;\x1b" "key --delay 100 x key --delay 5 Return keydown --delay 300 alt keyup --delay 5 alt\x1b" "y\n";
 
 const Case kCases[] = {
     // The Return right after an expansion: the space goes, the line breaks, the next one begins with a capital.
@@ -162,6 +172,13 @@ const Case kCases[] = {
     // the Shift+Space as a space).
     {"XtermHotKeyDuringATypedExpansion20ms", &kXterm, 20, "Visit: nt;\x05" "and more text\n",
      "Visit: NOTE and more text\n"},
+    // Keys typed while a typed expansion goes out, some of them just as a block of it has gone, whose events the
+    // record misses: each is still read, erased in the client and typed after the output, once and with its own
+    // Shift, never left inside the expansion's text.
+    {.name = "XtermKeysDuringATypedExpansionUnrecorded20ms", .client = &kXterm, .pace_ms = 20,
+     .typed = "Visit: nt;And More text\n", .expected = "Visit: NOTE And More text\n", .record_misses = true},
+    {.name = "TerminalKeysDuringATypedExpansionUnrecorded20ms", .client = &kTerminal, .pace_ms = 20,
+     .typed = "Visit: nt;And More text\n", .expected = "Visit: NOTE And More text\n", .record_misses = true},
     // The Ctrl that Ctrl+Space's output gives back to the typist is theirs: once they let go, a later expansion's
     // "c" and "v" are letters, and no wait for a copy or a paste stands between its keys.
     {"GeanyExpansionAfterCtrlSpace20ms", &kGeany, 20, "Re: eu; ok\x06\nRe: brb; ok\n", "Re: Euro \nRe: Be right back ok\n", false, 0,
@@ -326,6 +343,14 @@ const Case kCases[] = {
     {.name = "GeanyAltHeldBehindTypeAheadThenExpansions", .client = &kGeany, .pace_ms = 5,
      .typed = "Re: brb;\x1b" "keydown --delay 0 alt sleep 0.1 keyup --delay 5 alt\x1b" "sy; ok eu; ok\n",
      .expected = "Re: Be right back see you tomorrow ok euro ok\n"},
+    // A Return typed just after a short form, its marker and a letter takes the keyboard as the marker's eraser
+    // is about to go (late, as on a starved machine), and an Alt or Ctrl typed behind it waits in the server's
+    // queue, which the keymap does not show: the BackSpace queued behind them went under it (Alt+BackSpace undid
+    // typing in geany, "Ok bre right back"; Ctrl+BackSpace typed a ^H into xterm's line, erasing nothing).
+    {.name = "GeanyReturnAndAltJustAfterALetterErasedDuringAnOutput", .client = &kGeany, .pace_ms = 5,
+     .typed = kReturnAndAltJustAfterALetter, .expected = "Ok be right back x\ny\n", .eraser_lag_ms = 300},
+    {.name = "XtermReturnAndCtrlJustAfterALetterErasedDuringAnOutput", .client = &kXterm, .pace_ms = 5,
+     .typed = kReturnAndCtrlJustAfterALetter, .expected = "Ok be right back x\n\by\n", .eraser_lag_ms = 300},
     // The Shift of "eu;" pressed (German: Shift+comma) while the Shift of "sy;", typed again and passed by
     // quillex, is still down on the shared keyboard, the output "sy;" started waiting to go out (late, as on a
     // starved machine): the server drops the press. Unread by the chain, its release came alone among the keys held
@@ -445,6 +470,8 @@ protected:
             session_.set_environment("QX_X11_BLOCK_LAG_MS", std::to_string(GetParam().block_lag_ms));
         if (GetParam().eraser_lag_ms)
             session_.set_environment("QX_X11_ERASER_LAG_MS", std::to_string(GetParam().eraser_lag_ms));
+        if (GetParam().record_misses)
+            session_.set_environment("QX_X11_RECORD_MISSES", "1");
         ASSERT_TRUE(session_.start_quillex({{"sy", "see you tomorrow"},
                                             {"ds", long_expansion()},
                                             {"eu", "euro"},
